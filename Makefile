@@ -1,0 +1,47 @@
+# Quick start on a fresh Debian 12 machine:
+#   make run    sets up, builds and starts WinZarv
+#   make test   sets up, builds and runs every test
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+FREEDOOM ?= /usr/share/games/doom/freedoom2.wad
+
+.PHONY: all setup setup-test configure build run test sanitize install clean
+
+all: build
+
+setup:
+	scripts/setup-debian.sh
+
+setup-test:
+	WINZARV_SETUP_EXTRA=test scripts/setup-debian.sh
+
+configure:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+
+build: setup configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# A game directory in the build tree with DOOM2.WAD linked to Freedoom, so
+# that every command can be tried at once; a stored game directory still wins.
+run: build
+	mkdir -p $(BUILD)/game
+	ln -sf $(FREEDOOM) $(BUILD)/game/DOOM2.WAD
+	DOOMWADDIR=$(CURDIR)/$(BUILD)/game $(BUILD)/bin/winzarv
+
+test: setup-test configure
+	cmake --build $(BUILD) -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole suite under the address and undefined-behaviour sanitizers.
+sanitize: setup-test
+	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINZARV_SANITIZE=ON -DWINZARV_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-asan -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+install: build
+	cmake --install $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-asan

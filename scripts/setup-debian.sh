@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages WinZarv needs to build, run and test.
+# Runs apt-get only when something is missing; uses sudo when not root.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
+  libgif-dev libsndfile1-dev
+  libgtest-dev libbenchmark-dev
+  freedoom
+  xvfb xauth
+)
+if [ "${WINZARV_SETUP_EXTRA:-}" = "test" ]; then
+  packages+=(clang libclang-rt-14-dev chocolate-doom)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,46 @@
+#pragma once
+// The file and directory chooser as a service. The window program runs the
+// modal chooser dialog; tests script what the user picks.
+//
+// choose() follows the dialog's protocol: it receives the mode, the starting
+// path (the dialog's Result caption) and, in file mode, the file pattern; it
+// returns the text of Result when the dialog closes (the starting path after
+// Cancel). The checks of AskDirectory/AskFile are applied by the callers
+// (shared/services/Chooser.h), not here.
+
+#include <QList>
+#include <QString>
+
+namespace winzarv {
+
+enum class ChooserMode { Directory, File };
+
+class ChooserService
+{
+public:
+    virtual ~ChooserService() = default;
+    virtual QString choose(ChooserMode mode, const QString& start, const QString& pattern) = 0;
+};
+
+class ScriptedChooserService : public ChooserService
+{
+public:
+    struct Call
+    {
+        ChooserMode mode;
+        QString start;
+        QString pattern;
+    };
+
+    // The next choose() returns this text; with no scripted result it returns
+    // the starting path, as Cancel does.
+    void queueResult(const QString& result) { m_results.append(result); }
+    QString choose(ChooserMode mode, const QString& start, const QString& pattern) override;
+    const QList<Call>& calls() const { return m_calls; }
+
+private:
+    QList<QString> m_results;
+    QList<Call> m_calls;
+};
+
+} // namespace winzarv

@@ -1,0 +1,39 @@
+#pragma once
+// Starts outside programs from a list of words, never through a shell.
+// A program name without a directory is looked up in the program's own
+// directory first, then on PATH.
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace winzarv {
+
+class ProgramRunner
+{
+public:
+    // programDirectory: the directory of the winzarv executable (and, for an
+    // installed program, ../share/winzarv is not searched for programs).
+    explicit ProgramRunner(QString programDirectory);
+
+    // Full path of the program the first word names, or empty when none is found.
+    QString resolveProgram(const QString& name) const;
+
+    // Starts words[0] with the other words as arguments in workDir, without
+    // waiting. False (and *error set) when the program cannot be started.
+    bool startDetached(const QStringList& words, const QString& workDir, QString* error) const;
+
+    // Starts a program whose end the caller wants to learn. Returns a process
+    // owned by `parent` that has started, or nullptr (and *error set) when it
+    // could not be started.
+    QProcess* startTracked(const QStringList& words, const QString& workDir, QObject* parent,
+                           QString* error) const;
+
+    const QString& programDirectory() const { return m_programDirectory; }
+
+private:
+    QString m_programDirectory;
+};
+
+} // namespace winzarv

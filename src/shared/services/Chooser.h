@@ -1,0 +1,18 @@
+#pragma once
+// AskDirectory and AskFile: the chooser with the checks callers rely on.
+
+#include <QString>
+
+namespace winzarv {
+
+class ChooserService;
+
+// The directory the user chose, or `defaultPath` when the choice is not an
+// existing directory.
+QString AskDirectory(ChooserService& chooser, const QString& defaultPath);
+// The file the user chose; with mustExist, `defaultPath` unless it is an
+// existing file.
+QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,
+                bool mustExist);
+
+} // namespace winzarv
