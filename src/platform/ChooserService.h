@@ -13,7 +13,11 @@
 
 namespace winzarv {
 
-enum class ChooserMode { Directory, File };
+enum class ChooserMode
+{
+    Directory,
+    File
+};
 
 class ChooserService
 {

@@ -8,9 +8,27 @@
 
 namespace winzarv {
 
-enum class MessageIcon { None, Stop, Exclamation, Question, Information };
-enum class MessageButtons { Ok, OkCancel, YesNo };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageIcon
+{
+    None,
+    Stop,
+    Exclamation,
+    Question,
+    Information
+};
+enum class MessageButtons
+{
+    Ok,
+    OkCancel,
+    YesNo
+};
+enum class MessageAnswer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
 
 struct MessageRequest
 {
@@ -43,7 +61,11 @@ public:
 
     void queueAnswer(MessageAnswer answer) { m_answers.append(answer); }
     const QList<MessageRequest>& shown() const { return m_shown; }
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+    }
 
 private:
     QList<MessageRequest> m_shown;

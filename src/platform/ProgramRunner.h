@@ -19,6 +19,8 @@ public:
 
     // Full path of the program the first word names, or empty when none is found.
     QString resolveProgram(const QString& name) const;
+    // The same, a name with a directory part taken relative to workDir.
+    QString resolveProgram(const QString& name, const QString& workDir) const;
 
     // Starts words[0] with the other words as arguments in workDir, without
     // waiting. False (and *error set) when the program cannot be started.
@@ -26,7 +28,8 @@ public:
 
     // Starts a program whose end the caller wants to learn. Returns a process
     // owned by `parent` that has started, or nullptr (and *error set) when it
-    // could not be started.
+    // could not be started. The program's output goes to the program's own
+    // standard output and error; its input is empty.
     QProcess* startTracked(const QStringList& words, const QString& workDir, QObject* parent,
                            QString* error) const;
 

@@ -1,0 +1,63 @@
+#include "platform/ProgramPaths.h"
+
+#include "platform/CaseInsensitivePath.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace winzarv {
+
+namespace {
+
+// An XDG base directory: the variable when it holds an absolute path (the
+// XDG rules tell to ignore a relative one), else the default under $HOME.
+QString xdgDirectory(const char* variable, const QString& homeRelativeDefault)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + homeRelativeDefault);
+}
+
+} // namespace
+
+QString ProgramPaths::runDirectory()
+{
+    return xdgDirectory("XDG_STATE_HOME", QStringLiteral(".local/state")) +
+           QStringLiteral("/winzarv");
+}
+
+bool ProgramPaths::createRunDirectory(const QString& directory, QString* error)
+{
+    if (QDir().mkpath(directory) && QFileInfo(directory).isDir())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot create the directory %1").arg(directory);
+    return false;
+}
+
+QString ProgramPaths::settingsFile()
+{
+    return xdgDirectory("XDG_CONFIG_HOME", QStringLiteral(".config")) +
+           QStringLiteral("/winzarv/winzarv.ini");
+}
+
+QString ProgramPaths::programDirectory()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString ProgramPaths::dataFile(const QString& programDirectory, const QString& name)
+{
+    const QString beside = QDir(programDirectory).filePath(name);
+    const QString besideFound = CaseInsensitivePath::existing(beside);
+    if (!besideFound.isEmpty())
+        return besideFound;
+    const QString shared =
+        QDir::cleanPath(programDirectory + QStringLiteral("/../share/winzarv/") + name);
+    const QString sharedFound = CaseInsensitivePath::existing(shared);
+    return sharedFound.isEmpty() ? beside : sharedFound;
+}
+
+} // namespace winzarv

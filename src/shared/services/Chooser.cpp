@@ -1,0 +1,23 @@
+#include "shared/services/Chooser.h"
+
+#include "platform/ChooserService.h"
+#include "shared/services/FileOps.h"
+
+namespace winzarv {
+
+QString AskDirectory(ChooserService& chooser, const QString& defaultPath)
+{
+    const QString result = chooser.choose(ChooserMode::Directory, defaultPath, QString());
+    return DirExists(result) ? result : defaultPath;
+}
+
+QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,
+                bool mustExist)
+{
+    const QString result = chooser.choose(ChooserMode::File, defaultPath, pattern);
+    if (mustExist && !FileExists(result))
+        return defaultPath;
+    return result;
+}
+
+} // namespace winzarv
