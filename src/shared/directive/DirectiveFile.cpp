@@ -1,0 +1,358 @@
+#include "shared/directive/DirectiveFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace winzarv {
+
+namespace {
+
+// The existing file a path names, trying the exact path first and then each
+// component without regard to case (DOS names); empty when there is none.
+QString ExistingFileNoCase(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (QFileInfo(path).isFile())
+        return path;
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'));
+    QString current = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        if (part.isEmpty())
+            continue;
+        const QString exact = QDir(current).filePath(part);
+        if (QFileInfo::exists(exact)) {
+            current = exact;
+            continue;
+        }
+        const QStringList names =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) {
+            return name.compare(part, Qt::CaseInsensitive) == 0;
+        });
+        if (found == names.cend())
+            return {};
+        current = QDir(current).filePath(*found);
+    }
+    return QFileInfo(current).isFile() ? current : QString();
+}
+
+// The lines of a text file, LF and CR LF alike; no trailing empty line for a
+// final line end.
+QList<QByteArray> SplitLines(const QByteArray& content)
+{
+    QList<QByteArray> lines = content.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+bool ReadWholeFile(const QString& path, QByteArray* content, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    *content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& content, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// A line that opens a section: "[" with a "]" at its third or any later
+// character. Text after the "]" (a comment) is allowed.
+bool IsHeaderLine(const QString& line)
+{
+    return line.startsWith(QLatin1Char('[')) && line.indexOf(QLatin1Char(']'), 2) >= 2;
+}
+
+bool IsHeaderOf(const QString& line, const QString& section)
+{
+    return line.startsWith(QLatin1Char('[') + section + QLatin1Char(']'));
+}
+
+// The value a word reads as: its leading number, 0 when it does not begin
+// with one; a fraction rounds to the nearest integer. Offsets are 16-bit.
+int NumericValue(const QString& word)
+{
+    int end = 0;
+    if (end < word.size() && (word[end] == QLatin1Char('-') || word[end] == QLatin1Char('+')))
+        ++end;
+    bool digits = false;
+    while (end < word.size() && word[end].isDigit()) {
+        ++end;
+        digits = true;
+    }
+    if (end < word.size() && word[end] == QLatin1Char('.')) {
+        ++end;
+        while (end < word.size() && word[end].isDigit()) {
+            ++end;
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0;
+    bool ok = false;
+    const double value = word.left(end).toDouble(&ok);
+    if (!ok)
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(value, -32768.0, 32767.0)));
+}
+
+QString OffsetText(int value)
+{
+    const QString text =
+        value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
+    return text.rightJustified(4, QLatin1Char(' '));
+}
+
+QString RowFromLine(const QString& line, int mode)
+{
+    const DirectiveEntry e = ParseDirectiveLine(line);
+    switch (mode) {
+    case 1:
+        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, e.repeat);
+    case 5:
+        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, false);
+    case 7:
+        return FormatEntryLine(e.name, NoOffset, NoOffset, QString(), false);
+    default:
+        return FormatEntryLine(e.name, e.x, e.y, e.file, e.repeat);
+    }
+}
+
+QString BackupName(const QString& file)
+{
+    const QString wanted = file.left(file.size() - 4) + QStringLiteral(".BAK");
+    const QString existing = ExistingFileNoCase(wanted);
+    return existing.isEmpty() ? wanted : existing;
+}
+
+} // namespace
+
+QStringList SplitWords(const QString& line)
+{
+    QString text = line;
+    const int hash = text.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        text.truncate(hash);
+    const int semicolon = text.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0)
+        text.truncate(semicolon);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+DirectiveEntry ParseDirectiveLine(const QString& line)
+{
+    DirectiveEntry entry;
+    QStringList words = SplitWords(line);
+    if (words.isEmpty())
+        return entry;
+    entry.name = words.first().toUpper();
+    entry.file = entry.name;
+    if (words.size() >= 2 && words.last() == QLatin1String("*")) {
+        words.removeLast();
+        entry.repeat = true;
+    }
+    if (words.size() >= 3 && words.at(words.size() - 2) == QLatin1String("=")) {
+        entry.file = words.last();
+        words.resize(words.size() - 2);
+    }
+    if (words.size() >= 3)
+        entry.y = NumericValue(words.at(2));
+    if (words.size() >= 2)
+        entry.x = NumericValue(words.at(1));
+    return entry;
+}
+
+QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat)
+{
+    if (name.isEmpty())
+        return {};
+    QString row = name.toUpper().leftJustified(8, QLatin1Char(' '));
+    if (x != NoOffset)
+        row += QLatin1Char(' ') + OffsetText(x);
+    if (y != NoOffset)
+        row += QLatin1Char(' ') + OffsetText(y);
+    if (!file.isEmpty())
+        row += QStringLiteral(" = ") + file;
+    if (repeat)
+        row += QStringLiteral(" *");
+    return row;
+}
+
+DirectiveEntry ParseEntryLine(const QString& row)
+{
+    DirectiveEntry entry;
+    if (row.size() < 8)
+        return entry;
+    // The name fills the first 8 columns; a longer name (written whole by
+    // FormatEntryLine) runs on to the first blank.
+    int nameEnd = row.indexOf(QLatin1Char(' '), 1);
+    if (nameEnd < 0)
+        nameEnd = row.size();
+    entry.name = row.left(nameEnd);
+    QString rest = row.mid(nameEnd);
+    if (rest.endsWith(QLatin1String(" *"))) {
+        entry.repeat = true;
+        rest.chop(2);
+    }
+    const int equals = rest.indexOf(QStringLiteral("= "));
+    if (equals >= 0) {
+        entry.file = rest.mid(equals + 2);
+        rest.truncate(std::max(0, equals - 1));
+    } else {
+        entry.file = entry.name;
+    }
+    // The offsets are the words after the name, whatever their width.
+    const QStringList numbers = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!numbers.isEmpty())
+        entry.x = NumericValue(numbers.at(0));
+    if (numbers.size() >= 2)
+        entry.y = NumericValue(numbers.at(1));
+    return entry;
+}
+
+SectionRows LoadSectionRows(const QString& file, const QString& section, int mode)
+{
+    SectionRows result;
+    const QString path = ExistingFileNoCase(file);
+    if (path.isEmpty())
+        return result;
+    QByteArray content;
+    if (!ReadWholeFile(path, &content, &result.error))
+        return result;
+    result.fileRead = true;
+    const QList<QByteArray> lines = SplitLines(content);
+    int i = 0;
+    while (i < lines.size() && !IsHeaderOf(QString::fromUtf8(lines.at(i)), section))
+        ++i;
+    if (i == lines.size())
+        return result;
+    result.found = true;
+    for (++i; i < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines.at(i));
+        if (IsHeaderLine(line))
+            break;
+        const QString row = RowFromLine(line, mode);
+        if (!row.isEmpty())
+            result.rows.append(row);
+    }
+    return result;
+}
+
+bool SaveSectionRows(const QString& file, const QString& section, const QStringList& rows,
+                     QString* error, bool* skipped)
+{
+    if (skipped)
+        *skipped = false;
+    const QString path = ExistingFileNoCase(file);
+    if (path.isEmpty() || file.size() < 5 || !file.toUpper().endsWith(QLatin1String(".TXT"))) {
+        if (skipped)
+            *skipped = true;
+        return true;
+    }
+    QString localError;
+    QString& message = error ? *error : localError;
+    QByteArray previous;
+    if (!ReadWholeFile(path, &previous, &message))
+        return false;
+    // The backup first: if it cannot be written, the directive file is not
+    // touched at all.
+    if (!WriteWholeFile(BackupName(path), previous, &message))
+        return false;
+
+    QByteArray content;
+    bool inOldSection = false;
+    for (const QByteArray& bytes : SplitLines(previous)) {
+        const QString line = QString::fromUtf8(bytes);
+        if (IsHeaderOf(line, section))
+            inOldSection = true;
+        else if (IsHeaderLine(line))
+            inOldSection = false;
+        if (!inOldSection)
+            content += bytes + "\r\n";
+    }
+    content += QStringLiteral("[%1]\r\n").arg(section).toUtf8();
+    for (const QString& row : rows)
+        content += row.toUtf8() + "\r\n";
+    return WriteWholeFile(path, content, &message);
+}
+
+const DirectiveSection* DirectiveDocument::section(const QString& name) const
+{
+    const QString wanted = name.toUpper();
+    for (const DirectiveSection& s : sections) {
+        if (s.name == wanted)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString* error)
+{
+    QString localError;
+    QString& message = error ? *error : localError;
+    const QString existing = ExistingFileNoCase(path);
+    if (existing.isEmpty()) {
+        message = QStringLiteral("Cannot read %1: no such file").arg(path);
+        return false;
+    }
+    QByteArray content;
+    if (!ReadWholeFile(existing, &content, &message))
+        return false;
+    document->sections.clear();
+    qsizetype current = -1;
+    const QList<QByteArray> lines = SplitLines(content);
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = QString::fromUtf8(lines.at(i));
+        if (IsHeaderLine(line)) {
+            const QString name =
+                line.mid(1, line.indexOf(QLatin1Char(']'), 2) - 1).trimmed().toUpper();
+            // A section named twice is read as one, in file order, so that no
+            // entry is silently dropped.
+            const auto& sections = document->sections;
+            const auto found =
+                std::find_if(sections.cbegin(), sections.cend(),
+                             [&](const DirectiveSection& s) { return s.name == name; });
+            current = found - sections.cbegin();
+            if (found == sections.cend())
+                document->sections.append(DirectiveSection{name, {}, {}});
+            continue;
+        }
+        if (current < 0)
+            continue;
+        const DirectiveEntry entry = ParseDirectiveLine(line);
+        if (entry.name.isEmpty())
+            continue;
+        document->sections[current].entries.append(entry);
+        document->sections[current].lineNumbers.append(i + 1);
+    }
+    return true;
+}
+
+} // namespace winzarv
