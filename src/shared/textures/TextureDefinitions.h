@@ -8,6 +8,7 @@
 // every other line is ignored. Written: name TAB width TAB height, then
 // "*" TAB patch TAB X TAB Y per patch, CR LF line ends.
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,11 +33,22 @@ struct DecodedPatch
 };
 QList<DecodedPatch> DecodePatches(const QString& records);
 
-// Parses the lines of a definition file.
+// Parses the lines of a definition file. Names longer than 8 characters are
+// cut to 8 (they become WAD entry names); a texture line with fewer than three
+// words starts no texture, and its patch lines are dropped.
 QList<TextureText> ParseTextureDefinitions(const QStringList& lines);
 bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures, QString* error);
 // The file's text as the composer writes it.
 QByteArray FormatTextureDefinitions(const QList<TextureText>& textures);
+// Writes the file through a temporary file beside it. When `backup` is not
+// empty and the file exists, the previous file is copied to `backup` (an older
+// backup replaced) once the new text is written, just before the new file
+// takes its place. On failure *error says why and the file is as it was.
+bool WriteTextureDefinitionFile(const QString& path, const QList<TextureText>& textures,
+                                const QString& backup, QString* error);
+// The numeric value of a word of a definition line: the leading number
+// (sign, digits, fraction) rounded to an integer, 0 when there is none.
+int TextureNumericValue(const QString& word);
 
 // The same data as numbers, for the tool: a texture with its size and patches.
 struct TextureDefinition

@@ -1,0 +1,243 @@
+#include "shared/textures/TextureDefinitions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QFile>
+#include <QSaveFile>
+
+namespace winzarv {
+
+namespace {
+
+// Words of a line the way the directive file splits them: the text is cut at
+// the first "#", then at the first ";", and blanks and tabs separate words.
+QStringList LineWords(const QString& line)
+{
+    QString text = line;
+    const qsizetype hash = text.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        text.truncate(hash);
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0)
+        text.truncate(semicolon);
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// The numeric value of a word as the old BASIC Val() gives it: the leading
+// number (sign, digits, fraction), 0 when there is none, rounded to an integer.
+int NumericValue(const QString& word)
+{
+    qsizetype i = 0;
+    while (i < word.size() && word.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < word.size() && (word.at(i) == QLatin1Char('-') || word.at(i) == QLatin1Char('+'))) {
+        negative = word.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    double value = 0;
+    while (i < word.size() && word.at(i).isDigit() && word.at(i).unicode() < 128) {
+        value = value * 10 + (word.at(i).unicode() - '0');
+        if (value > 1e9)
+            value = 1e9; // far beyond any 16-bit field; keeps the int conversion defined
+        ++i;
+    }
+    if (i < word.size() && word.at(i) == QLatin1Char('.')) {
+        double scale = 0.1;
+        for (++i; i < word.size() && word.at(i).isDigit() && word.at(i).unicode() < 128; ++i) {
+            value += (word.at(i).unicode() - '0') * scale;
+            scale /= 10;
+        }
+    }
+    return static_cast<int>(std::lround(negative ? -value : value));
+}
+
+bool IsAsciiLetter(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+}
+
+// A record's field: X or Y + 1000, limited to 0 .. 8000, as 4 digits.
+QString RecordNumber(int value)
+{
+    const int stored = std::clamp(value + 1000, 0, 8000);
+    return QStringLiteral("%1").arg(stored, 4, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+QString EncodePatchRecord(const QString& name, int x, int y)
+{
+    // A WAD entry name has 8 characters; a longer patch name is cut to them so
+    // that every record keeps its 16 columns.
+    return name.left(8).leftJustified(8, QLatin1Char(' ')) + RecordNumber(x) + RecordNumber(y);
+}
+
+QList<DecodedPatch> DecodePatches(const QString& records)
+{
+    QList<DecodedPatch> patches;
+    const qsizetype count = records.size() / 16;
+    patches.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString record = records.mid(16 * i, 16);
+        DecodedPatch patch;
+        patch.name = record.left(8);
+        const qsizetype blank = patch.name.indexOf(QLatin1Char(' '));
+        if (blank >= 1)
+            patch.name.truncate(blank);
+        patch.x = NumericValue(record.mid(8, 4)) - 1000;
+        patch.y = NumericValue(record.mid(12, 4)) - 1000;
+        patches.append(patch);
+    }
+    return patches;
+}
+
+QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
+{
+    QList<TextureText> textures;
+    // A texture line with fewer than three words starts no texture: its patch
+    // lines are dropped rather than given to a copy of the previous row.
+    bool started = false;
+    TextureText current;
+    auto finish = [&] {
+        if (started && !current.row.isEmpty())
+            textures.append(current);
+    };
+    for (const QString& raw : lines) {
+        if (raw.startsWith(QLatin1String("Begin:")) || raw.startsWith(QLatin1String("End:")))
+            continue;
+        const QString line = raw.left(raw.indexOf(QLatin1Char('#')));
+        if (line.isEmpty())
+            continue;
+        if (line.at(0) == QLatin1Char('*')) {
+            const QStringList words = LineWords(line.mid(1));
+            if (started && words.size() >= 3)
+                current.records += EncodePatchRecord(words.at(0), NumericValue(words.at(1)),
+                                                     NumericValue(words.at(2)));
+        } else if (IsAsciiLetter(line.at(0))) {
+            finish();
+            const QStringList words = LineWords(line);
+            current = TextureText();
+            if (words.size() >= 3)
+                current.row = words.at(0).left(8) + QLatin1Char(' ') + words.at(1) +
+                              QLatin1Char(' ') + words.at(2);
+            started = true;
+        }
+    }
+    finish();
+    return textures;
+}
+
+bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QStringList lines = QString::fromLatin1(data).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    if (textures)
+        *textures = ParseTextureDefinitions(lines);
+    return true;
+}
+
+QByteArray FormatTextureDefinitions(const QList<TextureText>& textures)
+{
+    QByteArray out;
+    const QByteArray tab("\t");
+    const QByteArray crlf("\r\n");
+    for (const TextureText& texture : textures) {
+        const QStringList words = LineWords(texture.row);
+        // Patch lines belong to the texture line before them; without one they
+        // would be read as patches of the previous texture.
+        if (words.size() < 3)
+            continue;
+        out += words.at(0).toLatin1() + tab + words.at(1).toLatin1() + tab +
+               words.at(2).toLatin1() + crlf;
+        for (const DecodedPatch& patch : DecodePatches(texture.records))
+            out += "*" + tab + patch.name.toLatin1() + tab + QByteArray::number(patch.x) + tab +
+                   QByteArray::number(patch.y) + crlf;
+    }
+    return out;
+}
+
+bool WriteTextureDefinitionFile(const QString& path, const QList<TextureText>& textures,
+                                const QString& backup, QString* error)
+{
+    QSaveFile file(path);
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
+        return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    const QByteArray data = FormatTextureDefinitions(textures);
+    if (file.write(data) != data.size())
+        return fail(file.errorString());
+    if (!backup.isEmpty() && QFile::exists(path)) {
+        // The previous file becomes the backup only once the new text is safely
+        // in the temporary file; the file itself stays until the rename below.
+        if (QFile::exists(backup) && !QFile::remove(backup))
+            return fail(QStringLiteral("the old backup %1 cannot be replaced").arg(backup));
+        if (!QFile::copy(path, backup))
+            return fail(QStringLiteral("the backup %1 cannot be made").arg(backup));
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
+}
+
+QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures)
+{
+    QList<TextureDefinition> definitions;
+    definitions.reserve(textures.size());
+    for (const TextureText& texture : textures) {
+        const QStringList words = LineWords(texture.row);
+        if (words.size() < 3)
+            continue;
+        TextureDefinition definition;
+        definition.name = words.at(0);
+        definition.width = NumericValue(words.at(1));
+        definition.height = NumericValue(words.at(2));
+        definition.patches = DecodePatches(texture.records);
+        definitions.append(definition);
+    }
+    return definitions;
+}
+
+QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions)
+{
+    QList<TextureText> textures;
+    textures.reserve(definitions.size());
+    for (const TextureDefinition& definition : definitions) {
+        TextureText texture;
+        texture.row = definition.name.left(8) + QLatin1Char(' ') +
+                      QString::number(definition.width) + QLatin1Char(' ') +
+                      QString::number(definition.height);
+        for (const DecodedPatch& patch : definition.patches)
+            texture.records += EncodePatchRecord(patch.name, patch.x, patch.y);
+        textures.append(texture);
+    }
+    return textures;
+}
+
+int TextureNumericValue(const QString& word)
+{
+    return NumericValue(word);
+}
+
+} // namespace winzarv
