@@ -5,11 +5,13 @@
 // splits it into words, fills the placeholders word by word and starts it
 // without a shell and without waiting. Failures are reported by message.
 
+#include <QList>
 #include <QString>
 
 namespace winzarv {
 
 struct Services;
+struct Placeholder;
 
 class ExternalTools
 {
@@ -31,7 +33,26 @@ public:
     void RunWinDEU(const QString& wad, const QString& level);
     void PlayWave(const QString& file);
 
+    // The built-in command of an Extern key ("xdg-open %FILE%" for EditText,
+    // "zarvon.pif" for Zarvon), empty for a key without one.
+    static QString DefaultCommand(const QString& key);
+
+    // A row of the Extern command table (defined with the table).
+    struct Command;
+
 private:
+    QString located(const QString& path) const;
+    QString acceptedInput(const QString& file, const QString& suffix, bool notEmpty) const;
+    bool acceptedLevelWad(const QString& wad, QString* found) const;
+    QString commandFor(const Command& command);
+    void runCommand(const Command& command, const QList<Placeholder>& placeholders);
+    void runBuilder(const Command& command, const QString& wad, const QString& backup,
+                    const QString& level);
+    QString toolDirectory(const QString& key, const QString& prompt);
+    void startWindowsProgram(const QString& directory, const QString& exeName,
+                             const QString& workDir, const QString& notFound);
+    void commandNotFound(const QString& text);
+
     Services& m_services;
 };
 

@@ -1,0 +1,357 @@
+#include "shared/services/ExternalTools.h"
+
+#include "platform/ChooserService.h"
+#include "platform/CommandLine.h"
+#include "platform/DesktopServices.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/Chooser.h"
+#include "shared/services/FileOps.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+
+namespace winzarv {
+
+// One row of the Extern command table: the key, the placeholder a usable
+// entry must hold, the default command on Linux, and whether replacing an
+// unusable entry is announced to the user.
+struct ExternalTools::Command
+{
+    QString key;
+    QString marker;
+    QString defaultCommand;
+    bool announce;
+};
+
+namespace {
+
+using Command = ExternalTools::Command;
+
+const Command EditBmp{"EditBmp", "%FILE%", "kolourpaint %FILE%", true};
+const Command Editor{"Editor", "%WAD%", "eureka -iwad %DOOM% -file %WAD% -warp %LEVEL%", false};
+const Command Midi2Mus{"Midi2Mus", "%MIDI%", "midi2mus %MIDI%", true};
+const Command Mus2Midi{"Mus2Midi", "%MUS%", "mus2midi %MUS% %MIDI%", true};
+const Command Nodes{"Nodes", "%OLD%", "zdbsp -o %WAD% %OLD%", true};
+const Command NewWadTool{"NewWadTool", "%WAD%", "nwt -file %WAD%", true};
+const Command Reject{"Reject", "%OLD%", "rmb %OLD% %WAD% %LEVEL%", true};
+const Command EditTed{"EditTed", "%LUMP%", "ted %LUMP%", true};
+const Command EditText{"EditText", "%FILE%", "xdg-open %FILE%", true};
+const Command WadTool{"WadTool", "%WAD%", "wt -file %WAD%", true};
+const Command PlayMidi{"PlayMidi", "%MIDI%", "timidity %MIDI%", false};
+
+const QString ExternSection = QStringLiteral("Extern");
+
+bool hasSuffix(const QString& name, const char* suffix)
+{
+    return name.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+// The file name with its last `cut` characters replaced, as the derived
+// names of the converters and builders are made («SONG.mid» → «SONG.mus»).
+QString derivedName(const QString& name, int cut, const char* ending)
+{
+    return name.chopped(std::min<qsizetype>(cut, name.size())) + QLatin1String(ending);
+}
+
+// Gives a node or reject builder's backup its WAD name back when no file of
+// the WAD name is there: the builder did not start, or ended without
+// writing the WAD. The user's WAD is never left under the backup name.
+void restoreBackup(const QString& wad, const QString& backup)
+{
+    if (!ExistingPath(wad).isEmpty())
+        return;
+    const QString found = ExistingPath(backup);
+    if (!found.isEmpty())
+        QFile::rename(found, wad);
+}
+
+} // namespace
+
+ExternalTools::ExternalTools(Services& services) : m_services(services) {}
+
+QString ExternalTools::DefaultCommand(const QString& key)
+{
+    for (const Command* c : {&EditBmp, &Editor, &Midi2Mus, &Mus2Midi, &Nodes, &NewWadTool, &Reject,
+                             &EditTed, &EditText, &WadTool, &PlayMidi}) {
+        if (c->key.compare(key, Qt::CaseInsensitive) == 0)
+            return c->defaultCommand;
+    }
+    if (key.compare(QLatin1String("Zarvon"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("zarvon.pif");
+    return {};
+}
+
+// A relative name means a file in the program's current directory.
+QString ExternalTools::located(const QString& path) const
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path) || m_services.runDirectory.isEmpty())
+        return path;
+    return QDir(m_services.runDirectory).filePath(path);
+}
+
+// The existing file a launcher accepts (its real spelling), or empty.
+QString ExternalTools::acceptedInput(const QString& file, const QString& suffix,
+                                     bool notEmpty) const
+{
+    const QString path = located(file);
+    if (!FileExists(path) || !file.endsWith(suffix, Qt::CaseInsensitive))
+        return {};
+    const QString found = ExistingPath(path);
+    if (notEmpty && QFileInfo(found).size() <= 0)
+        return {};
+    return found;
+}
+
+// The checks of the level-editor launchers: an existing level WAD and an
+// existing game WAD; a target WAD that names no file is forgotten.
+bool ExternalTools::acceptedLevelWad(const QString& wad, QString* found) const
+{
+    *found = acceptedInput(wad, QStringLiteral(".WAD"), false);
+    if (found->isEmpty() || !FileExists(m_services.settings.MainWad()))
+        return false;
+    if (!FileExists(m_services.settings.TargetWad()))
+        m_services.settings.SetTargetWad(QString());
+    return true;
+}
+
+QString ExternalTools::commandFor(const Command& command)
+{
+    QString text = m_services.settings.GetIni(ExternSection, command.key);
+    if (text.contains(command.marker))
+        return text;
+    text = command.defaultCommand;
+    m_services.settings.WriteIni(ExternSection, command.key, text);
+    if (command.announce)
+        m_services.messages.show({text, QStringLiteral("Addition to ZARVON.INI"), MessageIcon::None,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
+    return text;
+}
+
+void ExternalTools::commandNotFound(const QString& text)
+{
+    m_services.messages.show({text, QStringLiteral("Command not found"), MessageIcon::Exclamation,
+                              MessageButtons::Ok, MessageAnswer::Ok});
+}
+
+void ExternalTools::runCommand(const Command& command, const QList<Placeholder>& placeholders)
+{
+    const QString text = commandFor(command);
+    QString error;
+    if (!m_services.programs.startDetached(CommandLine::words(text, placeholders),
+                                           m_services.runDirectory, &error))
+        commandNotFound(CommandLine::fill(text, placeholders));
+}
+
+// The node and reject builders read the level from the backup and write the
+// WAD anew. Their end is watched so that the backup gets its name back when
+// they wrote nothing.
+void ExternalTools::runBuilder(const Command& command, const QString& wad, const QString& backup,
+                               const QString& level)
+{
+    const QString text = commandFor(command);
+    QString error;
+    if (!DeleteFileReporting(backup, &error)) {
+        m_services.messages.error(error);
+        return;
+    }
+    if (!QFile::rename(wad, backup)) {
+        m_services.messages.error(QStringLiteral("Cannot rename %1 to %2").arg(wad, backup));
+        return;
+    }
+    const QList<Placeholder> placeholders{{QStringLiteral("%OLD%"), backup},
+                                          {QStringLiteral("%LEVEL%"), level},
+                                          {QStringLiteral("%WAD%"), wad}};
+    QProcess* process = m_services.programs.startTracked(CommandLine::words(text, placeholders),
+                                                         m_services.runDirectory, nullptr, &error);
+    if (!process) {
+        restoreBackup(wad, backup);
+        commandNotFound(CommandLine::fill(text, placeholders));
+        return;
+    }
+    // The process outlives this launcher (and the window that called it);
+    // it cleans up after itself when the builder ends.
+    QObject::connect(process, &QProcess::finished, process, [process, wad, backup] {
+        restoreBackup(wad, backup);
+        process->deleteLater();
+    });
+}
+
+void ExternalTools::RunEditBmp(const QString& file)
+{
+    const QString found = acceptedInput(file, QStringLiteral(".bmp"), true);
+    if (!found.isEmpty())
+        runCommand(EditBmp, {{QStringLiteral("%FILE%"), found}});
+}
+
+void ExternalTools::RunEditor(const QString& wad, const QString& level)
+{
+    QString found;
+    if (!acceptedLevelWad(wad, &found))
+        return;
+    const Settings& settings = m_services.settings;
+    runCommand(Editor, {{QStringLiteral("%DOOM%"), ExistingPath(settings.MainWad())},
+                        {QStringLiteral("%DATA%"), ExistingPath(settings.TargetWad())},
+                        {QStringLiteral("%WAD%"), found},
+                        {QStringLiteral("%LEVEL%"), level}});
+}
+
+void ExternalTools::RunMidi2Mus(const QString& midi)
+{
+    const QString found = acceptedInput(midi, QStringLiteral(".mid"), false);
+    if (!found.isEmpty())
+        runCommand(Midi2Mus, {{QStringLiteral("%MIDI%"), found},
+                              {QStringLiteral("%MUS%"), derivedName(found, 3, "mus")}});
+}
+
+void ExternalTools::RunMus2Midi(const QString& mus)
+{
+    const QString found = acceptedInput(mus, QStringLiteral(".mus"), false);
+    if (!found.isEmpty())
+        runCommand(Mus2Midi, {{QStringLiteral("%MUS%"), found},
+                              {QStringLiteral("%MIDI%"), derivedName(found, 3, "mid")}});
+}
+
+void ExternalTools::RunNodes(const QString& wad, const QString& level)
+{
+    const QString found = acceptedInput(wad, QStringLiteral(".WAD"), false);
+    if (!found.isEmpty())
+        runBuilder(Nodes, found, derivedName(found, 4, "OLD"), level);
+}
+
+void ExternalTools::RunReject(const QString& wad, const QString& level)
+{
+    const QString found = acceptedInput(wad, QStringLiteral(".WAD"), false);
+    if (!found.isEmpty())
+        runBuilder(Reject, found, derivedName(found, 4, ".OLD"), level);
+}
+
+void ExternalTools::RunNewWadTool(const QString& wad)
+{
+    const QString found = acceptedInput(wad, QStringLiteral(".WAD"), true);
+    if (!found.isEmpty())
+        runCommand(NewWadTool, {{QStringLiteral("%WAD%"), found}});
+}
+
+void ExternalTools::RunEditTed(const QString& lump)
+{
+    const QString found = acceptedInput(lump, QStringLiteral(".lmp"), true);
+    if (!found.isEmpty())
+        runCommand(EditTed, {{QStringLiteral("%LUMP%"), found}});
+}
+
+void ExternalTools::RunEditText(const QString& file)
+{
+    const QString found = acceptedInput(file, QStringLiteral(".TXT"), true);
+    if (!found.isEmpty())
+        runCommand(EditText, {{QStringLiteral("%FILE%"), found}});
+}
+
+void ExternalTools::RunWadTool(const QString& wad)
+{
+    const QString found = acceptedInput(wad, QStringLiteral(".WAD"), true);
+    if (!found.isEmpty())
+        runCommand(WadTool, {{QStringLiteral("%WAD%"), found}});
+}
+
+void ExternalTools::RunPlayMidi(const QString& midi)
+{
+    const QString found = acceptedInput(midi, QString(), false);
+    if (!found.isEmpty())
+        runCommand(PlayMidi, {{QStringLiteral("%MIDI%"), found}});
+}
+
+// The directory a directory launcher keeps under its key, asked for when it
+// is not an existing directory; empty when there is still none.
+QString ExternalTools::toolDirectory(const QString& key, const QString& prompt)
+{
+    QString directory = m_services.settings.GetIni(ExternSection, key);
+    if (!DirExists(located(directory))) {
+        m_services.messages.show({prompt, QStringLiteral("Warning"), MessageIcon::Exclamation,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
+        directory = AskDirectory(m_services.chooser, QStringLiteral("."));
+        m_services.settings.WriteIni(ExternSection, key, directory);
+    }
+    const QString found = ExistingPath(located(directory));
+    return DirExists(found) ? found : QString();
+}
+
+// DoomCAD and WinDEU are Windows programs: they run through wine.
+void ExternalTools::startWindowsProgram(const QString& directory, const QString& exeName,
+                                        const QString& workDir, const QString& notFound)
+{
+    const QString exe = ExistingPath(PathJoin(directory, exeName));
+    const QString wine = m_services.programs.resolveProgram(QStringLiteral("wine"));
+    QString error;
+    if (exe.isEmpty() || !QFileInfo(exe).isFile() || wine.isEmpty() ||
+        !m_services.programs.startDetached({wine, exe}, workDir, &error))
+        m_services.messages.show({notFound, QStringLiteral("Error"), MessageIcon::Exclamation,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
+}
+
+void ExternalTools::RunDoomCAD(const QString& wad, const QString& /*level*/)
+{
+    QString found;
+    if (!acceptedLevelWad(wad, &found))
+        return;
+    const QString directory = toolDirectory(
+        QStringLiteral("DoomCAD"),
+        QStringLiteral("Please indicate the directory of DoomCAD.EXE and DoomCAD.INI"));
+    if (directory.isEmpty())
+        return;
+    const QString ini = PathForWrite(PathJoin(directory, QStringLiteral("doomcad.ini")));
+    const QString section = QStringLiteral("DOOMCAD");
+    QString error;
+    if (!IniFile::write(ini, section, QStringLiteral("CurWadFile"), found, &error) ||
+        !IniFile::write(ini, section, QStringLiteral("WadFileLoc"),
+                        ExistingPath(m_services.settings.MainWad()), &error)) {
+        m_services.messages.error(error);
+        return;
+    }
+    // DoomCAD looks for its doomcad.ini in its own directory.
+    startWindowsProgram(directory, QStringLiteral("doomcad.exe"), directory,
+                        QStringLiteral("DoomCAD not found"));
+}
+
+void ExternalTools::RunWinDEU(const QString& wad, const QString& /*level*/)
+{
+    QString found;
+    if (!acceptedLevelWad(wad, &found))
+        return;
+    const QString directory = toolDirectory(
+        QStringLiteral("WinDEU"), QStringLiteral("Please indicate the directory of WinDEU.EXE"));
+    if (directory.isEmpty())
+        return;
+    const Settings& settings = m_services.settings;
+    const QString lines =
+        QStringLiteral("# DEU ini file generated by WinZarv\r\n") + QStringLiteral("main = ") +
+        ExistingPath(settings.MainWad()) + QStringLiteral("\r\n") + QStringLiteral("file = ") +
+        found + QLatin1Char(' ') + ExistingPath(settings.TargetWad()) + QStringLiteral("\r\n") +
+        QStringLiteral("debug = true\r\n") + QStringLiteral("select0 = False\r\n") +
+        QStringLiteral("reminder1 = false\r\n");
+    const QString ini = PathForWrite(located(QStringLiteral("windeu.ini")));
+    QSaveFile out(ini);
+    if (!out.open(QIODevice::WriteOnly) || out.write(lines.toUtf8()) < 0 || !out.commit()) {
+        m_services.messages.error(
+            QStringLiteral("Cannot write %1: %2").arg(ini, out.errorString()));
+        return;
+    }
+    // WinDEU reads windeu.ini from its current directory, the program's own.
+    startWindowsProgram(directory, QStringLiteral("windeu.exe"), m_services.runDirectory,
+                        QStringLiteral("WinDEU not found"));
+}
+
+void ExternalTools::PlayWave(const QString& file)
+{
+    const QString path = located(file);
+    if (FileExists(path) && hasSuffix(file, ".WAV"))
+        m_services.sound.playWave(ExistingPath(path));
+}
+
+} // namespace winzarv
