@@ -1,5 +1,7 @@
 #include "shared/textures/TextureDefinitions.h"
 
+#include "shared/directive/DirectiveFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QFile>
@@ -8,21 +10,6 @@
 namespace winzarv {
 
 namespace {
-
-// Words of a line the way the directive file splits them: the text is cut at
-// the first "#", then at the first ";", and blanks and tabs separate words.
-QStringList LineWords(const QString& line)
-{
-    QString text = line;
-    const qsizetype hash = text.indexOf(QLatin1Char('#'));
-    if (hash >= 0)
-        text.truncate(hash);
-    const qsizetype semicolon = text.indexOf(QLatin1Char(';'));
-    if (semicolon >= 0)
-        text.truncate(semicolon);
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
 
 // The numeric value of a word as the old BASIC Val() gives it: the leading
 // number (sign, digits, fraction), 0 when there is none, rounded to an integer.
@@ -112,13 +99,13 @@ QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
         if (line.isEmpty())
             continue;
         if (line.at(0) == QLatin1Char('*')) {
-            const QStringList words = LineWords(line.mid(1));
+            const QStringList words = SplitWords(line.mid(1));
             if (started && words.size() >= 3)
                 current.records += EncodePatchRecord(words.at(0), NumericValue(words.at(1)),
                                                      NumericValue(words.at(2)));
         } else if (IsAsciiLetter(line.at(0))) {
             finish();
-            const QStringList words = LineWords(line);
+            const QStringList words = SplitWords(line);
             current = TextureText();
             if (words.size() >= 3)
                 current.row = words.at(0).left(8) + QLatin1Char(' ') + words.at(1) +
@@ -160,7 +147,7 @@ QByteArray FormatTextureDefinitions(const QList<TextureText>& textures)
     const QByteArray tab("\t");
     const QByteArray crlf("\r\n");
     for (const TextureText& texture : textures) {
-        const QStringList words = LineWords(texture.row);
+        const QStringList words = SplitWords(texture.row);
         // Patch lines belong to the texture line before them; without one they
         // would be read as patches of the previous texture.
         if (words.size() < 3)
@@ -206,7 +193,7 @@ QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures)
     QList<TextureDefinition> definitions;
     definitions.reserve(textures.size());
     for (const TextureText& texture : textures) {
-        const QStringList words = LineWords(texture.row);
+        const QStringList words = SplitWords(texture.row);
         if (words.size() < 3)
             continue;
         TextureDefinition definition;
