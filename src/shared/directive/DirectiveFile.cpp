@@ -71,8 +71,22 @@ bool ReadWholeFile(const QString& path, QByteArray* content, QString* error)
     return true;
 }
 
+// A file or directory whose owner may not write it is read-only to this
+// program too, also when the permissions would let the process write anyway
+// (a program run by root).
+bool MarkedReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
+}
+
 bool WriteWholeFile(const QString& path, const QByteArray& content, QString* error)
 {
+    if (MarkedReadOnly(path) || MarkedReadOnly(QFileInfo(path).absolutePath())) {
+        *error =
+            QStringLiteral("Cannot write %1: the file or its directory is read-only").arg(path);
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
         !file.commit()) {
