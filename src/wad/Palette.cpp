@@ -1,0 +1,62 @@
+#include "wad/Palette.h"
+
+#include "wad/ByteOrder.h"
+
+namespace winzarv {
+
+std::optional<Palette> Palette::fromPlaypal(const QByteArray& data, QString* error)
+{
+    if (data.size() < PaletteBytes) {
+        *error = QStringLiteral("PLAYPAL too short for a palette (%1 of %2 bytes)")
+                     .arg(data.size())
+                     .arg(PaletteBytes);
+        return std::nullopt;
+    }
+    Palette palette;
+    for (int i = 0; i < PaletteColours; ++i)
+        palette.colours_.append(qRgb(ByteAt(data, 3 * i), ByteAt(data, 3 * i + 1),
+                                     ByteAt(data, 3 * i + 2)));
+    palette.index();
+    return palette;
+}
+
+Palette Palette::greyRamp()
+{
+    Palette palette;
+    for (int i = 0; i < PaletteColours; ++i)
+        palette.colours_.append(qRgb(i, i, i));
+    palette.index();
+    return palette;
+}
+
+void Palette::index()
+{
+    for (int i = PaletteColours - 1; i >= 0; --i)
+        exact_.insert(colours_.at(i) & 0xFFFFFF, static_cast<uint8_t>(i));
+}
+
+uint8_t Palette::nearest(QRgb colour) const
+{
+    const QRgb key = colour & 0xFFFFFF;
+    if (const auto it = exact_.constFind(key); it != exact_.constEnd())
+        return it.value();
+    if (const auto it = cache_.constFind(key); it != cache_.constEnd())
+        return it.value();
+    // Weighted distance: the eye is most sensitive to green, least to blue.
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < PaletteColours; ++i) {
+        const long dr = qRed(colours_.at(i)) - qRed(key);
+        const long dg = qGreen(colours_.at(i)) - qGreen(key);
+        const long db = qBlue(colours_.at(i)) - qBlue(key);
+        const long distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    cache_.insert(key, static_cast<uint8_t>(best));
+    return static_cast<uint8_t>(best);
+}
+
+} // namespace winzarv

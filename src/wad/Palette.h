@@ -1,0 +1,38 @@
+#pragma once
+// The game's palette (the first of PLAYPAL's 14 palettes of 256 RGB
+// triples) and the mapping of true colours to its indices.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QRgb>
+#include <QString>
+#include <optional>
+
+namespace winzarv {
+
+inline constexpr int PaletteColours = 256;
+inline constexpr int PaletteBytes = 3 * PaletteColours;
+
+class Palette
+{
+public:
+    // From PLAYPAL's bytes (only the first palette is used).
+    static std::optional<Palette> fromPlaypal(const QByteArray& data, QString* error);
+    // A grey ramp, for tests and for WADs without a palette.
+    static Palette greyRamp();
+
+    QRgb colour(int index) const { return colours_.at(index); }
+    // The index of exactly that colour (the lowest, when the palette holds
+    // it twice), or else of the nearest one.
+    uint8_t nearest(QRgb colour) const;
+    bool contains(QRgb colour) const { return exact_.contains(colour & 0xFFFFFF); }
+
+private:
+    void index();
+    QList<QRgb> colours_;
+    QHash<QRgb, uint8_t> exact_;
+    mutable QHash<QRgb, uint8_t> cache_;
+};
+
+} // namespace winzarv

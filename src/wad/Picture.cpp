@@ -1,0 +1,219 @@
+#include "wad/Picture.h"
+
+#include "wad/ByteOrder.h"
+
+namespace winzarv {
+
+namespace {
+
+constexpr int PostEnd = 255;
+constexpr int MaxPostLength = 254;
+constexpr int TallLimit = 254;
+
+// Reads one column's posts into the picture. Returns an empty string or the
+// fault.
+QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& picture)
+{
+    const bool tall = picture.height > TallLimit;
+    int top = -1;
+    for (int posts = 0;; ++posts) {
+        if (!HasBytes(data, pos, 1))
+            return QStringLiteral("column %1 runs past the end of the entry").arg(x);
+        const int delta = ByteAt(data, pos);
+        if (delta == PostEnd)
+            return QString();
+        if (!HasBytes(data, pos, 2))
+            return QStringLiteral("column %1 runs past the end of the entry").arg(x);
+        if (tall && delta <= top)
+            top += delta;
+        else
+            top = delta;
+        const int length = ByteAt(data, pos + 1);
+        if (!HasBytes(data, pos + 3, qint64(length) + 1))
+            return QStringLiteral("column %1: post at row %2 runs past the end of the entry")
+                .arg(x)
+                .arg(top);
+        if (top + length > picture.height)
+            return QStringLiteral("column %1: post at row %2 of %3 rows runs past the end of "
+                                  "its column (%4 rows)")
+                .arg(x)
+                .arg(top)
+                .arg(length)
+                .arg(picture.height);
+        for (int i = 0; i < length; ++i) {
+            const int at = (top + i) * picture.width + x;
+            picture.pixels[at] = data[pos + 3 + i];
+            picture.opaque[at] = 1;
+        }
+        pos += 4 + length;
+        if (posts > picture.height + 256)
+            return QStringLiteral("column %1 has more posts than rows").arg(x);
+    }
+}
+
+qint64 ColumnTableEnd(int width) { return 8 + 4 * qint64(width); }
+
+std::optional<DoomPicture> DecodeHeader(const QByteArray& data, QString* error)
+{
+    if (data.size() < 8) {
+        *error = QStringLiteral("too short for a picture header (%1 bytes)").arg(data.size());
+        return std::nullopt;
+    }
+    DoomPicture picture;
+    picture.width = ReadU16(data, 0);
+    picture.height = ReadU16(data, 2);
+    picture.leftOffset = ReadS16(data, 4);
+    picture.topOffset = ReadS16(data, 6);
+    if (picture.width < 1 || picture.height < 1 || picture.width > MaxPictureSide ||
+        picture.height > MaxPictureSide) {
+        *error = QStringLiteral("bad picture size %1 x %2").arg(picture.width).arg(picture.height);
+        return std::nullopt;
+    }
+    if (!HasBytes(data, 0, ColumnTableEnd(picture.width))) {
+        *error = QStringLiteral("column table of %1 columns runs past the end of the entry")
+                     .arg(picture.width);
+        return std::nullopt;
+    }
+    return picture;
+}
+
+} // namespace
+
+std::optional<DoomPicture> DecodePicture(const QByteArray& data, QString* error)
+{
+    std::optional<DoomPicture> picture = DecodeHeader(data, error);
+    if (!picture)
+        return std::nullopt;
+    const qsizetype area = qsizetype(picture->width) * picture->height;
+    picture->pixels = QByteArray(area, '\0');
+    picture->opaque = QByteArray(area, '\0');
+    for (int x = 0; x < picture->width; ++x) {
+        const qint64 column = ReadU32(data, 8 + 4 * qsizetype(x));
+        if (column >= data.size()) {
+            *error = QStringLiteral("column %1 starts at %2, past the end of the entry (%3 bytes)")
+                         .arg(x)
+                         .arg(column)
+                         .arg(data.size());
+            return std::nullopt;
+        }
+        const QString fault = DecodeColumn(data, column, x, *picture);
+        if (!fault.isEmpty()) {
+            *error = fault;
+            return std::nullopt;
+        }
+    }
+    return picture;
+}
+
+bool LooksLikePicture(const QByteArray& data)
+{
+    QString error;
+    const std::optional<DoomPicture> header = DecodeHeader(data, &error);
+    if (!header)
+        return false;
+    const qint64 tableEnd = ColumnTableEnd(header->width);
+    for (int x = 0; x < header->width; ++x) {
+        const qint64 column = ReadU32(data, 8 + 4 * qsizetype(x));
+        if (column < tableEnd || column >= data.size())
+            return false;
+    }
+    if (qAbs(header->leftOffset) > 2 * MaxPictureSide || qAbs(header->topOffset) > 2 * MaxPictureSide)
+        return false;
+    return DecodePicture(data, &error).has_value();
+}
+
+namespace {
+
+void AppendPost(QByteArray& out, int topByte, const char* pixels, int length)
+{
+    AppendU8(out, topByte);
+    AppendU8(out, length);
+    AppendU8(out, length > 0 ? static_cast<uint8_t>(pixels[0]) : 0);
+    out.append(pixels, length);
+    AppendU8(out, length > 0 ? static_cast<uint8_t>(pixels[length - 1]) : 0);
+}
+
+// Writes a post starting at row `row`, after posts whose last top row was
+// *top. Rows above 254 need the tall-patch convention; empty posts serve as
+// stepping stones when the step is too long for one byte.
+void AppendPostAt(QByteArray& out, int row, const char* pixels, int length, int* top)
+{
+    while (true) {
+        if (row <= TallLimit && row > *top) {
+            AppendPost(out, row, pixels, length);
+            *top = row;
+            return;
+        }
+        if (*top < TallLimit) {
+            AppendPost(out, TallLimit, nullptr, 0);
+            *top = TallLimit;
+            continue;
+        }
+        const int step = qMin(*top, TallLimit);
+        const int delta = row - *top;
+        if (delta <= step) {
+            AppendPost(out, delta, pixels, length);
+            *top = row;
+            return;
+        }
+        AppendPost(out, step, nullptr, 0);
+        *top += step;
+    }
+}
+
+QByteArray EncodeColumn(const DoomPicture& picture, int x)
+{
+    QByteArray out;
+    QByteArray run;
+    int top = -1;
+    int y = 0;
+    while (y < picture.height) {
+        if (!picture.isOpaque(x, y)) {
+            ++y;
+            continue;
+        }
+        const int start = y;
+        run.clear();
+        while (y < picture.height && picture.isOpaque(x, y) && y - start < MaxPostLength) {
+            run.append(static_cast<char>(picture.pixel(x, y)));
+            ++y;
+        }
+        AppendPostAt(out, start, run.constData(), static_cast<int>(run.size()), &top);
+    }
+    AppendU8(out, PostEnd);
+    return out;
+}
+
+} // namespace
+
+QByteArray EncodePicture(const DoomPicture& picture)
+{
+    QByteArray out;
+    AppendU16(out, picture.width);
+    AppendU16(out, picture.height);
+    AppendU16(out, static_cast<uint16_t>(picture.leftOffset));
+    AppendU16(out, static_cast<uint16_t>(picture.topOffset));
+    const qsizetype table = out.size();
+    out.append(QByteArray(4 * qsizetype(picture.width), '\0'));
+    for (int x = 0; x < picture.width; ++x) {
+        WriteU32At(out, table + 4 * x, static_cast<uint32_t>(out.size()));
+        out.append(EncodeColumn(picture, x));
+    }
+    return out;
+}
+
+std::optional<DoomPicture> FlatToPicture(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() % FlatSide != 0)
+        return std::nullopt;
+    DoomPicture picture;
+    picture.width = FlatSide;
+    picture.height = static_cast<int>(data.size() / FlatSide);
+    picture.pixels = data;
+    picture.opaque = QByteArray(data.size(), '\1');
+    return picture;
+}
+
+QByteArray PictureToFlat(const DoomPicture& picture) { return picture.pixels; }
+
+} // namespace winzarv

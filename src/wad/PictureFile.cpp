@@ -1,0 +1,271 @@
+#include "wad/PictureFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <gif_lib.h>
+
+#include <vector>
+
+namespace winzarv {
+
+QString PictureExtension(PictureFormat format)
+{
+    switch (format) {
+    case PictureFormat::Bmp:
+        return QStringLiteral(".BMP");
+    case PictureFormat::Gif:
+        return QStringLiteral(".GIF");
+    case PictureFormat::Ppm:
+        return QStringLiteral(".PPM");
+    }
+    return QString();
+}
+
+namespace {
+
+struct GifOutput
+{
+    QByteArray bytes;
+};
+
+int WriteToBuffer(GifFileType* gif, const GifByteType* data, int length)
+{
+    static_cast<GifOutput*>(gif->UserData)->bytes.append(reinterpret_cast<const char*>(data), length);
+    return length;
+}
+
+struct GifInput
+{
+    const QByteArray* bytes;
+    qsizetype pos = 0;
+};
+
+int ReadFromBuffer(GifFileType* gif, GifByteType* data, int length)
+{
+    GifInput* input = static_cast<GifInput*>(gif->UserData);
+    const qsizetype available = qMin<qsizetype>(length, input->bytes->size() - input->pos);
+    memcpy(data, input->bytes->constData() + input->pos, available);
+    input->pos += available;
+    return static_cast<int>(available);
+}
+
+std::optional<QByteArray> EncodeGif(const QImage& image, QString* error)
+{
+    QHash<QRgb, int> indexOf;
+    std::vector<GifColorType> colours;
+    std::vector<GifByteType> raster(size_t(image.width()) * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb rgb = image.pixel(x, y) & 0xFFFFFF;
+            auto it = indexOf.find(rgb);
+            if (it == indexOf.end()) {
+                if (colours.size() == 256) {
+                    *error = QStringLiteral("more than 256 colours do not fit a GIF file");
+                    return std::nullopt;
+                }
+                it = indexOf.insert(rgb, static_cast<int>(colours.size()));
+                colours.push_back(GifColorType{static_cast<GifByteType>(qRed(rgb)),
+                                               static_cast<GifByteType>(qGreen(rgb)),
+                                               static_cast<GifByteType>(qBlue(rgb))});
+            }
+            raster[size_t(y) * image.width() + x] = static_cast<GifByteType>(it.value());
+        }
+    }
+    int mapSize = 2;
+    while (mapSize < static_cast<int>(colours.size()))
+        mapSize *= 2;
+    colours.resize(mapSize, GifColorType{0, 0, 0});
+    ColorMapObject* map = GifMakeMapObject(mapSize, colours.data());
+    GifOutput output;
+    int code = 0;
+    GifFileType* gif = EGifOpen(&output, WriteToBuffer, &code);
+    bool ok = gif && map;
+    if (ok) {
+        EGifSetGifVersion(gif, true);
+        ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
+             EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) ==
+                 GIF_OK;
+        for (int y = 0; ok && y < image.height(); ++y)
+            ok = EGifPutLine(gif, raster.data() + size_t(y) * image.width(), image.width()) ==
+                 GIF_OK;
+    }
+    if (gif && EGifCloseFile(gif, &code) != GIF_OK)
+        ok = false;
+    GifFreeMapObject(map);
+    if (!ok) {
+        *error = QStringLiteral("cannot encode the GIF picture");
+        return std::nullopt;
+    }
+    return output.bytes;
+}
+
+int TransparentIndex(const SavedImage& image)
+{
+    for (int i = 0; i < image.ExtensionBlockCount; ++i) {
+        GraphicsControlBlock block;
+        if (image.ExtensionBlocks[i].Function == GRAPHICS_EXT_FUNC_CODE &&
+            DGifExtensionToGCB(image.ExtensionBlocks[i].ByteCount, image.ExtensionBlocks[i].Bytes,
+                               &block) == GIF_OK)
+            return block.TransparentColor;
+    }
+    return NO_TRANSPARENT_COLOR;
+}
+
+// Row order of an interlaced GIF: passes of every 8th row from 0, every 8th
+// from 4, every 4th from 2, every 2nd from 1.
+std::vector<int> GifRowOrder(int height, bool interlaced)
+{
+    std::vector<int> rows;
+    if (!interlaced) {
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
+        return rows;
+    }
+    const int starts[] = {0, 4, 2, 1};
+    const int steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = starts[pass]; y < height; y += steps[pass])
+            rows.push_back(y);
+    return rows;
+}
+
+std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
+{
+    GifInput input{&bytes};
+    int code = 0;
+    GifFileType* gif = DGifOpen(&input, ReadFromBuffer, &code);
+    if (!gif) {
+        *error = QStringLiteral("not a readable GIF file (%1)").arg(QString::fromUtf8(GifErrorString(code)));
+        return std::nullopt;
+    }
+    std::optional<QImage> result;
+    if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
+        *error = QStringLiteral("cannot decode the GIF file");
+    } else {
+        const SavedImage& frame = gif->SavedImages[0];
+        const GifImageDesc& desc = frame.ImageDesc;
+        const ColorMapObject* map = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
+        if (!map || desc.Width <= 0 || desc.Height <= 0) {
+            *error = QStringLiteral("GIF file without colours or pixels");
+        } else {
+            const int transparent = TransparentIndex(frame);
+            QImage image(desc.Width, desc.Height, QImage::Format_RGB32);
+            const std::vector<int> rows = GifRowOrder(desc.Height, desc.Interlace);
+            for (int r = 0; r < desc.Height; ++r) {
+                for (int x = 0; x < desc.Width; ++x) {
+                    const int index = frame.RasterBits[size_t(r) * desc.Width + x];
+                    QRgb rgb = qRgba(0, 0, 0, 0);
+                    if (index != transparent && index < map->ColorCount)
+                        rgb = qRgb(map->Colors[index].Red, map->Colors[index].Green,
+                                   map->Colors[index].Blue);
+                    image.setPixel(x, rows[r], rgb);
+                }
+            }
+            result = image;
+        }
+    }
+    DGifCloseFile(gif, &code);
+    return result;
+}
+
+bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WritePictureFile(const QString& path, const QImage& image, PictureFormat format,
+                      QString* error)
+{
+    QByteArray bytes;
+    if (format == PictureFormat::Gif) {
+        std::optional<QByteArray> gif = EncodeGif(image, error);
+        if (!gif)
+            return false;
+        bytes = *gif;
+    } else {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        if (!rgb.save(&buffer, format == PictureFormat::Bmp ? "BMP" : "PPM")) {
+            *error = QStringLiteral("cannot encode the picture for %1").arg(path);
+            return false;
+        }
+    }
+    return SaveBytes(path, bytes, error);
+}
+
+std::optional<QImage> ReadPictureFile(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("GIF8")) {
+        QString why;
+        std::optional<QImage> image = DecodeGif(bytes, &why);
+        if (!image)
+            *error = QStringLiteral("%1: %2").arg(path, why);
+        return image;
+    }
+    const char* format = nullptr;
+    if (bytes.startsWith("BM"))
+        format = "BMP";
+    else if (bytes.startsWith("P6") || bytes.startsWith("P3"))
+        format = "PPM";
+    QImage image;
+    if (!format || !image.loadFromData(bytes, format) || image.isNull()) {
+        *error = QStringLiteral("%1 is not a readable BMP, GIF or PPM picture").arg(path);
+        return std::nullopt;
+    }
+    return image;
+}
+
+QImage PictureToImage(const DoomPicture& picture, const Palette& palette, QRgb transparent)
+{
+    QImage image(picture.width, picture.height, QImage::Format_RGB888);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            image.setPixel(x, y, picture.isOpaque(x, y) ? palette.colour(picture.pixel(x, y))
+                                                        : transparent);
+    return image;
+}
+
+DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb transparent,
+                           int leftOffset, int topOffset)
+{
+    DoomPicture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    picture.leftOffset = leftOffset;
+    picture.topOffset = topOffset;
+    const qsizetype area = qsizetype(picture.width) * picture.height;
+    picture.pixels = QByteArray(area, '\0');
+    picture.opaque = QByteArray(area, '\0');
+    const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const QRgb pixel = rgb.pixel(x, y);
+            // A fully transparent pixel of a file with an alpha channel (a
+            // GIF's transparent index) counts as the transparent colour.
+            if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF))
+                continue;
+            const qsizetype at = qsizetype(y) * picture.width + x;
+            picture.pixels[at] = static_cast<char>(palette.nearest(pixel));
+            picture.opaque[at] = 1;
+        }
+    }
+    return picture;
+}
+
+} // namespace winzarv

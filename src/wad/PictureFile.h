@@ -1,0 +1,32 @@
+#pragma once
+// Picture files the entries are extracted to and built from: BMP and PPM
+// (through QImage) and GIF (through giflib), all in true colour; a pixel of
+// exactly the transparent colour is a transparent pixel of the picture.
+
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace winzarv {
+
+enum class PictureFormat { Bmp, Gif, Ppm };
+
+// ".BMP", ".GIF" or ".PPM".
+QString PictureExtension(PictureFormat format);
+
+// Writes the image (through a temporary file renamed into place). GIF holds
+// at most 256 colours: a picture of a Doom palette always fits.
+bool WritePictureFile(const QString& path, const QImage& image, PictureFormat format,
+                      QString* error);
+// Reads any of the three formats, told apart by their content.
+std::optional<QImage> ReadPictureFile(const QString& path, QString* error);
+
+QImage PictureToImage(const DoomPicture& picture, const Palette& palette, QRgb transparent);
+// Exact palette colours map to their index, others to the nearest colour.
+DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb transparent,
+                           int leftOffset, int topOffset);
+
+} // namespace winzarv

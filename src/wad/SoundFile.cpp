@@ -1,0 +1,161 @@
+#include "wad/SoundFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QTemporaryFile>
+#include <sndfile.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace winzarv {
+
+QString SoundExtension(SoundFormat format)
+{
+    switch (format) {
+    case SoundFormat::Wav:
+        return QStringLiteral(".WAV");
+    case SoundFormat::Au:
+        return QStringLiteral(".AU");
+    case SoundFormat::Voc:
+        return QStringLiteral(".VOC");
+    }
+    return QString();
+}
+
+namespace {
+
+int SndFormat(SoundFormat format)
+{
+    switch (format) {
+    case SoundFormat::Wav:
+        return SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    case SoundFormat::Au:
+        // AU has no unsigned 8-bit samples; signed 8-bit holds the same values.
+        return SF_FORMAT_AU | SF_FORMAT_PCM_S8;
+    case SoundFormat::Voc:
+        return SF_FORMAT_VOC | SF_FORMAT_PCM_U8;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format,
+                    QString* error)
+{
+    // libsndfile writes to a path: write a temporary file beside the target
+    // and rename it into place.
+    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.zarvon-XXXXXX"));
+    if (!temporary.open()) {
+        *error = QStringLiteral("cannot create a file beside %1: %2").arg(path, temporary.errorString());
+        return false;
+    }
+    SF_INFO info{};
+    info.samplerate = sound.rate;
+    info.channels = 1;
+    info.format = SndFormat(format);
+    SNDFILE* file = sf_open_fd(temporary.handle(), SFM_WRITE, &info, SF_FALSE);
+    if (!file) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr)));
+        return false;
+    }
+    std::vector<short> samples(size_t(sound.samples.size()));
+    for (qsizetype i = 0; i < sound.samples.size(); ++i)
+        samples[size_t(i)] = static_cast<short>((static_cast<uint8_t>(sound.samples[i]) - 128) * 256);
+    const sf_count_t written = sf_write_short(file, samples.data(), sf_count_t(samples.size()));
+    const int closed = sf_close(file);
+    if (written != sf_count_t(samples.size()) || closed != 0) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    // rename(2) replaces the target in one step.
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0) {
+        *error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    temporary.setAutoRemove(false);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadOther);
+    return true;
+}
+
+std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) {
+        *error = QStringLiteral("%1 is not a readable sound file: %2")
+                     .arg(path, QString::fromUtf8(sf_strerror(nullptr)));
+        return std::nullopt;
+    }
+    if (info.samplerate < 1 || info.samplerate > 65535 || info.channels < 1) {
+        sf_close(file);
+        *error = QStringLiteral("%1: sample rate %2 does not fit a DMX sound")
+                     .arg(path)
+                     .arg(info.samplerate);
+        return std::nullopt;
+    }
+    DmxSound sound;
+    sound.rate = info.samplerate;
+    std::vector<int> frame(size_t(info.channels) * 4096);
+    while (true) {
+        const sf_count_t frames = sf_readf_int(file, frame.data(), 4096);
+        if (frames <= 0)
+            break;
+        for (sf_count_t f = 0; f < frames; ++f) {
+            long long sum = 0;
+            for (int c = 0; c < info.channels; ++c)
+                sum += frame[size_t(f) * info.channels + c];
+            // 32-bit full scale down to 8 bits, rounded; 8-bit sources come
+            // back exactly.
+            const long long mixed = sum / info.channels;
+            const long long value = qBound(-128LL, (mixed + (1LL << 23)) >> 24, 127LL);
+            sound.samples.append(static_cast<char>(value + 128));
+        }
+    }
+    sf_close(file);
+    return sound;
+}
+
+QByteArray FormatPcSpeakerText(const QByteArray& tones)
+{
+    QByteArray out("# PC speaker sound: one tone per 1/140 second, 0 is silence\r\n");
+    for (const char tone : tones)
+        out += QByteArray::number(static_cast<uint8_t>(tone)) + "\r\n";
+    return out;
+}
+
+std::optional<QByteArray> ParsePcSpeakerText(const QByteArray& text, QString* error)
+{
+    QByteArray tones;
+    const QList<QByteArray> lines = text.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines.at(i);
+        const qsizetype hash = line.indexOf('#');
+        if (hash >= 0)
+            line.truncate(hash);
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        bool ok = false;
+        const int value = line.toInt(&ok);
+        if (!ok || value < 0 || value > 255) {
+            *error = QStringLiteral("line %1: \"%2\" is not a tone value 0 to 255")
+                         .arg(i + 1)
+                         .arg(QString::fromLatin1(line));
+            return std::nullopt;
+        }
+        tones.append(static_cast<char>(value));
+    }
+    if (tones.size() > 65535) {
+        *error = QStringLiteral("more than 65535 tones");
+        return std::nullopt;
+    }
+    return tones;
+}
+
+} // namespace winzarv

@@ -1,0 +1,26 @@
+#pragma once
+// Sound files the DMX sounds are extracted to and built from: WAV, AU and VOC
+// through libsndfile. Written as 8-bit mono at the sound's rate; read from
+// any sample format and channel count, mixed down to 8-bit unsigned mono.
+
+#include "wad/Sound.h"
+
+#include <QString>
+#include <optional>
+
+namespace winzarv {
+
+enum class SoundFormat { Wav, Au, Voc };
+
+// ".WAV", ".AU" or ".VOC".
+QString SoundExtension(SoundFormat format);
+
+bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format,
+                    QString* error);
+std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error);
+
+// PC speaker sounds as text: one tone value per line, "#" comments.
+QByteArray FormatPcSpeakerText(const QByteArray& tones);
+std::optional<QByteArray> ParsePcSpeakerText(const QByteArray& text, QString* error);
+
+} // namespace winzarv

@@ -1,0 +1,141 @@
+#include "wad/TextureLump.h"
+
+#include "wad/ByteOrder.h"
+#include "wad/WadFile.h"
+
+namespace winzarv {
+
+QString NameField(const QByteArray& data, qsizetype pos)
+{
+    QByteArray raw = data.mid(pos, 8);
+    const qsizetype nul = raw.indexOf('\0');
+    if (nul >= 0)
+        raw.truncate(nul);
+    return QString::fromLatin1(raw).toUpper();
+}
+
+std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* error)
+{
+    if (data.size() < 4) {
+        *error = QStringLiteral("PNAMES too short (%1 bytes)").arg(data.size());
+        return std::nullopt;
+    }
+    const qint64 count = ReadS32(data, 0);
+    if (count < 0 || !HasBytes(data, 4, count * 8)) {
+        *error = QStringLiteral("PNAMES count %1 does not fit its %2 bytes")
+                     .arg(count)
+                     .arg(data.size());
+        return std::nullopt;
+    }
+    QStringList names;
+    names.reserve(count);
+    for (qint64 i = 0; i < count; ++i)
+        names << NameField(data, 4 + 8 * i);
+    return names;
+}
+
+QByteArray EncodePatchNames(const QStringList& names)
+{
+    QByteArray out;
+    AppendU32(out, static_cast<uint32_t>(names.size()));
+    for (const QString& name : names)
+        out.append(EncodeWadName(name));
+    return out;
+}
+
+namespace {
+
+constexpr int TextureHeaderSize = 22;
+constexpr int PatchRecordSize = 10;
+
+std::optional<TextureLumpEntry> DecodeTexture(const QByteArray& data, qint64 pos, int index,
+                                              int patchCount, QString* error)
+{
+    if (!HasBytes(data, pos, TextureHeaderSize)) {
+        *error = QStringLiteral("texture %1 at offset %2 lies outside the entry").arg(index).arg(pos);
+        return std::nullopt;
+    }
+    TextureLumpEntry texture;
+    texture.name = NameField(data, pos);
+    texture.flags = ReadS32(data, pos + 8);
+    texture.width = ReadS16(data, pos + 12);
+    texture.height = ReadS16(data, pos + 14);
+    const int patches = ReadS16(data, pos + 20);
+    if (patches < 0 || !HasBytes(data, pos + TextureHeaderSize, qint64(patches) * PatchRecordSize)) {
+        *error = QStringLiteral("texture %1: %2 patches run past the end of the entry")
+                     .arg(texture.name)
+                     .arg(patches);
+        return std::nullopt;
+    }
+    for (int p = 0; p < patches; ++p) {
+        const qint64 at = pos + TextureHeaderSize + qint64(p) * PatchRecordSize;
+        TexturePatch patch{ReadS16(data, at), ReadS16(data, at + 2), ReadS16(data, at + 4)};
+        if (patch.patch < 0 || (patchCount >= 0 && patch.patch >= patchCount)) {
+            *error = QStringLiteral("texture %1: patch %2 has PNAMES index %3 of %4")
+                         .arg(texture.name)
+                         .arg(p)
+                         .arg(patch.patch)
+                         .arg(patchCount);
+            return std::nullopt;
+        }
+        texture.patches.append(patch);
+    }
+    return texture;
+}
+
+} // namespace
+
+std::optional<QList<TextureLumpEntry>> DecodeTextureLump(const QByteArray& data, int patchCount,
+                                                         QString* error)
+{
+    if (data.size() < 4) {
+        *error = QStringLiteral("too short for a texture list (%1 bytes)").arg(data.size());
+        return std::nullopt;
+    }
+    const qint64 count = ReadS32(data, 0);
+    if (count < 0 || !HasBytes(data, 4, count * 4)) {
+        *error = QStringLiteral("texture count %1 does not fit the entry's %2 bytes")
+                     .arg(count)
+                     .arg(data.size());
+        return std::nullopt;
+    }
+    QList<TextureLumpEntry> textures;
+    textures.reserve(count);
+    for (qint64 i = 0; i < count; ++i) {
+        const std::optional<TextureLumpEntry> texture =
+            DecodeTexture(data, ReadS32(data, 4 + 4 * i), static_cast<int>(i), patchCount, error);
+        if (!texture)
+            return std::nullopt;
+        textures.append(*texture);
+    }
+    return textures;
+}
+
+QByteArray EncodeTextureLump(const QList<TextureLumpEntry>& textures)
+{
+    QByteArray out;
+    AppendU32(out, static_cast<uint32_t>(textures.size()));
+    qint64 offset = 4 + 4 * qint64(textures.size());
+    for (const TextureLumpEntry& texture : textures) {
+        AppendU32(out, static_cast<uint32_t>(offset));
+        offset += TextureHeaderSize + PatchRecordSize * qint64(texture.patches.size());
+    }
+    for (const TextureLumpEntry& texture : textures) {
+        out.append(EncodeWadName(texture.name));
+        AppendU32(out, static_cast<uint32_t>(texture.flags));
+        AppendU16(out, static_cast<uint16_t>(texture.width));
+        AppendU16(out, static_cast<uint16_t>(texture.height));
+        AppendU32(out, 0);
+        AppendU16(out, static_cast<uint16_t>(texture.patches.size()));
+        for (const TexturePatch& patch : texture.patches) {
+            AppendU16(out, static_cast<uint16_t>(patch.x));
+            AppendU16(out, static_cast<uint16_t>(patch.y));
+            AppendU16(out, static_cast<uint16_t>(patch.patch));
+            AppendU16(out, 1);
+            AppendU16(out, 0);
+        }
+    }
+    return out;
+}
+
+} // namespace winzarv

@@ -1,0 +1,46 @@
+#pragma once
+// PNAMES and TEXTURE1/TEXTURE2 (Unofficial Doom Specs, "Textures").
+//
+// PNAMES: int32 count, then `count` 8-character patch names.
+// TEXTUREx: int32 count, `count` int32 offsets from the start of the entry;
+// each texture: 8-character name, int32 flags, int16 width, int16 height,
+// int32 obsolete, int16 patch count, then per patch int16 X origin, int16 Y
+// origin, int16 PNAMES index, int16 obsolete (1), int16 obsolete (0).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace winzarv {
+
+std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* error);
+QByteArray EncodePatchNames(const QStringList& names);
+
+struct TexturePatch
+{
+    int x = 0;
+    int y = 0;
+    int patch = 0;  // index into PNAMES
+};
+
+struct TextureLumpEntry
+{
+    QString name;
+    int flags = 0;
+    int width = 0;
+    int height = 0;
+    QList<TexturePatch> patches;
+};
+
+// Decodes TEXTURE1/TEXTURE2. Structural faults are errors; a patch index
+// outside `patchCount` (when given, >= 0) is an error naming the texture.
+std::optional<QList<TextureLumpEntry>> DecodeTextureLump(const QByteArray& data, int patchCount,
+                                                         QString* error);
+QByteArray EncodeTextureLump(const QList<TextureLumpEntry>& textures);
+
+// Names of the 8-byte fields: cut at the first NUL, upper case.
+QString NameField(const QByteArray& data, qsizetype pos);
+
+} // namespace winzarv

@@ -1,0 +1,246 @@
+#include "wad/WadLayout.h"
+
+#include "wad/ByteOrder.h"
+#include "wad/Picture.h"
+#include "wad/Sound.h"
+
+#include <QRegularExpression>
+
+namespace winzarv {
+
+QString KindName(EntryKind kind)
+{
+    switch (kind) {
+    case EntryKind::MapMarker:
+        return QStringLiteral("level");
+    case EntryKind::MapData:
+        return QStringLiteral("level data");
+    case EntryKind::Marker:
+        return QStringLiteral("marker");
+    case EntryKind::Lump:
+        return QStringLiteral("lump");
+    case EntryKind::Sound:
+        return QStringLiteral("sound");
+    case EntryKind::PcSound:
+        return QStringLiteral("PC speaker sound");
+    case EntryKind::Music:
+        return QStringLiteral("music");
+    case EntryKind::TextureList:
+        return QStringLiteral("textures");
+    case EntryKind::PatchNames:
+        return QStringLiteral("patch names");
+    case EntryKind::Graphic:
+        return QStringLiteral("graphic");
+    case EntryKind::Sprite:
+        return QStringLiteral("sprite");
+    case EntryKind::Patch:
+        return QStringLiteral("patch");
+    case EntryKind::Flat:
+        return QStringLiteral("flat");
+    }
+    return QString();
+}
+
+bool IsMapName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(E[1-9]M[1-9]|MAP[0-9][0-9])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(name).hasMatch();
+}
+
+const QStringList& MapLumpNames()
+{
+    static const QStringList names{
+        QStringLiteral("THINGS"),  QStringLiteral("LINEDEFS"), QStringLiteral("SIDEDEFS"),
+        QStringLiteral("VERTEXES"), QStringLiteral("SEGS"),    QStringLiteral("SSECTORS"),
+        QStringLiteral("NODES"),   QStringLiteral("SECTORS"),  QStringLiteral("REJECT"),
+        QStringLiteral("BLOCKMAP"), QStringLiteral("BEHAVIOR")};
+    return names;
+}
+
+const QStringList& RequiredMapLumps()
+{
+    static const QStringList names{QStringLiteral("THINGS"), QStringLiteral("LINEDEFS"),
+                                   QStringLiteral("SIDEDEFS"), QStringLiteral("VERTEXES"),
+                                   QStringLiteral("SECTORS")};
+    return names;
+}
+
+const QStringList& NodeMapLumps()
+{
+    static const QStringList names{QStringLiteral("SEGS"), QStringLiteral("SSECTORS"),
+                                   QStringLiteral("NODES")};
+    return names;
+}
+
+bool IsMapLumpName(const QString& name)
+{
+    return MapLumpNames().contains(name, Qt::CaseInsensitive);
+}
+
+RangeKind MarkerRange(const QString& name, bool* start, bool* nested)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(S|SS|P|PP|P[1-3]|F|FF|F[1-3])_(START|END)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return RangeKind::None;
+    const QString prefix = match.captured(1).toUpper();
+    *start = match.captured(2).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0;
+    *nested = prefix.size() == 2 && prefix[1].isDigit();
+    if (prefix.startsWith(QLatin1Char('S')))
+        return RangeKind::Sprites;
+    if (prefix.startsWith(QLatin1Char('P')))
+        return RangeKind::Patches;
+    return RangeKind::Flats;
+}
+
+bool IsMarkerName(const QString& name)
+{
+    bool start = false;
+    bool nested = false;
+    return MarkerRange(name, &start, &nested) != RangeKind::None;
+}
+
+namespace {
+
+bool IsKnownLump(const QString& name)
+{
+    static const QStringList names{
+        QStringLiteral("PLAYPAL"), QStringLiteral("COLORMAP"), QStringLiteral("ENDOOM"),
+        QStringLiteral("GENMIDI"), QStringLiteral("DMXGUS"),   QStringLiteral("DMXGUSC"),
+        QStringLiteral("ENDTEXT"), QStringLiteral("ENDSTRF"),  QStringLiteral("TINTTAB")};
+    return names.contains(name, Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("DEMO"), Qt::CaseInsensitive);
+}
+
+bool IsDmxSound(const QByteArray& data)
+{
+    if (data.size() < 8 || ReadU16(data, 0) != 3)
+        return false;
+    const qint64 rate = ReadU16(data, 2);
+    const qint64 count = ReadU32(data, 4);
+    return rate >= 1000 && HasBytes(data, 8, count);
+}
+
+bool IsPcSound(const QString& name, const QByteArray& data)
+{
+    return name.startsWith(QLatin1String("DP"), Qt::CaseInsensitive) && data.size() >= 4 &&
+           ReadU16(data, 0) == 0 && HasBytes(data, 4, ReadU16(data, 2));
+}
+
+EntryKind ClassifyLoose(const QString& name, const QByteArray& data)
+{
+    if (name.compare(QLatin1String("TEXTURE1"), Qt::CaseInsensitive) == 0 ||
+        name.compare(QLatin1String("TEXTURE2"), Qt::CaseInsensitive) == 0)
+        return EntryKind::TextureList;
+    if (name.compare(QLatin1String("PNAMES"), Qt::CaseInsensitive) == 0)
+        return EntryKind::PatchNames;
+    if (IsKnownLump(name) || data.isEmpty())
+        return EntryKind::Lump;
+    if (IsPcSound(name, data))
+        return EntryKind::PcSound;
+    if (IsDmxSound(data))
+        return EntryKind::Sound;
+    if (DetectMusic(data) != MusicFormat::None)
+        return EntryKind::Music;
+    if (LooksLikePicture(data))
+        return EntryKind::Graphic;
+    return EntryKind::Lump;
+}
+
+// Index of the end marker that closes the range opened at `start`, or -1.
+int FindRangeEnd(const WadFile& wad, int start, RangeKind kind)
+{
+    for (int i = start + 1; i < wad.count(); ++i) {
+        bool isStart = false;
+        bool nested = false;
+        if (MarkerRange(wad.entry(i).name, &isStart, &nested) == kind && !nested) {
+            if (isStart)
+                return -1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+EntryKind RangeEntryKind(RangeKind range)
+{
+    switch (range) {
+    case RangeKind::Sprites:
+        return EntryKind::Sprite;
+    case RangeKind::Patches:
+        return EntryKind::Patch;
+    case RangeKind::Flats:
+        return EntryKind::Flat;
+    case RangeKind::None:
+        break;
+    }
+    return EntryKind::Lump;
+}
+
+// Marks the entries of the map whose marker is at `marker`; returns the
+// index after its last entry.
+int ClaimMap(const WadFile& wad, int marker, WadLayout& layout)
+{
+    layout.kinds[marker] = EntryKind::MapMarker;
+    int i = marker + 1;
+    while (i < wad.count() && IsMapLumpName(wad.entry(i).name)) {
+        layout.kinds[i] = EntryKind::MapData;
+        layout.mapOf[i] = marker;
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
+WadLayout ClassifyWad(const WadFile& wad)
+{
+    WadLayout layout;
+    layout.kinds.fill(EntryKind::Lump, wad.count());
+    layout.mapOf.fill(-1, wad.count());
+    RangeKind range = RangeKind::None;
+    QString rangeStart;
+    int i = 0;
+    while (i < wad.count()) {
+        const QString name = wad.entry(i).name;
+        bool isStart = false;
+        bool nested = false;
+        const RangeKind marker = MarkerRange(name, &isStart, &nested);
+        if (marker != RangeKind::None && wad.entry(i).size == 0) {
+            layout.kinds[i] = EntryKind::Marker;
+            if (range == RangeKind::None && isStart && !nested) {
+                if (FindRangeEnd(wad, i, marker) >= 0) {
+                    range = marker;
+                    rangeStart = name;
+                } else {
+                    layout.problems << QStringLiteral("%1 has no end marker").arg(name);
+                }
+            } else if (range == marker && !isStart && !nested) {
+                range = RangeKind::None;
+            } else if (range == RangeKind::None && !isStart && !nested) {
+                layout.problems << QStringLiteral("%1 has no start marker").arg(name);
+            }
+            ++i;
+            continue;
+        }
+        if (range != RangeKind::None) {
+            layout.kinds[i] = RangeEntryKind(range);
+            ++i;
+            continue;
+        }
+        const bool nextIsThings = i + 1 < wad.count() &&
+            wad.entry(i + 1).name.compare(QLatin1String("THINGS"), Qt::CaseInsensitive) == 0;
+        if (IsMapName(name) || (nextIsThings && !IsMapLumpName(name))) {
+            i = ClaimMap(wad, i, layout);
+            continue;
+        }
+        layout.kinds[i] = ClassifyLoose(name, wad.data(i));
+        ++i;
+    }
+    return layout;
+}
+
+} // namespace winzarv

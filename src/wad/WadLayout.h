@@ -1,0 +1,61 @@
+#pragma once
+// What each entry of a WAD is: maps and their entries, marker ranges of
+// sprites, patches and flats, texture lists, sounds, musics, pictures and
+// plain lumps.
+//
+// Maps: a marker ExMy or MAPxx followed by THINGS, LINEDEFS, SIDEDEFS,
+// VERTEXES, SEGS, SSECTORS, NODES, SECTORS, REJECT, BLOCKMAP (BEHAVIOR in
+// the Hexen layout). Ranges: S_START..S_END (SS_), P_START..P_END (PP_,
+// P1_..P3_ nested), F_START..F_END (FF_, F1_..F3_ nested).
+
+#include "wad/WadFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace winzarv {
+
+enum class EntryKind {
+    MapMarker,   // ExMy / MAPxx
+    MapData,     // THINGS ... BLOCKMAP of the map before
+    Marker,      // S_START, F1_END, ...
+    Lump,
+    Sound,       // DMX digital sound
+    PcSound,     // PC speaker sound
+    Music,       // MUS or MIDI
+    TextureList, // TEXTURE1, TEXTURE2
+    PatchNames,  // PNAMES
+    Graphic,
+    Sprite,
+    Patch,
+    Flat,
+};
+
+QString KindName(EntryKind kind);
+
+bool IsMapName(const QString& name);
+bool IsMapLumpName(const QString& name);
+// The map entries in their engine order, the ones every map needs first.
+const QStringList& MapLumpNames();
+const QStringList& RequiredMapLumps();
+const QStringList& NodeMapLumps();
+
+enum class RangeKind { None, Sprites, Patches, Flats };
+// The range a marker opens or closes (outer markers and nested ones alike).
+RangeKind MarkerRange(const QString& name, bool* start, bool* nested);
+bool IsMarkerName(const QString& name);
+
+struct WadLayout
+{
+    QList<EntryKind> kinds;       // one per entry
+    QList<int> mapOf;             // for map entries, the index of their marker; else -1
+    QStringList problems;         // unbalanced ranges, entries of a range that do not decode
+};
+
+// Classifies every entry. Broken entries are classified as well as they can
+// be (a broken picture in a sprite range stays a sprite and is listed in
+// problems); nothing here fails.
+WadLayout ClassifyWad(const WadFile& wad);
+
+} // namespace winzarv
