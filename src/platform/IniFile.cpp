@@ -1,10 +1,11 @@
 #include "platform/IniFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -177,12 +178,8 @@ bool IniFile::write(const QString& file, const QString& section, const QString& 
         return fail(QStringLiteral("Cannot create the directory of %1").arg(target));
     }
 
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
-    out.write(withValue(content, section, key, value));
-    if (!out.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()));
+    if (!AtomicFile::write(target, withValue(content, section, key, value), error))
+        return false;
     if (error)
         error->clear();
     return true;

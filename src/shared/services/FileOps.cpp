@@ -1,12 +1,12 @@
 #include "shared/services/FileOps.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CaseInsensitivePath.h"
 #include "platform/MessageService.h"
 
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -107,25 +107,7 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString* er
     if (toInfo.exists() && toInfo.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
         return true;
 
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("Cannot read %1: %2").arg(from, in.errorString()));
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0)
-            return fail(QStringLiteral("Cannot read %1: %2").arg(from, in.errorString()));
-        if (got == 0)
-            break;
-        if (out.write(buffer, got) != got)
-            break; // commit() reports the error
-    }
-    if (!out.commit())
-        return fail(QStringLiteral("Cannot write %1: %2").arg(to, out.errorString()));
-    return true;
+    return AtomicFile::copy(from, to, error);
 }
 
 bool DeleteFileReporting(const QString& path, QString* error)

@@ -1,0 +1,551 @@
+// The launchers start real programs: stand-in shell scripts that record their
+// working directory and arguments, one per line, in a log named after
+// themselves. No launcher ever goes through a shell, so the scripts see each
+// file name as one argument, however many blanks or ";" it holds.
+
+#include "platform/ChooserService.h"
+#include "platform/DesktopServices.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/ExternalTools.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <memory>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace winzarv;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+enum class Launcher
+{
+    EditBmp,
+    Editor,
+    Midi2Mus,
+    Mus2Midi,
+    NewWadTool,
+    EditTed,
+    EditText,
+    WadTool,
+    PlayMidi
+};
+
+} // namespace
+
+class TestExternalTools : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void defaultCommandRuns_data();
+    void defaultCommandRuns();
+    void entryWithoutMarkerIsReplaced();
+    void unacceptedInputDoesNothing_data();
+    void unacceptedInputDoesNothing();
+    void editorDropsEmptyTarget();
+    void hostileNameStaysOneArgument();
+    void commandNotFound();
+    void builderBackup_data();
+    void builderBackup();
+    void builderStartFailureRestoresWad();
+    void builderThatWritesNothingGetsWadBack();
+    void winDeuConfiguration();
+    void winDeuWithoutWine();
+    void doomCadConfiguration();
+    void playWave_data();
+    void playWave();
+
+private:
+    // A stand-in program in the program directory; `action` runs before it
+    // logs (a builder writes its WAD there).
+    void standIn(const QString& name, const QByteArray& action = {});
+    // The stand-in's working directory and arguments once it has run.
+    QStringList logOf(const QString& name);
+    QString file(const QString& relative, const QByteArray& content = "data");
+    void launch(Launcher launcher, const QString& input);
+
+    QTemporaryDir m_tmp;
+    QString m_bin;
+    QString m_logs;
+    QString m_run;
+    QString m_mainWad;
+    std::unique_ptr<Settings> m_settings;
+    ScriptedMessageService m_messages;
+    ScriptedChooserService m_chooser;
+    std::unique_ptr<ProgramRunner> m_programs;
+    RecordingSoundPlayer m_sound;
+    RecordingHelpViewer m_help;
+    RecordingSessionRestart m_restart;
+    std::unique_ptr<Services> m_services;
+};
+
+void TestExternalTools::standIn(const QString& name, const QByteArray& action)
+{
+    const QString path = m_bin + "/" + name;
+    writeFile(path,
+              "#!/bin/sh\n" + action + "\n" + "log='" + m_logs.toUtf8() + "/" + name.toUtf8() +
+                  ".log'\n" +
+                  "{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > \"$log.part\"\n"
+                  "mv \"$log.part\" \"$log\"\n");
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QStringList TestExternalTools::logOf(const QString& name)
+{
+    const QString log = m_logs + "/" + name + ".log";
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(log), 10000); }();
+    QStringList lines = QString::fromUtf8(readAll(log)).split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString TestExternalTools::file(const QString& relative, const QByteArray& content)
+{
+    const QString path = m_tmp.filePath(relative);
+    writeFile(path, content);
+    return path;
+}
+
+void TestExternalTools::initTestCase()
+{
+    m_bin = m_tmp.filePath("bin");
+    m_logs = m_tmp.filePath("logs");
+    m_run = m_tmp.filePath("run");
+    QVERIFY(QDir().mkpath(m_bin) && QDir().mkpath(m_logs) && QDir().mkpath(m_run));
+    for (const char* name : {"kolourpaint", "eureka", "midi2mus", "mus2midi", "nwt", "ted",
+                             "xdg-open", "wt", "timidity", "wine", "record"})
+        standIn(name);
+    standIn("zdbsp", "cp \"$3\" \"$2\"");
+    standIn("rmb", "cp \"$1\" \"$2\"");
+    standIn("nowrite", "sleep 0.5");
+    m_mainWad = file("game/doom2.wad", "IWAD");
+    m_programs = std::make_unique<ProgramRunner>(m_bin);
+}
+
+void TestExternalTools::init()
+{
+    QDir(m_logs).removeRecursively();
+    QVERIFY(QDir().mkpath(m_logs));
+    QFile::remove(m_tmp.filePath("winzarv.ini"));
+    m_settings = std::make_unique<Settings>(m_tmp.filePath("winzarv.ini"));
+    m_settings->InitSettingsFile();
+    m_settings->SetMainWad(m_tmp.filePath("GAME/DOOM2.WAD"));
+    m_messages.clear();
+    m_services.reset(new Services{*m_settings, m_messages, m_chooser, *m_programs, m_sound, m_help,
+                                  m_restart, m_run, m_bin});
+}
+
+void TestExternalTools::launch(Launcher launcher, const QString& input)
+{
+    ExternalTools tools(*m_services);
+    switch (launcher) {
+    case Launcher::EditBmp:
+        tools.RunEditBmp(input);
+        break;
+    case Launcher::Editor:
+        tools.RunEditor(input, "E1M1");
+        break;
+    case Launcher::Midi2Mus:
+        tools.RunMidi2Mus(input);
+        break;
+    case Launcher::Mus2Midi:
+        tools.RunMus2Midi(input);
+        break;
+    case Launcher::NewWadTool:
+        tools.RunNewWadTool(input);
+        break;
+    case Launcher::EditTed:
+        tools.RunEditTed(input);
+        break;
+    case Launcher::EditText:
+        tools.RunEditText(input);
+        break;
+    case Launcher::WadTool:
+        tools.RunWadTool(input);
+        break;
+    case Launcher::PlayMidi:
+        tools.RunPlayMidi(input);
+        break;
+    }
+}
+
+void TestExternalTools::defaultCommandRuns_data()
+{
+    // Inputs are made under the temporary directory ("@" in the expected
+    // arguments); a relative input names a file of the run directory.
+    QTest::addColumn<Launcher>("launcher");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("made");  // file made for the test
+    QTest::addColumn<QString>("input"); // name handed to the launcher
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("EditBmp, other case")
+        << Launcher::EditBmp << "EditBmp"
+        << "pics/A.BMP"
+        << "@/pics/a.bmp"
+        << "kolourpaint %FILE%" << true << QStringList{"@/pics/A.BMP"};
+    QTest::newRow("Editor, not announced")
+        << Launcher::Editor << "Editor"
+        << "wads/E1.WAD"
+        << "@/wads/E1.WAD"
+        << "eureka -iwad %DOOM% -file %WAD% -warp %LEVEL%" << false
+        << QStringList{"-iwad", "@/game/doom2.wad", "-file", "@/wads/E1.WAD", "-warp", "E1M1"};
+    QTest::newRow("Midi2Mus, no mus name in default")
+        << Launcher::Midi2Mus << "Midi2Mus"
+        << "snd/D_RUNNIN.mid"
+        << "@/snd/D_RUNNIN.mid"
+        << "midi2mus %MIDI%" << true << QStringList{"@/snd/D_RUNNIN.mid"};
+    QTest::newRow("Mus2Midi, derived midi name")
+        << Launcher::Mus2Midi << "Mus2Midi"
+        << "snd/D_E1M1.MUS"
+        << "@/snd/D_E1M1.MUS"
+        << "mus2midi %MUS% %MIDI%" << true << QStringList{"@/snd/D_E1M1.MUS", "@/snd/D_E1M1.mid"};
+    QTest::newRow("NewWadTool") << Launcher::NewWadTool << "NewWadTool"
+                                << "wads/N.wad"
+                                << "@/wads/N.wad"
+                                << "nwt -file %WAD%" << true
+                                << QStringList{"-file", "@/wads/N.wad"};
+    QTest::newRow("EditTed") << Launcher::EditTed << "EditTed"
+                             << "lumps/PLAYPAL.LMP"
+                             << "@/lumps/PLAYPAL.LMP"
+                             << "ted %LUMP%" << true << QStringList{"@/lumps/PLAYPAL.LMP"};
+    QTest::newRow("EditText, relative to the run directory")
+        << Launcher::EditText << "EditText"
+        << "run/output.txt"
+        << "OUTPUT.TXT"
+        << "xdg-open %FILE%" << true << QStringList{"@/run/output.txt"};
+    QTest::newRow("WadTool") << Launcher::WadTool << "WadTool"
+                             << "wads/W.WAD"
+                             << "@/wads/W.WAD"
+                             << "wt -file %WAD%" << true << QStringList{"-file", "@/wads/W.WAD"};
+    QTest::newRow("PlayMidi, any name, not announced")
+        << Launcher::PlayMidi << "PlayMidi"
+        << "snd/song.xmi"
+        << "@/snd/song.xmi"
+        << "timidity %MIDI%" << false << QStringList{"@/snd/song.xmi"};
+}
+
+void TestExternalTools::defaultCommandRuns()
+{
+    QFETCH(Launcher, launcher);
+    QFETCH(QString, key);
+    QFETCH(QString, made);
+    QFETCH(QString, input);
+    QFETCH(QString, command);
+    QFETCH(bool, announced);
+    QFETCH(QStringList, args);
+    file(made);
+    args.replaceInStrings("@", m_tmp.path());
+
+    launch(launcher, input.replace("@", m_tmp.path()));
+
+    QCOMPARE(m_settings->GetIni("Extern", key), command);
+    QCOMPARE(m_messages.shown().size(), announced ? 1 : 0);
+    if (announced) {
+        const MessageRequest& box = m_messages.shown().first();
+        QCOMPARE(box.text, command);
+        QCOMPARE(box.title, QString("Addition to ZARVON.INI"));
+        QCOMPARE(box.icon, MessageIcon::None);
+        QCOMPARE(box.buttons, MessageButtons::Ok);
+    }
+    const QString program = command.section(' ', 0, 0);
+    QCOMPARE(logOf(program), QStringList{m_run} + args);
+}
+
+void TestExternalTools::entryWithoutMarkerIsReplaced()
+{
+    const QString bmp = file("pics/B.BMP");
+    m_settings->WriteIni("Extern", "EditBmp", "mypaint");
+    launch(Launcher::EditBmp, bmp);
+    QCOMPARE(m_settings->GetIni("Extern", "EditBmp"), QString("kolourpaint %FILE%"));
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(logOf("kolourpaint"), (QStringList{m_run, bmp}));
+
+    m_messages.clear();
+    m_settings->WriteIni("Extern", "EditBmp", "record /e %FILE%");
+    launch(Launcher::EditBmp, bmp);
+    QVERIFY(m_messages.shown().isEmpty());
+    QCOMPARE(m_settings->GetIni("Extern", "EditBmp"), QString("record /e %FILE%"));
+    QCOMPARE(logOf("record"), (QStringList{m_run, "/e", bmp}));
+}
+
+void TestExternalTools::unacceptedInputDoesNothing_data()
+{
+    QTest::addColumn<Launcher>("launcher");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("made"); // empty: nothing made
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("input");
+    QTest::newRow("missing file") << Launcher::EditBmp << "EditBmp"
+                                  << "" << QByteArray() << "bad/none.bmp";
+    QTest::newRow("wrong extension") << Launcher::EditBmp << "EditBmp"
+                                     << "bad/a.gif" << QByteArray("x") << "bad/a.gif";
+    QTest::newRow("empty bitmap") << Launcher::EditBmp << "EditBmp"
+                                  << "bad/e.bmp" << QByteArray() << "bad/e.bmp";
+    QTest::newRow("empty OUTPUT.TXT") << Launcher::EditText << "EditText"
+                                      << "bad/OUTPUT.TXT" << QByteArray() << "bad/OUTPUT.TXT";
+    QTest::newRow("empty WAD for WadTool") << Launcher::WadTool << "WadTool"
+                                           << "bad/e.wad" << QByteArray() << "bad/e.wad";
+    QTest::newRow("directory named like a WAD") << Launcher::NewWadTool << "NewWadTool"
+                                                << "" << QByteArray() << "bad/dir.wad";
+    QTest::newRow("midi with mus extension") << Launcher::Midi2Mus << "Midi2Mus"
+                                             << "bad/x.mus" << QByteArray("x") << "bad/x.mus";
+}
+
+void TestExternalTools::unacceptedInputDoesNothing()
+{
+    QFETCH(Launcher, launcher);
+    QFETCH(QString, key);
+    QFETCH(QString, made);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, input);
+    if (!made.isEmpty())
+        file(made, content);
+    QVERIFY(QDir().mkpath(m_tmp.filePath("bad/dir.wad")));
+    launch(launcher, m_tmp.filePath(input));
+    QVERIFY(m_messages.shown().isEmpty());
+    QCOMPARE(m_settings->GetIni("Extern", key), QString());
+}
+
+void TestExternalTools::editorDropsEmptyTarget()
+{
+    const QString wad = file("wads/E2.WAD");
+    m_settings->WriteIni("Extern", "Editor", "record -w %DOOM% -file  %DATA%  %WAD%");
+    m_settings->SetTargetWad(m_tmp.filePath("wads/missing.wad"));
+    launch(Launcher::Editor, wad);
+    QCOMPARE(m_settings->TargetWad(), QString());
+    QCOMPARE(logOf("record"), (QStringList{m_run, "-w", m_mainWad, "-file", wad}));
+
+    QFile::remove(m_logs + "/record.log");
+    const QString target = file("wads/target.wad");
+    m_settings->SetTargetWad(target);
+    launch(Launcher::Editor, wad);
+    QCOMPARE(logOf("record"), (QStringList{m_run, "-w", m_mainWad, "-file", target, wad}));
+
+    // No game WAD: nothing starts.
+    QFile::remove(m_logs + "/record.log");
+    m_settings->SetMainWad(m_tmp.filePath("game/none.wad"));
+    launch(Launcher::Editor, wad);
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(m_logs + "/record.log"));
+}
+
+void TestExternalTools::hostileNameStaysOneArgument()
+{
+    // The program itself sits in a directory with a blank, quoted in the
+    // command; the file's name carries blanks, quotes and a command.
+    const QString tools = m_tmp.filePath("my tools");
+    QVERIFY(QDir().mkpath(tools));
+    QVERIFY(QFile::copy(m_bin + "/record", tools + "/record"));
+    const QString pwned = m_tmp.filePath("PWNED");
+    const QString bmp = file("pics/a b; touch " + pwned + "; \"x\" $(id).bmp");
+    m_settings->WriteIni("Extern", "EditBmp", "\"" + tools + "/record\" -f %FILE%");
+    launch(Launcher::EditBmp, bmp);
+    QCOMPARE(logOf("record"), (QStringList{m_run, "-f", bmp}));
+    QVERIFY(!QFile::exists(pwned));
+}
+
+void TestExternalTools::commandNotFound()
+{
+    const QString txt = file("run/notes.txt");
+    m_settings->WriteIni("Extern", "EditText", "nosuchprogram --view %FILE%");
+    launch(Launcher::EditText, txt);
+    QCOMPARE(m_messages.shown().size(), 1);
+    const MessageRequest& box = m_messages.shown().first();
+    QCOMPARE(box.title, QString("Command not found"));
+    QCOMPARE(box.text, "nosuchprogram --view " + txt);
+    QCOMPARE(box.icon, MessageIcon::Exclamation);
+    QCOMPARE(box.buttons, MessageButtons::Ok);
+}
+
+void TestExternalTools::builderBackup_data()
+{
+    QTest::addColumn<bool>("nodes");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("backup");
+    QTest::addColumn<QStringList>("args"); // "@" the WAD's directory
+    QTest::newRow("Nodes") << true << "zdbsp"
+                           << "E1OLD" << QStringList{"-o", "@/E1.WAD", "@/E1OLD"};
+    QTest::newRow("Reject") << false << "rmb"
+                            << "E1.OLD" << QStringList{"@/E1.OLD", "@/E1.WAD", "E1M1"};
+}
+
+void TestExternalTools::builderBackup()
+{
+    QFETCH(bool, nodes);
+    QFETCH(QString, program);
+    QFETCH(QString, backup);
+    QFETCH(QStringList, args);
+    const QString dir = m_tmp.filePath(program);
+    const QString wad = file(program + "/E1.WAD", "level");
+    file(program + "/" + backup.toLower(), "stale backup");
+    args.replaceInStrings("@", dir);
+
+    ExternalTools tools(*m_services);
+    nodes ? tools.RunNodes(wad, "E1M1") : tools.RunReject(wad, "E1M1");
+
+    QCOMPARE(logOf(program), QStringList{m_run} + args);
+    QCOMPARE(m_messages.shown().size(), 1); // the default was added
+    QCOMPARE(readAll(dir + "/" + backup), QByteArray("level"));
+    QCOMPARE(readAll(wad), QByteArray("level"));
+    QVERIFY(!QFile::exists(dir + "/" + backup.toLower()));
+}
+
+void TestExternalTools::builderStartFailureRestoresWad()
+{
+    const QString wad = file("nobsp/E1.WAD", "level");
+    const QString old = file("nobsp/E1OLD", "stale");
+    m_settings->WriteIni("Extern", "Nodes", "/nonexistent/bsp %OLD% %WAD%");
+    ExternalTools(*m_services).RunNodes(wad, "E1M1");
+    QCOMPARE(readAll(wad), QByteArray("level"));
+    QVERIFY(!QFile::exists(old));
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().title, QString("Command not found"));
+    QCOMPARE(m_messages.shown().first().text, "/nonexistent/bsp " + old + " " + wad);
+}
+
+void TestExternalTools::builderThatWritesNothingGetsWadBack()
+{
+    const QString wad = file("idle/E1.WAD", "level");
+    const QString old = m_tmp.filePath("idle/E1.OLD");
+    m_settings->WriteIni("Extern", "Reject", "nowrite %OLD% %WAD% %LEVEL%");
+    ExternalTools(*m_services).RunReject(wad, "E1M1");
+    // While the builder runs it keeps its backup.
+    QVERIFY(!QFile::exists(wad));
+    QCOMPARE(readAll(old), QByteArray("level"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(wad), 10000);
+    QCOMPARE(readAll(wad), QByteArray("level"));
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(m_messages.shown().isEmpty());
+}
+
+void TestExternalTools::winDeuConfiguration()
+{
+    const QString wad = file("wads/E3.WAD");
+    const QString deuDir = m_tmp.filePath("WinDEU");
+    const QString exe = file("WinDEU/WINDEU.EXE", "MZ");
+    m_settings->SetTargetWad(QString());
+    m_chooser.queueResult(deuDir);
+
+    ExternalTools(*m_services).RunWinDEU(wad, "E1M1");
+
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().text,
+             QString("Please indicate the directory of WinDEU.EXE"));
+    QCOMPARE(m_messages.shown().first().title, QString("Warning"));
+    QCOMPARE(m_messages.shown().first().icon, MessageIcon::Exclamation);
+    QCOMPARE(m_chooser.calls().last().start, QString("."));
+    QCOMPARE(m_settings->GetIni("Extern", "WinDEU"), deuDir);
+    QCOMPARE(logOf("wine"), (QStringList{m_run, exe}));
+    QCOMPARE(readAll(m_run + "/windeu.ini"), "# DEU ini file generated by WinZarv\r\n"
+                                             "main = " +
+                                                 m_mainWad.toUtf8() +
+                                                 "\r\n"
+                                                 "file = " +
+                                                 wad.toUtf8() +
+                                                 " \r\n"
+                                                 "debug = true\r\n"
+                                                 "select0 = False\r\n"
+                                                 "reminder1 = false\r\n");
+
+    // The stored directory is used without asking; a target WAD is named.
+    QFile::remove(m_logs + "/wine.log");
+    m_messages.clear();
+    const QString target = file("wads/T.WAD");
+    m_settings->SetTargetWad(target);
+    ExternalTools(*m_services).RunWinDEU(wad, "E1M1");
+    QVERIFY(m_messages.shown().isEmpty());
+    logOf("wine");
+    QVERIFY(readAll(m_run + "/windeu.ini")
+                .contains("file = " + wad.toUtf8() + " " + target.toUtf8() + "\r\n"));
+}
+
+void TestExternalTools::winDeuWithoutWine()
+{
+    const QString wad = file("wads/E4.WAD");
+    file("nowine/windeu.exe", "MZ");
+    m_settings->WriteIni("Extern", "WinDEU", m_tmp.filePath("nowine"));
+    ProgramRunner noWine(m_tmp.filePath("nowine"));
+    Services services{*m_settings, m_messages, m_chooser, noWine, m_sound,
+                      m_help,      m_restart,  m_run,     m_bin};
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_tmp.filePath("nowine").toUtf8());
+    ExternalTools(services).RunWinDEU(wad, "E1M1");
+    qputenv("PATH", path);
+    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_messages.shown().first().text, QString("WinDEU not found"));
+    QCOMPARE(m_messages.shown().first().title, QString("Error"));
+    QCOMPARE(m_messages.shown().first().icon, MessageIcon::Exclamation);
+}
+
+void TestExternalTools::doomCadConfiguration()
+{
+    const QString wad = file("wads/E5.WAD");
+    const QString cadDir = m_tmp.filePath("doomcad");
+    const QString exe = file("doomcad/DoomCAD.exe", "MZ");
+    const QString ini =
+        file("doomcad/DOOMCAD.INI", "[Colors]\nWall=12\n[doomcad]\nCurWadFile=old\n");
+    m_settings->WriteIni("Extern", "DoomCAD", cadDir);
+
+    ExternalTools(*m_services).RunDoomCAD(wad, "E1M1");
+
+    QVERIFY(m_messages.shown().isEmpty());
+    QCOMPARE(logOf("wine"), (QStringList{cadDir, exe}));
+    QCOMPARE(readAll(ini), "[Colors]\r\nWall=12\r\n[doomcad]\r\nCurWadFile=" + wad.toUtf8() +
+                               "\r\nWadFileLoc=" + m_mainWad.toUtf8() + "\r\n");
+    QStringList files = QDir(cadDir).entryList(QDir::Files);
+    files.sort();
+    QCOMPARE(files, (QStringList{"DOOMCAD.INI", "DoomCAD.exe"}));
+}
+
+void TestExternalTools::playWave_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("wav") << "snd/dspistol.wav"
+                         << "snd/dspistol.wav" << true;
+    QTest::newRow("WAV in other case") << "snd/DSDOOR.WAV"
+                                       << "snd/dsdoor.wav" << true;
+    QTest::newRow("voc") << "snd/dspistol.voc"
+                         << "snd/dspistol.voc" << false;
+    QTest::newRow("missing") << ""
+                             << "snd/none.wav" << false;
+}
+
+void TestExternalTools::playWave()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, input);
+    QFETCH(bool, played);
+    if (!made.isEmpty())
+        file(made);
+    m_sound.played.clear();
+    ExternalTools(*m_services).PlayWave(m_tmp.filePath(input));
+    QCOMPARE(m_sound.played, played ? QStringList{m_tmp.filePath(made)} : QStringList{});
+}
+
+QTEST_GUILESS_MAIN(TestExternalTools)
+#include "test_externaltools.moc"
