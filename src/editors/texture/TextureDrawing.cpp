@@ -1,0 +1,50 @@
+#include "editors/texture/TextureDrawing.h"
+
+#include <algorithm>
+
+namespace winzarv {
+
+QImage ToTextureImage(const QImage& image)
+{
+    if (image.format() == QImage::Format_RGB32)
+        return image;
+    if (image.hasAlphaChannel()) {
+        // Alpha plays no part in the mask method: keep the colour of every
+        // pixel as it is and only make it opaque.
+        QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+        for (int row = 0; row < rgb.height(); ++row) {
+            QRgb* line = reinterpret_cast<QRgb*>(rgb.scanLine(row));
+            for (int col = 0; col < rgb.width(); ++col)
+                line[col] |= 0xFF000000;
+        }
+        return rgb.convertToFormat(QImage::Format_RGB32);
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+void DrawTransparent(QImage& dest, const QImage& src, int x, int y, QRgb colour)
+{
+    if (dest.isNull() || src.isNull())
+        return;
+    const QImage source = ToTextureImage(src);
+    // The part of the source that lands inside dest. 64-bit arithmetic keeps
+    // positions far outside the texture from overflowing.
+    const qint64 left = std::max<qint64>(0, -qint64(x));
+    const qint64 top = std::max<qint64>(0, -qint64(y));
+    const qint64 right = std::min<qint64>(source.width(), qint64(dest.width()) - x);
+    const qint64 bottom = std::min<qint64>(source.height(), qint64(dest.height()) - y);
+    if (left >= right || top >= bottom)
+        return;
+    const QRgb key = colour & 0x00FFFFFF;
+    for (qint64 row = top; row < bottom; ++row) {
+        const QRgb* in = reinterpret_cast<const QRgb*>(source.constScanLine(int(row)));
+        QRgb* out = reinterpret_cast<QRgb*>(dest.scanLine(int(row + y)));
+        for (qint64 col = left; col < right; ++col) {
+            const QRgb pixel = in[col];
+            if ((pixel & 0x00FFFFFF) != key)
+                out[col + x] = pixel | 0xFF000000;
+        }
+    }
+}
+
+} // namespace winzarv

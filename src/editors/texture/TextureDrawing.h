@@ -1,0 +1,25 @@
+#pragma once
+// Drawing a patch bitmap into a texture image, and the image type both use.
+
+#include <QImage>
+#include <QRgb>
+
+namespace winzarv {
+
+// The transparent colour of the composer: cyan. The drawing area and the
+// preview have it as background, so texture pixels no patch covers show it.
+inline constexpr QRgb TransparentCyan = 0xFF00FFFF;
+
+// The format every image of the composer is kept in (32-bit RGB, no alpha),
+// so that pixels compare by their colour alone.
+QImage ToTextureImage(const QImage& image);
+
+// Draws src into dest with its top-left corner at (x, y), clipped to dest: a
+// source pixel of exactly `colour` (red, green and blue; alpha is ignored)
+// leaves the destination pixel as it was, every other pixel replaces it.
+// This is what the mask method (AND with a mask that is white on the
+// transparent colour, then OR with the patch blackened there) gives; dest
+// must be in the ToTextureImage format, src in any.
+void DrawTransparent(QImage& dest, const QImage& src, int x, int y, QRgb colour);
+
+} // namespace winzarv
