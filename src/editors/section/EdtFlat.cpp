@@ -1,0 +1,111 @@
+#include "editors/section/EdtFlat.h"
+
+#include "editors/section/SectionControls.h"
+#include "shared/ui/IdentBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace winzarv {
+
+EdtFlat::EdtFlat(Services& services, QWidget* parent)
+    : SectionEditor(services, QStringLiteral("FLATS"), 1, parent),
+      FlatLst(new SectionListWidget(QStringLiteral("FlatLst"), this)),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
+      ERepeat(new QCheckBox(QStringLiteral("Repeat previous entry"), this)),
+      FlatPic(new ClickablePicture(QStringLiteral("FlatPic"), this))
+{
+    setObjectName(QStringLiteral("EdtFlat"));
+    setWindowTitle(QStringLiteral("Edit Flats"));
+    ERepeat->setObjectName(QStringLiteral("ERepeat"));
+
+    QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Ident"));
+    QPushButton* newFlat = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
+    QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
+    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
+    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setPixmap(WasteBinPixmap());
+    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    auto* frame = new QGroupBox(QStringLiteral("FLAT"), this);
+    frame->setObjectName(QStringLiteral("FrameFlat"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(FlatPic, 0, Qt::AlignCenter);
+    // A flat is 64 by 64 pixels.
+    FlatPic->setFixedSize(64, 64);
+    frame->setMinimumSize(96, 96);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Ident, 0, 0, 1, 2);
+    layout->addWidget(FlatLst, 1, 0, 6, 1);
+    layout->addWidget(frame, 1, 1);
+    layout->addWidget(ERepeat, 2, 1);
+    layout->addWidget(ident, 3, 1);
+    layout->addWidget(newFlat, 4, 1);
+    layout->addWidget(forget, 5, 1, Qt::AlignCenter);
+    layout->addWidget(save, 6, 1);
+    layout->addWidget(exitButton, 7, 1);
+    layout->setColumnStretch(0, 1);
+    resize(460, 380);
+
+    connect(FlatLst, &QListWidget::currentRowChanged, this,
+            [this] { ShowEntryPicture(FlatLst, FlatPic); });
+    connect(FlatLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        ShowEntryPicture(FlatLst, FlatPic);
+        IdentifyEntry(Ident, ParseEntryLine(item->text()).name);
+    });
+    connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(FlatLst, Ident); });
+    connect(FlatLst, &SectionListWidget::deletePressed, this,
+            [this] { ForgetEntry(FlatLst, QStringLiteral(".BMP")); });
+    connect(forget, &ClickablePicture::clicked, this,
+            [this] { ForgetEntry(FlatLst, QStringLiteral(".BMP")); });
+    connect(newFlat, &QPushButton::clicked, this, &EdtFlat::NewFlat);
+    connect(save, &QPushButton::clicked, this, &EdtFlat::SaveEditor);
+    connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(FlatLst, on); });
+    connect(FlatPic, &ClickablePicture::clicked, this, [this] { m_tools.RunEditBmp(m_shownFile); });
+    connect(exitButton, &QPushButton::clicked, this, &EdtFlat::reject);
+}
+
+QListWidget* EdtFlat::sectionList() const
+{
+    return FlatLst;
+}
+
+void EdtFlat::LoadIdentRows()
+{
+    static const char* const rows[][2] = {
+        {"F_SKY1", "Display Sky texture"}, {"NUKAGE1", "Anim start (DOOM)"},
+        {"NUKAGE3", "Anim stop (DOOM)"},   {"FWATER1", "Anim start (DOOM)"},
+        {"FWATER4", "Anim stop (DOOM)"},   {"SWATER1", "Anim start (DOOM)"},
+        {"SWATER4", "Anim stop (DOOM)"},   {"LAVA1", "Anim start (DOOM)"},
+        {"LAVA4", "Anim stop (DOOM)"},     {"BLOOD1", "Anim start (DOOM)"},
+        {"BLOOD3", "Anim stop (DOOM)"},    {"RROCK05", "Anim start (DOOM)"},
+        {"RROCK08", "Anim stop (DOOM)"},   {"SLIME01", "Anim start (DOOM2)"},
+        {"SLIME04", "Anim stop (DOOM2)"},  {"SLIME05", "Anim start (DOOM2)"},
+        {"SLIME08", "Anim stop (DOOM2)"},  {"SLIME09", "Anim start (DOOM2)"},
+        {"SLIME12", "Anim stop (DOOM2)"},  {"FLTWAWA1", "Anim start (HT)"},
+        {"FLTWAWA3", "Anim stop (HT)"},    {"FLTSLUD1", "Anim start (HT)"},
+        {"FLTSLUD3", "Anim stop (HT)"},    {"FLTTELE1", "Anim start (HT)"},
+        {"FLTTELE4", "Anim stop (HT)"},    {"FLTFLWW1", "Anim start (HT)"},
+        {"FLTFLWW3", "Anim stop (HT)"},    {"FLTLAVA1", "Anim start (HT)"},
+        {"FLTLAVA4", "Anim stop (HT)"},    {"FLATHUH1", "Anim start (HT)"},
+        {"FLATHUH4", "Anim stop (HT)"},    {"########", "Unidentified Flat"},
+    };
+    for (const auto& row : rows)
+        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    Ident->setCurrentIndex(0);
+}
+
+void EdtFlat::NewFlat()
+{
+    NewEntryVariant variant;
+    variant.pattern = QStringLiteral("*.bmp");
+    variant.noFileMakesRepeat = true;
+    variant.selectNewRow = true;
+    NewEntryFromFile(FlatLst, Ident, variant);
+}
+
+} // namespace winzarv

@@ -1,0 +1,287 @@
+#include "editors/section/EdtGraph.h"
+
+#include "editors/section/ImportLists.h"
+#include "editors/section/OffsetFrame.h"
+#include "editors/section/SectionControls.h"
+#include "platform/MessageService.h"
+#include "shared/services/FileOps.h"
+#include "shared/services/Services.h"
+#include "shared/ui/IdentBox.h"
+#include "shared/ui/PictureBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace winzarv {
+
+EdtGraph::EdtGraph(Services& services, QWidget* parent)
+    : SectionEditor(services, QStringLiteral("GRAPHICS"), 0, parent),
+      GrphLst(new SectionListWidget(QStringLiteral("GrphLst"), this)),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
+      ERepeat(new QCheckBox(QStringLiteral("Repeat previous entry"), this)),
+      FrameOfs(new OffsetFrame(
+          QStringLiteral("Picture Offset"),
+          {QStringLiteral("None"), QStringLiteral("Normal"), QStringLiteral("Face")}, this)),
+      GraphPic(new ClickablePicture(QStringLiteral("GraphPic"), this)),
+      ImportDrive(new DriveList(this)), ImportDirec(new DirectoryList(this)),
+      ImportFile(new FileList(QStringLiteral("*.bmp"), this))
+{
+    setObjectName(QStringLiteral("EdtGraph"));
+    setWindowTitle(QStringLiteral("Graphic"));
+    ERepeat->setObjectName(QStringLiteral("ERepeat"));
+    ImportDrive->setObjectName(QStringLiteral("ImportDrive"));
+    ImportDirec->setObjectName(QStringLiteral("ImportDirec"));
+    ImportFile->setObjectName(QStringLiteral("ImportFile"));
+    MakeFilteredNameBox(Ident);
+
+    QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Identify"));
+    QPushButton* newGraphic = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
+    QPushButton* replace = MakeButton(QStringLiteral("CmdReplace"), QStringLiteral("<---"));
+    QPushButton* exportButton = MakeButton(QStringLiteral("CmdExport"), QStringLiteral("--->"));
+    QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
+    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
+    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setPixmap(WasteBinPixmap());
+    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+
+    auto* picFrame = new QGroupBox(QStringLiteral("Picture"), this);
+    picFrame->setObjectName(QStringLiteral("PicFrame"));
+    auto* picLayout = new QVBoxLayout(picFrame);
+    picLayout->addWidget(GraphPic, 0, Qt::AlignLeft | Qt::AlignTop);
+    GraphPic->setFixedSize(64, 64);
+    // Room for a full screen picture (320 by 200).
+    picFrame->setMinimumSize(340, 225);
+
+    auto* frameExtern = new QGroupBox(this);
+    frameExtern->setObjectName(QStringLiteral("FrameExtern"));
+    auto* externLayout = new QGridLayout(frameExtern);
+    externLayout->addWidget(ImportDrive, 0, 0, 1, 2);
+    externLayout->addWidget(ImportDirec, 1, 0);
+    externLayout->addWidget(ImportFile, 1, 1);
+    auto* copyButtons = new QVBoxLayout;
+    copyButtons->addWidget(replace);
+    copyButtons->addWidget(exportButton);
+    copyButtons->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{ident, newGraphic, forget, save, exitButton})
+        buttons->addWidget(w);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Ident, 0, 0);
+    layout->addWidget(GrphLst, 1, 0, 3, 1);
+    layout->addWidget(picFrame, 0, 1, 2, 1);
+    layout->addWidget(FrameOfs, 2, 1);
+    layout->addWidget(ERepeat, 3, 1);
+    layout->addLayout(copyButtons, 4, 0, Qt::AlignRight);
+    layout->addWidget(frameExtern, 4, 1);
+    layout->addLayout(buttons, 5, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    resize(760, 640);
+
+    connect(GrphLst, &QListWidget::currentRowChanged, this, &EdtGraph::ShowEntry);
+    connect(GrphLst, &SectionListWidget::deletePressed, this,
+            [this] { ForgetEntry(GrphLst, QStringLiteral(".BMP")); });
+    connect(forget, &ClickablePicture::clicked, this,
+            [this] { ForgetEntry(GrphLst, QStringLiteral(".BMP")); });
+    connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(GrphLst, Ident); });
+    connect(newGraphic, &QPushButton::clicked, this, &EdtGraph::NewGraphic);
+    connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(GrphLst, on); });
+    connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtGraph::PresetOffsets);
+    connect(FrameOfs->CmdApply, &QPushButton::clicked, this, &EdtGraph::ApplyOffsets);
+    connect(replace, &QPushButton::clicked, this, &EdtGraph::ImportBitmap);
+    connect(exportButton, &QPushButton::clicked, this, &EdtGraph::ExportBitmap);
+    connect(ImportDrive, &DriveList::driveChanged, ImportDirec, &DirectoryList::SetPath);
+    connect(ImportDirec, &DirectoryList::pathChanged, ImportFile, &FileList::SetPath);
+    connect(ImportFile, &QListWidget::itemClicked, this, &EdtGraph::PreviewOutsideFile);
+    connect(ImportFile, &QListWidget::itemDoubleClicked, this, [this] {
+        if (!OutsideFile().isEmpty())
+            m_tools.RunEditBmp(OutsideFile());
+    });
+    connect(ImportFile, &FileList::deletePressed, this, [this] {
+        if (OutsideFile().isEmpty())
+            return;
+        AskDeleteFile(m_services.messages, OutsideFile());
+        ImportFile->Refresh();
+    });
+    connect(GraphPic, &ClickablePicture::doubleClicked, this,
+            [this] { m_tools.RunEditBmp(m_shownFile); });
+    // A new name or identification forgets the outside file chosen.
+    connect(Ident, &QComboBox::editTextChanged, ImportFile, &QListWidget::clearSelection);
+    connect(Ident, &QComboBox::activated, ImportFile, &QListWidget::clearSelection);
+    connect(save, &QPushButton::clicked, this, &EdtGraph::SaveEditor);
+    connect(exitButton, &QPushButton::clicked, this, &EdtGraph::reject);
+
+    // The outside lists start in the user's home directory: the program's
+    // own run directory holds nothing a user picks.
+    ImportDirec->SetPath(QDir::homePath());
+    ImportDrive->ShowDriveOf(QDir::homePath());
+}
+
+QListWidget* EdtGraph::sectionList() const
+{
+    return GrphLst;
+}
+
+void EdtGraph::LoadIdentRows()
+{
+    static const char* const rows[][2] = {
+        {"TITLEPIC", "startup screen"},
+        {"HELP#", "help screen"},
+        {"VICTORY2", "victory screen"},
+        {"CREDIT", "game authors"},
+        {"PFUB#", "final scenes "},
+        {"END#", "End text with bullet holes "},
+        {"AMMNUM#", "Grey digits for ammo count "},
+        {"ST######", "status bar item"},
+        {"STBAR", "Drawing of status Bar"},
+        {"STGNUM#", "Small grey digits "},
+        {"STTNUM#", "Big red digits "},
+        {"STYSNUM#", "Tiny yellow digits "},
+        {"STKEYS#", "Normal and Skull keys "},
+        {"STARMS", "Weapon table"},
+        {"STCFN0##", "DOOM fonts "},
+        {"STFB#", "blackout "},
+        {"STPB#", "blackout "},
+        {"STFST#1", "Marine normal"},
+        {"STFST#0", "Marine peeks left"},
+        {"STFST#2", "Marine peeks right"},
+        {"STFTL#0", "Marine hit left"},
+        {"STFTR#0", "Marine hit right"},
+        {"STFOUCH#", "Marine hurt"},
+        {"STFEVL#", "Marine grins"},
+        {"STFKILL#", "Marine dying"},
+        {"STFDEAD0", "Marine dead"},
+        {"STFGOD0", "Marine invulnerable"},
+        {"M_######", "Menu items"},
+        {"M_DOOM", "DOOM logo"},
+        {"M_SKULL#", "Pointer"},
+        {"M_ENDGAM", "End of game message"},
+        {"M_PAUSE", "Pause message"},
+        {"BRDR_###", "Border"},
+        {"WI######", "End level data"},
+        {"CWILEV##", "Doom2 level names"},
+        {"WIMAP#", "end level maps"},
+        {"INTERPIC", "Doom2 end level pic"},
+        {"########", "Unknown entry"},
+    };
+    for (const auto& row : rows)
+        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    Ident->setCurrentIndex(0);
+}
+
+void EdtGraph::ShowEntry()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(GrphLst, &entry))
+        return;
+    if (entry.x != NoOffset)
+        FrameOfs->SetOfsX->setValue(entry.x);
+    if (entry.y != NoOffset)
+        FrameOfs->SetOfsY->setValue(entry.y);
+    ERepeat->setChecked(entry.repeat);
+    ShowEntryPicture(GrphLst, GraphPic);
+    IdentifyEntry(Ident, entry.name);
+}
+
+void EdtGraph::PresetOffsets(int preset)
+{
+    const QSize size = PictureSizeInPixels(GraphPic);
+    if (preset == 0)
+        FrameOfs->SetOffsets(0, 0);
+    else if (preset == 1)
+        FrameOfs->SetOffsets(size.width() / 2, size.height() - 5);
+    else
+        FrameOfs->SetOffsets(0, -2);
+}
+
+void EdtGraph::ApplyOffsets()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(GrphLst, &entry))
+        return;
+    ReplaceSelectedRow(GrphLst, FormatEntryLine(entry.name, FrameOfs->X(), FrameOfs->Y(),
+                                                entry.file, entry.repeat));
+    m_modified = true;
+}
+
+void EdtGraph::NewGraphic()
+{
+    NewEntryVariant variant;
+    variant.pattern = QStringLiteral("*.bmp");
+    variant.noFileMakesRepeat = true;
+    variant.x = 0;
+    variant.y = 0;
+    variant.selectNewRow = true;
+    NewEntryFromFile(GrphLst, Ident, variant);
+}
+
+QString EdtGraph::OutsideFile() const
+{
+    const QString file = ImportFile->SelectedFile();
+    return file.isEmpty() ? QString() : PathJoin(ImportFile->Path(), file);
+}
+
+void EdtGraph::PreviewOutsideFile()
+{
+    QString error;
+    ShowPicture(GraphPic, m_shownFile, OutsideFile(), &error);
+    if (!error.isEmpty())
+        Report(error);
+}
+
+bool EdtGraph::ConfirmOverwrite(const QString& target)
+{
+    if (!FileExists(target))
+        return true;
+    return m_services.messages.show(
+               {QStringLiteral("Overwrite file ") + target + QStringLiteral(" ?"),
+                QStringLiteral("Warning"), MessageIcon::Stop, MessageButtons::OkCancel,
+                MessageAnswer::Cancel}) == MessageAnswer::Ok;
+}
+
+void EdtGraph::ImportBitmap()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(GrphLst, &entry))
+        return;
+    const QString source = OutsideFile();
+    if (source.isEmpty() || !FileExists(source))
+        return;
+    const QString target = WorkPath(entry.file + QStringLiteral(".bmp"));
+    if (ConfirmOverwrite(target)) {
+        QString error;
+        if (!CopyFileReplacing(source, target, &error)) {
+            Report(error);
+            return;
+        }
+    }
+    ReplaceSelectedRow(GrphLst, FormatEntryLine(entry.name, entry.x, entry.y, entry.file, false));
+    m_modified = true;
+}
+
+void EdtGraph::ExportBitmap()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(GrphLst, &entry))
+        return;
+    const QString source = WorkPath(entry.file + QStringLiteral(".bmp"));
+    if (!FileExists(source)) {
+        Report(QStringLiteral("File ") + source + QStringLiteral(" Does not exist"));
+        return;
+    }
+    const QString target = PathJoin(ImportFile->Path(), entry.file + QStringLiteral(".bmp"));
+    if (!ConfirmOverwrite(target))
+        return;
+    QString error;
+    if (!CopyFileReplacing(source, target, &error))
+        Report(error);
+    ImportFile->Refresh();
+}
+
+} // namespace winzarv

@@ -1,0 +1,50 @@
+#pragma once
+// The graphics editor: the GRAPHICS section (name, insertion point, bitmap
+// file part, repeat mark), a preview, insertion-point presets, and the
+// copying of bitmaps between the work directory and any other directory.
+
+#include "editors/section/SectionEditor.h"
+
+class QCheckBox;
+
+namespace winzarv {
+
+class ClickablePicture;
+class DirectoryList;
+class DriveList;
+class FileList;
+class OffsetFrame;
+class SectionListWidget;
+
+class EdtGraph : public SectionEditor
+{
+    Q_OBJECT
+public:
+    explicit EdtGraph(Services& services, QWidget* parent = nullptr);
+
+protected:
+    QListWidget* sectionList() const override;
+    void LoadIdentRows() override;
+
+private:
+    void ShowEntry();
+    void PresetOffsets(int preset);
+    void ApplyOffsets();
+    void NewGraphic();
+    void ImportBitmap();
+    void ExportBitmap();
+    void PreviewOutsideFile();
+    QString OutsideFile() const;
+    bool ConfirmOverwrite(const QString& target);
+
+    SectionListWidget* GrphLst;
+    QComboBox* Ident;
+    QCheckBox* ERepeat;
+    OffsetFrame* FrameOfs;
+    ClickablePicture* GraphPic;
+    DriveList* ImportDrive;
+    DirectoryList* ImportDirec;
+    FileList* ImportFile;
+};
+
+} // namespace winzarv

@@ -1,0 +1,181 @@
+#include "editors/section/EdtLevel.h"
+
+#include "editors/section/SectionControls.h"
+#include "shared/services/FileOps.h"
+#include "shared/ui/IdentBox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace winzarv {
+
+EdtLevel::EdtLevel(Services& services, QWidget* parent)
+    : SectionEditor(services, QStringLiteral("LEVELS"), 5, parent),
+      LevelLst(new SectionListWidget(QStringLiteral("LevelLst"), this)),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
+      CntEpisode(new QScrollBar(Qt::Horizontal, this)),
+      CntMission(new QScrollBar(Qt::Horizontal, this)), Episode(new QLabel(this)),
+      Mission(new QLabel(this))
+{
+    setObjectName(QStringLiteral("EdtLevel"));
+    setWindowTitle(QStringLiteral("Levels"));
+
+    auto* frameSel = new QGroupBox(QStringLiteral("Level Selection"), this);
+    frameSel->setObjectName(QStringLiteral("FrameSel"));
+    CntEpisode->setObjectName(QStringLiteral("CntEpisode"));
+    CntMission->setObjectName(QStringLiteral("CntMission"));
+    Episode->setObjectName(QStringLiteral("Episode"));
+    Mission->setObjectName(QStringLiteral("Mission"));
+    CntEpisode->setRange(0, 3);
+    CntMission->setRange(1, 9);
+    for (QScrollBar* bar : {CntEpisode, CntMission}) {
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+    }
+    auto* sel = new QGridLayout(frameSel);
+    sel->addWidget(Episode, 0, 0);
+    sel->addWidget(CntEpisode, 0, 1);
+    sel->addWidget(Mission, 1, 0);
+    sel->addWidget(CntMission, 1, 1);
+
+    QPushButton* newLevel = MakeButton(QStringLiteral("Cmd(0)"), QStringLiteral("New Level"));
+    QPushButton* setLevel = MakeButton(QStringLiteral("Cmd(1)"), QStringLiteral("Set Level"));
+    auto* frameLev = new QGroupBox(QStringLiteral("Level Edition"), this);
+    frameLev->setObjectName(QStringLiteral("FrameLev"));
+    QPushButton* custom = MakeButton(QStringLiteral("CmdEdit(0)"), QStringLiteral("Custom Editor"));
+    QPushButton* windeu = MakeButton(QStringLiteral("CmdEdit(1)"), QStringLiteral("WinDEU"));
+    QPushButton* doomcad = MakeButton(QStringLiteral("CmdEdit(2)"), QStringLiteral("DoomCAD"));
+    QPushButton* nodes = MakeButton(QStringLiteral("CmdNodes"), QStringLiteral("Build Nodes"));
+    QPushButton* reject = MakeButton(QStringLiteral("CmdReject"), QStringLiteral("Build Reject"));
+    auto* lev = new QVBoxLayout(frameLev);
+    lev->addWidget(custom);
+    lev->addWidget(nodes);
+    lev->addWidget(reject);
+    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setPixmap(WasteBinPixmap());
+    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(frameSel);
+    right->addWidget(newLevel);
+    right->addWidget(setLevel);
+    right->addWidget(frameLev);
+    right->addWidget(windeu);
+    right->addWidget(doomcad);
+    right->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(forget);
+    bottom->addStretch();
+    bottom->addWidget(exitButton);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Ident);
+    left->addWidget(LevelLst, 1);
+    left->addLayout(bottom);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
+    resize(560, 400);
+
+    connect(CntEpisode, &QScrollBar::valueChanged, this, &EdtLevel::EpisodeChanged);
+    connect(CntMission, &QScrollBar::valueChanged, this, [this](int value) {
+        Mission->setText(QStringLiteral("Mission ") + QString::number(value));
+    });
+    connect(LevelLst, &QListWidget::currentRowChanged, this,
+            [this] { IdentifySelected(LevelLst, Ident); });
+    connect(LevelLst, &SectionListWidget::deletePressed, this,
+            [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
+    connect(forget, &ClickablePicture::clicked, this,
+            [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
+    connect(newLevel, &QPushButton::clicked, this, &EdtLevel::NewLevel);
+    connect(setLevel, &QPushButton::clicked, this, &EdtLevel::SetLevel);
+    connect(custom, &QPushButton::clicked, this,
+            [this] { RunOnSelected(&ExternalTools::RunEditor); });
+    connect(windeu, &QPushButton::clicked, this,
+            [this] { RunOnSelected(&ExternalTools::RunWinDEU); });
+    connect(doomcad, &QPushButton::clicked, this,
+            [this] { RunOnSelected(&ExternalTools::RunDoomCAD); });
+    connect(nodes, &QPushButton::clicked, this,
+            [this] { RunOnSelected(&ExternalTools::RunNodes); });
+    connect(reject, &QPushButton::clicked, this,
+            [this] { RunOnSelected(&ExternalTools::RunReject); });
+    connect(exitButton, &QPushButton::clicked, this, &EdtLevel::reject);
+
+    // The window opens on episode 1, mission 1, each step running its
+    // handling so that the labels show it.
+    CntEpisode->setValue(1);
+    CntMission->setValue(2);
+    CntMission->setValue(1);
+}
+
+QListWidget* EdtLevel::sectionList() const
+{
+    return LevelLst;
+}
+
+void EdtLevel::LoadIdentRows()
+{
+    static const char* const rows[][2] = {
+        {"E1M#", "Doom/HT Episode 1"}, {"E2M#", "Doom/HT Episode 2"}, {"E3M#", "Doom/HT Episode 3"},
+        {"MAP31", "Doom2 Wolf level"}, {"MAP32", "Doom2 Keen level"}, {"MAP##", "Doom2 level"},
+    };
+    for (const auto& row : rows)
+        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    Ident->setCurrentIndex(0);
+}
+
+void EdtLevel::EpisodeChanged(int value)
+{
+    if (value == 0) {
+        CntMission->setMaximum(32);
+        Episode->setText(QStringLiteral("DOOM II"));
+    } else {
+        // Lowering the maximum brings a higher mission down to 9.
+        CntMission->setMaximum(9);
+        Episode->setText(QStringLiteral("Episode") + QString::number(value));
+    }
+}
+
+QString EdtLevel::ChosenLevel() const
+{
+    const int e = CntEpisode->value();
+    const int m = CntMission->value();
+    if (e == 0)
+        return QStringLiteral("MAP%1").arg(m, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("E%1M%2").arg(e).arg(m);
+}
+
+void EdtLevel::NewLevel()
+{
+    NewEntryVariant variant;
+    variant.pattern = QStringLiteral("*.wad");
+    variant.nameFirst = true;
+    variant.givenName = ChosenLevel();
+    NewEntryFromFile(LevelLst, Ident, variant);
+}
+
+void EdtLevel::SetLevel()
+{
+    const QString level = ChosenLevel();
+    DirectiveEntry entry;
+    if (!SelectedEntry(LevelLst, &entry))
+        return;
+    ReplaceSelectedRow(LevelLst, FormatEntryLine(level, NoOffset, NoOffset, entry.file, false));
+    m_modified = true;
+}
+
+void EdtLevel::RunOnSelected(void (ExternalTools::*run)(const QString&, const QString&))
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(LevelLst, &entry))
+        return;
+    (m_tools.*run)(WorkPath(entry.file + QStringLiteral(".wad")), entry.name);
+}
+
+} // namespace winzarv

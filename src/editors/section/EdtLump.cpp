@@ -1,0 +1,133 @@
+#include "editors/section/EdtLump.h"
+
+#include "editors/section/SectionControls.h"
+#include "shared/services/FileOps.h"
+#include "shared/ui/IdentBox.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QPushButton>
+#include <QSaveFile>
+
+namespace winzarv {
+
+EdtLump::EdtLump(Services& services, QWidget* parent)
+    : SectionEditor(services, QStringLiteral("LUMPS"), 7, parent),
+      LumpLst(new SectionListWidget(QStringLiteral("LumpLst"), this)),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this))
+{
+    setObjectName(QStringLiteral("EdtLump"));
+    setWindowTitle(QStringLiteral("Edit Lumps"));
+    Ident->setEditText(QStringLiteral("HELP"));
+
+    QPushButton* edit = MakeButton(QStringLiteral("CmdEdit"), QStringLiteral("Edit"));
+    QPushButton* newLump = MakeButton(QStringLiteral("CmdNewLump"), QStringLiteral("New Lump"));
+    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setPixmap(WasteBinPixmap());
+    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Ident, 0, 0);
+    layout->addWidget(LumpLst, 1, 0, 4, 1);
+    layout->addWidget(edit, 1, 1);
+    layout->addWidget(newLump, 2, 1);
+    layout->addWidget(forget, 3, 1, Qt::AlignCenter);
+    layout->addWidget(exitButton, 4, 1, Qt::AlignBottom);
+    layout->setColumnStretch(0, 1);
+    resize(420, 340);
+
+    connect(LumpLst, &QListWidget::currentRowChanged, this,
+            [this] { IdentifySelected(LumpLst, Ident); });
+    connect(LumpLst, &QListWidget::itemDoubleClicked, this, &EdtLump::Edit);
+    connect(LumpLst, &SectionListWidget::deletePressed, this,
+            [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
+    connect(forget, &ClickablePicture::clicked, this,
+            [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
+    connect(edit, &QPushButton::clicked, this, &EdtLump::Edit);
+    connect(newLump, &QPushButton::clicked, this, &EdtLump::NewLump);
+    connect(exitButton, &QPushButton::clicked, this, &EdtLump::reject);
+}
+
+QListWidget* EdtLump::sectionList() const
+{
+    return LumpLst;
+}
+
+void EdtLump::LoadIdentRows()
+{
+    static const char* const rows[][2] = {
+        {"PLAYPAL", "Color palette"},
+        {"COLORMAP", "Mapping of colors"},
+        {"DEMO#", "Game Demo"},
+        {"DMXGUS", "GUS sound card INI"},
+        {"GENMIDI", "MIDI config."},
+        {"ENDOOM", "End Screen of DOOM"},
+        {"ENDTEXT", "End Screen of Heretic"},
+        {"LOADING", "First Screen of Heretic"},
+        {"AUTOPAGE", "table (HT)"},
+        {"SNDCURVE", "Sound mapping (HT)"},
+        {"TINTTAB", "table (HT)"},
+        {"#######", "Unknown lump"},
+    };
+    // The box keeps the text it was made with ("HELP") until an entry is
+    // identified: adding the first row must not select it.
+    const QString text = Ident->currentText();
+    for (const auto& row : rows)
+        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    Ident->setCurrentIndex(-1);
+    Ident->setEditText(text);
+}
+
+void EdtLump::Edit()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(LumpLst, &entry))
+        return;
+    IdentifyEntry(Ident, entry.name);
+    const QString path = WorkPath(entry.file + QStringLiteral(".lmp"));
+    const QString& name = entry.name;
+    if (name == QLatin1String("ENDTEXT") || name == QLatin1String("LOADING") ||
+        name == QLatin1String("AUTOPAGE")) {
+        m_tools.RunEditTed(path);
+    } else if (name == QLatin1String("DMXGUS")) {
+        OpenDmxGus(path, WorkPath(entry.file + QStringLiteral(".txt")));
+    }
+}
+
+// DMXGUS holds the GUS patch table as text lines ended by line feeds; the
+// text editor gets it with CR LF line ends. Bytes after the last line feed
+// are not a complete line and are left out.
+void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
+{
+    QFile lump(ExistingPath(lumpPath).isEmpty() ? lumpPath : ExistingPath(lumpPath));
+    if (!lump.open(QIODevice::ReadOnly)) {
+        Report(QStringLiteral("Cannot read %1: %2").arg(lumpPath, lump.errorString()));
+        return;
+    }
+    const QByteArray bytes = lump.readAll();
+    QByteArray text;
+    qsizetype start = 0;
+    for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', start)) {
+        text += bytes.mid(start, end - start) + "\r\n";
+        start = end + 1;
+    }
+    QSaveFile out(PathForWrite(textPath));
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+        Report(QStringLiteral("Cannot write %1: %2").arg(textPath, out.errorString()));
+        return;
+    }
+    m_tools.RunEditText(out.fileName());
+}
+
+void EdtLump::NewLump()
+{
+    NewEntryVariant variant;
+    variant.pattern = QStringLiteral("*.lmp");
+    variant.fileInRow = false;
+    variant.selectNewRow = true;
+    NewEntryFromFile(LumpLst, Ident, variant);
+}
+
+} // namespace winzarv

@@ -1,0 +1,265 @@
+#include "editors/section/EdtSprit.h"
+
+#include "editors/section/OffsetFrame.h"
+#include "editors/section/SectionControls.h"
+#include "shared/ui/IdentBox.h"
+#include "shared/ui/PictureBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace winzarv {
+
+namespace {
+
+// Where each viewpoint button stands in the 3 by 3 grid: the centre (all
+// angles), then from the top counter-clockwise around it.
+constexpr int ViewCells[9][2] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}, {2, 0},
+                                 {2, 1}, {2, 2}, {1, 2}, {0, 2}};
+
+bool IsViewDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('8');
+}
+
+} // namespace
+
+EdtSprit::EdtSprit(Services& services, QWidget* parent)
+    : SectionEditor(services, QStringLiteral("SPRITES"), 0, parent),
+      SprtLst(new SectionListWidget(QStringLiteral("SprtLst"), this)),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
+      ERepeat(new QCheckBox(QStringLiteral("Repeat previous entry"), this)),
+      FrameOfs(new OffsetFrame(QStringLiteral("Sprite Offset"),
+                               {QStringLiteral("Normal"), QStringLiteral("Weapon")}, this)),
+      SprtPic(new ClickablePicture(QStringLiteral("SprtPic"), this)),
+      Phase(new QScrollBar(Qt::Horizontal, this)),
+      PhaseNam(new CaptionLabel(QStringLiteral("A"), this)),
+      PhaseInfo(new QLabel(QStringLiteral("Moving"), this)),
+      ViewArti(new QRadioButton(QStringLiteral("Artifact "), this)),
+      m_viewGroup(new QButtonGroup(this))
+{
+    setObjectName(QStringLiteral("EdtSprit"));
+    setWindowTitle(QStringLiteral("Edit Sprites"));
+    ERepeat->setObjectName(QStringLiteral("ERepeat"));
+    MakeFilteredNameBox(Ident);
+
+    QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Ident"));
+    QPushButton* newSprite = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
+    QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
+    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
+    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setPixmap(WasteBinPixmap());
+    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+
+    auto* frameSprt = new QGroupBox(QStringLiteral("SPRITE"), this);
+    frameSprt->setObjectName(QStringLiteral("FrameSprt"));
+    auto* sprtLayout = new QVBoxLayout(frameSprt);
+    sprtLayout->addWidget(SprtPic, 0, Qt::AlignCenter);
+    SprtPic->setFixedSize(64, 64);
+    frameSprt->setMinimumSize(200, 160);
+
+    auto* framePhase = new QGroupBox(QStringLiteral("Phase"), this);
+    framePhase->setObjectName(QStringLiteral("FramePhase"));
+    Phase->setObjectName(QStringLiteral("Phase"));
+    Phase->setRange(0, 30);
+    Phase->setSingleStep(1);
+    Phase->setPageStep(1);
+    PhaseNam->setObjectName(QStringLiteral("PhaseNam"));
+    PhaseInfo->setObjectName(QStringLiteral("PhaseInfo"));
+    auto* phaseLayout = new QGridLayout(framePhase);
+    phaseLayout->addWidget(Phase, 0, 0, 1, 2);
+    phaseLayout->addWidget(PhaseNam, 1, 0);
+    phaseLayout->addWidget(PhaseInfo, 1, 1);
+
+    auto* frameView = new QGroupBox(QStringLiteral("Viewpoint"), this);
+    frameView->setObjectName(QStringLiteral("FrameView"));
+    auto* viewLayout = new QGridLayout(frameView);
+    for (int i = 0; i < 9; ++i) {
+        auto* button = new QRadioButton(frameView);
+        button->setObjectName(QStringLiteral("ViewP(%1)").arg(i));
+        ViewP.append(button);
+        m_viewGroup->addButton(button, i);
+        viewLayout->addWidget(button, ViewCells[i][0], ViewCells[i][1]);
+    }
+    ViewArti->setObjectName(QStringLiteral("ViewArti(0)"));
+    m_viewGroup->addButton(ViewArti, 9);
+    viewLayout->addWidget(ViewArti, 3, 0, 1, 3);
+    ViewP[0]->setChecked(true);
+
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{ident, newSprite, forget, save, exitButton})
+        buttons->addWidget(w);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Ident, 0, 0);
+    layout->addWidget(SprtLst, 1, 0, 4, 1);
+    layout->addWidget(frameSprt, 0, 1, 2, 2);
+    layout->addWidget(FrameOfs, 2, 1, 1, 2);
+    layout->addWidget(framePhase, 3, 1);
+    layout->addWidget(frameView, 3, 2);
+    layout->addWidget(ERepeat, 4, 1, 1, 2);
+    layout->addLayout(buttons, 5, 0, 1, 3);
+    layout->setColumnStretch(0, 1);
+    resize(720, 520);
+
+    connect(SprtLst, &QListWidget::currentRowChanged, this, &EdtSprit::ShowSprite);
+    connect(SprtLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        ShowSprite();
+        IdentifyEntry(Ident, ParseEntryLine(item->text()).name);
+    });
+    connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(SprtLst, Ident); });
+    connect(SprtLst, &SectionListWidget::deletePressed, this,
+            [this] { ForgetEntry(SprtLst, QStringLiteral(".BMP")); });
+    connect(forget, &ClickablePicture::clicked, this,
+            [this] { ForgetEntry(SprtLst, QStringLiteral(".BMP")); });
+    connect(newSprite, &QPushButton::clicked, this, &EdtSprit::NewSprite);
+    connect(save, &QPushButton::clicked, this, &EdtSprit::SaveEditor);
+    connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(SprtLst, on); });
+    connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtSprit::PresetOffsets);
+    connect(FrameOfs->CmdApply, &QPushButton::clicked, this, &EdtSprit::ApplyOffsets);
+    connect(Phase, &QScrollBar::valueChanged, this, &EdtSprit::PhaseChanged);
+    connect(PhaseNam, &CaptionLabel::captionChanged, this, &EdtSprit::PhaseDescription);
+    connect(ViewArti, &QRadioButton::clicked, this, [this] { Phase->setValue(0); });
+    connect(SprtPic, &ClickablePicture::doubleClicked, this,
+            [this] { m_tools.RunEditBmp(m_shownFile); });
+    connect(exitButton, &QPushButton::clicked, this, &EdtSprit::reject);
+}
+
+QListWidget* EdtSprit::sectionList() const
+{
+    return SprtLst;
+}
+
+void EdtSprit::LoadIdentRows()
+{
+    static const char* const rows[][2] = {
+        {"GAUN#0", "Gauntlets (HT)"},  {"PLAY####", "Player"},
+        {"CHKN####", "Chicken"},       {"IMPX####", "Flying devil"},
+        {"MUMM####", "Mummy"},         {"KNIG##", "Knight"},
+        {"WZRD####", "Wizard"},        {"HEAD####", "Cacodemon"},
+        {"ARTI####", "Artifact"},      {"SARG####", "Demons"},
+        {"TROO####", "Imps"},          {"POSS####", "Soldiers"},
+        {"SPOS####", "Sergeants"},     {"CPOS####", "chaingun dudes"},
+        {"SKUL####", "flying skulls"}, {"CYBR####", "Cyber demons"},
+        {"VILE####", "Arch vile"},     {"SPID####", "Spider Boss"},
+        {"FATT####", "Mancubus"},      {"BOSS####", "Barons of Hell"},
+        {"SKEL####", "Revenants"},     {"########", "Unidentified sprite"},
+    };
+    for (const auto& row : rows)
+        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    Ident->setCurrentIndex(0);
+}
+
+void EdtSprit::ShowSprite()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(SprtLst, &entry))
+        return;
+    if (entry.x != NoOffset)
+        FrameOfs->SetOfsX->setValue(entry.x);
+    if (entry.y != NoOffset)
+        FrameOfs->SetOfsY->setValue(entry.y);
+    ERepeat->setChecked(entry.repeat);
+    ShowEntryPicture(SprtLst, SprtPic);
+    ShowFrameAndViewpoint(entry.name);
+}
+
+// A sprite name is a 4-letter prefix and one or two frame-angle pairs
+// (TROOA1, TROOA2A8); the first pair wins. Angle 0 is "all angles".
+void EdtSprit::ShowFrameAndViewpoint(const QString& rawName)
+{
+    if (rawName.isEmpty())
+        return;
+    const QString name = rawName.toUpper();
+    if (name.left(4) == QLatin1String("ARTI")) {
+        SelectArtifact();
+        return;
+    }
+    QChar frame = QLatin1Char('A');
+    int view = 0;
+    if (name.size() >= 8 && IsViewDigit(name[7])) {
+        frame = name[6];
+        view = name[7].digitValue();
+    }
+    if (name.size() < 6)
+        return;
+    if (IsViewDigit(name[5])) {
+        frame = name[4];
+        view = name[5].digitValue();
+    }
+    PhaseNam->setCaption(QString(frame));
+    ViewP[view]->setChecked(true);
+}
+
+void EdtSprit::SelectArtifact()
+{
+    ViewArti->setChecked(true);
+    Phase->setValue(0);
+}
+
+void EdtSprit::PhaseChanged(int value)
+{
+    if (ViewArti->isChecked()) {
+        Phase->setValue(0);
+        PhaseNam->setCaption(QStringLiteral("-"));
+    } else if (value == 0) {
+        Phase->setValue(1);
+    } else {
+        PhaseNam->setCaption(QString(QChar(64 + value)));
+    }
+}
+
+void EdtSprit::PhaseDescription(const QString& caption)
+{
+    const QChar c = caption.isEmpty() ? QChar() : caption.at(0).toUpper();
+    QString info = QStringLiteral("Dying");
+    if (c == QLatin1Char('-'))
+        info = QStringLiteral("Artifact");
+    else if (c >= QLatin1Char('A') && c <= QLatin1Char('D'))
+        info = QStringLiteral("Moving");
+    else if (c >= QLatin1Char('E') && c <= QLatin1Char('G'))
+        info = QStringLiteral("Firing");
+    else if (c == QLatin1Char('H'))
+        info = QStringLiteral("Wounded");
+    PhaseInfo->setText(info);
+}
+
+void EdtSprit::PresetOffsets(int preset)
+{
+    const QSize size = PictureSizeInPixels(SprtPic);
+    const int w = size.width();
+    const int h = size.height();
+    if (preset == 0)
+        FrameOfs->SetOffsets(w / 2, h - 5);
+    else
+        FrameOfs->SetOffsets(w / 2 - 160, h - 150);
+}
+
+void EdtSprit::ApplyOffsets()
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(SprtLst, &entry))
+        return;
+    ReplaceSelectedRow(SprtLst, FormatEntryLine(entry.name, FrameOfs->X(), FrameOfs->Y(),
+                                                entry.file, entry.repeat));
+    m_modified = true;
+}
+
+void EdtSprit::NewSprite()
+{
+    NewEntryVariant variant;
+    variant.pattern = QStringLiteral("*.bmp");
+    variant.noFileMakesRepeat = true;
+    variant.x = 0;
+    variant.y = 0;
+    variant.selectNewRow = true;
+    NewEntryFromFile(SprtLst, Ident, variant);
+}
+
+} // namespace winzarv

@@ -1,0 +1,94 @@
+#include "editors/section/SectionControls.h"
+
+#include "shared/ui/IdentBox.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace winzarv {
+
+SectionListWidget::SectionListWidget(const QString& name, QWidget* parent) : QListWidget(parent)
+{
+    setObjectName(name);
+    setFont(SectionFont());
+    setSortingEnabled(false);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void SectionListWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        Q_EMIT deletePressed();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+ClickablePicture::ClickablePicture(const QString& name, QWidget* parent) : QLabel(parent)
+{
+    setObjectName(name);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void ClickablePicture::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void ClickablePicture::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT doubleClicked();
+    QLabel::mouseDoubleClickEvent(event);
+}
+
+QFont SectionFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(9);
+    return font;
+}
+
+QPixmap WasteBinPixmap()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor metal(120, 130, 140);
+    p.setPen(QPen(Qt::black, 1.2));
+    // The lid with its handle.
+    p.setBrush(metal.lighter(130));
+    p.drawRect(QRectF(5, 6, 22, 3));
+    p.drawRect(QRectF(12, 3, 8, 3));
+    // The tapering bin with its ribs.
+    QPainterPath bin;
+    bin.moveTo(7, 10);
+    bin.lineTo(25, 10);
+    bin.lineTo(23, 29);
+    bin.lineTo(9, 29);
+    bin.closeSubpath();
+    p.setBrush(metal);
+    p.drawPath(bin);
+    for (const qreal x : {12.0, 16.0, 20.0})
+        p.drawLine(QPointF(x, 13), QPointF(x + (x - 16) * 0.1, 26));
+    return pixmap;
+}
+
+QComboBox* MakeIdentBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    SetUpIdentBox(box);
+    box->setFont(SectionFont());
+    box->setMaxVisibleItems(16);
+    return box;
+}
+
+} // namespace winzarv
