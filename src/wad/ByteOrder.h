@@ -2,8 +2,8 @@
 // Little-endian fields of the Doom formats, read and written byte by byte.
 // Callers check that the bytes are there before reading.
 
-#include <QByteArray>
 #include <cstdint>
+#include <QByteArray>
 
 namespace winzarv {
 

@@ -14,8 +14,8 @@ std::optional<Palette> Palette::fromPlaypal(const QByteArray& data, QString* err
     }
     Palette palette;
     for (int i = 0; i < PaletteColours; ++i)
-        palette.colours_.append(qRgb(ByteAt(data, 3 * i), ByteAt(data, 3 * i + 1),
-                                     ByteAt(data, 3 * i + 2)));
+        palette.colours_.append(
+            qRgb(ByteAt(data, 3 * i), ByteAt(data, 3 * i + 1), ByteAt(data, 3 * i + 2)));
     palette.index();
     return palette;
 }

@@ -2,12 +2,12 @@
 // The game's palette (the first of PLAYPAL's 14 palettes of 256 RGB
 // triples) and the mapping of true colours to its indices.
 
+#include <optional>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QRgb>
 #include <QString>
-#include <optional>
 
 namespace winzarv {
 

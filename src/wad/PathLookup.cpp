@@ -21,8 +21,8 @@ QString FindExistingPath(const QString& path)
             current = next;
             continue;
         }
-        const QStringList names =
-            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const QStringList names = QDir(current).entryList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
         QString found;
         for (const QString& name : names) {
             if (name.compare(part, Qt::CaseInsensitive) == 0) {

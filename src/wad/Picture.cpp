@@ -51,7 +51,10 @@ QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& pic
     }
 }
 
-qint64 ColumnTableEnd(int width) { return 8 + 4 * qint64(width); }
+qint64 ColumnTableEnd(int width)
+{
+    return 8 + 4 * qint64(width);
+}
 
 std::optional<DoomPicture> DecodeHeader(const QByteArray& data, QString* error)
 {
@@ -117,7 +120,8 @@ bool LooksLikePicture(const QByteArray& data)
         if (column < tableEnd || column >= data.size())
             return false;
     }
-    if (qAbs(header->leftOffset) > 2 * MaxPictureSide || qAbs(header->topOffset) > 2 * MaxPictureSide)
+    if (qAbs(header->leftOffset) > 2 * MaxPictureSide ||
+        qAbs(header->topOffset) > 2 * MaxPictureSide)
         return false;
     return DecodePicture(data, &error).has_value();
 }
@@ -214,6 +218,9 @@ std::optional<DoomPicture> FlatToPicture(const QByteArray& data)
     return picture;
 }
 
-QByteArray PictureToFlat(const DoomPicture& picture) { return picture.pixels; }
+QByteArray PictureToFlat(const DoomPicture& picture)
+{
+    return picture.pixels;
+}
 
 } // namespace winzarv

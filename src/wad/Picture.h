@@ -11,9 +11,9 @@
 // picture taller than 254 rows a post whose top row is not greater than the
 // previous post's top row counts it relative to that previous top row.
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace winzarv {
 
@@ -23,8 +23,8 @@ struct DoomPicture
     int height = 0;
     int leftOffset = 0;
     int topOffset = 0;
-    QByteArray pixels;  // width * height palette indices, row after row
-    QByteArray opaque;  // width * height, 1 where a post covers the pixel
+    QByteArray pixels; // width * height palette indices, row after row
+    QByteArray opaque; // width * height, 1 where a post covers the pixel
 
     bool isOpaque(int x, int y) const { return opaque[y * width + x] != 0; }
     uint8_t pixel(int x, int y) const { return static_cast<uint8_t>(pixels[y * width + x]); }

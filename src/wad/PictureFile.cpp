@@ -1,11 +1,10 @@
 #include "wad/PictureFile.h"
 
+#include <gif_lib.h>
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
-#include <gif_lib.h>
-
 #include <vector>
 
 namespace winzarv {
@@ -32,7 +31,8 @@ struct GifOutput
 
 int WriteToBuffer(GifFileType* gif, const GifByteType* data, int length)
 {
-    static_cast<GifOutput*>(gif->UserData)->bytes.append(reinterpret_cast<const char*>(data), length);
+    static_cast<GifOutput*>(gif->UserData)
+        ->bytes.append(reinterpret_cast<const char*>(data), length);
     return length;
 }
 
@@ -85,8 +85,7 @@ std::optional<QByteArray> EncodeGif(const QImage& image, QString* error)
     if (ok) {
         EGifSetGifVersion(gif, true);
         ok = EGifPutScreenDesc(gif, image.width(), image.height(), 8, 0, map) == GIF_OK &&
-             EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) ==
-                 GIF_OK;
+             EGifPutImageDesc(gif, 0, 0, image.width(), image.height(), false, nullptr) == GIF_OK;
         for (int y = 0; ok && y < image.height(); ++y)
             ok = EGifPutLine(gif, raster.data() + size_t(y) * image.width(), image.width()) ==
                  GIF_OK;
@@ -137,7 +136,8 @@ std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
     int code = 0;
     GifFileType* gif = DGifOpen(&input, ReadFromBuffer, &code);
     if (!gif) {
-        *error = QStringLiteral("not a readable GIF file (%1)").arg(QString::fromUtf8(GifErrorString(code)));
+        *error = QStringLiteral("not a readable GIF file (%1)")
+                     .arg(QString::fromUtf8(GifErrorString(code)));
         return std::nullopt;
     }
     std::optional<QImage> result;
@@ -236,8 +236,8 @@ QImage PictureToImage(const DoomPicture& picture, const Palette& palette, QRgb t
     QImage image(picture.width, picture.height, QImage::Format_RGB888);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            image.setPixel(x, y, picture.isOpaque(x, y) ? palette.colour(picture.pixel(x, y))
-                                                        : transparent);
+            image.setPixel(
+                x, y, picture.isOpaque(x, y) ? palette.colour(picture.pixel(x, y)) : transparent);
     return image;
 }
 

@@ -6,13 +6,18 @@
 #include "wad/Palette.h"
 #include "wad/Picture.h"
 
+#include <optional>
 #include <QImage>
 #include <QString>
-#include <optional>
 
 namespace winzarv {
 
-enum class PictureFormat { Bmp, Gif, Ppm };
+enum class PictureFormat
+{
+    Bmp,
+    Gif,
+    Ppm
+};
 
 // ".BMP", ".GIF" or ".PPM".
 QString PictureExtension(PictureFormat format);

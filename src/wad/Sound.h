@@ -10,9 +10,9 @@
 // MUS: "MUS" 0x1A, uint16 score length, uint16 score offset, ... (header
 // only here); MIDI: "MThd".
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
-#include <optional>
 
 namespace winzarv {
 
@@ -21,7 +21,7 @@ inline constexpr int DmxPadding = 16;
 struct DmxSound
 {
     int rate = 11025;
-    QByteArray samples;  // audible samples, unsigned 8-bit, without padding
+    QByteArray samples; // audible samples, unsigned 8-bit, without padding
     bool operator==(const DmxSound& other) const = default;
 };
 
@@ -36,7 +36,12 @@ QByteArray EncodeDmxSound(const DmxSound& sound);
 std::optional<QByteArray> DecodePcSpeaker(const QByteArray& data, QString* error);
 QByteArray EncodePcSpeaker(const QByteArray& tones);
 
-enum class MusicFormat { None, Mus, Midi };
+enum class MusicFormat
+{
+    None,
+    Mus,
+    Midi
+};
 // Recognises a music entry by its header; a MUS score that lies outside the
 // entry is not recognised (it is reported by *error when given).
 MusicFormat DetectMusic(const QByteArray& data, QString* error = nullptr);

@@ -1,13 +1,12 @@
 #include "wad/SoundFile.h"
 
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QTemporaryFile>
 #include <sndfile.h>
-
-#include <cstdio>
 #include <vector>
 
 namespace winzarv {
@@ -43,14 +42,14 @@ int SndFormat(SoundFormat format)
 
 } // namespace
 
-bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format,
-                    QString* error)
+bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error)
 {
     // libsndfile writes to a path: write a temporary file beside the target
     // and rename it into place.
     QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.zarvon-XXXXXX"));
     if (!temporary.open()) {
-        *error = QStringLiteral("cannot create a file beside %1: %2").arg(path, temporary.errorString());
+        *error =
+            QStringLiteral("cannot create a file beside %1: %2").arg(path, temporary.errorString());
         return false;
     }
     SF_INFO info{};
@@ -59,12 +58,14 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
     info.format = SndFormat(format);
     SNDFILE* file = sf_open_fd(temporary.handle(), SFM_WRITE, &info, SF_FALSE);
     if (!file) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, QString::fromUtf8(sf_strerror(nullptr)));
+        *error = QStringLiteral("cannot write %1: %2")
+                     .arg(path, QString::fromUtf8(sf_strerror(nullptr)));
         return false;
     }
     std::vector<short> samples(size_t(sound.samples.size()));
     for (qsizetype i = 0; i < sound.samples.size(); ++i)
-        samples[size_t(i)] = static_cast<short>((static_cast<uint8_t>(sound.samples[i]) - 128) * 256);
+        samples[size_t(i)] =
+            static_cast<short>((static_cast<uint8_t>(sound.samples[i]) - 128) * 256);
     const sf_count_t written = sf_write_short(file, samples.data(), sf_count_t(samples.size()));
     const int closed = sf_close(file);
     if (written != sf_count_t(samples.size()) || closed != 0) {

@@ -5,18 +5,22 @@
 
 #include "wad/Sound.h"
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 namespace winzarv {
 
-enum class SoundFormat { Wav, Au, Voc };
+enum class SoundFormat
+{
+    Wav,
+    Au,
+    Voc
+};
 
 // ".WAV", ".AU" or ".VOC".
 QString SoundExtension(SoundFormat format);
 
-bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format,
-                    QString* error);
+bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error);
 std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error);
 
 // PC speaker sounds as text: one tone value per line, "#" comments.

@@ -22,9 +22,8 @@ std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* err
     }
     const qint64 count = ReadS32(data, 0);
     if (count < 0 || !HasBytes(data, 4, count * 8)) {
-        *error = QStringLiteral("PNAMES count %1 does not fit its %2 bytes")
-                     .arg(count)
-                     .arg(data.size());
+        *error =
+            QStringLiteral("PNAMES count %1 does not fit its %2 bytes").arg(count).arg(data.size());
         return std::nullopt;
     }
     QStringList names;
@@ -52,7 +51,8 @@ std::optional<TextureLumpEntry> DecodeTexture(const QByteArray& data, qint64 pos
                                               int patchCount, QString* error)
 {
     if (!HasBytes(data, pos, TextureHeaderSize)) {
-        *error = QStringLiteral("texture %1 at offset %2 lies outside the entry").arg(index).arg(pos);
+        *error =
+            QStringLiteral("texture %1 at offset %2 lies outside the entry").arg(index).arg(pos);
         return std::nullopt;
     }
     TextureLumpEntry texture;
@@ -61,7 +61,8 @@ std::optional<TextureLumpEntry> DecodeTexture(const QByteArray& data, qint64 pos
     texture.width = ReadS16(data, pos + 12);
     texture.height = ReadS16(data, pos + 14);
     const int patches = ReadS16(data, pos + 20);
-    if (patches < 0 || !HasBytes(data, pos + TextureHeaderSize, qint64(patches) * PatchRecordSize)) {
+    if (patches < 0 ||
+        !HasBytes(data, pos + TextureHeaderSize, qint64(patches) * PatchRecordSize)) {
         *error = QStringLiteral("texture %1: %2 patches run past the end of the entry")
                      .arg(texture.name)
                      .arg(patches);

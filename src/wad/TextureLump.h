@@ -7,11 +7,11 @@
 // int32 obsolete, int16 patch count, then per patch int16 X origin, int16 Y
 // origin, int16 PNAMES index, int16 obsolete (1), int16 obsolete (0).
 
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace winzarv {
 
@@ -22,7 +22,7 @@ struct TexturePatch
 {
     int x = 0;
     int y = 0;
-    int patch = 0;  // index into PNAMES
+    int patch = 0; // index into PNAMES
 };
 
 struct TextureLumpEntry

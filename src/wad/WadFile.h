@@ -11,25 +11,29 @@
 // directory, flagged, and described in problems(), so the rest of the WAD
 // stays usable.
 
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace winzarv {
 
-enum class WadType { Iwad, Pwad };
+enum class WadType
+{
+    Iwad,
+    Pwad
+};
 
 inline constexpr int WadHeaderSize = 12;
 inline constexpr int WadRecordSize = 16;
 
 struct WadEntry
 {
-    QString name;        // as stored, up to 8 characters, cut at the first NUL
-    qint64 offset = 0;   // of the data in the file
+    QString name;      // as stored, up to 8 characters, cut at the first NUL
+    qint64 offset = 0; // of the data in the file
     qint64 size = 0;
-    bool dataOk = true;  // the data lies inside the file
+    bool dataOk = true; // the data lies inside the file
 };
 
 struct WadHeader
@@ -112,7 +116,7 @@ private:
     struct Record
     {
         QString name;
-        int block = -1;  // index into blocks_, -1 for no data
+        int block = -1; // index into blocks_, -1 for no data
     };
     WadType type_;
     QList<QByteArray> blocks_;

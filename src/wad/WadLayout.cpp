@@ -51,9 +51,9 @@ bool IsMapName(const QString& name)
 const QStringList& MapLumpNames()
 {
     static const QStringList names{
-        QStringLiteral("THINGS"),  QStringLiteral("LINEDEFS"), QStringLiteral("SIDEDEFS"),
-        QStringLiteral("VERTEXES"), QStringLiteral("SEGS"),    QStringLiteral("SSECTORS"),
-        QStringLiteral("NODES"),   QStringLiteral("SECTORS"),  QStringLiteral("REJECT"),
+        QStringLiteral("THINGS"),   QStringLiteral("LINEDEFS"), QStringLiteral("SIDEDEFS"),
+        QStringLiteral("VERTEXES"), QStringLiteral("SEGS"),     QStringLiteral("SSECTORS"),
+        QStringLiteral("NODES"),    QStringLiteral("SECTORS"),  QStringLiteral("REJECT"),
         QStringLiteral("BLOCKMAP"), QStringLiteral("BEHAVIOR")};
     return names;
 }
@@ -231,7 +231,8 @@ WadLayout ClassifyWad(const WadFile& wad)
             ++i;
             continue;
         }
-        const bool nextIsThings = i + 1 < wad.count() &&
+        const bool nextIsThings =
+            i + 1 < wad.count() &&
             wad.entry(i + 1).name.compare(QLatin1String("THINGS"), Qt::CaseInsensitive) == 0;
         if (IsMapName(name) || (nextIsThings && !IsMapLumpName(name))) {
             i = ClaimMap(wad, i, layout);

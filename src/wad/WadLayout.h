@@ -16,10 +16,11 @@
 
 namespace winzarv {
 
-enum class EntryKind {
-    MapMarker,   // ExMy / MAPxx
-    MapData,     // THINGS ... BLOCKMAP of the map before
-    Marker,      // S_START, F1_END, ...
+enum class EntryKind
+{
+    MapMarker, // ExMy / MAPxx
+    MapData,   // THINGS ... BLOCKMAP of the map before
+    Marker,    // S_START, F1_END, ...
     Lump,
     Sound,       // DMX digital sound
     PcSound,     // PC speaker sound
@@ -41,16 +42,22 @@ const QStringList& MapLumpNames();
 const QStringList& RequiredMapLumps();
 const QStringList& NodeMapLumps();
 
-enum class RangeKind { None, Sprites, Patches, Flats };
+enum class RangeKind
+{
+    None,
+    Sprites,
+    Patches,
+    Flats
+};
 // The range a marker opens or closes (outer markers and nested ones alike).
 RangeKind MarkerRange(const QString& name, bool* start, bool* nested);
 bool IsMarkerName(const QString& name);
 
 struct WadLayout
 {
-    QList<EntryKind> kinds;       // one per entry
-    QList<int> mapOf;             // for map entries, the index of their marker; else -1
-    QStringList problems;         // unbalanced ranges, entries of a range that do not decode
+    QList<EntryKind> kinds; // one per entry
+    QList<int> mapOf;       // for map entries, the index of their marker; else -1
+    QStringList problems;   // unbalanced ranges, entries of a range that do not decode
 };
 
 // Classifies every entry. Broken entries are classified as well as they can

@@ -1,0 +1,500 @@
+#include "zarvon/Builder.h"
+
+#include "shared/directive/DirectiveFile.h"
+#include "shared/textures/TextureDefinitions.h"
+#include "wad/PathLookup.h"
+#include "wad/PictureFile.h"
+#include "wad/Sound.h"
+#include "wad/SoundFile.h"
+#include "wad/TextureLump.h"
+#include "wad/WadLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace winzarv {
+
+namespace {
+
+QString Upper(const QString& s)
+{
+    return s.toUpper();
+}
+
+class Build
+{
+public:
+    Build(const ZarvonContext& context, const DirectiveDocument& document)
+        : context_(context), document_(document),
+          writer_(context.options().iwad ? WadType::Iwad : WadType::Pwad)
+    {
+    }
+
+    bool run();
+    const WadWriter& writer() const { return writer_; }
+
+private:
+    const QList<DirectiveEntry>& entries(const QString& section) const;
+    bool selected(int bits) const { return context_.options().selected(bits); }
+    bool buildTexturesNow() const;
+    // The entry's file in DATA/section: its file part (as written, then
+    // with each extension), without regard to case.
+    QString entryFile(const QString& section, const DirectiveEntry& entry,
+                      const QStringList& extensions) const;
+    std::optional<QByteArray> readFile(const QString& path);
+    bool missing(const QString& section, const DirectiveEntry& entry);
+    bool repeat(const DirectiveEntry& entry, bool* done);
+    bool ensurePalette();
+
+    bool buildLevels();
+    bool buildLumps();
+    bool buildSounds();
+    bool buildSound(const DirectiveEntry& entry);
+    bool buildTextures();
+    bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
+    QStringList patchNames(const QList<TextureDefinition>& all);
+    bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
+                       bool flat);
+    std::optional<QByteArray> pictureData(const QString& path, const DirectiveEntry& entry,
+                                          bool flat);
+
+    bool fail(const QString& message)
+    {
+        context_.report().error(message);
+        return false;
+    }
+    void warn(const QString& message) { context_.report().warning(message); }
+
+    const ZarvonContext& context_;
+    const DirectiveDocument& document_;
+    WadWriter writer_;
+    std::optional<Palette> palette_;
+    QStringList extraPatches; // patches of the textures found in patches/ only
+    bool sectionHasEntry_ = false;
+};
+
+const QList<DirectiveEntry>& Build::entries(const QString& section) const
+{
+    static const QList<DirectiveEntry> none;
+    const DirectiveSection* found = document_.section(section);
+    return found ? found->entries : none;
+}
+
+QString Build::entryFile(const QString& section, const DirectiveEntry& entry,
+                         const QStringList& extensions) const
+{
+    const QString part = entry.file.isEmpty() ? entry.name : entry.file;
+    if (QFileInfo(part).suffix().size() > 0) {
+        const QString found = context_.findEntryFile(section, part, {QString()});
+        if (!found.isEmpty())
+            return found;
+    }
+    return context_.findEntryFile(section, part, extensions);
+}
+
+std::optional<QByteArray> Build::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+bool Build::missing(const QString& section, const DirectiveEntry& entry)
+{
+    return fail(QStringLiteral("%1 %2: no file %3 in %4")
+                    .arg(section, entry.name, entry.file.isEmpty() ? entry.name : entry.file,
+                         context_.sectionDir(section.toLower())));
+}
+
+// A repeat mark makes the entry share the previous entry's data; the first
+// entry of a section has nothing to repeat and is read from its file.
+bool Build::repeat(const DirectiveEntry& entry, bool* done)
+{
+    *done = false;
+    if (!entry.repeat)
+        return true;
+    if (!sectionHasEntry_) {
+        warn(QStringLiteral("%1: the first entry of its section has nothing to repeat")
+                 .arg(entry.name));
+        return true;
+    }
+    writer_.addRepeat(entry.name);
+    *done = true;
+    return true;
+}
+
+bool Build::ensurePalette()
+{
+    if (palette_)
+        return true;
+    std::optional<QByteArray> own;
+    for (const DirectiveEntry& entry : entries(QStringLiteral("LUMPS"))) {
+        if (entry.name == QLatin1String("PLAYPAL")) {
+            const QString path =
+                entryFile(QStringLiteral("LUMPS"), entry, {QStringLiteral(".LMP")});
+            if (!path.isEmpty())
+                own = readFile(path);
+        }
+    }
+    palette_ = context_.paletteFromBytes(own);
+    return palette_.has_value();
+}
+
+bool Build::buildLevels()
+{
+    for (const DirectiveEntry& entry : entries(QStringLiteral("LEVELS"))) {
+        const QString path = entryFile(QStringLiteral("LEVELS"), entry, {QStringLiteral(".WAD")});
+        if (path.isEmpty())
+            return missing(QStringLiteral("LEVELS"), entry);
+        QString error;
+        const std::optional<WadFile> level = WadFile::fromFile(path, &error);
+        if (!level)
+            return fail(QStringLiteral("level %1: %2").arg(entry.name, error));
+        const WadLayout layout = ClassifyWad(*level);
+        const int marker = static_cast<int>(layout.kinds.indexOf(EntryKind::MapMarker));
+        if (marker < 0)
+            return fail(QStringLiteral("level %1: %2 holds no map").arg(entry.name, path));
+        writer_.add(entry.name, level->data(marker));
+        QStringList present;
+        for (int i = marker + 1; i < level->count() && layout.mapOf[i] == marker; ++i) {
+            if (!level->entry(i).dataOk)
+                return fail(QStringLiteral("level %1: entry %2 lies outside %3")
+                                .arg(entry.name, level->entry(i).name, path));
+            writer_.add(Upper(level->entry(i).name), level->data(i));
+            present << Upper(level->entry(i).name);
+        }
+        for (const QString& required : RequiredMapLumps()) {
+            if (!present.contains(required))
+                warn(QStringLiteral("level %1 has no %2").arg(entry.name, required));
+        }
+        if (!present.contains(QStringLiteral("NODES")))
+            warn(
+                QStringLiteral("level %1 has no nodes: build them before playing").arg(entry.name));
+    }
+    return true;
+}
+
+bool Build::buildTexturesNow() const
+{
+    return selected(SelectTextures) && (!entries(QStringLiteral("TEXTURE1")).isEmpty() ||
+                                        !entries(QStringLiteral("TEXTURE2")).isEmpty());
+}
+
+bool Build::buildLumps()
+{
+    sectionHasEntry_ = false;
+    for (const DirectiveEntry& entry : entries(QStringLiteral("LUMPS"))) {
+        // PNAMES is made with the textures; its listed file only gives the
+        // order of the names.
+        if (entry.name == QLatin1String("PNAMES") && buildTexturesNow())
+            continue;
+        bool done = false;
+        repeat(entry, &done);
+        if (!done) {
+            const QString path =
+                entryFile(QStringLiteral("LUMPS"), entry, {QStringLiteral(".LMP")});
+            if (path.isEmpty())
+                return missing(QStringLiteral("LUMPS"), entry);
+            const std::optional<QByteArray> data = readFile(path);
+            if (!data)
+                return false;
+            writer_.add(entry.name, *data);
+        }
+        sectionHasEntry_ = true;
+    }
+    return true;
+}
+
+bool Build::buildSound(const DirectiveEntry& entry)
+{
+    const QStringList waves = SoundExtensions(context_.options().soundFormat);
+    const QStringList musics{QStringLiteral(".MUS"), QStringLiteral(".MID")};
+    QStringList order;
+    if (entry.name.startsWith(QLatin1String("DP")))
+        order = QStringList{QStringLiteral(".TXT")} + waves + musics;
+    else if (entry.name.startsWith(QLatin1String("D_")) ||
+             entry.name.startsWith(QLatin1String("MUS")))
+        order = musics + waves + QStringList{QStringLiteral(".TXT")};
+    else
+        order = waves + musics + QStringList{QStringLiteral(".TXT")};
+    const QString path = entryFile(QStringLiteral("SOUNDS"), entry, order);
+    if (path.isEmpty())
+        return missing(QStringLiteral("SOUNDS"), entry);
+    const QString suffix = QStringLiteral(".") + QFileInfo(path).suffix().toUpper();
+    QString error;
+    if (suffix == QLatin1String(".TXT")) {
+        const std::optional<QByteArray> text = readFile(path);
+        if (!text)
+            return false;
+        const std::optional<QByteArray> tones = ParsePcSpeakerText(*text, &error);
+        if (!tones)
+            return fail(QStringLiteral("PC speaker sound %1: %2: %3").arg(entry.name, path, error));
+        writer_.add(entry.name, EncodePcSpeaker(*tones));
+    } else if (musics.contains(suffix)) {
+        const std::optional<QByteArray> music = readFile(path);
+        if (!music)
+            return false;
+        if (DetectMusic(*music, &error) == MusicFormat::None)
+            warn(QStringLiteral("music %1: %2 is neither MUS nor MIDI%3")
+                     .arg(entry.name, path,
+                          error.isEmpty() ? QString() : QStringLiteral(" (") + error + ")"));
+        writer_.add(entry.name, *music);
+    } else {
+        const std::optional<DmxSound> sound = ReadSoundFile(path, &error);
+        if (!sound)
+            return fail(QStringLiteral("sound %1: %2").arg(entry.name, error));
+        writer_.add(entry.name, EncodeDmxSound(*sound));
+    }
+    return true;
+}
+
+bool Build::buildSounds()
+{
+    sectionHasEntry_ = false;
+    for (const DirectiveEntry& entry : entries(QStringLiteral("SOUNDS"))) {
+        bool done = false;
+        repeat(entry, &done);
+        if (!done && !buildSound(entry))
+            return false;
+        sectionHasEntry_ = true;
+    }
+    return true;
+}
+
+bool Build::readTextureSection(const QString& section, QList<TextureDefinition>* definitions)
+{
+    for (const DirectiveEntry& entry : entries(section)) {
+        const QString path =
+            context_.findEntryFile(QStringLiteral("textures"), entry.file, {QString()});
+        if (path.isEmpty())
+            return missing(section, entry);
+        QList<TextureText> texts;
+        QString error;
+        if (!ReadTextureDefinitionFile(path, &texts, &error))
+            return fail(QStringLiteral("%1: %2").arg(path, error));
+        *definitions += ToDefinitions(texts);
+    }
+    return true;
+}
+
+// PNAMES: the names of the listed PNAMES lump first (so an extracted WAD
+// keeps its order and its unused names), then every other patch the
+// textures use, in order of first use.
+QStringList Build::patchNames(const QList<TextureDefinition>& all)
+{
+    QStringList names;
+    for (const DirectiveEntry& entry : entries(QStringLiteral("LUMPS"))) {
+        if (entry.name != QLatin1String("PNAMES"))
+            continue;
+        const QString path = entryFile(QStringLiteral("LUMPS"), entry, {QStringLiteral(".LMP")});
+        QString error;
+        if (const std::optional<QByteArray> data = path.isEmpty() ? std::nullopt : readFile(path)) {
+            if (const std::optional<QStringList> listed = DecodePatchNames(*data, &error))
+                names = *listed;
+            else
+                warn(QStringLiteral("PNAMES %1: %2; its order is not kept").arg(path, error));
+        }
+    }
+    QSet<QString> known(names.cbegin(), names.cend());
+    for (const TextureDefinition& texture : all) {
+        for (const DecodedPatch& patch : texture.patches) {
+            const QString name = Upper(patch.name);
+            if (!known.contains(name)) {
+                known.insert(name);
+                names << name;
+            }
+        }
+    }
+    return names;
+}
+
+bool Build::buildTextures()
+{
+    if (!buildTexturesNow())
+        return true;
+    QList<TextureDefinition> first;
+    QList<TextureDefinition> second;
+    if (!readTextureSection(QStringLiteral("TEXTURE1"), &first) ||
+        !readTextureSection(QStringLiteral("TEXTURE2"), &second))
+        return false;
+    const QStringList names = patchNames(first + second);
+    QSet<QString> inSection;
+    for (const DirectiveEntry& entry : entries(QStringLiteral("PATCHES")))
+        inSection.insert(entry.name);
+    const WadFile* main = context_.mainWad(false);
+    QSet<QString> seen;
+    for (const TextureDefinition& texture : first + second) {
+        if (seen.contains(Upper(texture.name)))
+            warn(QStringLiteral("texture %1 is defined twice").arg(texture.name));
+        seen.insert(Upper(texture.name));
+        for (const DecodedPatch& patch : texture.patches) {
+            const QString name = Upper(patch.name);
+            if (inSection.contains(name) || extraPatches.contains(name))
+                continue;
+            DirectiveEntry probe{name, NoOffset, NoOffset, name, false};
+            if (!entryFile(QStringLiteral("PATCHES"), probe,
+                           PictureExtensions(context_.options().pictureFormat))
+                     .isEmpty())
+                extraPatches << name;
+            else if (!main || main->lastIndexOf(name) < 0)
+                return fail(QStringLiteral("patch %1 of texture %2 is in neither patches/ nor the "
+                                           "main WAD")
+                                .arg(name, texture.name));
+        }
+    }
+    const auto lump = [&](const QList<TextureDefinition>& definitions) {
+        QList<TextureLumpEntry> textures;
+        for (const TextureDefinition& definition : definitions) {
+            TextureLumpEntry texture{
+                Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
+            for (const DecodedPatch& patch : definition.patches)
+                texture.patches.append(TexturePatch{
+                    patch.x, patch.y, static_cast<int>(names.indexOf(Upper(patch.name)))});
+            textures.append(texture);
+        }
+        return EncodeTextureLump(textures);
+    };
+    if (!entries(QStringLiteral("TEXTURE1")).isEmpty())
+        writer_.add(QStringLiteral("TEXTURE1"), lump(first));
+    if (!entries(QStringLiteral("TEXTURE2")).isEmpty())
+        writer_.add(QStringLiteral("TEXTURE2"), lump(second));
+    writer_.add(QStringLiteral("PNAMES"), EncodePatchNames(names));
+    return true;
+}
+
+std::optional<QByteArray> Build::pictureData(const QString& path, const DirectiveEntry& entry,
+                                             bool flat)
+{
+    QString error;
+    const std::optional<QImage> image = ReadPictureFile(path, &error);
+    if (!image) {
+        fail(QStringLiteral("%1: %2").arg(entry.name, error));
+        return std::nullopt;
+    }
+    if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
+        fail(QStringLiteral("%1: %2 x %3 is too large for a picture")
+                 .arg(entry.name)
+                 .arg(image->width())
+                 .arg(image->height()));
+        return std::nullopt;
+    }
+    if (flat) {
+        if (image->width() != FlatSide || image->height() != FlatSide)
+            warn(QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
+                     .arg(entry.name)
+                     .arg(image->width())
+                     .arg(image->height()));
+        // Flats have no transparent pixels: every colour maps to the palette.
+        QByteArray pixels;
+        pixels.reserve(qsizetype(image->width()) * image->height());
+        const QImage rgb = image->convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < rgb.height(); ++y)
+            for (int x = 0; x < rgb.width(); ++x)
+                pixels.append(static_cast<char>(palette_->nearest(rgb.pixel(x, y))));
+        return pixels;
+    }
+    const int x = entry.x == NoOffset ? 0 : entry.x;
+    const int y = entry.y == NoOffset ? 0 : entry.y;
+    return EncodePicture(ImageToPicture(*image, *palette_, context_.options().transparent, x, y));
+}
+
+bool Build::buildPictures(const QString& section, int bit, const QString& start, const QString& end,
+                          bool flat)
+{
+    QList<DirectiveEntry> list = selected(bit) ? entries(section) : QList<DirectiveEntry>();
+    if (section == QLatin1String("PATCHES")) {
+        for (const QString& name : extraPatches)
+            list.append(DirectiveEntry{name, 0, 0, name, false});
+    }
+    if (list.isEmpty())
+        return true;
+    if (!ensurePalette())
+        return false;
+    if (!start.isEmpty())
+        writer_.addMarker(start);
+    sectionHasEntry_ = false;
+    for (const DirectiveEntry& entry : list) {
+        bool done = false;
+        repeat(entry, &done);
+        if (!done) {
+            const QString path =
+                entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
+            if (path.isEmpty())
+                return missing(section, entry);
+            const std::optional<QByteArray> data = pictureData(path, entry, flat);
+            if (!data)
+                return false;
+            writer_.add(entry.name, *data);
+        }
+        sectionHasEntry_ = true;
+    }
+    if (!end.isEmpty())
+        writer_.addMarker(end);
+    return true;
+}
+
+bool Build::run()
+{
+    if (selected(SelectLevels) && !buildLevels())
+        return false;
+    if (selected(SelectLumps) && !buildLumps())
+        return false;
+    if (selected(SelectSounds) && !buildSounds())
+        return false;
+    return buildTextures() &&
+           buildPictures(QStringLiteral("GRAPHICS"), SelectGraphics, QString(), QString(), false) &&
+           buildPictures(QStringLiteral("SPRITES"), SelectSprites, QStringLiteral("S_START"),
+                         QStringLiteral("S_END"), false) &&
+           buildPictures(QStringLiteral("PATCHES"), SelectPatches, QStringLiteral("P_START"),
+                         QStringLiteral("P_END"), false) &&
+           buildPictures(QStringLiteral("FLATS"), SelectFlats, QStringLiteral("F_START"),
+                         QStringLiteral("F_END"), true);
+}
+
+} // namespace
+
+bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
+{
+    Report& report = context.report();
+    const QString dataDir = FindExistingPath(context.options().dataDir);
+    if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
+        report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
+        return false;
+    }
+    const QString directivePath = FindExistingPath(wadinfo);
+    if (directivePath.isEmpty()) {
+        report.error(QStringLiteral("%1: no such directive file").arg(wadinfo));
+        return false;
+    }
+    DirectiveDocument document;
+    QString error;
+    if (!ReadDirectiveFile(directivePath, &document, &error)) {
+        report.error(error);
+        return false;
+    }
+    const QString targetPath = PathToWrite(target);
+    const QString mainPath = context.mainWadPath();
+    if (!mainPath.isEmpty() &&
+        QFileInfo(targetPath).canonicalFilePath() == QFileInfo(mainPath).canonicalFilePath()) {
+        report.error(QStringLiteral("%1 is the main WAD; build into another file").arg(target));
+        return false;
+    }
+    report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
+    Build build(context, document);
+    if (!build.run())
+        return false;
+    if (!build.writer().writeFile(targetPath, &error)) {
+        report.error(error);
+        return false;
+    }
+    report.progress(
+        QStringLiteral("%1 written: %2 entries").arg(targetPath).arg(build.writer().count()));
+    return true;
+}
+
+} // namespace winzarv

@@ -1,0 +1,260 @@
+#include "zarvon/Checker.h"
+
+#include "wad/PathLookup.h"
+#include "wad/Picture.h"
+#include "wad/Sound.h"
+#include "wad/TextureLump.h"
+#include "wad/WadLayout.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace winzarv {
+
+namespace {
+
+QString Label(const WadFile& wad, int index)
+{
+    return QStringLiteral("%1 (entry %2)").arg(wad.entry(index).name).arg(index);
+}
+
+void CheckStructure(const WadFile& wad, CheckFindings& findings)
+{
+    findings.faults += wad.problems();
+    const qint64 directoryEnd = wad.directoryOffset() + qint64(wad.count()) * WadRecordSize;
+    static const QRegularExpression goodName(QStringLiteral("^[A-Z0-9_\\-\\[\\]\\\\^]{1,8}$"));
+    for (int i = 0; i < wad.count(); ++i) {
+        const WadEntry& e = wad.entry(i);
+        if (e.name.isEmpty())
+            findings.faults << QStringLiteral("entry %1 has no name").arg(i);
+        else if (!goodName.match(e.name).hasMatch())
+            findings.warnings << QStringLiteral("%1: bad name \"%2\" (upper-case letters, digits "
+                                                "and _-[]\\^ only)")
+                                     .arg(Label(wad, i), e.name);
+        if (e.size <= 0 || !e.dataOk)
+            continue;
+        if (e.offset < WadHeaderSize)
+            findings.faults
+                << QStringLiteral("%1: data overlaps the WAD header").arg(Label(wad, i));
+        if (e.offset < directoryEnd && e.offset + e.size > wad.directoryOffset())
+            findings.faults << QStringLiteral("%1: data overlaps the directory").arg(Label(wad, i));
+    }
+}
+
+// Record sizes of the map entries, Doom layout and Hexen layout.
+int RecordSize(const QString& lump, bool hexen)
+{
+    static const QHash<QString, int> doom{
+        {QStringLiteral("THINGS"), 10},   {QStringLiteral("LINEDEFS"), 14},
+        {QStringLiteral("SIDEDEFS"), 30}, {QStringLiteral("VERTEXES"), 4},
+        {QStringLiteral("SEGS"), 12},     {QStringLiteral("SSECTORS"), 4},
+        {QStringLiteral("NODES"), 28},    {QStringLiteral("SECTORS"), 26}};
+    if (hexen && lump == QLatin1String("THINGS"))
+        return 20;
+    if (hexen && lump == QLatin1String("LINEDEFS"))
+        return 16;
+    return doom.value(lump, 0);
+}
+
+void CheckMap(const WadFile& wad, const WadLayout& layout, int marker, CheckFindings& findings)
+{
+    QHash<QString, int> present;
+    for (int i = marker + 1; i < wad.count() && layout.mapOf[i] == marker; ++i)
+        present.insert(wad.entry(i).name.toUpper(), i);
+    const QString map = Label(wad, marker);
+    for (const QString& required : RequiredMapLumps()) {
+        if (!present.contains(required))
+            findings.faults << QStringLiteral("map %1 has no %2").arg(map, required);
+    }
+    QStringList noNodes;
+    for (const QString& node : NodeMapLumps()) {
+        if (!present.contains(node))
+            noNodes << node;
+    }
+    if (!noNodes.isEmpty())
+        findings.warnings << QStringLiteral("map %1 has no nodes (%2 missing): run a node builder")
+                                 .arg(map, noNodes.join(QLatin1String(", ")));
+    const bool hexen = present.contains(QStringLiteral("BEHAVIOR"));
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        const int record = RecordSize(it.key(), hexen);
+        const qint64 size = wad.entry(it.value()).size;
+        if (record > 0 && size % record != 0)
+            findings.faults << QStringLiteral("map %1: %2 of %3 bytes is not a whole number of "
+                                              "%4-byte records")
+                                   .arg(map, it.key())
+                                   .arg(size)
+                                   .arg(record);
+    }
+}
+
+bool HasPatch(const QString& name, const WadFile& wad, const WadFile* main)
+{
+    return wad.lastIndexOf(name) >= 0 || (main && main->lastIndexOf(name) >= 0);
+}
+
+void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findings)
+{
+    std::optional<QStringList> pnames;
+    QString error;
+    const int pnamesIndex = wad.lastIndexOf(QStringLiteral("PNAMES"));
+    if (pnamesIndex >= 0) {
+        pnames = DecodePatchNames(wad.data(pnamesIndex), &error);
+        if (!pnames)
+            findings.faults << QStringLiteral("%1: %2").arg(Label(wad, pnamesIndex), error);
+    } else if (main && main->find(QStringLiteral("PNAMES"))) {
+        pnames = DecodePatchNames(*main->find(QStringLiteral("PNAMES")), &error);
+    }
+    QSet<int> missingReported;
+    if (pnames && pnamesIndex >= 0) {
+        for (int p = 0; p < pnames->size(); ++p) {
+            if (!HasPatch(pnames->at(p), wad, main)) {
+                findings.faults << QStringLiteral("PNAMES: patch %1 is in neither the WAD nor the "
+                                                  "main WAD")
+                                       .arg(pnames->at(p));
+                missingReported.insert(p);
+            }
+        }
+    }
+    QSet<QString> seen;
+    static const QRegularExpression goodName(QStringLiteral("^[A-Z0-9_\\-\\[\\]\\\\]{1,8}$"));
+    for (const char* listName : {"TEXTURE1", "TEXTURE2"}) {
+        const int index = wad.lastIndexOf(QLatin1String(listName));
+        if (index < 0)
+            continue;
+        if (!pnames) {
+            findings.faults
+                << QStringLiteral("%1: no PNAMES to read it with").arg(Label(wad, index));
+            continue;
+        }
+        const std::optional<QList<TextureLumpEntry>> textures =
+            DecodeTextureLump(wad.data(index), static_cast<int>(pnames->size()), &error);
+        if (!textures) {
+            findings.faults << QStringLiteral("%1: %2").arg(Label(wad, index), error);
+            continue;
+        }
+        for (const TextureLumpEntry& texture : *textures) {
+            if (!goodName.match(texture.name).hasMatch())
+                findings.faults
+                    << QStringLiteral("%1: bad texture name \"%2\"").arg(listName, texture.name);
+            if (seen.contains(texture.name))
+                findings.warnings << QStringLiteral("%1: texture %2 is defined twice")
+                                         .arg(listName, texture.name);
+            seen.insert(texture.name);
+            if (texture.width <= 0 || texture.height <= 0)
+                findings.faults << QStringLiteral("%1: texture %2 has size %3 x %4")
+                                       .arg(listName, texture.name)
+                                       .arg(texture.width)
+                                       .arg(texture.height);
+            for (const TexturePatch& patch : texture.patches) {
+                if (!missingReported.contains(patch.patch) &&
+                    !HasPatch(pnames->at(patch.patch), wad, main)) {
+                    findings.faults << QStringLiteral("%1: texture %2 uses patch %3, which is in "
+                                                      "neither the WAD nor the main WAD")
+                                           .arg(listName, texture.name, pnames->at(patch.patch));
+                    missingReported.insert(patch.patch);
+                }
+            }
+        }
+    }
+}
+
+void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFindings& findings)
+{
+    const QString name = wad.entry(i).name.toUpper();
+    const QByteArray data = wad.data(i);
+    QString error;
+    switch (layout.kinds[i]) {
+    case EntryKind::Sprite:
+    case EntryKind::Patch:
+        if (!DecodePicture(data, &error))
+            findings.faults
+                << QStringLiteral("%1: picture does not decode: %2").arg(Label(wad, i), error);
+        break;
+    case EntryKind::Flat:
+        if (data.isEmpty() || data.size() % FlatSide != 0)
+            findings.faults
+                << QStringLiteral("%1: flat of %2 bytes").arg(Label(wad, i)).arg(data.size());
+        else if (data.size() != FlatSize)
+            findings.warnings << QStringLiteral("%1: flat of %2 bytes, not 4096")
+                                     .arg(Label(wad, i))
+                                     .arg(data.size());
+        break;
+    case EntryKind::Lump:
+        if (!wad.entry(i).dataOk)
+            break;
+        if (name.startsWith(QLatin1String("DS")) && !DecodeDmxSound(data, &error))
+            findings.faults << QStringLiteral("%1: bad sound header: %2").arg(Label(wad, i), error);
+        else if (name.startsWith(QLatin1String("DP")) && !DecodePcSpeaker(data, &error))
+            findings.faults
+                << QStringLiteral("%1: bad PC speaker sound header: %2").arg(Label(wad, i), error);
+        else if (name.startsWith(QLatin1String("D_")) &&
+                 DetectMusic(data, &error) == MusicFormat::None)
+            findings.faults << QStringLiteral("%1: not a MUS or MIDI music%2")
+                                   .arg(Label(wad, i),
+                                        error.isEmpty() ? QString() : QStringLiteral(": ") + error);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
+{
+    CheckFindings findings;
+    CheckStructure(wad, findings);
+    const WadLayout layout = ClassifyWad(wad);
+    findings.faults += layout.problems;
+    for (int i = 0; i < wad.count(); ++i) {
+        if (layout.kinds[i] == EntryKind::MapMarker)
+            CheckMap(wad, layout, i, findings);
+        else
+            CheckEntry(wad, layout, i, findings);
+    }
+    CheckTextures(wad, main, findings);
+    return findings;
+}
+
+bool RunCheck(const ZarvonContext& context, const QString& path)
+{
+    Report& report = context.report();
+    const QString found = FindExistingPath(path);
+    if (found.isEmpty() || !QFileInfo(found).isFile()) {
+        report.error(QStringLiteral("%1: no such WAD file").arg(path));
+        return false;
+    }
+    QString error;
+    const std::optional<WadFile> wad = WadFile::fromFile(found, &error);
+    if (!wad) {
+        report.error(error);
+        return false;
+    }
+    const WadFile* main = context.mainWad(false);
+    const CheckFindings findings = CheckWad(*wad, main);
+    report.output(
+        QStringLiteral("Check of %1: %2 entries, %3")
+            .arg(found)
+            .arg(wad->count())
+            .arg(wad->type() == WadType::Iwad ? QStringLiteral("IWAD") : QStringLiteral("PWAD")));
+    for (const QString& fault : findings.faults)
+        report.output(QStringLiteral("fault: %1").arg(fault));
+    for (const QString& warning : findings.warnings)
+        report.output(QStringLiteral("doubtful: %1").arg(warning));
+    const QString summary = QStringLiteral("%1: %2 fault(s), %3 warning(s)")
+                                .arg(QFileInfo(found).fileName())
+                                .arg(findings.faults.size())
+                                .arg(findings.warnings.size());
+    report.output(summary);
+    if (!findings.faults.isEmpty()) {
+        report.error(summary + QStringLiteral(" (see the check report)"));
+        return false;
+    }
+    if (!findings.warnings.isEmpty())
+        report.warning(summary + QStringLiteral(" (see the check report)"));
+    return true;
+}
+
+} // namespace winzarv

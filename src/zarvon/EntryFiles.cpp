@@ -1,0 +1,38 @@
+#include "zarvon/EntryFiles.h"
+
+#include "wad/PathLookup.h"
+#include "wad/PictureFile.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace winzarv {
+
+QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error)
+{
+    const QString dir = context.sectionDir(section);
+    if (!QDir().mkpath(dir)) {
+        *error = QStringLiteral("cannot create the directory %1").arg(dir);
+        return QString();
+    }
+    return dir;
+}
+
+bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(PathToWrite(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
+                  const Palette& palette, QString* error)
+{
+    const QImage image = PictureToImage(picture, palette, context.options().transparent);
+    return WritePictureFile(PathToWrite(path), image, context.options().pictureFormat, error);
+}
+
+} // namespace winzarv

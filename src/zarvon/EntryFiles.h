@@ -1,0 +1,20 @@
+#pragma once
+// Writing the files of extracted entries, shared by -extract, -dmtex and
+// -dmpatch.
+
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+#include "zarvon/ZarvonContext.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace winzarv {
+
+// Creates DATA/section when needed; empty with *error when it cannot.
+QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error);
+bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error);
+bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
+                  const Palette& palette, QString* error);
+
+} // namespace winzarv

@@ -1,0 +1,415 @@
+#include "zarvon/Extractor.h"
+
+#include "shared/directive/DirectiveFile.h"
+#include "shared/textures/TextureDefinitions.h"
+#include "wad/PathLookup.h"
+#include "wad/Sound.h"
+#include "wad/SoundFile.h"
+#include "wad/TextureLump.h"
+#include "wad/WadLayout.h"
+#include "zarvon/EntryFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace winzarv {
+
+QString SafeFilePart(const QString& entryName)
+{
+    QString part;
+    for (const QChar c : entryName.toUpper()) {
+        const bool safe = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          QStringLiteral("_-[]$!~^&@%(){}").contains(c);
+        part += safe ? c : QLatin1Char('_');
+    }
+    return part.isEmpty() ? QStringLiteral("_") : part;
+}
+
+namespace {
+
+// The sections in the order they are written.
+const QStringList& SectionOrder()
+{
+    static const QStringList order{
+        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
+        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
+        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
+    return order;
+}
+
+struct SectionOut
+{
+    QStringList rows;
+    QSet<QString> files; // file names used in the directory, upper case
+    qint64 lastOffset = -1;
+    qint64 lastSize = -1;
+};
+
+class Extraction
+{
+public:
+    Extraction(const ZarvonContext& context, const WadFile& wad)
+        : context_(context), wad_(wad), layout_(ClassifyWad(wad))
+    {
+    }
+
+    bool run();
+    QByteArray directiveText(const QString& sourceName) const;
+    const QHash<QString, SectionOut>& sections() const { return sections_; }
+
+private:
+    bool extractEntry(int index);
+    bool extractLevel(int marker);
+    bool extractLump(int index, const QString& why = QString());
+    bool extractSound(int index);
+    bool extractTextures(int index);
+    bool extractPicture(int index, const QString& section, bool flat);
+    // The file part for an entry (unique in the section) and whether the
+    // row must name it.
+    QString filePart(const QString& section, const QString& name, const QString& extension);
+    bool repeatsPrevious(const QString& section, int index);
+    void addRow(const QString& section, int index, const QString& file, int x, int y, bool repeat);
+    QString dirOf(const QString& section);
+    bool fail(const QString& message)
+    {
+        context_.report().error(message);
+        return false;
+    }
+
+    const ZarvonContext& context_;
+    const WadFile& wad_;
+    const WadLayout layout_;
+    std::optional<Palette> palette_;
+    QHash<QString, SectionOut> sections_;
+    QHash<QString, QString> dirs_;
+};
+
+QString Extraction::dirOf(const QString& section)
+{
+    if (!dirs_.contains(section)) {
+        QString error;
+        dirs_.insert(section, MakeSectionDir(context_, section.toLower(), &error));
+        if (!error.isEmpty())
+            context_.report().error(error);
+    }
+    return dirs_.value(section);
+}
+
+QString Extraction::filePart(const QString& section, const QString& name, const QString& extension)
+{
+    SectionOut& out = sections_[section];
+    const QString base = SafeFilePart(name);
+    QString part = base;
+    for (int n = 2; out.files.contains(part + extension); ++n)
+        part = QStringLiteral("%1~%2").arg(base).arg(n);
+    out.files.insert(part + extension);
+    return part;
+}
+
+bool Extraction::repeatsPrevious(const QString& section, int index)
+{
+    SectionOut& out = sections_[section];
+    const WadEntry& e = wad_.entry(index);
+    const bool repeat = e.size > 0 && e.offset == out.lastOffset && e.size == out.lastSize;
+    out.lastOffset = e.offset;
+    out.lastSize = e.size;
+    return repeat;
+}
+
+void Extraction::addRow(const QString& section, int index, const QString& file, int x, int y,
+                        bool repeat)
+{
+    const QString name = wad_.entry(index).name.toUpper();
+    const QString shown = file.compare(name, Qt::CaseSensitive) == 0 ? QString() : file;
+    sections_[section].rows << FormatEntryLine(name, x, y, repeat ? QString() : shown, repeat);
+}
+
+bool Extraction::extractLevel(int marker)
+{
+    if (!context_.options().selected(SelectLevels))
+        return true;
+    WadWriter level(WadType::Pwad);
+    level.add(wad_.entry(marker).name.toUpper(), wad_.data(marker));
+    for (int i = marker + 1; i < wad_.count() && layout_.mapOf[i] == marker; ++i)
+        level.add(wad_.entry(i).name.toUpper(), wad_.data(i));
+    const QString dir = dirOf(QStringLiteral("LEVELS"));
+    if (dir.isEmpty())
+        return false;
+    const QString part = filePart(QStringLiteral("LEVELS"), wad_.entry(marker).name, ".WAD");
+    QString error;
+    if (!level.writeFile(PathToWrite(QDir(dir).filePath(part + ".WAD")), &error))
+        return fail(error);
+    addRow(QStringLiteral("LEVELS"), marker, part, NoOffset, NoOffset, false);
+    return true;
+}
+
+bool Extraction::extractLump(int index, const QString& why)
+{
+    if (!why.isEmpty())
+        context_.report().warning(why);
+    const QString section = QStringLiteral("LUMPS");
+    if (repeatsPrevious(section, index)) {
+        addRow(section, index, QString(), NoOffset, NoOffset, true);
+        return true;
+    }
+    const QString dir = dirOf(section);
+    if (dir.isEmpty())
+        return false;
+    const QString part = filePart(section, wad_.entry(index).name, ".LMP");
+    QString error;
+    if (!WriteBytesFile(QDir(dir).filePath(part + ".LMP"), wad_.data(index), &error))
+        return fail(error);
+    addRow(section, index, part, NoOffset, NoOffset, false);
+    return true;
+}
+
+bool Extraction::extractSound(int index)
+{
+    const QString section = QStringLiteral("SOUNDS");
+    const QString name = wad_.entry(index).name;
+    const QByteArray data = wad_.data(index);
+    QString error;
+    QByteArray bytes;
+    QString extension;
+    std::optional<DmxSound> sound;
+    switch (layout_.kinds[index]) {
+    case EntryKind::PcSound:
+        if (const std::optional<QByteArray> tones = DecodePcSpeaker(data, &error)) {
+            bytes = FormatPcSpeakerText(*tones);
+            extension = QStringLiteral(".TXT");
+        }
+        break;
+    case EntryKind::Music:
+        bytes = data;
+        extension = DetectMusic(data) == MusicFormat::Midi ? QStringLiteral(".MID")
+                                                           : QStringLiteral(".MUS");
+        break;
+    default:
+        sound = DecodeDmxSound(data, &error);
+        extension = SoundExtension(context_.options().soundFormat);
+        break;
+    }
+    if (extension.isEmpty() || (layout_.kinds[index] == EntryKind::Sound && !sound))
+        return extractLump(index,
+                           QStringLiteral("sound %1: %2; extracted as a lump").arg(name, error));
+    if (repeatsPrevious(section, index)) {
+        addRow(section, index, QString(), NoOffset, NoOffset, true);
+        return true;
+    }
+    const QString dir = dirOf(section);
+    if (dir.isEmpty())
+        return false;
+    const QString part = filePart(section, name, extension);
+    const QString path = QDir(dir).filePath(part + extension);
+    const bool ok =
+        sound ? WriteSoundFile(PathToWrite(path), *sound, context_.options().soundFormat, &error)
+              : WriteBytesFile(path, bytes, &error);
+    if (!ok)
+        return fail(error);
+    addRow(section, index, part, NoOffset, NoOffset, false);
+    return true;
+}
+
+bool Extraction::extractTextures(int index)
+{
+    const QString name = wad_.entry(index).name.toUpper();
+    if (layout_.kinds[index] == EntryKind::PatchNames)
+        return extractLump(index);
+    QString error;
+    std::optional<QByteArray> pnamesData = wad_.find(QStringLiteral("PNAMES"));
+    if (!pnamesData && context_.mainWad(false))
+        pnamesData = context_.mainWad(false)->find(QStringLiteral("PNAMES"));
+    std::optional<QStringList> pnames;
+    if (pnamesData)
+        pnames = DecodePatchNames(*pnamesData, &error);
+    if (!pnames)
+        return extractLump(index, QStringLiteral("%1: no usable PNAMES (%2); extracted as a lump")
+                                      .arg(name, error.isEmpty() ? QStringLiteral("none") : error));
+    const std::optional<QList<TextureLumpEntry>> lump =
+        DecodeTextureLump(wad_.data(index), static_cast<int>(pnames->size()), &error);
+    if (!lump)
+        return extractLump(index, QStringLiteral("%1: %2; extracted as a lump").arg(name, error));
+    QList<TextureDefinition> definitions;
+    for (const TextureLumpEntry& texture : *lump) {
+        TextureDefinition definition{texture.name, texture.width, texture.height, {}};
+        for (const TexturePatch& patch : texture.patches)
+            definition.patches.append(DecodedPatch{pnames->at(patch.patch), patch.x, patch.y});
+        definitions.append(definition);
+    }
+    const QString dir = dirOf(QStringLiteral("TEXTURES"));
+    if (dir.isEmpty())
+        return false;
+    const QString file = name + QStringLiteral(".TXT");
+    if (!WriteBytesFile(QDir(dir).filePath(file),
+                        FormatTextureDefinitions(FromDefinitions(definitions)), &error))
+        return fail(error);
+    sections_[name].rows << FormatEntryLine(file, NoOffset, NoOffset, QString(), false);
+    return true;
+}
+
+bool Extraction::extractPicture(int index, const QString& section, bool flat)
+{
+    const QString name = wad_.entry(index).name;
+    const QByteArray data = wad_.data(index);
+    QString error;
+    std::optional<DoomPicture> picture = flat ? FlatToPicture(data) : DecodePicture(data, &error);
+    if (!picture) {
+        const QString why =
+            flat ? QStringLiteral("size %1 is not a whole number of 64-pixel rows").arg(data.size())
+                 : error;
+        return extractLump(index, QStringLiteral("%1 %2 does not decode (%3); extracted as a lump")
+                                      .arg(section.toLower().chopped(1), name, why));
+    }
+    if (!palette_) {
+        palette_ = context_.palette(&wad_);
+        if (!palette_)
+            return false;
+    }
+    const int x = flat ? NoOffset : picture->leftOffset;
+    const int y = flat ? NoOffset : picture->topOffset;
+    if (repeatsPrevious(section, index)) {
+        addRow(section, index, QString(), x, y, true);
+        return true;
+    }
+    const QString dir = dirOf(section);
+    if (dir.isEmpty())
+        return false;
+    const QString extension = PictureExtension(context_.options().pictureFormat);
+    const QString part = filePart(section, name, extension);
+    if (!WritePicture(context_, QDir(dir).filePath(part + extension), *picture, *palette_, &error))
+        return fail(error);
+    addRow(section, index, part, x, y, false);
+    return true;
+}
+
+bool Extraction::extractEntry(int index)
+{
+    const ZarvonOptions& options = context_.options();
+    switch (layout_.kinds[index]) {
+    case EntryKind::MapMarker:
+        return extractLevel(index);
+    case EntryKind::MapData:
+    case EntryKind::Marker:
+        return true;
+    case EntryKind::Lump:
+        return !options.selected(SelectLumps) || extractLump(index);
+    case EntryKind::Sound:
+    case EntryKind::PcSound:
+    case EntryKind::Music:
+        return !options.selected(SelectSounds) || extractSound(index);
+    case EntryKind::TextureList:
+    case EntryKind::PatchNames:
+        return !options.selected(SelectTextures) || extractTextures(index);
+    case EntryKind::Graphic:
+        return !options.selected(SelectGraphics) ||
+               extractPicture(index, QStringLiteral("GRAPHICS"), false);
+    case EntryKind::Sprite:
+        return !options.selected(SelectSprites) ||
+               extractPicture(index, QStringLiteral("SPRITES"), false);
+    case EntryKind::Patch:
+        return !options.selected(SelectPatches) ||
+               extractPicture(index, QStringLiteral("PATCHES"), false);
+    case EntryKind::Flat:
+        return !options.selected(SelectFlats) ||
+               extractPicture(index, QStringLiteral("FLATS"), true);
+    }
+    return true;
+}
+
+bool Extraction::run()
+{
+    for (const QString& problem : layout_.problems)
+        context_.report().warning(problem);
+    // The palette is needed before the first file is written, so that a
+    // WAD without one leaves the data directory as it was.
+    const int pictureBits = SelectGraphics | SelectSprites | SelectPatches | SelectFlats;
+    for (int i = 0; i < wad_.count() && context_.options().selected(pictureBits); ++i) {
+        const EntryKind kind = layout_.kinds[i];
+        if (kind == EntryKind::Graphic || kind == EntryKind::Sprite || kind == EntryKind::Patch ||
+            kind == EntryKind::Flat) {
+            palette_ = context_.palette(&wad_);
+            if (!palette_)
+                return false;
+            if (palette_->contains(context_.options().transparent))
+                context_.report().warning(
+                    QStringLiteral("the transparent colour is a colour of the palette: its "
+                                   "pixels will read back as transparent"));
+            break;
+        }
+    }
+    for (int i = 0; i < wad_.count(); ++i) {
+        if (!wad_.entry(i).dataOk) {
+            context_.report().warning(
+                QStringLiteral("entry %1 lies outside the file; not extracted")
+                    .arg(wad_.entry(i).name));
+            continue;
+        }
+        if (!extractEntry(i))
+            return false;
+    }
+    return true;
+}
+
+QByteArray Extraction::directiveText(const QString& sourceName) const
+{
+    QString text = QStringLiteral("# Made by zarvon %1 -extract from %2\r\n")
+                       .arg(QStringLiteral(WINZARV_VERSION), sourceName);
+    for (const QString& section : SectionOrder()) {
+        const auto it = sections_.constFind(section);
+        if (it == sections_.constEnd() || it->rows.isEmpty())
+            continue;
+        text += QStringLiteral("\r\n[%1]\r\n").arg(section);
+        for (const QString& row : it->rows)
+            text += row + QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+} // namespace
+
+bool ExtractWad(const ZarvonContext& context, const QString& source)
+{
+    Report& report = context.report();
+    const QString path = FindExistingPath(source);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        report.error(QStringLiteral("%1: no such WAD file").arg(source));
+        return false;
+    }
+    const QString dataDir = FindExistingPath(context.options().dataDir);
+    if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
+        report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
+        return false;
+    }
+    QString error;
+    const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+    if (!wad) {
+        report.error(error);
+        return false;
+    }
+    for (const QString& problem : wad->problems())
+        report.warning(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), problem));
+    report.progress(QStringLiteral("Extracting %1 (%2 entries) into %3")
+                        .arg(path)
+                        .arg(wad->count())
+                        .arg(dataDir));
+    Extraction extraction(context, *wad);
+    if (!extraction.run())
+        return false;
+    const QString wadinfo = PathToWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
+    if (!WriteBytesFile(wadinfo, extraction.directiveText(QFileInfo(path).fileName()), &error)) {
+        report.error(error);
+        return false;
+    }
+    for (const QString& section : SectionOrder()) {
+        const int rows = static_cast<int>(extraction.sections().value(section).rows.size());
+        if (rows > 0)
+            report.progress(QStringLiteral("%1: %2 entries").arg(section).arg(rows));
+    }
+    report.progress(QStringLiteral("Directive file %1 written").arg(wadinfo));
+    return true;
+}
+
+} // namespace winzarv

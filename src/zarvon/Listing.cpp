@@ -1,0 +1,154 @@
+#include "zarvon/Listing.h"
+
+#include "wad/PathLookup.h"
+#include "wad/WadLayout.h"
+
+#include <algorithm>
+#include <QFileInfo>
+#include <QHash>
+
+namespace winzarv {
+
+namespace {
+
+std::optional<WadFile> OpenWad(const ZarvonContext& context, const QString& path, QString* found)
+{
+    *found = FindExistingPath(path);
+    if (found->isEmpty() || !QFileInfo(*found).isFile()) {
+        context.report().error(QStringLiteral("%1: no such WAD file").arg(path));
+        return std::nullopt;
+    }
+    QString error;
+    std::optional<WadFile> wad = WadFile::fromFile(*found, &error);
+    if (!wad)
+        context.report().error(error);
+    else
+        for (const QString& problem : wad->problems())
+            context.report().warning(
+                QStringLiteral("%1: %2").arg(QFileInfo(*found).fileName(), problem));
+    return wad;
+}
+
+} // namespace
+
+SpaceUse AnalyseSpace(const WadFile& wad)
+{
+    SpaceUse use;
+    struct Span
+    {
+        qint64 offset;
+        qint64 end;
+        int entry; // -1 for the header and the directory
+    };
+    QList<Span> spans{
+        {0, WadHeaderSize, -1},
+        {wad.directoryOffset(), wad.directoryOffset() + qint64(wad.count()) * WadRecordSize, -1}};
+    QHash<QPair<qint64, qint64>, QList<int>> byData;
+    for (int i = 0; i < wad.count(); ++i) {
+        const WadEntry& e = wad.entry(i);
+        if (e.size <= 0 || !e.dataOk)
+            continue;
+        QList<int>& group = byData[qMakePair(e.offset, e.size)];
+        group.append(i);
+        if (group.size() == 1)
+            spans.append(Span{e.offset, e.offset + e.size, i});
+        else
+            use.sharedBytes += e.size;
+    }
+    for (const QList<int>& group : byData) {
+        if (group.size() > 1)
+            use.shared.append(group);
+    }
+    std::sort(use.shared.begin(), use.shared.end());
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
+        return a.offset < b.offset || (a.offset == b.offset && a.end < b.end);
+    });
+    qint64 covered = 0;
+    int lastEntry = -1;
+    for (const Span& span : spans) {
+        if (span.offset > covered) {
+            use.gaps.append(FileSpan{covered, span.offset - covered});
+            use.wasted += span.offset - covered;
+        } else if (span.offset < covered && span.entry >= 0 && lastEntry >= 0) {
+            use.overlaps.append(qMakePair(lastEntry, span.entry));
+        }
+        if (span.end > covered) {
+            covered = span.end;
+            lastEntry = span.entry;
+        }
+    }
+    const qint64 size = wad.bytes().size();
+    if (size > covered) {
+        use.gaps.append(FileSpan{covered, size - covered});
+        use.wasted += size - covered;
+    }
+    return use;
+}
+
+bool ListDirectory(const ZarvonContext& context, const QString& path)
+{
+    QString found;
+    const std::optional<WadFile> wad = OpenWad(context, path, &found);
+    if (!wad)
+        return false;
+    Report& report = context.report();
+    const WadLayout layout = ClassifyWad(*wad);
+    report.output(QStringLiteral("Directory of %1 (%2, %3 entries)")
+                      .arg(found, wad->type() == WadType::Iwad ? QStringLiteral("IWAD")
+                                                               : QStringLiteral("PWAD"))
+                      .arg(wad->count()));
+    report.output(QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(QStringLiteral("index"), 5)
+                      .arg(QStringLiteral("name"), -8)
+                      .arg(QStringLiteral("size"), 9)
+                      .arg(QStringLiteral("offset"), 10)
+                      .arg(QStringLiteral("kind")));
+    for (int i = 0; i < wad->count(); ++i) {
+        const WadEntry& e = wad->entry(i);
+        QString kind = KindName(layout.kinds[i]);
+        if (!e.dataOk)
+            kind += QStringLiteral(" (outside the file)");
+        report.output(QStringLiteral("%1 %2 %3 %4 %5")
+                          .arg(i, 5)
+                          .arg(e.name, -8)
+                          .arg(e.size, 9)
+                          .arg(e.offset, 10)
+                          .arg(kind));
+    }
+    return true;
+}
+
+bool ReportUnused(const ZarvonContext& context, const QString& path)
+{
+    QString found;
+    const std::optional<WadFile> wad = OpenWad(context, path, &found);
+    if (!wad)
+        return false;
+    Report& report = context.report();
+    const SpaceUse use = AnalyseSpace(*wad);
+    report.output(
+        QStringLiteral("Unused space of %1 (%2 bytes)").arg(found).arg(wad->bytes().size()));
+    for (const FileSpan& gap : use.gaps)
+        report.output(QStringLiteral("gap of %1 bytes at offset %2").arg(gap.size).arg(gap.offset));
+    for (const QList<int>& group : use.shared) {
+        QStringList names;
+        for (int i : group)
+            names << wad->entry(i).name;
+        report.output(QStringLiteral("shared data (%1 bytes at offset %2): %3")
+                          .arg(wad->entry(group.first()).size)
+                          .arg(wad->entry(group.first()).offset)
+                          .arg(names.join(QLatin1String(", "))));
+    }
+    for (const auto& [first, second] : use.overlaps)
+        report.output(QStringLiteral("data of %1 and %2 partly overlap")
+                          .arg(wad->entry(first).name, wad->entry(second).name));
+    report.output(
+        QStringLiteral("%1 bytes wasted in %2 gap(s); %3 bytes saved by %4 shared entries")
+            .arg(use.wasted)
+            .arg(use.gaps.size())
+            .arg(use.sharedBytes)
+            .arg(use.shared.size()));
+    return true;
+}
+
+} // namespace winzarv

@@ -1,0 +1,142 @@
+#include "zarvon/OldGame.h"
+
+#include "shared/textures/TextureDefinitions.h"
+#include "wad/PathLookup.h"
+#include "wad/Picture.h"
+#include "wad/TextureLump.h"
+#include "zarvon/EntryFiles.h"
+#include "zarvon/Extractor.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace winzarv {
+
+namespace {
+
+bool DataDirExists(const ZarvonContext& context)
+{
+    const QString dir = FindExistingPath(context.options().dataDir);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+        context.report().error(
+            QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QStringList> MainPatchNames(const ZarvonContext& context, const WadFile& main)
+{
+    const std::optional<QByteArray> data = main.find(QStringLiteral("PNAMES"));
+    QString error = QStringLiteral("the main WAD has no PNAMES");
+    std::optional<QStringList> names = data ? DecodePatchNames(*data, &error) : std::nullopt;
+    if (!names)
+        context.report().error(QStringLiteral("main WAD: %1").arg(error));
+    return names;
+}
+
+} // namespace
+
+bool ExtractOldTextures(const ZarvonContext& context)
+{
+    if (!DataDirExists(context))
+        return false;
+    const WadFile* main = context.mainWad(true);
+    if (!main)
+        return false;
+    const std::optional<QStringList> pnames = MainPatchNames(context, *main);
+    if (!pnames)
+        return false;
+    QString error;
+    int written = 0;
+    QList<QPair<QString, QByteArray>> files;
+    for (int n : {1, 2}) {
+        const QString list = QStringLiteral("TEXTURE%1").arg(n);
+        const std::optional<QByteArray> data = main->find(list);
+        if (!data)
+            continue;
+        const std::optional<QList<TextureLumpEntry>> textures =
+            DecodeTextureLump(*data, static_cast<int>(pnames->size()), &error);
+        if (!textures) {
+            context.report().error(QStringLiteral("main WAD %1: %2").arg(list, error));
+            return false;
+        }
+        QList<TextureDefinition> definitions;
+        for (const TextureLumpEntry& texture : *textures) {
+            TextureDefinition definition{texture.name, texture.width, texture.height, {}};
+            for (const TexturePatch& patch : texture.patches)
+                definition.patches.append(DecodedPatch{pnames->at(patch.patch), patch.x, patch.y});
+            definitions.append(definition);
+        }
+        files.append(qMakePair(QStringLiteral("OLDTEX%1.TXT").arg(n),
+                               FormatTextureDefinitions(FromDefinitions(definitions))));
+        context.report().progress(
+            QStringLiteral("%1: %2 textures").arg(list).arg(definitions.size()));
+    }
+    if (files.isEmpty()) {
+        context.report().error(QStringLiteral("the main WAD has no TEXTURE1 or TEXTURE2"));
+        return false;
+    }
+    const QString dir = MakeSectionDir(context, QStringLiteral("textures"), &error);
+    if (dir.isEmpty()) {
+        context.report().error(error);
+        return false;
+    }
+    for (const auto& [name, bytes] : files) {
+        if (!WriteBytesFile(QDir(dir).filePath(name), bytes, &error)) {
+            context.report().error(error);
+            return false;
+        }
+        ++written;
+    }
+    context.report().progress(
+        QStringLiteral("%1 texture file(s) written in %2").arg(written).arg(dir));
+    return true;
+}
+
+bool ExtractOldPatches(const ZarvonContext& context)
+{
+    if (!DataDirExists(context))
+        return false;
+    const WadFile* main = context.mainWad(true);
+    if (!main)
+        return false;
+    const std::optional<QStringList> pnames = MainPatchNames(context, *main);
+    if (!pnames)
+        return false;
+    const std::optional<Palette> palette = context.palette(main);
+    if (!palette)
+        return false;
+    QString error;
+    const QString dir = MakeSectionDir(context, QStringLiteral("oldpatch"), &error);
+    if (dir.isEmpty()) {
+        context.report().error(error);
+        return false;
+    }
+    const QString extension = PictureExtension(context.options().pictureFormat);
+    int written = 0;
+    for (const QString& name : *pnames) {
+        const std::optional<QByteArray> data = main->find(name);
+        if (!data) {
+            context.report().warning(
+                QStringLiteral("patch %1 of PNAMES is not in the main WAD").arg(name));
+            continue;
+        }
+        const std::optional<DoomPicture> picture = DecodePicture(*data, &error);
+        if (!picture) {
+            context.report().warning(
+                QStringLiteral("patch %1 does not decode: %2").arg(name, error));
+            continue;
+        }
+        if (!WritePicture(context, QDir(dir).filePath(SafeFilePart(name) + extension), *picture,
+                          *palette, &error)) {
+            context.report().error(error);
+            return false;
+        }
+        ++written;
+    }
+    context.report().progress(QStringLiteral("%1 patches written in %2").arg(written).arg(dir));
+    return true;
+}
+
+} // namespace winzarv

@@ -1,0 +1,114 @@
+#include "zarvon/ZarvonContext.h"
+
+#include "wad/PathLookup.h"
+
+#include <QDir>
+
+namespace winzarv {
+
+QString FindMainWad(const QString& doomDir)
+{
+    if (doomDir.isEmpty())
+        return QString();
+    for (const char* name : {"DOOM.WAD", "DOOM2.WAD", "HERETIC.WAD", "HERETIC1.WAD"}) {
+        const QString found = FindExistingPath(QDir(doomDir).filePath(QLatin1String(name)));
+        if (!found.isEmpty() && QFileInfo(found).isFile())
+            return found;
+    }
+    return QString();
+}
+
+QString ZarvonContext::sectionDir(const QString& section) const
+{
+    return PathToWrite(QDir(options_.dataDir).filePath(section));
+}
+
+QString ZarvonContext::findEntryFile(const QString& section, const QString& base,
+                                     const QStringList& extensions) const
+{
+    const QString dir = FindExistingPath(QDir(options_.dataDir).filePath(section));
+    if (dir.isEmpty())
+        return QString();
+    for (const QString& extension : extensions) {
+        const QString found = FindExistingPath(QDir(dir).filePath(base + extension));
+        if (!found.isEmpty() && QFileInfo(found).isFile())
+            return found;
+    }
+    return QString();
+}
+
+const WadFile* ZarvonContext::mainWad(bool required) const
+{
+    if (!mainLoaded_) {
+        mainLoaded_ = true;
+        const QString path = mainWadPath();
+        if (path.isEmpty()) {
+            if (required)
+                report_.error(options_.doomDir.isEmpty()
+                                  ? QStringLiteral("no game directory given (-doom)")
+                                  : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or "
+                                                   "HERETIC1.WAD in %1")
+                                        .arg(options_.doomDir));
+            return nullptr;
+        }
+        QString error;
+        main_ = WadFile::fromFile(path, &error);
+        if (!main_) {
+            report_.error(QStringLiteral("main WAD: %1").arg(error));
+            return nullptr;
+        }
+    }
+    if (!main_ && required && mainLoaded_ && mainWadPath().isEmpty())
+        return nullptr;
+    return main_ ? &*main_ : nullptr;
+}
+
+std::optional<Palette>
+ZarvonContext::paletteFromBytes(const std::optional<QByteArray>& playpal) const
+{
+    QString error;
+    if (playpal) {
+        std::optional<Palette> palette = Palette::fromPlaypal(*playpal, &error);
+        if (palette)
+            return palette;
+    }
+    const WadFile* main = mainWad(false);
+    if (main) {
+        if (const std::optional<QByteArray> data = main->find(QStringLiteral("PLAYPAL"))) {
+            std::optional<Palette> palette = Palette::fromPlaypal(*data, &error);
+            if (palette)
+                return palette;
+        }
+    }
+    report_.error(error.isEmpty() ? QStringLiteral("no palette: neither the WAD nor a main WAD "
+                                                   "(-doom) has a PLAYPAL")
+                                  : QStringLiteral("no usable palette: %1").arg(error));
+    return std::nullopt;
+}
+
+std::optional<Palette> ZarvonContext::palette(const WadFile* own) const
+{
+    return paletteFromBytes(own ? own->find(QStringLiteral("PLAYPAL")) : std::nullopt);
+}
+
+QStringList PictureExtensions(PictureFormat first)
+{
+    QStringList list{PictureExtension(first)};
+    for (PictureFormat format : {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm}) {
+        if (format != first)
+            list << PictureExtension(format);
+    }
+    return list;
+}
+
+QStringList SoundExtensions(SoundFormat first)
+{
+    QStringList list{SoundExtension(first)};
+    for (SoundFormat format : {SoundFormat::Wav, SoundFormat::Au, SoundFormat::Voc}) {
+        if (format != first)
+            list << SoundExtension(format);
+    }
+    return list;
+}
+
+} // namespace winzarv

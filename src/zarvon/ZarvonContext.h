@@ -1,0 +1,57 @@
+#pragma once
+// What every operation of the tool works with: the options, the report, the
+// data directory's section sub-directories and the game's main WAD.
+
+#include "wad/Palette.h"
+#include "wad/WadFile.h"
+#include "zarvon/Report.h"
+#include "zarvon/ZarvonOptions.h"
+
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+namespace winzarv {
+
+// The first of DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD in the game
+// directory (without regard to case); empty when there is none.
+QString FindMainWad(const QString& doomDir);
+
+class ZarvonContext
+{
+public:
+    ZarvonContext(const ZarvonOptions& options, Report& report) : options_(options), report_(report)
+    {
+    }
+
+    const ZarvonOptions& options() const { return options_; }
+    Report& report() const { return report_; }
+
+    // DATA/section, as it exists (any case) or as it will be created.
+    QString sectionDir(const QString& section) const;
+    // The existing file DATA/section/base + one of the extensions, tried in
+    // order, without regard to case; empty when none exists.
+    QString findEntryFile(const QString& section, const QString& base,
+                          const QStringList& extensions) const;
+
+    // The main WAD, read once. nullopt (and an error reported when
+    // `required`) when there is none or it cannot be read.
+    const WadFile* mainWad(bool required) const;
+    QString mainWadPath() const { return FindMainWad(options_.doomDir); }
+    // The palette: PLAYPAL of `own` when it has one, else the main WAD's.
+    // nullopt with an error reported when neither has one.
+    std::optional<Palette> palette(const WadFile* own) const;
+    std::optional<Palette> paletteFromBytes(const std::optional<QByteArray>& playpal) const;
+
+private:
+    const ZarvonOptions& options_;
+    Report& report_;
+    mutable bool mainLoaded_ = false;
+    mutable std::optional<WadFile> main_;
+};
+
+// Picture file extensions, the chosen one first.
+QStringList PictureExtensions(PictureFormat first);
+QStringList SoundExtensions(SoundFormat first);
+
+} // namespace winzarv

@@ -1,0 +1,52 @@
+// zarvon.pif: what the window starts as its tool program. Runs `zarvon` with
+// the same arguments, found in this program's own directory first, then on
+// PATH, and replaces itself with it (no shell: every argument stays one
+// word).
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string OwnDirectory()
+{
+    std::vector<char> buffer(PATH_MAX + 1, '\0');
+    const ssize_t length = readlink("/proc/self/exe", buffer.data(), PATH_MAX);
+    if (length <= 0)
+        return std::string();
+    std::string path(buffer.data(), static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<char*> arguments;
+    static char name[] = "zarvon";
+    arguments.push_back(name);
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i]);
+    arguments.push_back(nullptr);
+
+    const std::string directory = OwnDirectory();
+    if (!directory.empty()) {
+        const std::string beside = directory + "/zarvon";
+        if (access(beside.c_str(), X_OK) == 0) {
+            execv(beside.c_str(), arguments.data());
+            std::fprintf(stderr, "zarvon.pif: cannot run %s: %s\n", beside.c_str(),
+                         std::strerror(errno));
+            return 127;
+        }
+    }
+    execvp("zarvon", arguments.data());
+    std::fprintf(stderr, "zarvon.pif: cannot run zarvon: %s\n", std::strerror(errno));
+    return 127;
+}

@@ -1,0 +1,141 @@
+#include "zarvon/ZarvonTool.h"
+
+#include "inplace/InPlaceOperations.h"
+#include "wad/PathLookup.h"
+#include "zarvon/Builder.h"
+#include "zarvon/Checker.h"
+#include "zarvon/Extractor.h"
+#include "zarvon/Listing.h"
+#include "zarvon/OldGame.h"
+#include "zarvon/ZarvonContext.h"
+
+#include <cstdio>
+#include <QDir>
+#include <QFileInfo>
+
+namespace winzarv {
+
+namespace {
+
+bool ReportInPlace(Report& report, const InPlaceResult& result)
+{
+    for (const QString& line : result.output)
+        report.output(line);
+    for (const QString& warning : result.warnings)
+        report.warning(warning);
+    for (const QString& error : result.errors)
+        report.error(error);
+    return result.ok();
+}
+
+// An existing file named on the command line, looked up without regard to
+// case; empty (and an error reported) when there is none.
+QString ExistingWad(Report& report, const QString& path)
+{
+    const QString found = FindExistingPath(path);
+    if (found.isEmpty() || !QFileInfo(found).isFile()) {
+        report.error(QStringLiteral("%1: no such WAD file").arg(path));
+        return QString();
+    }
+    return found;
+}
+
+bool RunInPlace(const ZarvonContext& context)
+{
+    Report& report = context.report();
+    const QStringList& args = context.options().arguments;
+    const ZarvonOperation operation = context.options().operation;
+    if (operation == ZarvonOperation::Join) {
+        const QString target = ExistingWad(report, args.at(0));
+        const QString source = target.isEmpty() ? QString() : ExistingWad(report, args.at(1));
+        return !source.isEmpty() && ReportInPlace(report, JoinWads(target, source));
+    }
+    if (operation == ZarvonOperation::Restore && !args.isEmpty()) {
+        const QString wad = ExistingWad(report, args.at(0));
+        return !wad.isEmpty() && ReportInPlace(report, RestoreWad(wad));
+    }
+    const QString main = context.mainWadPath();
+    if (main.isEmpty()) {
+        context.mainWad(true); // reports why there is none
+        return false;
+    }
+    if (operation == ZarvonOperation::Restore)
+        return ReportInPlace(report, RestoreWad(main));
+    const QString source = ExistingWad(report, args.at(0));
+    if (source.isEmpty())
+        return false;
+    if (operation == ZarvonOperation::Merge)
+        return ReportInPlace(report, MergeIntoMainWad(main, source));
+    return ReportInPlace(report, CompleteSpritesAndFlats(source, main));
+}
+
+void RunOperation(const ZarvonContext& context)
+{
+    const ZarvonOptions& options = context.options();
+    const QStringList& args = options.arguments;
+    switch (options.operation) {
+    case ZarvonOperation::Make:
+        BuildWad(context, args.at(0), args.at(1));
+        break;
+    case ZarvonOperation::Extract:
+        ExtractWad(context, args.at(0));
+        break;
+    case ZarvonOperation::DmTex:
+        ExtractOldTextures(context);
+        break;
+    case ZarvonOperation::DmPatch:
+        ExtractOldPatches(context);
+        break;
+    case ZarvonOperation::Check:
+        RunCheck(context, args.at(0));
+        break;
+    case ZarvonOperation::Wadir:
+        ListDirectory(context, args.at(0));
+        break;
+    case ZarvonOperation::Unused:
+        ReportUnused(context, args.at(0));
+        break;
+    case ZarvonOperation::Join:
+    case ZarvonOperation::Merge:
+    case ZarvonOperation::App:
+    case ZarvonOperation::Restore:
+        RunInPlace(context);
+        break;
+    case ZarvonOperation::Help:
+        for (const QString& line : ZarvonUsage().split(QLatin1Char('\n')))
+            context.report().output(line);
+        break;
+    case ZarvonOperation::Version:
+        context.report().output(QStringLiteral("zarvon %1").arg(QStringLiteral(WINZARV_VERSION)));
+        break;
+    }
+}
+
+} // namespace
+
+int RunZarvonTool(const QStringList& arguments)
+{
+    QString error;
+    const std::optional<ZarvonOptions> options = ParseZarvonOptions(arguments, &error);
+    Report report(options ? options->verbosity : 2);
+    const bool toFiles = options ? options->toReportFiles : WantsReportFiles(arguments);
+    if (!options) {
+        report.error(error);
+    } else {
+        const ZarvonContext context(*options, report);
+        RunOperation(context);
+    }
+    if (toFiles) {
+        QString failure;
+        if (!report.writeFiles(QDir::currentPath(), &failure)) {
+            std::fprintf(stderr, "zarvon: %s\n", failure.toLocal8Bit().constData());
+            report.writeConsole();
+            return 1;
+        }
+    } else {
+        report.writeConsole();
+    }
+    return report.errorCount() > 0 ? 1 : 0;
+}
+
+} // namespace winzarv
