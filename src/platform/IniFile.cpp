@@ -40,7 +40,10 @@ bool sameName(const QByteArray& raw, const QString& name)
 // The name of a "[section]" line, or a null array for any other line.
 QByteArray sectionName(const QByteArray& line)
 {
-    const QByteArray trimmed = line.trimmed();
+    QByteArray trimmed = line.trimmed();
+    // A file saved by a Windows editor may begin with a UTF-8 byte order mark.
+    if (trimmed.startsWith("\xEF\xBB\xBF"))
+        trimmed = trimmed.mid(3).trimmed();
     if (!trimmed.startsWith('['))
         return {};
     const qsizetype close = trimmed.indexOf(']');

@@ -148,7 +148,7 @@ void TestPlatformUi::helpOpensAtContents()
     QByteArray body = "<html><body><h1>WinZarv</h1>";
     for (int i = 0; i < 200; ++i)
         body += "<p>Introduction line " + QByteArray::number(i) + "</p>";
-    body += "<h2><a name=\"contents\"></a>Contents</h2><p><a href=\"#build\">Build</a></p>";
+    body += "<h2 id=\"contents\">Contents</h2><p><a href=\"#build\">Build</a></p>";
     for (int i = 0; i < 200; ++i)
         body += "<p>More " + QByteArray::number(i) + "</p>";
     body += "<h2><a name=\"build\"></a>Build</h2></body></html>";

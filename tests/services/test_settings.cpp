@@ -96,6 +96,8 @@ void TestSettings::handEditedFileIsRead_data()
     QTest::newRow("capitals, LF") << QByteArray("[EXTERN]\nEDITOR=deu %WAD%\n") << "deu %WAD%";
     QTest::newRow("CR LF, blanks around")
         << QByteArray("  [ Extern ]\r\n  editor =  deu %WAD%  \r\n") << "deu %WAD%";
+    QTest::newRow("byte order mark")
+        << QByteArray("\xEF\xBB\xBF[Extern]\r\nEditor=deu %WAD%\r\n") << "deu %WAD%";
     QTest::newRow("no final line end") << QByteArray("[extern]\neditor=deu %WAD%") << "deu %WAD%";
     QTest::newRow("comment line skipped")
         << QByteArray("[Extern]\n;Editor=old %WAD%\nEditor=new %WAD%\n") << "new %WAD%";
