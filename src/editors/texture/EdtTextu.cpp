@@ -281,8 +281,10 @@ void EdtTextu::OpenTexture(const QString& name, int width, int height, const QSt
 
 void EdtTextu::StoreTexture()
 {
+    // Any open texture goes back, one-letter names too: a definition file may
+    // hold them, and their edits would otherwise be dropped without a word.
     const QString name = m_composed->TextureName();
-    if (name.size() <= 1)
+    if (name.isEmpty())
         return;
     const QString row = name + QLatin1Char(' ') + QString::number(m_composed->TextureWidth()) +
                         QLatin1Char(' ') + QString::number(m_composed->TextureHeight());

@@ -1,0 +1,135 @@
+#pragma once
+// What the texture composer tests share: the services with scripted answers,
+// a data directory with its sub-directories, bitmaps written by the test, and
+// the window opened the way the main window opens it.
+
+#include "editors/texture/ComposedTexture.h"
+#include "editors/texture/EdtTextu.h"
+#include "editors/texture/PictureBox.h"
+#include "platform/ChooserService.h"
+#include "platform/DesktopServices.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <functional>
+#include <memory>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+namespace winzarv::testing {
+
+struct TestServices
+{
+    explicit TestServices(const QString& dir)
+        : settings(dir + QStringLiteral("/winzarv.ini")),
+          programs(dir), services{settings, messages, chooser, programs, sound,
+                                  help,     restart,  dir,     dir}
+    {
+    }
+    Settings settings;
+    ScriptedMessageService messages;
+    ScriptedChooserService chooser;
+    ProgramRunner programs;
+    RecordingSoundPlayer sound;
+    RecordingHelpViewer help;
+    RecordingSessionRestart restart;
+    Services services;
+};
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void WriteAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+}
+
+// A bitmap whose pixel (x, y) has the colour `pixel` gives it.
+inline void WriteBitmap(const QString& path, int w, int h,
+                        const std::function<QRgb(int, int)>& pixel)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, pixel(x, y));
+    image.save(path, "BMP");
+}
+
+inline QImage SolidImage(int w, int h, QRgb colour)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A press, release or move delivered to a widget at a pixel of it.
+inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                      Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button, buttons,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The data directory: DATA/wadinfo.txt, DATA/textures, DATA/patches, DATA/oldpatch.
+struct DataDir
+{
+    DataDir()
+    {
+        QDir(root.path()).mkpath(QStringLiteral("DATA/textures"));
+        QDir(root.path()).mkpath(QStringLiteral("DATA/patches"));
+        QDir(root.path()).mkpath(QStringLiteral("DATA/oldpatch"));
+    }
+    QString data() const { return root.filePath(QStringLiteral("DATA")); }
+    QString textures() const { return data() + QStringLiteral("/textures"); }
+    QString patches() const { return data() + QStringLiteral("/patches"); }
+    QString oldpatch() const { return data() + QStringLiteral("/oldpatch"); }
+    QString wadinfo() const { return data() + QStringLiteral("/wadinfo.txt"); }
+    QTemporaryDir root;
+};
+
+// Opens the composer as the main window does: Which, WorkDirec, WadInfo, shown.
+inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& dir,
+                                              const QString& which = QStringLiteral("1"))
+{
+    auto window = std::make_unique<EdtTextu>(s.services);
+    window->Which->setCaption(which);
+    window->WorkDirec->setCaption(dir.textures());
+    window->WadInfo->setCaption(dir.wadinfo());
+    window->show();
+    return window;
+}
+
+template <typename T> T* Child(QWidget* window, const QString& name)
+{
+    return window->findChild<T*>(name);
+}
+
+inline QStringList Rows(QListWidget* list)
+{
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i)
+        rows << list->item(i)->text();
+    return rows;
+}
+
+// Opens row `row` of the new textures as a double click does.
+inline void DoubleClickRow(QListWidget* list, int row)
+{
+    list->setCurrentRow(row);
+    Q_EMIT list->itemDoubleClicked(list->item(row));
+}
+
+} // namespace winzarv::testing
