@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void createRunDirectory();
     void dataFileBesideOrShared();
     void secondInstanceSeesFirst();
+    void lockOfAnotherProcess();
 };
 
 void TestProgramPaths::xdgDirectories_data()
@@ -102,6 +104,26 @@ void TestProgramPaths::secondInstanceSeesFirst()
     QVERIFY(!nowhere.acquire());
     QVERIFY(!nowhere.anotherInstanceRuns());
     QVERIFY(!nowhere.errorString().isEmpty());
+}
+
+// A lock held by another running program is seen; once that program has
+// died without giving it up (a crash), the lock is taken over.
+void TestProgramPaths::lockOfAnotherProcess()
+{
+    QTemporaryDir run;
+    QProcess holder;
+    holder.start(LOCK_HOLDER, {run.path()});
+    QVERIFY(holder.waitForReadyRead(10000));
+    QCOMPARE(holder.readAll().trimmed(), QByteArray("locked"));
+
+    InstanceLock lock(run.path());
+    QVERIFY(!lock.acquire());
+    QVERIFY(lock.anotherInstanceRuns());
+
+    holder.kill();
+    QVERIFY(holder.waitForFinished(10000));
+    QVERIFY(QFile::exists(InstanceLock::lockFileName(run.path())));
+    QVERIFY(lock.acquire());
 }
 
 QTEST_GUILESS_MAIN(TestProgramPaths)

@@ -60,6 +60,7 @@ private Q_SLOTS:
     void defaultCommandRuns_data();
     void defaultCommandRuns();
     void entryWithoutMarkerIsReplaced();
+    void midi2MusDerivedName();
     void unacceptedInputDoesNothing_data();
     void unacceptedInputDoesNothing();
     void editorDropsEmptyTarget();
@@ -289,6 +290,14 @@ void TestExternalTools::entryWithoutMarkerIsReplaced()
     QVERIFY(m_messages.shown().isEmpty());
     QCOMPARE(m_settings->GetIni("Extern", "EditBmp"), QString("record /e %FILE%"));
     QCOMPARE(logOf("record"), (QStringList{m_run, "/e", bmp}));
+}
+
+void TestExternalTools::midi2MusDerivedName()
+{
+    const QString midi = file("snd/SONG.mid");
+    m_settings->WriteIni("Extern", "Midi2Mus", "record %MIDI% -o %MUS%");
+    launch(Launcher::Midi2Mus, midi);
+    QCOMPARE(logOf("record"), (QStringList{m_run, midi, "-o", m_tmp.filePath("snd/SONG.mus")}));
 }
 
 void TestExternalTools::unacceptedInputDoesNothing_data()

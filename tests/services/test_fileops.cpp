@@ -248,20 +248,29 @@ void TestFileOps::askDeleteFile()
     QCOMPARE(messages.shown().size(), 1);
     QVERIFY(!QFile::exists(file));
 
-    // A deletion that fails after OK is reported.
-    if (geteuid() == 0)
-        QSKIP("root deletes from read-only directories");
+    // A deletion that fails after OK is reported: a file of /proc, which no
+    // one may delete, root included, and a file in a read-only directory.
+    QStringList undeletable;
+    if (QFileInfo(QStringLiteral("/proc/self/stat")).isFile())
+        undeletable << QStringLiteral("/proc/self/stat");
     const QString locked = dir.filePath("locked");
     touch(locked + "/keep.wad");
+    if (geteuid() != 0)
+        undeletable << locked + "/keep.wad";
+    if (undeletable.isEmpty())
+        QSKIP("no file here that cannot be deleted");
     QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
-    messages.clear();
-    messages.queueAnswer(MessageAnswer::Ok);
-    AskDeleteFile(messages, locked + "/keep.wad");
+    for (const QString& path : undeletable) {
+        messages.clear();
+        messages.queueAnswer(MessageAnswer::Ok);
+        AskDeleteFile(messages, path);
+        QCOMPARE(messages.shown().size(), 2);
+        QCOMPARE(messages.shown().at(1).title, QString("Error"));
+        QCOMPARE(messages.shown().at(1).icon, MessageIcon::Stop);
+        QVERIFY(messages.shown().at(1).text.contains(path));
+        QVERIFY(QFile::exists(path));
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QCOMPARE(messages.shown().size(), 2);
-    QCOMPARE(messages.shown().at(1).title, QString("Error"));
-    QVERIFY(messages.shown().at(1).text.contains("keep.wad"));
-    QVERIFY(QFile::exists(locked + "/keep.wad"));
 }
 
 void TestFileOps::copyFileReplacing()

@@ -67,7 +67,8 @@ bool HelpWindow::openContents(const QString& helpFile, QString* error)
     in.close();
     m_file = QUrl::fromLocalFile(QFileInfo(helpFile).absoluteFilePath());
     const QTextDocument::ResourceType type = typeOf(helpFile, head);
-    if (type == QTextDocument::UnknownResource) {
+    m_plainText = type == QTextDocument::UnknownResource;
+    if (m_plainText) {
         // Plain text: shown as it is, without links.
         QFile text(helpFile);
         if (text.open(QIODevice::ReadOnly))

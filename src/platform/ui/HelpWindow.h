@@ -31,6 +31,7 @@ public:
 private:
     QTextBrowser* m_browser;
     QUrl m_file;
+    bool m_plainText = false;
 };
 
 // The HelpViewer of the window program: one help window, made at the first
