@@ -112,24 +112,6 @@ int TransparentIndex(const SavedImage& image)
     return NO_TRANSPARENT_COLOR;
 }
 
-// Row order of an interlaced GIF: passes of every 8th row from 0, every 8th
-// from 4, every 4th from 2, every 2nd from 1.
-std::vector<int> GifRowOrder(int height, bool interlaced)
-{
-    std::vector<int> rows;
-    if (!interlaced) {
-        for (int y = 0; y < height; ++y)
-            rows.push_back(y);
-        return rows;
-    }
-    const int starts[] = {0, 4, 2, 1};
-    const int steps[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (int y = starts[pass]; y < height; y += steps[pass])
-            rows.push_back(y);
-    return rows;
-}
-
 std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
 {
     GifInput input{&bytes};
@@ -151,8 +133,8 @@ std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
             *error = QStringLiteral("GIF file without colours or pixels");
         } else {
             const int transparent = TransparentIndex(frame);
-            QImage image(desc.Width, desc.Height, QImage::Format_RGB32);
-            const std::vector<int> rows = GifRowOrder(desc.Height, desc.Interlace);
+            // DGifSlurp has put the rows of an interlaced image in order.
+            QImage image(desc.Width, desc.Height, QImage::Format_ARGB32);
             for (int r = 0; r < desc.Height; ++r) {
                 for (int x = 0; x < desc.Width; ++x) {
                     const int index = frame.RasterBits[size_t(r) * desc.Width + x];
@@ -160,7 +142,7 @@ std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
                     if (index != transparent && index < map->ColorCount)
                         rgb = qRgb(map->Colors[index].Red, map->Colors[index].Green,
                                    map->Colors[index].Blue);
-                    image.setPixel(x, rows[r], rgb);
+                    image.setPixel(x, r, rgb);
                 }
             }
             result = image;

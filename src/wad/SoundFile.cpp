@@ -35,7 +35,9 @@ int SndFormat(SoundFormat format)
         // AU has no unsigned 8-bit samples; signed 8-bit holds the same values.
         return SF_FORMAT_AU | SF_FORMAT_PCM_S8;
     case SoundFormat::Voc:
-        return SF_FORMAT_VOC | SF_FORMAT_PCM_U8;
+        // 8-bit VOC blocks keep the rate as a one-byte time constant (11025
+        // reads back as 11111); 16-bit ones keep it exactly.
+        return SF_FORMAT_VOC | SF_FORMAT_PCM_16;
     }
     return 0;
 }

@@ -1,0 +1,205 @@
+// Picture files (BMP, GIF, PPM) and sound files (WAV, AU, VOC) as the
+// entries are extracted to and built from.
+
+#include "wad/Palette.h"
+#include "wad/PictureFile.h"
+#include "wad/SoundFile.h"
+
+#include <gif_lib.h>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sndfile.h>
+#include <vector>
+
+using namespace winzarv;
+
+namespace {
+
+const QRgb Cyan = qRgb(0, 255, 255);
+
+Palette TestPalette()
+{
+    QByteArray playpal;
+    for (int i = 0; i < 256; ++i) {
+        playpal.append(static_cast<char>(i));
+        playpal.append(static_cast<char>(255 - i));
+        playpal.append(static_cast<char>((i * 7) & 0xFF));
+    }
+    QString error;
+    return *Palette::fromPlaypal(playpal, &error);
+}
+
+DoomPicture Picture()
+{
+    DoomPicture picture;
+    picture.width = 7;
+    picture.height = 5;
+    picture.leftOffset = 3;
+    picture.topOffset = 4;
+    picture.pixels = QByteArray(35, '\0');
+    picture.opaque = QByteArray(35, '\0');
+    for (int i = 0; i < 35; ++i) {
+        picture.opaque[i] = i % 4 != 0;
+        picture.pixels[i] = picture.opaque[i] ? static_cast<char>(i * 7) : '\0';
+    }
+    return picture;
+}
+
+} // namespace
+
+class TestEntryFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void picturesRoundTrip_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("BMP") << int(PictureFormat::Bmp);
+        QTest::newRow("GIF") << int(PictureFormat::Gif);
+        QTest::newRow("PPM") << int(PictureFormat::Ppm);
+    }
+
+    void picturesRoundTrip()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const Palette palette = TestPalette();
+        const DoomPicture picture = Picture();
+        const QString path =
+            dir.filePath(QStringLiteral("PIC") + PictureExtension(PictureFormat(format)));
+        QString error;
+        QVERIFY2(WritePictureFile(path, PictureToImage(picture, palette, Cyan),
+                                  PictureFormat(format), &error),
+                 qPrintable(error));
+        const std::optional<QImage> image = ReadPictureFile(path, &error);
+        QVERIFY2(image, qPrintable(error));
+        QCOMPARE(image->size(), QSize(7, 5));
+        QVERIFY(image->pixel(0, 0) == Cyan); // transparent pixel in the transparent colour
+        const DoomPicture back = ImageToPicture(*image, palette, Cyan, 3, 4);
+        QVERIFY(back == picture);
+    }
+
+    void interlacedGifWithTransparency()
+    {
+        // Written with giflib directly: 1 x 10, interlaced, index 2 transparent.
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("I.GIF")));
+        int code = 0;
+        GifFileType* gif = EGifOpenFileName(path.constData(), false, &code);
+        QVERIFY(gif);
+        GifColorType colours[4] = {{10, 20, 30}, {200, 100, 50}, {1, 2, 3}, {0, 0, 0}};
+        ColorMapObject* map = GifMakeMapObject(4, colours);
+        GraphicsControlBlock control{0, false, 0, 2};
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&control, extension);
+        QCOMPARE(EGifPutScreenDesc(gif, 1, 10, 2, 0, map), GIF_OK);
+        QCOMPARE(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(length), extension), GIF_OK);
+        QCOMPARE(EGifPutImageDesc(gif, 0, 0, 1, 10, true, nullptr), GIF_OK);
+        // Stored order of an interlaced image: rows 0, 8, 4, 2, 6, 1, 3, 5, 7, 9.
+        const int stored[10] = {0, 8, 4, 2, 6, 1, 3, 5, 7, 9};
+        for (int row : stored) {
+            GifPixelType pixel = row == 9 ? 2 : row % 2;
+            QCOMPARE(EGifPutLine(gif, &pixel, 1), GIF_OK);
+        }
+        QCOMPARE(EGifCloseFile(gif, &code), GIF_OK);
+        GifFreeMapObject(map);
+        QString error;
+        const std::optional<QImage> image =
+            ReadPictureFile(dir.filePath(QStringLiteral("I.GIF")), &error);
+        QVERIFY2(image, qPrintable(error));
+        for (int y = 0; y < 9; ++y)
+            QCOMPARE(image->pixel(0, y) & 0xFFFFFF,
+                     y % 2 ? qRgb(200, 100, 50) & 0xFFFFFF : qRgb(10, 20, 30) & 0xFFFFFF);
+        const DoomPicture picture = ImageToPicture(*image, TestPalette(), Cyan, 0, 0);
+        QVERIFY(!picture.isOpaque(0, 9));
+        QVERIFY(picture.isOpaque(0, 8));
+    }
+
+    void coloursMapToThePalette()
+    {
+        const Palette palette = TestPalette();
+        QCOMPARE(int(palette.nearest(palette.colour(77))), 77);
+        QCOMPARE(int(palette.nearest(qRgb(101, 154, 190))), 100); // near (100, 155, 188)
+        // A colour the palette holds twice maps to its first index.
+        QByteArray twice(768, '\0');
+        twice[3 * 9] = 5;
+        twice[3 * 4] = 5;
+        QString error;
+        QCOMPARE(int(Palette::fromPlaypal(twice, &error)->nearest(qRgb(5, 0, 0))), 4);
+        QVERIFY(!Palette::fromPlaypal(QByteArray(700, '\0'), &error));
+    }
+
+    void unreadablePictures()
+    {
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY(!ReadPictureFile(dir.filePath(QStringLiteral("NONE.BMP")), &error));
+        QFile junk(dir.filePath(QStringLiteral("JUNK.BMP")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("BM this is not a bitmap");
+        junk.close();
+        QVERIFY(!ReadPictureFile(junk.fileName(), &error));
+        QVERIFY(error.contains(QStringLiteral("JUNK.BMP")));
+    }
+
+    void soundsRoundTrip_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("WAV") << int(SoundFormat::Wav);
+        QTest::newRow("AU") << int(SoundFormat::Au);
+        QTest::newRow("VOC") << int(SoundFormat::Voc);
+    }
+
+    void soundsRoundTrip()
+    {
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        DmxSound sound{11025, QByteArray()};
+        for (int i = 0; i < 300; ++i)
+            sound.samples.append(static_cast<char>((i * 37) & 0xFF));
+        const QString path =
+            dir.filePath(QStringLiteral("DSTEST") + SoundExtension(SoundFormat(format)));
+        QString error;
+        QVERIFY2(WriteSoundFile(path, sound, SoundFormat(format), &error), qPrintable(error));
+        const std::optional<DmxSound> back = ReadSoundFile(path, &error);
+        QVERIFY2(back, qPrintable(error));
+        QCOMPARE(back->rate, 11025);
+        QCOMPARE(back->samples, sound.samples);
+    }
+
+    void stereoSixteenBitIsMixedDown()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("S.WAV")));
+        SF_INFO info{};
+        info.samplerate = 22050;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+        SNDFILE* file = sf_open(path.constData(), SFM_WRITE, &info);
+        QVERIFY(file);
+        const short frames[] = {0, 0, 32767, 32767, -32768, -32768, 25600, -25600, 12800, 12800};
+        QCOMPARE(sf_writef_short(file, frames, 5), sf_count_t(5));
+        sf_close(file);
+        QString error;
+        const std::optional<DmxSound> sound =
+            ReadSoundFile(dir.filePath(QStringLiteral("S.WAV")), &error);
+        QVERIFY2(sound, qPrintable(error));
+        QCOMPARE(sound->rate, 22050);
+        QCOMPARE(sound->samples, QByteArray("\x80\xff\x00\x80\xb2", 5));
+    }
+
+    void pcSpeakerText()
+    {
+        const QByteArray tones("\x00\x11\xff", 3);
+        QString error;
+        QCOMPARE(ParsePcSpeakerText(FormatPcSpeakerText(tones), &error).value(), tones);
+        QCOMPARE(ParsePcSpeakerText("5\n# comment\n\n 7 # seven\r\n", &error).value(),
+                 QByteArray("\x05\x07"));
+        QVERIFY(!ParsePcSpeakerText("5\n256\n", &error));
+        QVERIFY(error.contains(QStringLiteral("line 2")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEntryFiles)
+#include "tst_EntryFiles.moc"

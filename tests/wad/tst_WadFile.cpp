@@ -1,0 +1,206 @@
+// WAD files read from bytes and written back, broken headers and directories,
+// entry classification, and case-insensitive lookups.
+
+#include "wad/ByteOrder.h"
+#include "wad/PathLookup.h"
+#include "wad/Picture.h"
+#include "wad/Sound.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace winzarv;
+
+namespace {
+
+QByteArray SmallPicture()
+{
+    DoomPicture picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixels = QByteArray("\x01\x02\x03\x04", 4);
+    picture.opaque = QByteArray(4, '\1');
+    return EncodePicture(picture);
+}
+
+QList<EntryKind> Kinds(const WadWriter& writer)
+{
+    QString error;
+    const std::optional<WadFile> wad = WadFile::fromBytes(writer.toBytes(), &error);
+    return wad ? ClassifyWad(*wad).kinds : QList<EntryKind>();
+}
+
+} // namespace
+
+class TestWadFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void writesAndReadsBack()
+    {
+        WadWriter writer(WadType::Iwad);
+        writer.add(QStringLiteral("FIRST"), QByteArray("abc"));
+        writer.addMarker(QStringLiteral("F_START"));
+        writer.add(QStringLiteral("EIGHTCHR"), QByteArray("defg"));
+        writer.addRepeat(QStringLiteral("SAME"));
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromBytes(writer.toBytes(), &error);
+        QVERIFY2(wad, qPrintable(error));
+        QCOMPARE(wad->type(), WadType::Iwad);
+        QCOMPARE(wad->count(), 4);
+        QVERIFY(wad->problems().isEmpty());
+        QCOMPARE(wad->entry(2).name, QStringLiteral("EIGHTCHR"));
+        QCOMPARE(wad->data(0), QByteArray("abc"));
+        QCOMPARE(wad->entry(1).size, 0);
+        // The repeat points at the same bytes, not a copy.
+        QCOMPARE(wad->entry(3).offset, wad->entry(2).offset);
+        QCOMPARE(wad->data(3), QByteArray("defg"));
+        QCOMPARE(wad->indexOf(QStringLiteral("same")), 3);
+        QCOMPARE(wad->data(99), QByteArray());
+    }
+
+    void writeFileReplacesTarget()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("NEW.WAD"));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old contents");
+        old.close();
+        WadWriter writer;
+        writer.add(QStringLiteral("LUMP"), QByteArray("x"));
+        QString error;
+        QVERIFY(writer.writeFile(path, &error));
+        QVERIFY(WadFile::fromFile(path, &error));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("NEW.WAD")});
+        QVERIFY(!writer.writeFile(dir.filePath(QStringLiteral("no/such/dir.wad")), &error));
+        QVERIFY(error.contains(QStringLiteral("no/such/dir.wad")));
+    }
+
+    void brokenWads_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("message");
+        WadWriter writer;
+        writer.add(QStringLiteral("ONE"), QByteArray(100, 'a'));
+        writer.add(QStringLiteral("TWO"), QByteArray(100, 'b'));
+        const QByteArray good = writer.toBytes();
+
+        QTest::newRow("short header") << good.left(7) << false << "too short";
+        QByteArray signature = good;
+        signature.replace(0, 4, "JUNK");
+        QTest::newRow("no signature") << signature << false << "IWAD or PWAD";
+        QByteArray farDirectory = good;
+        WriteU32At(farDirectory, 8, 100000);
+        QTest::newRow("directory past the end") << farDirectory << false << "past the end";
+        QByteArray negative = good;
+        WriteU32At(negative, 4, 0xFFFFFFF0u);
+        QTest::newRow("negative count") << negative << false << "negative";
+        QTest::newRow("directory cut short") << good.left(good.size() - 8) << true << "1 of 2";
+        QByteArray pastEnd = good;
+        WriteU32At(pastEnd, good.size() - 32, 90000); // offset of ONE
+        QTest::newRow("entry past the end") << pastEnd << true << "entry ONE";
+        QByteArray hugeSize = good;
+        WriteU32At(hugeSize, good.size() - 12, 0x7FFFFFF0u); // size of TWO
+        QTest::newRow("entry size past the end") << hugeSize << true << "entry TWO";
+    }
+
+    void brokenWads()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QFETCH(QString, message);
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromBytes(bytes, &error);
+        QCOMPARE(wad.has_value(), readable);
+        if (!readable) {
+            QVERIFY2(error.contains(message), qPrintable(error));
+            return;
+        }
+        QCOMPARE(wad->problems().size(), 1);
+        QVERIFY2(wad->problems().first().contains(message), qPrintable(wad->problems().first()));
+        // The other entry is still there and readable.
+        bool someGood = false;
+        for (int i = 0; i < wad->count(); ++i)
+            someGood = someGood || wad->data(i).size() == 100;
+        QVERIFY(someGood);
+    }
+
+    void classifiesEntries()
+    {
+        WadWriter writer;
+        writer.addMarker(QStringLiteral("MAP01"));
+        for (const QString& lump : MapLumpNames().mid(0, 10))
+            writer.add(lump, QByteArray(4, 'm'));
+        writer.add(QStringLiteral("PLAYPAL"), QByteArray(768 * 14, '\0'));
+        DmxSound sound{11025, QByteArray(100, char(128))};
+        writer.add(QStringLiteral("DSPISTOL"), EncodeDmxSound(sound));
+        writer.add(QStringLiteral("DPPISTOL"), EncodePcSpeaker(QByteArray("\x01\x02", 2)));
+        writer.add(QStringLiteral("D_RUNNIN"),
+                   QByteArray("MUS\x1a\x04\x00\x10\x00", 8) + QByteArray(12, '\0'));
+        writer.add(QStringLiteral("TITLEPIC"), SmallPicture());
+        writer.add(QStringLiteral("TEXT"), QByteArray("plain text, not a picture"));
+        writer.addMarker(QStringLiteral("S_START"));
+        writer.add(QStringLiteral("TROOA1"), SmallPicture());
+        writer.addMarker(QStringLiteral("S_END"));
+        writer.addMarker(QStringLiteral("F_START"));
+        writer.addMarker(QStringLiteral("F1_START"));
+        writer.add(QStringLiteral("FLOOR0_1"), QByteArray(4096, 'f'));
+        writer.addMarker(QStringLiteral("F1_END"));
+        writer.addMarker(QStringLiteral("F_END"));
+        const QList<EntryKind> kinds = Kinds(writer);
+        QList<EntryKind> expected{EntryKind::MapMarker};
+        for (int i = 0; i < 10; ++i)
+            expected << EntryKind::MapData;
+        expected << EntryKind::Lump << EntryKind::Sound << EntryKind::PcSound << EntryKind::Music
+                 << EntryKind::Graphic << EntryKind::Lump << EntryKind::Marker << EntryKind::Sprite
+                 << EntryKind::Marker << EntryKind::Marker << EntryKind::Marker << EntryKind::Flat
+                 << EntryKind::Marker << EntryKind::Marker;
+        QCOMPARE(kinds, expected);
+    }
+
+    void unbalancedRangesAreReported()
+    {
+        WadWriter writer;
+        writer.addMarker(QStringLiteral("S_START"));
+        writer.add(QStringLiteral("TROOA1"), SmallPicture());
+        writer.add(QStringLiteral("NOTES"), QByteArray("text"));
+        writer.addMarker(QStringLiteral("F_END"));
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromBytes(writer.toBytes(), &error);
+        QVERIFY(wad);
+        const WadLayout layout = ClassifyWad(*wad);
+        QCOMPARE(layout.problems, (QStringList{QStringLiteral("S_START has no end marker"),
+                                               QStringLiteral("F_END has no start marker")}));
+        // Without its end the range is no range: its entries are classified
+        // by their content.
+        QCOMPARE(layout.kinds[1], EntryKind::Graphic);
+        QCOMPARE(layout.kinds[2], EntryKind::Lump);
+    }
+
+    void findsFilesWithoutRegardToCase()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Sprites")));
+        QFile file(dir.filePath(QStringLiteral("Sprites/trooa1.bmp")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(FindExistingPath(dir.filePath(QStringLiteral("SPRITES/TROOA1.BMP"))),
+                 dir.filePath(QStringLiteral("Sprites/trooa1.bmp")));
+        QCOMPARE(FindExistingPath(dir.filePath(QStringLiteral("SPRITES/NONE.BMP"))), QString());
+        // A new file goes into the existing directory under the name given.
+        QCOMPARE(PathToWrite(dir.filePath(QStringLiteral("SPRITES/NEW.BMP"))),
+                 dir.filePath(QStringLiteral("Sprites/NEW.BMP")));
+        QCOMPARE(PathToWrite(dir.filePath(QStringLiteral("sprites/TROOA1.BMP"))),
+                 dir.filePath(QStringLiteral("Sprites/trooa1.bmp")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWadFile)
+#include "tst_WadFile.moc"
