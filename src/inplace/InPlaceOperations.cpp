@@ -1,19 +1,207 @@
 #include "inplace/InPlaceOperations.h"
 
+#include "inplace/RestoreRecord.h"
+#include "inplace/WadAppend.h"
+#include "inplace/WadMerge.h"
+#include "wad/WadFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
 namespace winzarv {
 
 namespace {
-InPlaceResult notYet()
+
+struct LoadedWad
+{
+    QString path;
+    QByteArray bytes;
+    WadFile wad;
+};
+
+// Reads a WAD whole. The one whose data is copied must have every entry
+// inside the file; the one that is changed keeps broken entries as they are.
+bool LoadWad(const QString& path, bool dataCopied, LoadedWad* loaded, InPlaceResult* result)
+{
+    loaded->path = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result->errors << QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    loaded->bytes = file.readAll();
+    QString error;
+    std::optional<WadFile> wad = WadFile::fromBytes(loaded->bytes, &error);
+    if (!wad) {
+        result->errors << QStringLiteral("%1: %2").arg(path, error);
+        return false;
+    }
+    loaded->wad = *wad;
+    for (const QString& problem : wad->problems()) {
+        if (dataCopied || problem.startsWith(QLatin1String("directory"))) {
+            result->errors << QStringLiteral("%1 is broken: %2").arg(path, problem);
+            return false;
+        }
+        result->warnings << QStringLiteral("%1: %2").arg(path, problem);
+    }
+    return true;
+}
+
+// The same file, also through another name, a symbolic link or a hard link.
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat first
+    {
+    };
+    struct stat second
+    {
+    };
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
+        ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool RequirePwad(const LoadedWad& loaded, const QString& what, InPlaceResult* result)
+{
+    if (loaded.wad.type() == WadType::Pwad)
+        return true;
+    result->errors << QStringLiteral("%1 is not a PWAD (it is an IWAD): %2").arg(loaded.path, what);
+    return false;
+}
+
+// Writes the plan into the changed WAD, first removing what a change that
+// was cut off left at its end.
+void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
+{
+    result->warnings << plan.warnings;
+    result->output << plan.output;
+    if (!plan.changed) {
+        result->output << QStringLiteral("%1 is left as it was: nothing to add").arg(target.path);
+        return;
+    }
+    QString error;
+    qint64 length = target.bytes.size();
+    if (const std::optional<qint64> start = UnfinishedChangeStart(target.bytes)) {
+        if (!CutBack(target.path, *start, &error)) {
+            result->errors << error;
+            return;
+        }
+        length = *start;
+        result->warnings
+            << QStringLiteral("%1 ended in an unfinished change; it was removed").arg(target.path);
+    }
+    if (!AppendChange(target.path, target.bytes.left(WadHeaderSize), length, plan, &error)) {
+        result->errors << error;
+        return;
+    }
+    result->output << QStringLiteral("%1 changed: %2 entries; -restore undoes the change")
+                          .arg(target.path)
+                          .arg(plan.entries.size());
+}
+
+InPlaceResult MergeInto(const QString& basePath, const QString& sourcePath, bool join)
 {
     InPlaceResult result;
-    result.errors << QStringLiteral("In-place operations are not available in this build");
+    LoadedWad base;
+    LoadedWad source;
+    if (!LoadWad(basePath, false, &base, &result) || !LoadWad(sourcePath, true, &source, &result))
+        return result;
+    if (SameFile(basePath, sourcePath)) {
+        result.errors << QStringLiteral("%1 cannot be %2 itself")
+                             .arg(sourcePath, join ? QStringLiteral("joined to")
+                                                   : QStringLiteral("merged into"));
+        return result;
+    }
+    if ((join && !RequirePwad(base,
+                              QStringLiteral("only PWADs are joined; use -merge for the "
+                                             "main WAD"),
+                              &result)) ||
+        !RequirePwad(source, QStringLiteral("only a PWAD can be added"), &result))
+        return result;
+    WadPlan plan;
+    QString error;
+    if (!PlanMerge(base.wad, source.wad, sourcePath, &plan, &error)) {
+        result.errors
+            << QStringLiteral("%1 and %2 cannot be merged: %3").arg(basePath, sourcePath, error);
+        return result;
+    }
+    Commit(base, plan, &result);
     return result;
 }
+
 } // namespace
 
-InPlaceResult JoinWads(const QString&, const QString&) { return notYet(); }
-InPlaceResult MergeIntoMainWad(const QString&, const QString&) { return notYet(); }
-InPlaceResult CompleteSpritesAndFlats(const QString&, const QString&) { return notYet(); }
-InPlaceResult RestoreWad(const QString&) { return notYet(); }
+InPlaceResult JoinWads(const QString& targetPwad, const QString& sourcePwad)
+{
+    return MergeInto(targetPwad, sourcePwad, true);
+}
+
+InPlaceResult MergeIntoMainWad(const QString& mainWad, const QString& sourcePwad)
+{
+    return MergeInto(mainWad, sourcePwad, false);
+}
+
+InPlaceResult CompleteSpritesAndFlats(const QString& pwad, const QString& mainWad)
+{
+    InPlaceResult result;
+    LoadedWad target;
+    LoadedWad main;
+    if (!LoadWad(pwad, false, &target, &result) || !LoadWad(mainWad, true, &main, &result))
+        return result;
+    if (SameFile(pwad, mainWad)) {
+        result.errors << QStringLiteral("%1 is the main WAD itself").arg(pwad);
+        return result;
+    }
+    if (!RequirePwad(target, QStringLiteral("only a PWAD is completed"), &result))
+        return result;
+    WadPlan plan;
+    PlanCompletion(target.wad, main.wad, &plan);
+    Commit(target, plan, &result);
+    return result;
+}
+
+InPlaceResult RestoreWad(const QString& wad)
+{
+    InPlaceResult result;
+    QFile file(wad);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.errors << QStringLiteral("Cannot open %1: %2").arg(wad, file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    QString error;
+    if (!ParseWadHeader(bytes, &error)) {
+        result.errors << QStringLiteral("%1: %2").arg(wad, error);
+        return result;
+    }
+    if (const std::optional<qint64> start = UnfinishedChangeStart(bytes)) {
+        if (!CutBack(wad, *start, &error))
+            result.errors << error;
+        else
+            result.output << QStringLiteral("%1: an unfinished change was removed; the WAD is as "
+                                            "it was before it")
+                                 .arg(wad);
+        return result;
+    }
+    if (!LastChangeRecord(bytes)) {
+        result.errors
+            << (HoldsAnyRestoreRecord(bytes)
+                    ? QStringLiteral("%1 was changed since its last restorable change "
+                                     "(its header no longer matches the restore "
+                                     "record): not restored")
+                          .arg(wad)
+                    : QStringLiteral("%1 holds no restore record: nothing to restore").arg(wad));
+        return result;
+    }
+    if (!UndoChange(wad, bytes, &error)) {
+        result.errors << error;
+        return result;
+    }
+    result.output << QStringLiteral("%1 restored to its state before the last change").arg(wad);
+    return result;
+}
 
 } // namespace winzarv

@@ -1,0 +1,88 @@
+#include "inplace/InPlaceFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <QFile>
+#include <unistd.h>
+
+namespace winzarv {
+
+InPlaceFile::InPlaceFile()
+    : faultAfterWrites_(qEnvironmentVariableIntValue("ZARVON_FAULT_AFTER_WRITES"))
+{
+}
+
+InPlaceFile::~InPlaceFile()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool InPlaceFile::open(const QString& path, QString* error)
+{
+    path_ = path;
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) {
+        *error = failure(QStringLiteral("cannot open"));
+        return false;
+    }
+    return true;
+}
+
+bool InPlaceFile::writeAt(qint64 pos, const QByteArray& data, QString* error)
+{
+    qint64 done = 0;
+    while (done < data.size()) {
+        const ssize_t written =
+            ::pwrite(fd_, data.constData() + done, size_t(data.size() - done), off_t(pos + done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            *error = failure(QStringLiteral("cannot write"));
+            return false;
+        }
+        done += written;
+    }
+    countWrite();
+    return true;
+}
+
+bool InPlaceFile::sync(QString* error)
+{
+    if (::fsync(fd_) != 0) {
+        *error = failure(QStringLiteral("cannot flush to disk"));
+        return false;
+    }
+    return true;
+}
+
+bool InPlaceFile::truncate(qint64 length, QString* error)
+{
+    int result = 0;
+    do {
+        result = ::ftruncate(fd_, off_t(length));
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) {
+        *error = failure(QStringLiteral("cannot cut back"));
+        return false;
+    }
+    countWrite();
+    return true;
+}
+
+void InPlaceFile::countWrite()
+{
+    ++writes_;
+    if (faultAfterWrites_ > 0 && writes_ == faultAfterWrites_)
+        ::_exit(kFaultExitStatus);
+}
+
+QString InPlaceFile::failure(const QString& what) const
+{
+    const int code = errno;
+    return QStringLiteral("%1 %2: %3")
+        .arg(what, path_, QString::fromLocal8Bit(std::strerror(code)));
+}
+
+} // namespace winzarv

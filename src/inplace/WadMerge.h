@@ -1,0 +1,32 @@
+#pragma once
+// What a join, a merge or a completion makes of a WAD's directory.
+//
+// Merging follows the game's rules: an entry of the source replaces the
+// base's entry of the same name where it stands; the sprite, patch and flat
+// ranges become one range each (new members go before the base's outer end
+// marker, so nested ranges such as F1_START..F1_END stay whole); texture
+// lists are merged by texture name with PNAMES rebuilt; a level replaces the
+// base's level of that name whole (its marker and map entries) or is added
+// after the base's last level.
+
+#include "inplace/WadPlan.h"
+#include "wad/WadFile.h"
+
+#include <QString>
+
+namespace winzarv {
+
+// The base with the source's entries merged in. False with a message when a
+// texture list cannot be read.
+bool PlanMerge(const WadFile& base, const WadFile& source, const QString& sourceName, WadPlan* plan,
+               QString* error);
+
+// The PWAD with the main WAD's sprites and flats it lacks, inside its own
+// sprite and flat ranges. A sprite of the main WAD is left out when the PWAD
+// has a lump of the same sprite and frame (the engines refuse a frame given
+// both with and without rotations). The flat range follows the main WAD's
+// order, the PWAD's own flats in place of the main WAD's of the same name,
+// so that the animated flats keep their sequence.
+void PlanCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan);
+
+} // namespace winzarv
