@@ -5,6 +5,7 @@
 #include "shared/services/FileOps.h"
 
 #include <QListWidget>
+#include <QSignalBlocker>
 
 namespace winzarv {
 
@@ -68,7 +69,13 @@ bool RemoveEntry(QWidget* list, const QString& dir, const QString& ext, MessageS
             }
         }
     }
-    delete box->takeItem(row);
+    // The row at the same position, if any, becomes the selected one and
+    // runs the list's selection handling; none is selected otherwise.
+    {
+        const QSignalBlocker quiet(box);
+        delete box->takeItem(row);
+        box->setCurrentRow(-1);
+    }
     if (row < box->count())
         box->setCurrentRow(row);
     return true;

@@ -1,0 +1,135 @@
+#pragma once
+// What the section editor tests share: services with scripted answers and a
+// settings file of their own, a data directory with its creation-directive
+// file, bitmaps and files written by the test, outside programs replaced by a
+// script that records its arguments, and an editor opened the way the main
+// window opens it.
+
+#include "editors/section/SectionEditor.h"
+#include "platform/ChooserService.h"
+#include "platform/DesktopServices.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <memory>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace winzarv::testing {
+
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+inline void WriteAll(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(data);
+}
+
+inline void WriteBitmap(const QString& path, int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(qRgb(200, 40, 40));
+    image.save(path, "BMP");
+}
+
+struct TestServices
+{
+    explicit TestServices(const QString& dir)
+        : settings(dir + QStringLiteral("/config/winzarv.ini")),
+          programs(dir), services{settings, messages, chooser, programs, sound,
+                                  help,     restart,  dir,     dir}
+    {
+        QDir(dir).mkpath(QStringLiteral("config"));
+        settings.InitSettingsFile();
+    }
+    Settings settings;
+    ScriptedMessageService messages;
+    ScriptedChooserService chooser;
+    ProgramRunner programs;
+    RecordingSoundPlayer sound;
+    RecordingHelpViewer help;
+    RecordingSessionRestart restart;
+    Services services;
+};
+
+// A temporary data directory with the work directory of one editor, its
+// services and the window opened on them.
+class EditorFixture
+{
+public:
+    explicit EditorFixture(const QString& sub, const QByteArray& wadinfo = QByteArray())
+        : m_services(m_dir.path())
+    {
+        QDir(m_dir.path()).mkpath(QStringLiteral("data/") + sub);
+        QDir(m_dir.path()).mkpath(QStringLiteral("outside"));
+        m_work = m_dir.filePath(QStringLiteral("data/") + sub);
+        WriteAll(wadinfoPath(), wadinfo);
+    }
+
+    QString wadinfoPath() const { return m_dir.filePath(QStringLiteral("data/wadinfo.txt")); }
+    const QString& work() const { return m_work; }
+    QString work(const QString& name) const { return m_work + QLatin1Char('/') + name; }
+    // A directory outside the data directory, where the user keeps files.
+    QString outside(const QString& name = QString()) const
+    {
+        const QString dir = m_dir.filePath(QStringLiteral("outside"));
+        return name.isEmpty() ? dir : dir + QLatin1Char('/') + name;
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    ScriptedMessageService& messages() { return m_services.messages; }
+    ScriptedChooserService& chooser() { return m_services.chooser; }
+    RecordingSoundPlayer& sound() { return m_services.sound; }
+    Services& services() { return m_services.services; }
+
+    // Opens the editor: WorkDirec first, then WadInfo, which loads it.
+    template <class Editor> std::unique_ptr<Editor> open()
+    {
+        auto editor = std::make_unique<Editor>(m_services.services);
+        editor->WorkDirec->setCaption(m_work);
+        editor->WadInfo->setCaption(wadinfoPath());
+        editor->show();
+        return editor;
+    }
+
+    // The outside program of an Extern key replaced by a script that writes
+    // its arguments, one a line, to `record`.
+    QString recordProgram(const QString& key, const QString& arguments)
+    {
+        const QString record = m_dir.filePath(key + QStringLiteral(".args"));
+        const QString script = m_dir.filePath(key + QStringLiteral(".sh"));
+        WriteAll(script,
+                 QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                     .arg(record)
+                     .toUtf8());
+        QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
+        m_services.settings.WriteIni(QStringLiteral("Extern"), key,
+                                     script + QLatin1Char(' ') + arguments);
+        return record;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    TestServices m_services;
+    QString m_work;
+};
+
+// The arguments a recording program was started with (waits for them).
+inline QStringList RecordedArguments(const QString& record)
+{
+    if (!QTest::qWaitFor([&] { return QFile::exists(record); }, 10000))
+        return {QStringLiteral("<not started>")};
+    return QString::fromUtf8(ReadAll(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace winzarv::testing

@@ -1,0 +1,914 @@
+// The section editors driven offscreen through their controls, with scripted
+// message-box answers and chooser results, real files and real processes.
+
+#include "EditorFixture.h"
+#include "editors/section/EdtFlat.h"
+#include "editors/section/EdtGraph.h"
+#include "editors/section/EdtLevel.h"
+#include "editors/section/EdtLump.h"
+#include "editors/section/EdtSound.h"
+#include "editors/section/EdtSprit.h"
+#include "editors/section/ImportLists.h"
+#include "shared/ui/IdentBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+using namespace winzarv;
+using namespace winzarv::testing;
+
+namespace {
+
+template <class T> T* Child(QWidget* window, const QString& name)
+{
+    T* child = window->findChild<T*>(name);
+    if (!child)
+        qFatal("no control %s", qPrintable(name));
+    return child;
+}
+
+QStringList Rows(QWidget* window, const QString& list)
+{
+    QStringList rows;
+    auto* box = Child<QListWidget>(window, list);
+    for (int i = 0; i < box->count(); ++i)
+        rows.append(box->item(i)->text());
+    return rows;
+}
+
+void Click(QWidget* window, const QString& button)
+{
+    Child<QPushButton>(window, button)->click();
+}
+
+void SelectRow(QWidget* window, const QString& list, int row)
+{
+    Child<QListWidget>(window, list)->setCurrentRow(row);
+}
+
+void DoubleClickRow(QWidget* window, const QString& list, int row)
+{
+    auto* box = Child<QListWidget>(window, list);
+    box->setCurrentRow(row);
+    Q_EMIT box->itemDoubleClicked(box->item(row));
+}
+
+void PressDelete(QWidget* window, const QString& list)
+{
+    QTest::keyClick(Child<QListWidget>(window, list), Qt::Key_Delete);
+}
+
+QString CurrentIdent(QWidget* window, const QString& box = QStringLiteral("Ident"))
+{
+    return Child<QComboBox>(window, box)->currentText();
+}
+
+// Picks an identification row and types into its placeholders.
+void TypeName(QWidget* window, int identRow, const QString& keys,
+              const QString& box = QStringLiteral("Ident"))
+{
+    auto* ident = Child<QComboBox>(window, box);
+    ident->setCurrentIndex(identRow);
+    QTest::keyClicks(ident->lineEdit(), keys);
+}
+
+// The names of the identification rows of a box, for a row found by pattern.
+int IdentRowOf(QWidget* window, const QString& pattern)
+{
+    auto* ident = Child<QComboBox>(window, QStringLiteral("Ident"));
+    for (int i = 0; i < ident->count(); ++i) {
+        if (ident->itemText(i).startsWith(pattern.leftJustified(8, QLatin1Char(' '))))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestSectionEditors : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The framework.
+    void closingWithoutChangeAsksNothing();
+    void deleteWithNoRowStillAsksOnClosing();
+    void cancelKeepsSectionButNotDeletedFile();
+    void okSavesSectionAtTheEnd();
+    void afterSaveClosingAsksNothing();
+    void failedSaveReportsAndKeepsWindowOpen();
+    void newWithPlaceholderLeftCopiesButAddsNoRow();
+    void newRefusesFileNameTheDirectiveCannotHold();
+    void copyErrorIsReportedAndListUnchanged();
+
+    // Levels.
+    void levelsOpenOnEpisodeOneMissionOne();
+    void levelNames_data();
+    void levelNames();
+    void newLevelAndSetLevel();
+    void levelIdentification();
+    void buildNodesGetsLevelWadAndName();
+
+    // Lumps.
+    void lumpsKeepHelpAndAddIt();
+    void lumpIdentification_data();
+    void lumpIdentification();
+    void lumpsKeepNamesOnly();
+    void dmxgusOpensAsText();
+    void dmxgusMissingIsReported();
+
+    // Sounds.
+    void soundsSplitAndGatherInOrder();
+    void soundsNewChecksTheKind();
+    void soundsNewMidiConvertsTheCopy();
+    void soundsPlayMusic();
+    void soundIdentification();
+
+    // Flats.
+    void flatsNewAndRepeat();
+    void flatsRepeatMarkAndIdentify();
+
+    // Sprites.
+    void spriteFrameAndViewpoint_data();
+    void spriteFrameAndViewpoint();
+    void spriteShowsOffsetsAndPicture();
+    void spritePresets_data();
+    void spritePresets();
+    void spritePhaseNeverZero();
+    void spriteNewAndApply();
+    void spriteIdentification();
+
+    // Graphics.
+    void graphicsPresetsAndApply();
+    void graphicsRepeatRow();
+    void graphicsIdentifyAndNew();
+    void graphicsImportOnRepeatRow();
+    void graphicsExport();
+};
+
+// ---------------------------------------------------------------- framework
+
+void TestSectionEditors::closingWithoutChangeAsksNothing()
+{
+    const QByteArray before = "[LUMPS]\nplaypal\n";
+    EditorFixture f("levels", before);
+    auto w = f.open<EdtLevel>();
+    QCOMPARE(Rows(w.get(), "LevelLst"), QStringList());
+    Click(w.get(), "Exit");
+    QVERIFY(f.messages().shown().isEmpty());
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
+}
+
+void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
+{
+    const QByteArray before = "[FLATS]\n";
+    EditorFixture f("flats", before);
+    auto w = f.open<EdtFlat>();
+    PressDelete(w.get(), "FlatLst");
+    QVERIFY(f.messages().shown().isEmpty());
+    w->close();
+    QCOMPARE(f.messages().shown().size(), 1);
+    const MessageRequest& question = f.messages().shown()[0];
+    QCOMPARE(question.text, "Save file " + f.wadinfoPath() + " ?");
+    QCOMPARE(question.title, "Warning");
+    QCOMPARE(question.icon, MessageIcon::Stop);
+    QCOMPARE(question.buttons, MessageButtons::OkCancel);
+    QCOMPARE(question.defaultAnswer, MessageAnswer::Cancel);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+}
+
+void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
+{
+    const QByteArray before = "[LEVELS]\ne1m1 = mymap\ne1m2\n";
+    EditorFixture f("levels", before);
+    WriteAll(f.work("MYMAP.WAD"), "PWAD");
+    auto w = f.open<EdtLevel>();
+    f.messages().queueAnswer(MessageAnswer::Ok);     // File Deletion
+    f.messages().queueAnswer(MessageAnswer::Cancel); // Save file ?
+    PressDelete(w.get(), "LevelLst");
+    QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M2     = E1M2"});
+    QVERIFY(!QFile::exists(f.work("MYMAP.WAD")));
+    Click(w.get(), "Exit");
+    QCOMPARE(f.messages().shown().size(), 2);
+    QCOMPARE(f.messages().shown()[0].title, "File Deletion");
+    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QVERIFY(!QFile::exists(f.work("MYMAP.WAD")));
+}
+
+void TestSectionEditors::okSavesSectionAtTheEnd()
+{
+    EditorFixture f("lumps", "[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n");
+    auto w = f.open<EdtLump>();
+    f.messages().queueAnswer(MessageAnswer::Cancel); // no file to delete: ENDOOM.lmp missing
+    SelectRow(w.get(), "LumpLst", 1);
+    QTest::mouseClick(Child<QLabel>(w.get(), "CmdForget"), Qt::LeftButton);
+    f.messages().clear();
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\r\nf_sky1\r\n[LUMPS]\r\nPLAYPAL \r\n"));
+    QCOMPARE(ReadAll(f.path("data/wadinfo.BAK")),
+             QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n"));
+}
+
+void TestSectionEditors::afterSaveClosingAsksNothing()
+{
+    EditorFixture f("sprites", "[SPRITES]\ntrooa1 1 2\ntroob1 3 4\n");
+    auto w = f.open<EdtSprit>();
+    Click(w.get(), "CmdSave"); // nothing changed: nothing written
+    QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
+    Child<QScrollBar>(w.get(), "SetOfsX")->setValue(-7);
+    Click(w.get(), "CmdApply");
+    Click(w.get(), "CmdSave");
+    QCOMPARE(
+        ReadAll(f.wadinfoPath()),
+        QByteArray("[SPRITES]\r\nTROOA1     -7    2 = TROOA1\r\nTROOB1      3    4 = TROOB1\r\n"));
+    Click(w.get(), "Exit");
+    QVERIFY(f.messages().shown().isEmpty());
+}
+
+// A save that cannot be written says why; the window stays open so that the
+// edits are not lost, and the file is as it was.
+void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
+{
+    const QByteArray before = "[FLATS]\nnukage1\n";
+    EditorFixture f("flats", before);
+    auto w = f.open<EdtFlat>();
+    PressDelete(w.get(), "FlatLst");
+    QFile::setPermissions(f.wadinfoPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QCOMPARE(f.messages().shown().size(), 2);
+    QCOMPARE(f.messages().shown()[1].title, "Error");
+    QVERIFY(f.messages().shown()[1].text.contains("wadinfo.txt"));
+    QVERIFY(w->isVisible());
+    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    // Closing again with Cancel drops the edits.
+    f.messages().queueAnswer(MessageAnswer::Cancel);
+    Click(w.get(), "Exit");
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+}
+
+void TestSectionEditors::newWithPlaceholderLeftCopiesButAddsNoRow()
+{
+    EditorFixture f("sprites", "[SPRITES]\n");
+    WriteBitmap(f.outside("IMP1.BMP"), 8, 8);
+    auto w = f.open<EdtSprit>();
+    QCOMPARE(CurrentIdent(w.get()), "GAUN#0   Gauntlets (HT)");
+    f.chooser().queueResult(f.outside("IMP1.BMP"));
+    Click(w.get(), "CmdNew");
+    QCOMPARE(f.chooser().calls().size(), 1);
+    QCOMPARE(f.chooser().calls()[0].start, ".");
+    QCOMPARE(f.chooser().calls()[0].pattern, "*.bmp");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, "Replace all '#' by valid characters in GAUN#0  ");
+    QCOMPARE(Rows(w.get(), "SprtLst"), QStringList());
+    QVERIFY(QFile::exists(f.work("IMP1.BMP")));
+    QVERIFY(!w->isModified());
+}
+
+void TestSectionEditors::newRefusesFileNameTheDirectiveCannotHold()
+{
+    EditorFixture f("flats", "[FLATS]\n");
+    WriteBitmap(f.outside("MY GOO.BMP"), 64, 64);
+    auto w = f.open<EdtFlat>();
+    f.chooser().queueResult(f.outside("MY GOO.BMP"));
+    Click(w.get(), "CmdNew");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QVERIFY(f.messages().shown()[0].text.contains("MY GOO.BMP"));
+    QCOMPARE(Rows(w.get(), "FlatLst"), QStringList());
+    QVERIFY(!QFile::exists(f.work("MY GOO.BMP")));
+}
+
+void TestSectionEditors::copyErrorIsReportedAndListUnchanged()
+{
+    EditorFixture f("flats", "[FLATS]\n");
+    WriteBitmap(f.outside("GOO.BMP"), 64, 64);
+    // An immutable work directory takes no new file, not even from root.
+    if (QProcess::execute("chattr", {"+i", f.work()}) != 0)
+        QSKIP("chattr +i is not available here");
+    auto w = f.open<EdtFlat>();
+    f.chooser().queueResult(f.outside("GOO.BMP"));
+    Click(w.get(), "CmdNew");
+    QProcess::execute("chattr", {"-i", f.work()});
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].title, "Error");
+    QVERIFY(f.messages().shown()[0].text.contains("GOO.BMP"));
+    QCOMPARE(Rows(w.get(), "FlatLst"), QStringList());
+    QVERIFY(!QFile::exists(f.work("GOO.BMP")));
+    QVERIFY(!w->isModified());
+}
+
+// ---------------------------------------------------------------- levels
+
+void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
+{
+    EditorFixture f("levels", "[LEVELS]\ne1m1\n");
+    auto w = f.open<EdtLevel>();
+    QCOMPARE(w->windowTitle(), "Levels");
+    QCOMPARE(Child<QLabel>(w.get(), "Episode")->text(), "Episode1");
+    QCOMPARE(Child<QLabel>(w.get(), "Mission")->text(), "Mission 1");
+    QCOMPARE(w->ChosenLevel(), "E1M1");
+    // A line giving only the level names its WAD after it.
+    QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = E1M1"});
+    QCOMPARE(CurrentIdent(w.get()), "E1M#     Doom/HT Episode 1");
+    QCOMPARE(Child<QListWidget>(w.get(), "LevelLst")->font().pointSize(), 9);
+    QVERIFY(Child<QListWidget>(w.get(), "LevelLst")->font().fixedPitch() ||
+            QFontInfo(Child<QListWidget>(w.get(), "LevelLst")->font()).fixedPitch());
+}
+
+void TestSectionEditors::levelNames_data()
+{
+    QTest::addColumn<QList<int>>("moves"); // episode, mission, episode...
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("episode");
+    QTest::addColumn<QString>("mission");
+    QTest::newRow("DOOM II 5") << QList<int>{0, 5} << "MAP05"
+                               << "DOOM II"
+                               << "Mission 5";
+    QTest::newRow("DOOM II 12") << QList<int>{0, 12} << "MAP12"
+                                << "DOOM II"
+                                << "Mission 12";
+    QTest::newRow("DOOM II 32") << QList<int>{0, 32} << "MAP32"
+                                << "DOOM II"
+                                << "Mission 32";
+    QTest::newRow("episode 3") << QList<int>{3, 9} << "E3M9"
+                               << "Episode3"
+                               << "Mission 9";
+    QTest::newRow("mission 20, then episode 2") << QList<int>{0, 20, 2} << "E2M9"
+                                                << "Episode2"
+                                                << "Mission 9";
+}
+
+void TestSectionEditors::levelNames()
+{
+    QFETCH(QList<int>, moves);
+    EditorFixture f("levels");
+    auto w = f.open<EdtLevel>();
+    auto* episode = Child<QScrollBar>(w.get(), "CntEpisode");
+    auto* mission = Child<QScrollBar>(w.get(), "CntMission");
+    for (int i = 0; i < moves.size(); ++i)
+        (i % 2 == 0 ? episode : mission)->setValue(moves[i]);
+    QTEST(w->ChosenLevel(), "level");
+    QTEST(Child<QLabel>(w.get(), "Episode")->text(), "episode");
+    QTEST(Child<QLabel>(w.get(), "Mission")->text(), "mission");
+}
+
+void TestSectionEditors::newLevelAndSetLevel()
+{
+    EditorFixture f("levels", "[LEVELS]\n");
+    WriteAll(f.outside("MYMAP.WAD"), "PWAD");
+    auto w = f.open<EdtLevel>();
+    f.chooser().queueResult(f.outside("MYMAP.WAD"));
+    Click(w.get(), "Cmd(0)");
+    QCOMPARE(f.chooser().calls()[0].pattern, "*.wad");
+    QCOMPARE(ReadAll(f.work("MYMAP.WAD")), QByteArray("PWAD"));
+    QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = MYMAP"});
+    // The new row is not selected: Set Level has nothing to work on.
+    Child<QScrollBar>(w.get(), "CntEpisode")->setValue(0);
+    Click(w.get(), "Cmd(1)");
+    QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = MYMAP"});
+    SelectRow(w.get(), "LevelLst", 0);
+    Click(w.get(), "Cmd(1)");
+    QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"MAP01    = MYMAP"});
+    // No WAD chosen: nothing added.
+    Click(w.get(), "Cmd(0)");
+    QCOMPARE(Rows(w.get(), "LevelLst").size(), 1);
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[LEVELS]\r\nMAP01    = MYMAP\r\n"));
+}
+
+void TestSectionEditors::levelIdentification()
+{
+    EditorFixture f("levels", "[LEVELS]\nmap31\nmap07\ne4m1\n");
+    auto w = f.open<EdtLevel>();
+    QCOMPARE(CurrentIdent(w.get()), "MAP31    Doom2 Wolf level");
+    SelectRow(w.get(), "LevelLst", 1);
+    QCOMPARE(CurrentIdent(w.get()), "MAP##    Doom2 level");
+    SelectRow(w.get(), "LevelLst", 2);
+    QCOMPARE(Child<QComboBox>(w.get(), "Ident")->currentIndex(), -1);
+}
+
+void TestSectionEditors::buildNodesGetsLevelWadAndName()
+{
+    EditorFixture f("levels", "[LEVELS]\ne1m1 = mymap\n");
+    WriteAll(f.work("MYMAP.wad"), "PWAD");
+    const QString record = f.recordProgram("Nodes", "%OLD% %WAD% %LEVEL%");
+    auto w = f.open<EdtLevel>();
+    Click(w.get(), "CmdNodes");
+    const QStringList args = RecordedArguments(record);
+    QCOMPARE(args.size(), 3);
+    QCOMPARE(args[1], f.work("MYMAP.wad"));
+    QCOMPARE(args[2], "E1M1");
+}
+
+// ---------------------------------------------------------------- lumps
+
+void TestSectionEditors::lumpsKeepHelpAndAddIt()
+{
+    EditorFixture f("lumps", "[LUMPS]\n");
+    WriteAll(f.outside("HELP.LMP"), "lump");
+    auto w = f.open<EdtLump>();
+    QCOMPARE(w->windowTitle(), "Edit Lumps");
+    QCOMPARE(CurrentIdent(w.get()), "HELP");
+    QCOMPARE(Child<QComboBox>(w.get(), "Ident")->count(), 12);
+    f.chooser().queueResult(f.outside("HELP.LMP"));
+    Click(w.get(), "CmdNewLump");
+    QCOMPARE(f.chooser().calls()[0].pattern, "*.lmp");
+    QCOMPARE(Rows(w.get(), "LumpLst"), QStringList{"HELP    "});
+    QVERIFY(QFile::exists(f.work("HELP.LMP")));
+    // The new row is selected and so identified.
+    QCOMPARE(CurrentIdent(w.get()), "#######  Unknown lump");
+    QVERIFY(w->isModified());
+}
+
+void TestSectionEditors::lumpIdentification_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ident");
+    QTest::newRow("COLORMAP") << "colormap"
+                              << "COLORMAP Mapping of colors";
+    QTest::newRow("DEMO2") << "demo2"
+                           << "DEMO#    Game Demo";
+    QTest::newRow("TITLE") << "title"
+                           << "#######  Unknown lump";
+    QTest::newRow("LUMPDATA") << "lumpdata"
+                              << "";
+}
+
+void TestSectionEditors::lumpIdentification()
+{
+    QFETCH(QString, name);
+    EditorFixture f("lumps", "[LUMPS]\n" + name.toUtf8() + "\n");
+    auto w = f.open<EdtLump>();
+    QTEST(CurrentIdent(w.get()), "ident");
+}
+
+void TestSectionEditors::lumpsKeepNamesOnly()
+{
+    EditorFixture f("lumps", "[LUMPS]\nplaypal 1 2 = mypal *\n");
+    auto w = f.open<EdtLump>();
+    QCOMPARE(Rows(w.get(), "LumpLst"), QStringList{"PLAYPAL "});
+    // Edit on another lump only identifies it.
+    Click(w.get(), "CmdEdit");
+    QCOMPARE(CurrentIdent(w.get()), "PLAYPAL  Color palette");
+    QVERIFY(f.messages().shown().isEmpty());
+}
+
+void TestSectionEditors::dmxgusOpensAsText()
+{
+    EditorFixture f("lumps", "[LUMPS]\ndmxgus\n");
+    WriteAll(f.work("DMXGUS.LMP"), "a\nb\r\nc");
+    const QString record = f.recordProgram("EditText", "%FILE%");
+    auto w = f.open<EdtLump>();
+    DoubleClickRow(w.get(), "LumpLst", 0);
+    QCOMPARE(ReadAll(f.work("DMXGUS.txt")), QByteArray("a\r\nb\r\r\n"));
+    QCOMPARE(RecordedArguments(record), QStringList{f.work("DMXGUS.txt")});
+    QCOMPARE(ReadAll(f.work("DMXGUS.LMP")), QByteArray("a\nb\r\nc"));
+    QCOMPARE(Rows(w.get(), "LumpLst"), QStringList{"DMXGUS  "});
+    QVERIFY(!w->isModified());
+}
+
+void TestSectionEditors::dmxgusMissingIsReported()
+{
+    EditorFixture f("lumps", "[LUMPS]\ndmxgus\n");
+    auto w = f.open<EdtLump>();
+    Click(w.get(), "CmdEdit");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].title, "Error");
+    QVERIFY(!QFile::exists(f.work("DMXGUS.txt")));
+}
+
+// ---------------------------------------------------------------- sounds
+
+void TestSectionEditors::soundsSplitAndGatherInOrder()
+{
+    EditorFixture f("sounds",
+                    "[SOUNDS]\ndspistol = pistol\ndppistol\nd_e1m1\ndsshotgn\nmus_titl\n");
+    auto w = f.open<EdtSound>();
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSPISTOL = pistol", "DSSHOTGN = DSSHOTGN"}));
+    QCOMPARE(Rows(w.get(), "PcLst"), QStringList{"DPPISTOL = DPPISTOL"});
+    QCOMPARE(Rows(w.get(), "MusLst"), (QStringList{"MUS_TITL = MUS_TITL", "D_E1M1   = D_E1M1"}));
+    QCOMPARE(CurrentIdent(w.get()), "DP###### Doom PC sound"); // PcLst was selected last
+    QCOMPARE(CurrentIdent(w.get(), "MusicIdent"), "D_E#M#   Doom Music (Episode/Mission)");
+    SelectRow(w.get(), "SoundLst", 1);
+    PressDelete(w.get(), "SoundLst"); // no file: nothing asked
+    QVERIFY(f.messages().shown().isEmpty());
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QCOMPARE(ReadAll(f.wadinfoPath()),
+             QByteArray("[SOUNDS]\r\nDSPISTOL = pistol\r\nD_E1M1   = D_E1M1\r\n"
+                        "MUS_TITL = MUS_TITL\r\nDPPISTOL = DPPISTOL\r\n"));
+}
+
+void TestSectionEditors::soundsNewChecksTheKind()
+{
+    EditorFixture f("sounds", "[SOUNDS]\ndsold\n");
+    WriteAll(f.outside("MY.WAV"), "RIFF");
+    auto w = f.open<EdtSound>();
+    TypeName(w.get(), 12, "MYSND"); // DS###### Doom Wave sound
+    QCOMPARE(CurrentIdent(w.get()), "DSMYSND# Doom Wave sound");
+    QTest::keyClick(Child<QComboBox>(w.get(), "Ident")->lineEdit(), ' ');
+    QCOMPARE(CurrentIdent(w.get()), "DSMYSND  Doom Wave sound");
+    Click(w.get(), "Cmd(0)"); // a PC sound must begin with DP: nothing, no question
+    QVERIFY(f.chooser().calls().isEmpty());
+    f.chooser().queueResult(f.outside("MY.WAV"));
+    Click(w.get(), "Cmd(1)");
+    QCOMPARE(f.chooser().calls()[0].pattern, "*.wav");
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSOLD    = DSOLD", "DSMYSND  = MY"}));
+    QVERIFY(QFile::exists(f.work("MY.WAV")));
+    // Double click plays the wave without waiting.
+    DoubleClickRow(w.get(), "SoundLst", 1);
+    QCOMPARE(f.sound().played, QStringList{f.work("MY.WAV")});
+    // New rows come before the loaded ones of their kind when saved.
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QCOMPARE(ReadAll(f.wadinfoPath()),
+             QByteArray("[SOUNDS]\r\nDSOLD    = DSOLD\r\nDSMYSND  = MY\r\n"));
+}
+
+void TestSectionEditors::soundsNewMidiConvertsTheCopy()
+{
+    EditorFixture f("sounds", "[SOUNDS]\n");
+    WriteAll(f.outside("THEME.MID"), "MThd");
+    const QString record = f.recordProgram("Midi2Mus", "%MIDI%");
+    auto w = f.open<EdtSound>();
+    TypeName(w.get(), 1, "RUNNIN", "MusicIdent");
+    f.chooser().queueResult(f.outside("THEME.MID"));
+    Click(w.get(), "Cmd(4)");
+    QCOMPARE(f.chooser().calls()[0].pattern, "*.mid");
+    QCOMPARE(Rows(w.get(), "MusLst"), QStringList{"D_RUNNIN = THEME"});
+    QCOMPARE(RecordedArguments(record), QStringList{f.work("THEME.MID")});
+}
+
+void TestSectionEditors::soundsPlayMusic()
+{
+    EditorFixture f("sounds", "[SOUNDS]\nd_runnin = theme\n");
+    const QString record = f.recordProgram("PlayMidi", "%MIDI%");
+    auto w = f.open<EdtSound>();
+    DoubleClickRow(w.get(), "MusLst", 0);
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, "MUS file theme must be converted to MIDI");
+    QCOMPARE(f.messages().shown()[0].title, "WinZarv");
+    QCOMPARE(f.messages().shown()[0].icon, MessageIcon::None);
+    WriteAll(f.work("THEME.MID"), "MThd");
+    DoubleClickRow(w.get(), "MusLst", 0);
+    QCOMPARE(RecordedArguments(record), QStringList{f.work("THEME.MID")});
+    QCOMPARE(f.messages().shown().size(), 1);
+}
+
+void TestSectionEditors::soundIdentification()
+{
+    EditorFixture f("sounds", "[SOUNDS]\ndspositx\nimpsit\ngetpow\ndsxyz\n");
+    auto w = f.open<EdtSound>();
+    const QStringList expected{"DSPOS### Former humans", "IMP###   Red Flying Imp",
+                               "#######  Heretic sound", "DS###### Doom Wave sound"};
+    for (int i = 0; i < expected.size(); ++i) {
+        SelectRow(w.get(), "SoundLst", i);
+        QCOMPARE(CurrentIdent(w.get()), expected[i]);
+    }
+}
+
+// ---------------------------------------------------------------- flats
+
+void TestSectionEditors::flatsNewAndRepeat()
+{
+    EditorFixture f("flats", "[FLATS]\nnukage1 5 6 = goo1\n");
+    WriteBitmap(f.outside("GOO.BMP"), 64, 64);
+    auto w = f.open<EdtFlat>();
+    QCOMPARE(w->windowTitle(), "Edit Flats");
+    QCOMPARE(Rows(w.get(), "FlatLst"), QStringList{"NUKAGE1  = goo1"});
+    QCOMPARE(CurrentIdent(w.get()), "F_SKY1   Display Sky texture");
+    f.chooser().queueResult(f.outside("GOO.BMP"));
+    Click(w.get(), "CmdNew");
+    QCOMPARE(Rows(w.get(), "FlatLst").last(), "F_SKY1   = GOO");
+    QVERIFY(QFile::exists(f.work("GOO.BMP")));
+    // Selected and shown.
+    QCOMPARE(w->shownFile(), f.work("GOO.bmp"));
+    QCOMPARE(Child<QLabel>(w.get(), "FlatPic")->pixmap().size(), QSize(64, 64));
+    Child<QComboBox>(w.get(), "Ident")->setEditText("NUKAGE2");
+    Click(w.get(), "CmdNew"); // no bitmap chosen
+    QCOMPARE(Rows(w.get(), "FlatLst").last(), "NUKAGE2  *");
+    QCOMPARE(w->shownFile(), QString());
+    QVERIFY(Child<QLabel>(w.get(), "FlatPic")->pixmap().isNull());
+}
+
+void TestSectionEditors::flatsRepeatMarkAndIdentify()
+{
+    EditorFixture f("flats", "[FLATS]\nnukage2 *\nslime05\nslime13\n");
+    auto w = f.open<EdtFlat>();
+    auto* repeat = Child<QCheckBox>(w.get(), "ERepeat");
+    QVERIFY(!repeat->isChecked()); // selecting a row does not set it
+    repeat->click();               // ticked: the row has the mark already
+    QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  = NUKAGE2 *");
+    QVERIFY(!w->isModified());
+    repeat->click();
+    QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  = NUKAGE2");
+    QVERIFY(w->isModified());
+    // Selecting does not identify; a double click does.
+    SelectRow(w.get(), "FlatLst", 1);
+    QCOMPARE(CurrentIdent(w.get()), "F_SKY1   Display Sky texture");
+    DoubleClickRow(w.get(), "FlatLst", 1);
+    QCOMPARE(CurrentIdent(w.get()), "SLIME05  Anim start (DOOM2)");
+    SelectRow(w.get(), "FlatLst", 2);
+    Click(w.get(), "CmdIdent");
+    QCOMPARE(CurrentIdent(w.get()), "######## Unidentified Flat");
+}
+
+// ---------------------------------------------------------------- sprites
+
+void TestSectionEditors::spriteFrameAndViewpoint_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("phase");
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QString>("view");
+    QTest::newRow("TROOA1") << "trooa1"
+                            << "A"
+                            << "Moving"
+                            << "ViewP(1)";
+    QTest::newRow("TROOA2A8") << "trooa2a8"
+                              << "A"
+                              << "Moving"
+                              << "ViewP(2)";
+    QTest::newRow("TROOH0") << "trooh0"
+                            << "H"
+                            << "Wounded"
+                            << "ViewP(0)";
+    QTest::newRow("POSSL0") << "possl0"
+                            << "L"
+                            << "Dying"
+                            << "ViewP(0)";
+    QTest::newRow("SARGE5") << "sarge5"
+                            << "E"
+                            << "Firing"
+                            << "ViewP(5)";
+    QTest::newRow("second pair only") << "troox9b3"
+                                      << "B"
+                                      << "Moving"
+                                      << "ViewP(3)";
+    QTest::newRow("ARTIPTN2") << "artiptn2"
+                              << "-"
+                              << "Artifact"
+                              << "ViewArti(0)";
+    // Fewer than 6 characters: the display stays as the first row and the
+    // phase scroll bar left it.
+    QTest::newRow("TROO") << "troo"
+                          << "E"
+                          << "Firing"
+                          << "ViewP(7)";
+}
+
+void TestSectionEditors::spriteFrameAndViewpoint()
+{
+    QFETCH(QString, name);
+    EditorFixture f("sprites", "[SPRITES]\ntroof7\n" + name.toUtf8() + "\n");
+    auto w = f.open<EdtSprit>();
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseNam")->text(), "F");
+    Child<QScrollBar>(w.get(), "Phase")->setValue(5);
+    SelectRow(w.get(), "SprtLst", 1);
+    QTEST(Child<QLabel>(w.get(), "PhaseNam")->text(), "phase");
+    QTEST(Child<QLabel>(w.get(), "PhaseInfo")->text(), "info");
+    QFETCH(QString, view);
+    QVERIFY(Child<QRadioButton>(w.get(), view)->isChecked());
+}
+
+void TestSectionEditors::spriteShowsOffsetsAndPicture()
+{
+    EditorFixture f("sprites", "[SPRITES]\ntrooa1 33 58 = trooa1\ntroob1\ntrooc1 -900 900 *\n");
+    WriteBitmap(f.work("TROOA1.BMP"), 41, 57);
+    auto w = f.open<EdtSprit>();
+    QCOMPARE(w->windowTitle(), "Edit Sprites");
+    QCOMPARE(Child<QScrollBar>(w.get(), "SetOfsX")->value(), 33);
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "33");
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "58");
+    QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(41, 57));
+    QVERIFY(!Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
+    // A row without offsets leaves the scroll bars; offsets beyond their ends
+    // are clamped on them, and the row stays as it was.
+    SelectRow(w.get(), "SprtLst", 1);
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "33");
+    QVERIFY(Child<QLabel>(w.get(), "SprtPic")->pixmap().isNull());
+    SelectRow(w.get(), "SprtLst", 2);
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "-320");
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "200");
+    QVERIFY(Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
+    QCOMPARE(Rows(w.get(), "SprtLst")[2], "TROOC1   -900  900 = TROOC1 *");
+    QVERIFY(!w->isModified());
+}
+
+void TestSectionEditors::spritePresets_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::newRow("Normal 41x57") << QSize(41, 57) << 0 << 20 << 52;
+    QTest::newRow("Weapon 79x69") << QSize(79, 69) << 1 << -121 << -81;
+    QTest::newRow("Normal, no picture: the picture area") << QSize() << 0 << 32 << 59;
+}
+
+void TestSectionEditors::spritePresets()
+{
+    QFETCH(QSize, size);
+    EditorFixture f("sprites", "[SPRITES]\ntrooa1 1 2\n");
+    if (size.isValid())
+        WriteBitmap(f.work("TROOA1.BMP"), size.width(), size.height());
+    auto w = f.open<EdtSprit>();
+    QFETCH(int, preset);
+    Child<QRadioButton>(w.get(), QStringLiteral("EOffs(%1)").arg(preset))->click();
+    QTEST(Child<QScrollBar>(w.get(), "SetOfsX")->value(), "x");
+    QTEST(Child<QScrollBar>(w.get(), "SetOfsY")->value(), "y");
+    QCOMPARE(Rows(w.get(), "SprtLst"), QStringList{"TROOA1      1    2 = TROOA1"});
+    QVERIFY(!w->isModified());
+}
+
+void TestSectionEditors::spritePhaseNeverZero()
+{
+    EditorFixture f("sprites", "[SPRITES]\npossl0\nartiptn2\n");
+    auto w = f.open<EdtSprit>();
+    auto* phase = Child<QScrollBar>(w.get(), "Phase");
+    phase->setValue(26);
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseNam")->text(), "Z");
+    phase->setValue(30);
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseNam")->text(), "^");
+    phase->setValue(0);
+    QCOMPARE(phase->value(), 1);
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseNam")->text(), "A");
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseInfo")->text(), "Moving");
+    Child<QRadioButton>(w.get(), "ViewArti(0)")->click();
+    QCOMPARE(phase->value(), 0);
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseNam")->text(), "-");
+    phase->setValue(4);
+    QCOMPARE(phase->value(), 0);
+}
+
+void TestSectionEditors::spriteNewAndApply()
+{
+    EditorFixture f("sprites", "[SPRITES]\n");
+    WriteBitmap(f.outside("IMP1.BMP"), 30, 40);
+    auto w = f.open<EdtSprit>();
+    const int troo = IdentRowOf(w.get(), "TROO####");
+    TypeName(w.get(), troo, "A2A8");
+    QCOMPARE(CurrentIdent(w.get()), "TROOA2A8 Imps");
+    Click(w.get(), "CmdNew"); // no bitmap chosen: a repeat row
+    QCOMPARE(Rows(w.get(), "SprtLst"), QStringList{"TROOA2A8    0    0 *"});
+    QVERIFY(Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
+    TypeName(w.get(), troo, "A1  ");
+    f.chooser().queueResult(f.outside("IMP1.BMP"));
+    Click(w.get(), "CmdNew");
+    QCOMPARE(Rows(w.get(), "SprtLst")[1], "TROOA1      0    0 = IMP1");
+    QVERIFY(QFile::exists(f.work("IMP1.BMP")));
+    QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(30, 40));
+    Child<QRadioButton>(w.get(), "EOffs(0)")->click();
+    Click(w.get(), "CmdApply");
+    QCOMPARE(Rows(w.get(), "SprtLst")[1], "TROOA1     15   35 = IMP1");
+    // Unticking the repeat mark of the first row names its own bitmap and
+    // keeps the row's offsets.
+    SelectRow(w.get(), "SprtLst", 0);
+    Child<QCheckBox>(w.get(), "ERepeat")->click();
+    QCOMPARE(Rows(w.get(), "SprtLst")[0], "TROOA2A8    0    0 = TROOA2A8");
+}
+
+void TestSectionEditors::spriteIdentification()
+{
+    EditorFixture f("sprites", "[SPRITES]\nskela1d1\ncposa1\nbar1a0\n");
+    auto w = f.open<EdtSprit>();
+    // Selecting shows; only a double click or Ident identifies.
+    QCOMPARE(CurrentIdent(w.get()), "GAUN#0   Gauntlets (HT)");
+    const QStringList expected{"SKEL#### Revenants", "CPOS#### chaingun dudes",
+                               "######## Unidentified sprite"};
+    for (int i = 0; i < 3; ++i) {
+        SelectRow(w.get(), "SprtLst", i);
+        Click(w.get(), "CmdIdent");
+        QCOMPARE(CurrentIdent(w.get()), expected[i]);
+    }
+    DoubleClickRow(w.get(), "SprtLst", 0);
+    QCOMPARE(CurrentIdent(w.get()), expected[0]);
+}
+
+// ---------------------------------------------------------------- graphics
+
+void TestSectionEditors::graphicsPresetsAndApply()
+{
+    EditorFixture f("graphics", "[GRAPHICS]\ntitlepic\nhelp1\n");
+    WriteBitmap(f.work("TITLEPIC.BMP"), 320, 200);
+    auto w = f.open<EdtGraph>();
+    QCOMPARE(w->windowTitle(), "Graphic");
+    QCOMPARE(CurrentIdent(w.get()), "TITLEPIC startup screen");
+    QCOMPARE(Child<QLabel>(w.get(), "GraphPic")->pixmap().size(), QSize(320, 200));
+    Child<QRadioButton>(w.get(), "EOffs(1)")->click();
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "160");
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "195");
+    Child<QRadioButton>(w.get(), "EOffs(2)")->click();
+    QCOMPARE(Child<QScrollBar>(w.get(), "SetOfsX")->value(), 0);
+    QCOMPARE(Child<QScrollBar>(w.get(), "SetOfsY")->value(), -2);
+    QCOMPARE(Rows(w.get(), "GrphLst"), (QStringList{"TITLEPIC = TITLEPIC", "HELP1    = HELP1"}));
+    QVERIFY(!w->isModified());
+    // A row without offsets leaves the bars; Apply writes what they hold.
+    SelectRow(w.get(), "GrphLst", 1);
+    QCOMPARE(Child<QScrollBar>(w.get(), "SetOfsY")->value(), -2);
+    Click(w.get(), "CmdApply");
+    QCOMPARE(Rows(w.get(), "GrphLst")[1], "HELP1       0   -2 = HELP1");
+    QVERIFY(w->isModified());
+}
+
+void TestSectionEditors::graphicsRepeatRow()
+{
+    EditorFixture f("graphics", "[GRAPHICS]\nhelp1 0 0 *\n");
+    WriteBitmap(f.work("HELP1.BMP"), 10, 10);
+    auto w = f.open<EdtGraph>();
+    QVERIFY(Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
+    QVERIFY(Child<QLabel>(w.get(), "GraphPic")->pixmap().isNull());
+    QCOMPARE(w->shownFile(), QString());
+    Child<QCheckBox>(w.get(), "ERepeat")->click();
+    QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1"});
+    QVERIFY(w->isModified());
+}
+
+void TestSectionEditors::graphicsIdentifyAndNew()
+{
+    EditorFixture f("graphics", "[GRAPHICS]\nstbar\nplaypal\n");
+    WriteBitmap(f.outside("MYHELP.BMP"), 20, 10);
+    auto w = f.open<EdtGraph>();
+    QCOMPARE(CurrentIdent(w.get()), "ST###### status bar item");
+    SelectRow(w.get(), "GrphLst", 1);
+    QCOMPARE(CurrentIdent(w.get()), "######## Unknown entry");
+    // HELP# left as it is: refused.
+    const int help = IdentRowOf(w.get(), "HELP#");
+    Child<QComboBox>(w.get(), "Ident")->setCurrentIndex(help);
+    Click(w.get(), "CmdNew");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, "Replace all '#' by valid characters in HELP#   ");
+    QCOMPARE(Rows(w.get(), "GrphLst").size(), 2);
+    TypeName(w.get(), help, "1");
+    QCOMPARE(CurrentIdent(w.get()), "HELP1    help screen");
+    f.chooser().queueResult(f.outside("MYHELP.BMP"));
+    Click(w.get(), "CmdNew");
+    QCOMPARE(Rows(w.get(), "GrphLst").last(), "HELP1       0    0 = MYHELP");
+    QVERIFY(QFile::exists(f.work("MYHELP.BMP")));
+    TypeName(w.get(), help, "2");
+    Click(w.get(), "CmdNew");
+    QCOMPARE(Rows(w.get(), "GrphLst").last(), "HELP2       0    0 *");
+}
+
+void TestSectionEditors::graphicsImportOnRepeatRow()
+{
+    EditorFixture f("graphics", "[GRAPHICS]\nhelp1 0 0 *\n");
+    WriteBitmap(f.outside("NEWHELP.BMP"), 12, 9);
+    WriteAll(f.outside("notes.txt"), "not listed");
+    auto w = f.open<EdtGraph>();
+    auto* dirs = Child<DirectoryList>(w.get(), "ImportDirec");
+    auto* files = Child<FileList>(w.get(), "ImportFile");
+    dirs->SetPath(f.outside());
+    QCOMPARE(files->count(), 1);
+    // Without an outside file chosen, "<---" does nothing.
+    Click(w.get(), "CmdReplace");
+    QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1 *"});
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
+                      files->visualItemRect(files->item(0)).center());
+    QCOMPARE(Child<QLabel>(w.get(), "GraphPic")->pixmap().size(), QSize(12, 9));
+    Click(w.get(), "CmdReplace");
+    QCOMPARE(ReadAll(f.work("HELP1.bmp")), ReadAll(f.outside("NEWHELP.BMP")));
+    QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1"});
+    // Again: the existing bitmap is not overwritten on Cancel; the row is
+    // rewritten all the same.
+    WriteAll(f.work("HELP1.bmp"), "mine");
+    f.messages().queueAnswer(MessageAnswer::Cancel);
+    files->item(0)->setSelected(true);
+    Click(w.get(), "CmdReplace");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, "Overwrite file " + f.work("HELP1.bmp") + " ?");
+    QCOMPARE(ReadAll(f.work("HELP1.bmp")), QByteArray("mine"));
+}
+
+void TestSectionEditors::graphicsExport()
+{
+    EditorFixture f("graphics", "[GRAPHICS]\nhelp1 = myhelp\nhelp2\n");
+    WriteBitmap(f.work("MYHELP.BMP"), 5, 5);
+    auto w = f.open<EdtGraph>();
+    Child<DirectoryList>(w.get(), "ImportDirec")->SetPath(f.outside());
+    Click(w.get(), "CmdExport");
+    QCOMPARE(ReadAll(f.outside("myhelp.bmp")), ReadAll(f.work("MYHELP.BMP")));
+    QCOMPARE(Child<FileList>(w.get(), "ImportFile")->count(), 1);
+    SelectRow(w.get(), "GrphLst", 1);
+    Click(w.get(), "CmdExport");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, "File " + f.work("HELP2.bmp") + " Does not exist");
+    QVERIFY(!w->isModified());
+}
+
+QTEST_MAIN(TestSectionEditors)
+#include "tst_SectionEditors.moc"

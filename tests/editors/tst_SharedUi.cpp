@@ -1,0 +1,255 @@
+// The procedures that work on a window's controls: the identification box
+// with its "#" placeholders, the section list, and the picture box.
+
+#include "EditorFixture.h"
+#include "shared/ui/IdentBox.h"
+#include "shared/ui/PictureBox.h"
+#include "shared/ui/SectionList.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+
+using namespace winzarv;
+using namespace winzarv::testing;
+
+class TestSharedUi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void typingOverwritesPlaceholdersOnly();
+    void typingFillsEachPlaceholderInTurn();
+    void entryNameRefusesPlaceholder();
+    void identifyEntrySelectsFirstMatchOrNone();
+    void wrongKindOfControlIsLeftAlone();
+    void loadSectionKeepsRowsWhenSectionIsMissing();
+    void removeEntry_data();
+    void removeEntry();
+    void removeEntryKeepsRowWhenDeletionFails();
+    void showPictureAtItsOwnSize();
+
+private:
+    // A filtered name box with the rows of the given patterns, first row picked.
+    static std::unique_ptr<QComboBox> NameBox(const QList<QPair<QString, QString>>& rows)
+    {
+        auto box = std::make_unique<QComboBox>();
+        SetUpIdentBox(box.get());
+        MakeFilteredNameBox(box.get());
+        for (const auto& row : rows)
+            AddIdentRow(box.get(), row.first, row.second);
+        box->setCurrentIndex(0);
+        box->show();
+        return box;
+    }
+};
+
+void TestSharedUi::typingOverwritesPlaceholdersOnly()
+{
+    auto box = NameBox({{"demo#", "Game Demo"}});
+    QLineEdit* edit = box->lineEdit();
+    QCOMPARE(box->currentText(), "DEMO#    Game Demo");
+    QCOMPARE(edit->cursorPosition(), 4);
+    QTest::keyClick(edit, '2');
+    QCOMPARE(box->currentText(), "DEMO2    Game Demo");
+    QCOMPARE(edit->cursorPosition(), 5);
+    // Before a blank, after the placeholders, over a letter, past column 8:
+    // every key is discarded, Backspace included.
+    QTest::keyClick(edit, 'x');
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    edit->setCursorPosition(1);
+    QTest::keyClick(edit, 'Z');
+    edit->setCursorPosition(12);
+    QTest::keyClick(edit, 'Q');
+    QCOMPARE(box->currentText(), "DEMO2    Game Demo");
+    ScriptedMessageService messages;
+    QCOMPARE(GetEntryName(box.get(), messages), "DEMO2");
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestSharedUi::typingFillsEachPlaceholderInTurn()
+{
+    auto box = NameBox({{"DSPOS###", "Former humans"}});
+    QTest::keyClicks(box->lineEdit(), "IT1");
+    QCOMPARE(box->currentText(), "DSPOSIT1 Former humans");
+    QTest::keyClicks(box->lineEdit(), "X");
+    QCOMPARE(box->currentText(), "DSPOSIT1 Former humans");
+}
+
+void TestSharedUi::entryNameRefusesPlaceholder()
+{
+    auto box = NameBox({{"DSPOS###", "Former humans"}, {"DEMO#", "Game Demo"}});
+    QTest::keyClick(box->lineEdit(), 'A');
+    ScriptedMessageService messages;
+    QCOMPARE(GetEntryName(box.get(), messages), QString());
+    box->setCurrentIndex(1);
+    QCOMPARE(GetEntryName(box.get(), messages), QString());
+    QCOMPARE(messages.shown().size(), 2);
+    QCOMPARE(messages.shown()[0].text, "Replace all '#' by valid characters in DSPOSA##");
+    QCOMPARE(messages.shown()[1].text, "Replace all '#' by valid characters in DEMO#   ");
+    QCOMPARE(messages.shown()[1].title, "Error");
+    QCOMPARE(messages.shown()[1].icon, MessageIcon::Stop);
+    box->setEditText("  TITLE");
+    QCOMPARE(GetEntryName(box.get(), messages), QString());
+    QCOMPARE(messages.shown().size(), 2);
+}
+
+void TestSharedUi::identifyEntrySelectsFirstMatchOrNone()
+{
+    auto box = NameBox(
+        {{"DSDB####", "Double shotgun"}, {"DEMO#", "Game Demo"}, {"DS######", "Doom Wave sound"}});
+    IdentifyEntry(box.get(), "dsdbload");
+    QCOMPARE(box->currentIndex(), 0);
+    IdentifyEntry(box.get(), "DEMO");
+    QCOMPARE(box->currentText(), "DEMO#    Game Demo");
+    IdentifyEntry(box.get(), "DEMO12");
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->currentText(), QString());
+    QComboBox empty;
+    empty.setEditable(true);
+    empty.setEditText("HELP");
+    IdentifyEntry(&empty, "HELP");
+    QCOMPARE(empty.currentText(), "HELP");
+}
+
+void TestSharedUi::wrongKindOfControlIsLeftAlone()
+{
+    QLabel label("text");
+    ScriptedMessageService messages;
+    QString current = "kept";
+    AddIdentRow(&label, "DEMO#", "Game Demo");
+    IdentifyEntry(&label, "DEMO1");
+    CaretToHash(&label);
+    QCOMPARE(GetEntryName(&label, messages), QString());
+    LoadSection(&label, "/nonexistent/wadinfo.txt", "LUMPS", 7);
+    QVERIFY(SaveSection(&label, "/nonexistent/wadinfo.txt", "LUMPS"));
+    QVERIFY(!RemoveEntry(&label, "/tmp", ".LMP", messages));
+    QListWidget list;
+    ShowPicture(&list, current, "/nonexistent.bmp");
+    QCOMPARE(current, "kept");
+    QCOMPARE(label.text(), "text");
+    QVERIFY(messages.shown().isEmpty());
+}
+
+void TestSharedUi::loadSectionKeepsRowsWhenSectionIsMissing()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("wadinfo.txt");
+    WriteAll(file, "[LUMPS]\r\nplaypal\r\ncolormap\r\n[FLATS]\r\n");
+    QListWidget list;
+    list.addItems({"OLD1", "OLD2"});
+    LoadSection(&list, file, "SPRITES", 0);
+    QCOMPARE(list.count(), 2);
+    LoadSection(&list, dir.filePath("missing.txt"), "LUMPS", 7);
+    QCOMPARE(list.count(), 2);
+    LoadSection(&list, file, "LUMPS", 7);
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.item(0)->text(), "PLAYPAL ");
+    QCOMPARE(list.currentRow(), 0);
+    LoadSection(&list, file, "FLATS", 1);
+    QCOMPARE(list.count(), 0);
+    QCOMPARE(list.currentRow(), -1);
+}
+
+void TestSharedUi::removeEntry_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("fileKept");
+    QTest::newRow("confirmed") << "TROOA1      0    0 = IMP" << true << int(MessageAnswer::Ok)
+                               << true << false;
+    QTest::newRow("cancelled") << "TROOA1      0    0 = IMP" << true << int(MessageAnswer::Cancel)
+                               << true << true;
+    QTest::newRow("repeat row asks nothing")
+        << "IMP         0    0 *" << true << int(MessageAnswer::Ok) << false << true;
+    QTest::newRow("missing file asks nothing")
+        << "TROOA1   = GONE" << false << int(MessageAnswer::Ok) << false << false;
+}
+
+void TestSharedUi::removeEntry()
+{
+    QFETCH(QString, row);
+    QFETCH(bool, fileThere);
+    QFETCH(int, answer);
+    QTemporaryDir dir;
+    if (fileThere)
+        WriteAll(dir.filePath("IMP.BMP"), "bmp");
+    QListWidget list;
+    list.addItems({"FIRST", row, "LAST"});
+    list.setCurrentRow(1);
+    ScriptedMessageService messages;
+    messages.queueAnswer(MessageAnswer(answer));
+    QVERIFY(RemoveEntry(&list, dir.path(), ".BMP", messages));
+    QTEST(!messages.shown().isEmpty(), "asked");
+    if (!messages.shown().isEmpty()) {
+        QCOMPARE(messages.shown()[0].title, "File Deletion");
+        QCOMPARE(messages.shown()[0].icon, MessageIcon::Question);
+        QCOMPARE(messages.shown()[0].defaultAnswer, MessageAnswer::Cancel);
+        QVERIFY(messages.shown()[0].text.endsWith("/IMP.BMP"));
+    }
+    QTEST(QFile::exists(dir.filePath("IMP.BMP")), "fileKept");
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.currentItem()->text(), "LAST");
+    // The last row removed leaves no row selected.
+    list.setCurrentRow(1);
+    QVERIFY(RemoveEntry(&list, dir.path(), ".BMP", messages));
+    QCOMPARE(list.currentRow(), -1);
+    QVERIFY(!RemoveEntry(&list, dir.path(), ".BMP", messages));
+    QCOMPARE(list.count(), 1);
+}
+
+// A file that cannot be deleted (immutable, so root cannot either) is
+// reported and its row stays.
+void TestSharedUi::removeEntryKeepsRowWhenDeletionFails()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("IMP.BMP");
+    WriteAll(file, "bmp");
+    if (QProcess::execute("chattr", {"+i", file}) != 0)
+        QSKIP("chattr +i is not available here");
+    QListWidget list;
+    list.addItems({"TROOA1   = IMP"});
+    list.setCurrentRow(0);
+    ScriptedMessageService messages;
+    messages.queueAnswer(MessageAnswer::Ok);
+    const bool removed = RemoveEntry(&list, dir.path(), ".BMP", messages);
+    QProcess::execute("chattr", {"-i", file});
+    QVERIFY(!removed);
+    QCOMPARE(list.count(), 1);
+    QCOMPARE(messages.shown().size(), 2);
+    QCOMPARE(messages.shown()[1].title, "Error");
+    QVERIFY(QFile::exists(file));
+}
+
+void TestSharedUi::showPictureAtItsOwnSize()
+{
+    QTemporaryDir dir;
+    WriteBitmap(dir.filePath("TROOA1.BMP"), 41, 57);
+    WriteAll(dir.filePath("BAD.BMP"), "not a bitmap");
+    QLabel picture;
+    picture.setFixedSize(64, 64);
+    QString current;
+    // Found without regard to case.
+    ShowPicture(&picture, current, dir.filePath("trooa1.bmp"));
+    QCOMPARE(current, dir.filePath("trooa1.bmp"));
+    QCOMPARE(picture.pixmap().size(), QSize(41, 57));
+    QCOMPARE(PictureSizeInPixels(&picture), QSize(41, 57));
+    ShowPicture(&picture, current, dir.filePath("missing.bmp"));
+    QCOMPARE(current, QString());
+    QVERIFY(picture.pixmap().isNull());
+    // The empty picture area keeps the size it had.
+    QCOMPARE(PictureSizeInPixels(&picture), QSize(41, 57) * picture.devicePixelRatioF());
+    QString error;
+    current = "x";
+    ShowPicture(&picture, current, dir.filePath("BAD.BMP"), &error);
+    QCOMPARE(current, QString());
+    QVERIFY(error.contains("BAD.BMP"));
+}
+
+QTEST_MAIN(TestSharedUi)
+#include "tst_SharedUi.moc"
