@@ -4,6 +4,8 @@
 // (target winzarv_draw_icons, then `winzarv_draw_icons resources/`) after
 // changing a drawing.
 
+#include <cstdio>
+#include <functional>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -11,9 +13,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
-#include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -76,8 +75,8 @@ void drawSleep(QPainter& p)
     p.drawPath(moon.subtracted(bite));
     p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     const auto zed = [&p](qreal x, qreal y, qreal s) {
-        p.drawPolyline(
-            QPolygonF({QPointF(x, y), QPointF(x + s, y), QPointF(x, y + s), QPointF(x + s, y + s)}));
+        p.drawPolyline(QPolygonF(
+            {QPointF(x, y), QPointF(x + s, y), QPointF(x, y + s), QPointF(x + s, y + s)}));
     };
     zed(17, 14, 4);
     zed(22, 8, 5);

@@ -1,0 +1,55 @@
+#include "app/DialogChooser.h"
+
+#include "app/FileListBox.h"
+#include "app/GetDir.h"
+#include "platform/ui/CaptionLabel.h"
+#include "shared/services/FileOps.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+
+namespace winzarv {
+
+namespace {
+
+bool isCurrentDirectory(const QString& path)
+{
+    return path.isEmpty() || path == QLatin1String(".");
+}
+
+} // namespace
+
+QString DialogChooser::directoryToShow(ChooserMode mode, const QString& start) const
+{
+    const QString fallback = m_lastDirectory.isEmpty() ? QDir::homePath() : m_lastDirectory;
+    if (isCurrentDirectory(start))
+        return fallback;
+    // A file that does not exist yet (a new target WAD) shows its directory.
+    const QString directory =
+        mode == ChooserMode::Directory ? start : QFileInfo(start).absolutePath();
+    return DirExists(directory) ? ExistingPath(directory) : fallback;
+}
+
+QString DialogChooser::choose(ChooserMode mode, const QString& start, const QString& pattern)
+{
+    GetDir dialog(QApplication::activeWindow());
+    const QString shown = directoryToShow(mode, start);
+    dialog.showDirectory(shown);
+    dialog.IsFile->setChecked(mode == ChooserMode::File);
+    dialog.Result->setCaption(isCurrentDirectory(start) ? shown : start);
+    if (mode == ChooserMode::File)
+        dialog.Files->setPattern(pattern);
+    dialog.exec();
+    if (!dialog.chosen())
+        return start;
+    const QString result = dialog.Result->caption();
+    const QString directory =
+        mode == ChooserMode::Directory ? result : QFileInfo(result).absolutePath();
+    if (DirExists(directory))
+        m_lastDirectory = ExistingPath(directory);
+    return result;
+}
+
+} // namespace winzarv

@@ -1,0 +1,62 @@
+#include "app/FileListBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace winzarv {
+
+FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
+{
+    setUniformItemSizes(true);
+}
+
+bool FileListBox::setPath(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return false;
+    m_path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    refresh();
+    Q_EMIT pathChanged(m_path);
+    return true;
+}
+
+void FileListBox::setPattern(const QString& pattern)
+{
+    m_pattern = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+    refresh();
+    Q_EMIT patternChanged(m_pattern);
+}
+
+QString FileListBox::fileName() const
+{
+    const QListWidgetItem* item = currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void FileListBox::setFileName(const QString& name)
+{
+    for (int row = 0; row < count(); ++row) {
+        if (item(row)->text().compare(name, Qt::CaseInsensitive) == 0) {
+            setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void FileListBox::refresh()
+{
+    clear();
+    if (m_path.isEmpty())
+        return;
+    // QDir matches name filters without regard to case unless told otherwise.
+    QDir dir(m_path);
+    QStringList patterns;
+    for (const QString& part : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns.append(part.trimmed());
+    dir.setNameFilters(patterns);
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    addItems(dir.entryList());
+}
+
+} // namespace winzarv

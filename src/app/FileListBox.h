@@ -1,0 +1,37 @@
+#pragma once
+// A file list: the files of one directory that match a pattern ("*.wad",
+// several separated by ";"), matched without regard to case.
+
+#include <QListWidget>
+
+namespace winzarv {
+
+class FileListBox : public QListWidget
+{
+    Q_OBJECT
+public:
+    explicit FileListBox(QWidget* parent = nullptr);
+
+    QString path() const { return m_path; }
+    // Shows the files of an existing directory and announces the change;
+    // anything else leaves the list as it was and returns false.
+    bool setPath(const QString& path);
+    QString pattern() const { return m_pattern; }
+    void setPattern(const QString& pattern);
+    // The name of the selected file, empty when none is selected.
+    QString fileName() const;
+    // Selects the file of that name (compared without regard to case).
+    void setFileName(const QString& name);
+    // Reads the directory again.
+    void refresh();
+
+Q_SIGNALS:
+    void pathChanged(const QString& path);
+    void patternChanged(const QString& pattern);
+
+private:
+    QString m_path;
+    QString m_pattern = QStringLiteral("*");
+};
+
+} // namespace winzarv

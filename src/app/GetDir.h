@@ -1,0 +1,62 @@
+#pragma once
+// The chooser dialog for a directory or a file. It is driven through three
+// controls: IsFile (ticked: file mode) must be set before the Result caption,
+// whose change places the lists; Files takes the file pattern. When the
+// dialog closes, Result holds the choice (after Okay) or the starting path
+// (after Cancel).
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace winzarv {
+
+class CaptionLabel;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
+
+class GetDir : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit GetDir(QWidget* parent = nullptr);
+
+    // Where the lists stand before Result is set (the lists stay there when
+    // the starting path is not an existing file or directory).
+    void showDirectory(const QString& directory);
+    // True when the dialog was closed with Okay.
+    bool chosen() const { return m_chosen; }
+
+    QLabel* const SelectFD;
+    QLabel* const Info0;
+    QLabel* const Info1;
+    QLineEdit* const NewFile;
+    QLineEdit* const NewDir;
+    FileListBox* const Files;
+    DirListBox* const Direc;
+    DriveListBox* const Driv;
+    QPushButton* const CmdOkay;
+    QPushButton* const CmdCancel;
+    CaptionLabel* const Result;
+    QCheckBox* const IsFile;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeControls();
+    void connectControls();
+    void ResultChange();
+    void DrivChange(const QString& drive);
+    void FilesPick();
+    void CmdOkayClick();
+    void CreateDirectory();
+
+    bool m_chosen = false;
+};
+
+} // namespace winzarv

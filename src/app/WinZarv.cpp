@@ -1,0 +1,80 @@
+#include "app/WinZarv.h"
+
+#include "app/FileListBox.h"
+#include "editors/EditorWindow.h"
+#include "platform/ui/CaptionLabel.h"
+#include "shared/services/Services.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QProcess>
+
+namespace winzarv {
+
+WinZarv::WinZarv(Services& services, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_tools(services),
+      m_instanceLock(services.runDirectory)
+{
+    setObjectName(QStringLiteral("WinZarv"));
+    setWindowTitle(QStringLiteral("Zarvon for Windoze "));
+    setWindowIcon(QIcon(QStringLiteral(":/winzarv/winzarv-64.png")));
+    // The window was laid out for an 8-point dialog font.
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+    createControls();
+    createMenus();
+    connectControls();
+    connectCommands();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+WinZarv::~WinZarv()
+{
+    if (ZarvonTask) {
+        // A tool that is still at work (it may be rewriting a WAD) is left to
+        // finish on its own rather than being killed with the window.
+        ZarvonTask->disconnect(this);
+        ZarvonTask->setParent(nullptr);
+        ZarvonTask = nullptr;
+    }
+}
+
+void WinZarv::closeEvent(QCloseEvent* event)
+{
+    shutDown();
+    event->accept();
+}
+
+bool WinZarv::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ZvnDoom) {
+            SetDoomDirectory();
+            return true;
+        }
+        if (watched == ZvnData) {
+            SetDataDirectory();
+            return true;
+        }
+        if (watched == ZvnTWad) {
+            SetTargetPwad();
+            return true;
+        }
+    }
+    if (watched == Sleep0 && event->type() == QEvent::MouseButtonRelease) {
+        ShowAuthor();
+        return true;
+    }
+    if (watched == ZvnSWad && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        ZvnSWadDelete();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace winzarv

@@ -1,0 +1,219 @@
+#pragma once
+// The main window: the game, data and source directories, the target WAD, the
+// tool's global options, and the commands that run the tool, open the
+// editors and show the About, help and author boxes.
+
+#include "app/ZarvonCommand.h"
+#include "platform/InstanceLock.h"
+#include "shared/services/ExternalTools.h"
+
+#include <functional>
+#include <memory>
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QProcess;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+namespace winzarv {
+
+struct Services;
+class CaptionLabel;
+class DirListBox;
+class DriveListBox;
+class EditorWindow;
+class FileListBox;
+class Panel3D;
+
+class WinZarv : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit WinZarv(Services& services, QWidget* parent = nullptr);
+    ~WinZarv() override;
+
+    // The window's Load: settings, game detection and, until it has been
+    // answered, the About box. Call once, before the window is shown.
+    void startUp();
+
+    const QString& lastCommand() const { return LastCommand; }
+    bool zarvonRunning() const { return ZarvonTask != nullptr; }
+    bool anotherInstanceRuns() const { return m_anotherInstance; }
+
+    // Starts the tool with the global options and the operation, or refuses.
+    void RunZarvon(const ToolOperation& operation);
+
+    // Makes the editor windows of the Edit menu; replaceable so that a test
+    // can stand in its own window.
+    using EditorFactory = std::function<std::unique_ptr<EditorWindow>(int item)>;
+    void setEditorFactory(EditorFactory factory) { m_editorFactory = std::move(factory); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Building the window (WinZarvLayout.cpp).
+    void createControls();
+    void createPanels();
+    void createSourceFrame();
+    void createColourPanel();
+    void createButtons();
+    void createDecoration();
+    void createMenus();
+    void createFilesMenu();
+    void createEditMenu();
+    void createToolMenus();
+    void createSelectMenu();
+    void createOptionsMenu();
+    void createHelpMenu();
+    void connectControls();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
+
+    // Start-up, state and shut-down (WinZarvState.cpp).
+    void shutDown();
+    void ZvnDoomChange();
+    void ZvnDataChange();
+    void ZvnTWadChange();
+    void ZvnSDirChange(const QString& path);
+    void ZvnSWadClick();
+    void ZvnSWadDelete();
+    void LockDoomClick(bool ticked);
+    void LockDataClick(bool ticked);
+    void ColScrollChange(int index);
+    void CmdColDfClick();
+    void setColour(int index, int value);
+    void readStoredColours();
+    void readStoredChoices();
+
+    // Tool runs and reports (WinZarvRun.cpp).
+    void ZarvonTimeTick();
+    void ScanToolReports();
+    ToolOptions toolOptions() const;
+
+    // Commands (WinZarvCommands.cpp).
+    void connectCommands();
+    void CmdClick(int index);
+    void BuildPwad();
+    void BuildIwad();
+    void build(const ToolOperation& operation);
+    void CheckTarget();
+    void CheckSource();
+    void ExtractEntries();
+    void JoinPwads();
+    void RunNeedingSource(ToolOperation (*operation)(const QString&));
+    void RestorePwad();
+    void UseWadTool(bool newWadTool);
+    void ShowLastCommand();
+    bool confirmDeletion(const QString& question, const QString& file);
+    void SelectAll(bool ticked);
+    void SelectKind(int index);
+    void ChoosePicture(int index);
+    void ChooseSound(int index);
+    void SetTargetPwad();
+    void SetDataDirectory();
+    void SetDoomDirectory();
+    void EditSection(int item);
+    void OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
+                    const QString& directivePath, int textureNumber);
+    std::unique_ptr<EditorWindow> makeEditor(int item);
+    void ShowAbout();
+    void ShowHelp();
+    void ShowAuthor();
+
+    Services& m_services;
+    ExternalTools m_tools;
+    InstanceLock m_instanceLock;
+    bool m_anotherInstance = false;
+    bool m_shutDown = false;
+    EditorFactory m_editorFactory;
+
+    // State of the window.
+    QString DoomDir;
+    QString DataDir;
+    QString WadinfoPath;
+    QString SourceWad;
+    QString WadsDir;
+    QString ZarvonProgram;
+    QString ColorOption;
+    QString SelectOption;
+    QString PictureOption;
+    QString SoundOption;
+    QString LastCommand;
+    QProcess* ZarvonTask = nullptr;
+    const QStringList GameWadNames{QStringLiteral("DOOM"), QStringLiteral("DOOM2"),
+                                   QStringLiteral("HERETIC"), QStringLiteral("HERETIC1")};
+
+    // Controls.
+    QWidget* m_client = nullptr;
+    QLabel* Info[3] = {};
+    QLabel* Sleep0 = nullptr;
+    QLabel* DoomOk = nullptr;
+    QLabel* DoomBad = nullptr;
+    Panel3D* Panel[3] = {};
+    CaptionLabel* ZvnDoom = nullptr;
+    QCheckBox* LockDoom = nullptr;
+    CaptionLabel* ZvnData = nullptr;
+    QCheckBox* LockData = nullptr;
+    QPushButton* CmdWadinfo = nullptr;
+    CaptionLabel* ZvnTWad = nullptr;
+    QGroupBox* FrameSWad = nullptr;
+    FileListBox* ZvnSWad = nullptr;
+    DirListBox* ZvnSDir = nullptr;
+    DriveListBox* ZvnSDriv = nullptr;
+    Panel3D* Panel3D1 = nullptr;
+    QScrollBar* ColScroll[3] = {};
+    QLabel* ColValue[3] = {};
+    QLabel* ColView = nullptr;
+    QPushButton* CmdColDf = nullptr;
+    QPushButton* Cmd[8] = {};
+    QPushButton* CmdBuild = nullptr;
+    QPushButton* CmdExtract = nullptr;
+    QPushButton* CmdJoin = nullptr;
+    QPushButton* CmdApp = nullptr;
+    QLabel* ZarvonRun = nullptr;
+    QTimer* ZarvonTime = nullptr;
+    QFrame* Line1[32] = {};
+
+    // Menu items.
+    QAction* M_SetPwad = nullptr;
+    QAction* M_SetData = nullptr;
+    QAction* M_SetDoom = nullptr;
+    QAction* M_Quit = nullptr;
+    QAction* M_Edit[9] = {};
+    QAction* M_ListDir = nullptr;
+    QAction* M_Unused = nullptr;
+    QAction* M_Check = nullptr;
+    QAction* M_NWT = nullptr;
+    QAction* M_WT = nullptr;
+    QAction* M_Zarvon = nullptr;
+    QAction* M_Extract = nullptr;
+    QAction* M_OldPatch = nullptr;
+    QAction* M_OldTex = nullptr;
+    QAction* M_BuildP = nullptr;
+    QAction* M_BuildI = nullptr;
+    QAction* M_Check2 = nullptr;
+    QAction* M_Merge = nullptr;
+    QAction* M_Join = nullptr;
+    QAction* M_App = nullptr;
+    QAction* M_RestoreP = nullptr;
+    QAction* M_RestoreI = nullptr;
+    QAction* M_SelAll = nullptr;
+    QAction* M_SelNone = nullptr;
+    QAction* M_Select[8] = {};
+    QAction* M_Picture[3] = {};
+    QAction* M_Sound[3] = {};
+    QAction* M_About = nullptr;
+    QAction* M_help = nullptr;
+    QAction* M_Author = nullptr;
+};
+
+} // namespace winzarv

@@ -1,0 +1,394 @@
+// Building the main window: its controls at their places and its menu bar.
+
+#include "app/DirListBox.h"
+#include "app/DriveListBox.h"
+#include "app/FileListBox.h"
+#include "app/Panel3D.h"
+#include "app/Twips.h"
+#include "app/WinZarv.h"
+#include "platform/ui/CaptionLabel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace winzarv {
+
+namespace {
+
+const QColor LightGrey(192, 192, 192);
+const QColor DarkGrey(128, 128, 128);
+
+void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QString indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+// A path label: the path in white on dark grey; the whole path shows as its
+// tool tip.
+CaptionLabel* pathLabel(const char* name, QWidget* parent)
+{
+    auto* label = new CaptionLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setAutoFillBackground(true);
+    paint(label, QPalette::Window, DarkGrey);
+    paint(label, QPalette::WindowText, Qt::white);
+    label->setTextFormat(Qt::PlainText);
+    QObject::connect(label, &CaptionLabel::captionChanged, label, [label](const QString& path) {
+        label->setToolTip(path.isEmpty() ? QStringLiteral("Double-click to change")
+                                         : path + QStringLiteral("\nDouble-click to change"));
+    });
+    return label;
+}
+
+QPushButton* button(const QString& name, const QString& caption, int left, int top, QWidget* parent)
+{
+    auto* push = new QPushButton(caption, parent);
+    push->setObjectName(name);
+    PlaceTwips(push, left, top, 1455, 375);
+    return push;
+}
+
+QPixmap picture(const char* resource)
+{
+    return QPixmap(QLatin1String(resource));
+}
+
+} // namespace
+
+void WinZarv::createControls()
+{
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("Client"));
+    m_client->setFixedSize(Twips(8970), Twips(6060));
+    m_client->setAutoFillBackground(true);
+    paint(m_client, QPalette::Window, LightGrey);
+    setCentralWidget(m_client);
+
+    createDecoration();
+    Info[0] = new QLabel(QStringLiteral("WinZarv 3.1"), m_client);
+    Info[0]->setObjectName(QStringLiteral("Info(0)"));
+    QFont large = Info[0]->font();
+    large.setPointSize(12);
+    large.setBold(true);
+    Info[0]->setFont(large);
+    PlaceTwips(Info[0], 300, 180);
+    Info[2] = new QLabel(QStringLiteral("by"), m_client);
+    Info[2]->setObjectName(QStringLiteral("Info(2)"));
+    PlaceTwips(Info[2], 540, 720);
+
+    Sleep0 = new QLabel(m_client);
+    Sleep0->setObjectName(QStringLiteral("Sleep(0)"));
+    Sleep0->setPixmap(picture(":/winzarv/sleep.png"));
+    Sleep0->setCursor(Qt::PointingHandCursor);
+    Sleep0->setToolTip(QStringLiteral("Author"));
+    PlaceTwips(Sleep0, 1020, 600, 510, 510);
+    DoomOk = new QLabel(m_client);
+    DoomOk->setObjectName(QStringLiteral("DoomOk"));
+    DoomOk->setPixmap(picture(":/winzarv/doom-ok.png"));
+    PlaceTwips(DoomOk, 2220, 180, 480, 480);
+    DoomBad = new QLabel(m_client);
+    DoomBad->setObjectName(QStringLiteral("DoomBad"));
+    DoomBad->setPixmap(picture(":/winzarv/doom-bad.png"));
+    PlaceTwips(DoomBad, 2220, 180, 480, 480);
+    DoomBad->raise();
+
+    createPanels();
+    createSourceFrame();
+    createColourPanel();
+    createButtons();
+
+    ZarvonRun = new QLabel(QStringLiteral("RUNNING"), m_client);
+    ZarvonRun->setObjectName(QStringLiteral("ZarvonRun"));
+    paint(ZarvonRun, QPalette::WindowText, QColor(128, 0, 0));
+    QFont bold = ZarvonRun->font();
+    bold.setBold(true);
+    ZarvonRun->setFont(bold);
+    PlaceTwips(ZarvonRun, 4380, 2280, 915, 195);
+    ZarvonRun->hide();
+    ZarvonTime = new QTimer(this);
+    ZarvonTime->setObjectName(QStringLiteral("ZarvonTime"));
+}
+
+void WinZarv::createPanels()
+{
+    Panel[0] = new Panel3D(QStringLiteral("Doom Directory"), Panel3D::CaptionPlace::Top, m_client);
+    PlaceTwips(Panel[0], 5160, 60, 3495, 1155);
+    ZvnDoom = pathLabel("ZvnDoom", Panel[0]);
+    PlaceTwips(ZvnDoom, 180, 420, 3075, 255);
+    LockDoom = new QCheckBox(QStringLiteral("Lock"), Panel[0]);
+    PlaceTwips(LockDoom, 120, 780, 735, 255);
+
+    Panel[1] = new Panel3D(QStringLiteral("Data Directory"), Panel3D::CaptionPlace::Top, m_client);
+    PlaceTwips(Panel[1], 5160, 3720, 3495, 1455);
+    ZvnData = pathLabel("ZvnData", Panel[1]);
+    PlaceTwips(ZvnData, 180, 420, 3075, 255);
+    LockData = new QCheckBox(QStringLiteral("Lock"), Panel[1]);
+    PlaceTwips(LockData, 120, 1080, 735, 255);
+    CmdWadinfo =
+        button(QStringLiteral("CmdWadinfo"), QStringLiteral("wadinfo.txt"), 1800, 900, Panel[1]);
+
+    Panel[2] = new Panel3D(QStringLiteral("Target Wad"), Panel3D::CaptionPlace::Left, m_client);
+    PlaceTwips(Panel[2], 1740, 5280, 4755, 675);
+    ZvnTWad = pathLabel("ZvnTWad", Panel[2]);
+    PlaceTwips(ZvnTWad, 1260, 240, 3315, 255);
+
+    for (int i = 0; i < 3; ++i)
+        Panel[i]->setObjectName(indexed("Panel", i));
+    LockDoom->setObjectName(QStringLiteral("LockDoom"));
+    LockData->setObjectName(QStringLiteral("LockData"));
+}
+
+void WinZarv::createSourceFrame()
+{
+    FrameSWad = new QGroupBox(QStringLiteral("Source Wad"), m_client);
+    FrameSWad->setObjectName(QStringLiteral("FrameSWad"));
+    PlaceTwips(FrameSWad, 120, 1320, 4095, 2295);
+    ZvnSWad = new FileListBox(FrameSWad);
+    ZvnSWad->setObjectName(QStringLiteral("ZvnSWad"));
+    ZvnSWad->setPattern(QStringLiteral("*.wad"));
+    ZvnSWad->setToolTip(QStringLiteral("Click a WAD to make it the source WAD; Delete removes it"));
+    PlaceTwips(ZvnSWad, 120, 420, 1695, 1785);
+    ZvnSDir = new DirListBox(FrameSWad);
+    ZvnSDir->setObjectName(QStringLiteral("ZvnSDir"));
+    PlaceTwips(ZvnSDir, 1920, 180, 2055, 1605);
+    ZvnSDriv = new DriveListBox(FrameSWad);
+    ZvnSDriv->setObjectName(QStringLiteral("ZvnSDriv"));
+    PlaceTwips(ZvnSDriv, 1920, 1860, 2055, 315);
+}
+
+void WinZarv::createColourPanel()
+{
+    Panel3D1 =
+        new Panel3D(QStringLiteral("Transparent Color"), Panel3D::CaptionPlace::Top, m_client);
+    Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
+    PlaceTwips(Panel3D1, 5520, 1440, 3135, 1395);
+    const QColor texts[3] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
+    const char* designValues[3] = {"0", "255", "255"};
+    for (int i = 0; i < 3; ++i) {
+        ColScroll[i] = new QScrollBar(Qt::Horizontal, Panel3D1);
+        ColScroll[i]->setObjectName(indexed("ColScroll", i));
+        ColScroll[i]->setRange(0, 255);
+        ColScroll[i]->setValue(i == 0 ? 0 : 255);
+        PlaceTwips(ColScroll[i], 1260, 360 + 300 * i, 1275, 240);
+        ColValue[i] = new QLabel(QLatin1String(designValues[i]), Panel3D1);
+        ColValue[i]->setObjectName(indexed("ColValue", i));
+        paint(ColValue[i], QPalette::WindowText, texts[i]);
+        PlaceTwips(ColValue[i], 2640, 420 + 300 * i, 375, 195);
+    }
+    ColView = new QLabel(Panel3D1);
+    ColView->setObjectName(QStringLiteral("ColView"));
+    ColView->setAutoFillBackground(true);
+    ColView->setFrameStyle(QFrame::Box | QFrame::Plain);
+    paint(ColView, QPalette::Window, QColor(0, 255, 255));
+    PlaceTwips(ColView, 120, 300, 915, 615);
+    CmdColDf = new QPushButton(QStringLiteral("Default"), Panel3D1);
+    CmdColDf->setObjectName(QStringLiteral("CmdColDf"));
+    PlaceTwips(CmdColDf, 180, 960, 795, 315);
+}
+
+void WinZarv::createButtons()
+{
+    struct Place
+    {
+        const char* caption;
+        int left;
+        int top;
+    };
+    const Place places[8] = {
+        {"Restore IWAD", 3360, 120}, {"Merge PWAD", 3360, 720},    {"Old Textures", 6960, 3060},
+        {"Old Patches", 5280, 3060}, {"WAD Contents", 1680, 3960}, {"Wasted Space", 60, 3960},
+        {"Check PWAD", 60, 5400},    {"Restore PWAD", 60, 4620},
+    };
+    for (int i = 0; i < 8; ++i) {
+        Cmd[i] = button(indexed("Cmd", i), QLatin1String(places[i].caption), places[i].left,
+                        places[i].top, m_client);
+    }
+    CmdExtract = button(QStringLiteral("CmdExtract"), QStringLiteral("Extract Entries"), 3360, 3960,
+                        m_client);
+    CmdBuild =
+        button(QStringLiteral("CmdBuild"), QStringLiteral("Build WAD"), 3360, 4620, m_client);
+    CmdJoin = button(QStringLiteral("CmdJoin"), QStringLiteral("Join PWADs"), 1680, 4620, m_client);
+    CmdApp =
+        button(QStringLiteral("CmdApp"), QStringLiteral("Sprites+Flats"), 6960, 5400, m_client);
+}
+
+// Thin grey lines that frame the groups of the window: eight boxes of four
+// lines each (coordinates in pixels: left, top, right, bottom).
+void WinZarv::createDecoration()
+{
+    const int boxes[8][4] = {
+        {4, 4, 212, 84},    {218, 4, 328, 80},    {346, 198, 570, 236}, {0, 258, 330, 340},
+        {0, 354, 110, 392}, {458, 354, 570, 392}, {286, 146, 362, 174}, {1, 1, 596, 402},
+    };
+    int index = 0;
+    for (const auto& box : boxes) {
+        const int left = box[0], top = box[1], right = box[2], bottom = box[3];
+        const QRect sides[4] = {
+            QRect(left, top, right - left + 1, 1), QRect(left, bottom, right - left + 1, 1),
+            QRect(left, top, 1, bottom - top + 1), QRect(right, top, 1, bottom - top + 1)};
+        for (const QRect& side : sides) {
+            auto* line = new QFrame(m_client);
+            line->setObjectName(indexed("Line1", index));
+            line->setAutoFillBackground(true);
+            paint(line, QPalette::Window, DarkGrey);
+            line->setGeometry(side);
+            Line1[index++] = line;
+        }
+    }
+}
+
+QAction* WinZarv::addItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void WinZarv::createMenus()
+{
+    createFilesMenu();
+    createEditMenu();
+    createToolMenus();
+    createSelectMenu();
+    createOptionsMenu();
+    createHelpMenu();
+}
+
+void WinZarv::createFilesMenu()
+{
+    QMenu* files = menuBar()->addMenu(QStringLiteral("&Files"));
+    files->setObjectName(QStringLiteral("M_Files"));
+    M_SetPwad = addItem(files, "M_SetPwad", QStringLiteral("Set &Target PWAD"));
+    M_SetData = addItem(files, "M_SetData", QStringLiteral("Set &Data Directory"));
+    M_SetDoom = addItem(files, "M_SetDoom", QStringLiteral("&Set Doom Directory"));
+    M_Quit = addItem(files, "M_Quit", QStringLiteral("&Quit"));
+}
+
+void WinZarv::createEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("M_0004"));
+    const char* captions[9] = {"Levels",  "Lumps",   "Sounds", "Texture1", "Graphics",
+                               "Sprites", "Patches", "Flats",  "Texture2"};
+    for (int i = 0; i < 9; ++i) {
+        M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
+        M_Edit[i]->setObjectName(indexed("M_Edit", i));
+    }
+    M_Edit[6]->setEnabled(false);
+}
+
+void WinZarv::createToolMenus()
+{
+    QMenu* show = menuBar()->addMenu(QStringLiteral("&Show"));
+    show->setObjectName(QStringLiteral("M_0003"));
+    M_ListDir = addItem(show, "M_ListDir", QStringLiteral("&List Wad Contents"));
+    M_Unused = addItem(show, "M_Unused", QStringLiteral("Wasted &Space"));
+    M_Check = addItem(show, "M_Check", QStringLiteral("&Check Wad"));
+    show->addSeparator();
+    M_NWT = addItem(show, "M_NWT", QStringLiteral("Use &NewWadTool"));
+    M_WT = addItem(show, "M_WT", QStringLiteral("Use &WadTool"));
+    show->addSeparator();
+    M_Zarvon = addItem(show, "M_Zarvon", QStringLiteral("Last Command"));
+
+    QMenu* extract = menuBar()->addMenu(QStringLiteral("E&xtract"));
+    extract->setObjectName(QStringLiteral("M_See"));
+    M_Extract = addItem(extract, "M_Extract", QStringLiteral("&Wad Entries"));
+    M_OldPatch = addItem(extract, "M_OldPatch", QStringLiteral("Old &Patches"));
+    M_OldTex = addItem(extract, "M_OldTex", QStringLiteral("Old &Textures"));
+
+    QMenu* build = menuBar()->addMenu(QStringLiteral("&Build"));
+    build->setObjectName(QStringLiteral("M_Build"));
+    M_BuildP = addItem(build, "M_BuildP", QStringLiteral("Build &PWAD"));
+    M_BuildI = addItem(build, "M_BuildI", QStringLiteral("Build &IWAD"));
+    M_Check2 = addItem(build, "M_Check2", QStringLiteral("&Check WAD"));
+
+    QMenu* merge = menuBar()->addMenu(QStringLiteral("&Merge"));
+    merge->setObjectName(QStringLiteral("M_0002"));
+    M_Merge = addItem(merge, "M_Merge", QStringLiteral("Join &IWAD and PWAD"));
+    M_Join = addItem(merge, "M_Join", QStringLiteral("Join &PWAD and PWAD"));
+    M_App = addItem(merge, "M_App", QStringLiteral("PWAD SF &Completion"));
+    M_RestoreP = addItem(merge, "M_RestoreP", QStringLiteral("PWAD &restoration"));
+    M_RestoreI = addItem(merge, "M_RestoreI", QStringLiteral("IWAD r&estoration"));
+}
+
+void WinZarv::createSelectMenu()
+{
+    QMenu* select = menuBar()->addMenu(QStringLiteral("Se&lect"));
+    select->setObjectName(QStringLiteral("M_0005"));
+    M_SelAll = addItem(select, "M_SelAll", QStringLiteral("  &ALL"));
+    M_SelNone = addItem(select, "M_SelNone", QStringLiteral("  &NONE"));
+    const char* captions[8] = {"&Levels",   "L&umps",   "&Sounds",  "&Textures",
+                               "&Graphics", "&Sprites", "&Patches", "&Flats"};
+    for (int i = 0; i < 8; ++i) {
+        M_Select[i] = select->addAction(QLatin1String(captions[i]));
+        M_Select[i]->setObjectName(indexed("M_Select", i));
+        M_Select[i]->setCheckable(true);
+        M_Select[i]->setChecked(true);
+    }
+}
+
+void WinZarv::createOptionsMenu()
+{
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options->setObjectName(QStringLiteral("M_Options"));
+    const char* pictures[3] = {"&Bitmap", "&Gif", "&PPM"};
+    for (int i = 0; i < 3; ++i) {
+        M_Picture[i] = options->addAction(QLatin1String(pictures[i]));
+        M_Picture[i]->setObjectName(indexed("M_Picture", i));
+        M_Picture[i]->setCheckable(true);
+    }
+    options->addSeparator();
+    const char* sounds[3] = {"&Wave", "&Au (SUN)", "&Voc"};
+    for (int i = 0; i < 3; ++i) {
+        M_Sound[i] = options->addAction(QLatin1String(sounds[i]));
+        M_Sound[i]->setObjectName(indexed("M_Sound", i));
+        M_Sound[i]->setCheckable(true);
+    }
+}
+
+void WinZarv::createHelpMenu()
+{
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("M_0006"));
+    M_About = addItem(help, "M_About", QStringLiteral("&About"));
+    M_help = addItem(help, "M_help", QStringLiteral("&Help"));
+    M_Author = addItem(help, "M_Author", QStringLiteral("A&uthor"));
+}
+
+void WinZarv::connectControls()
+{
+    connect(ZvnDoom, &CaptionLabel::captionChanged, this, [this] { ZvnDoomChange(); });
+    connect(ZvnData, &CaptionLabel::captionChanged, this, [this] { ZvnDataChange(); });
+    connect(ZvnTWad, &CaptionLabel::captionChanged, this, [this] { ZvnTWadChange(); });
+    connect(ZvnSDriv, &DriveListBox::driveChosen, this, [this](const QString& drive) {
+        if (!ZvnSDir->setPath(drive))
+            ZvnSDriv->showDriveOf(ZvnSDir->path());
+    });
+    connect(ZvnSDir, &DirListBox::pathChanged, this, &WinZarv::ZvnSDirChange);
+    connect(ZvnSWad, &QListWidget::itemClicked, this, [this] { ZvnSWadClick(); });
+    connect(LockDoom, &QCheckBox::clicked, this, &WinZarv::LockDoomClick);
+    connect(LockData, &QCheckBox::clicked, this, &WinZarv::LockDataClick);
+    for (int i = 0; i < 3; ++i)
+        connect(ColScroll[i], &QScrollBar::valueChanged, this, [this, i] { ColScrollChange(i); });
+    connect(CmdColDf, &QPushButton::clicked, this, &WinZarv::CmdColDfClick);
+    connect(ZarvonTime, &QTimer::timeout, this, &WinZarv::ZarvonTimeTick);
+    for (QObject* watched : {static_cast<QObject*>(ZvnDoom), static_cast<QObject*>(ZvnData),
+                             static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0),
+                             static_cast<QObject*>(ZvnSWad)})
+        watched->installEventFilter(this);
+}
+
+} // namespace winzarv

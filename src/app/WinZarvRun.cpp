@@ -1,0 +1,66 @@
+// Running the tool: the command, the poll while it runs, and its reports.
+
+#include "app/ToolReports.h"
+#include "app/WinZarv.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/Services.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+
+namespace winzarv {
+
+ToolOptions WinZarv::toolOptions() const
+{
+    return {ZarvonProgram, SelectOption, PictureOption, SoundOption, ColorOption, DataDir, DoomDir};
+}
+
+void WinZarv::RunZarvon(const ToolOperation& operation)
+{
+    if (ZarvonTask) {
+        m_services.messages.error(QStringLiteral("Zarvon is already running."));
+        return;
+    }
+    if (!DoomBad->isHidden()) {
+        m_services.messages.error(QStringLiteral("No registered DOOM or HERETIC wad"));
+        return;
+    }
+    ZarvonRun->hide();
+    const ToolOptions options = toolOptions();
+    LastCommand = ZarvonCommand::text(options, operation);
+    QString error;
+    QProcess* process = m_services.programs.startTracked(ZarvonCommand::words(options, operation),
+                                                         m_services.runDirectory, this, &error);
+    if (!process) {
+        // The window stays idle: no run, no timer.
+        m_services.messages.error(
+            QStringLiteral("Cannot start the tool program %1 (%2).").arg(ZarvonProgram, error));
+        return;
+    }
+    ZarvonTask = process;
+    ZarvonTime->setInterval(250);
+    ZarvonTime->start();
+}
+
+void WinZarv::ZarvonTimeTick()
+{
+    if (!ZarvonTask || ZarvonTask->state() == QProcess::NotRunning) {
+        ZarvonTime->stop();
+        ScanToolReports();
+        return;
+    }
+    ZarvonRun->setHidden(!ZarvonRun->isHidden());
+}
+
+void WinZarv::ScanToolReports()
+{
+    ZarvonRun->hide();
+    if (ZarvonTask)
+        ZarvonTask->deleteLater();
+    ZarvonTask = nullptr;
+    ToolReports::Scan(m_services, m_tools);
+}
+
+} // namespace winzarv

@@ -1,0 +1,260 @@
+// Start-up, the state the window keeps, and shut-down.
+
+#include "app/AboutInfo.h"
+#include "app/DirListBox.h"
+#include "app/DriveListBox.h"
+#include "app/FileListBox.h"
+#include "app/Panel3D.h"
+#include "app/WinZarv.h"
+#include "platform/MessageService.h"
+#include "platform/ui/CaptionLabel.h"
+#include "shared/services/FileOps.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace winzarv {
+
+namespace {
+
+const QColor LockedCaption(192, 192, 192);
+const QColor UnlockedCaption(128, 0, 0);
+
+const QString Directory = QStringLiteral("Directory");
+const QString SettingsSection = QStringLiteral("Settings");
+const QString Transparent = QStringLiteral("Transparent");
+const char* const ColourKeys[3] = {"Red", "Green", "Blue"};
+
+// A stored colour reads as the number it starts with (" 12" is 12, text that
+// is not a number is 0), kept within the scroll range.
+int storedColour(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    const int value = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return std::clamp(value, 0, 255);
+}
+
+} // namespace
+
+void WinZarv::startUp()
+{
+    // 1. The run directory is the program's current directory (main sets it);
+    //    the instance lock tells whether another instance runs.
+    m_anotherInstance = !m_instanceLock.acquire() && m_instanceLock.anotherInstanceRuns();
+    // 2.
+    ZarvonTime->stop();
+    ZarvonTask = nullptr;
+    ZarvonProgram = QStringLiteral("zarvon.pif");
+    LastCommand.clear();
+    ColorOption = QStringLiteral("-rgb 0 255 255");
+    SelectOption = QStringLiteral("-select 255");
+    // 3. and 4.
+    ZvnDoom->setCaption(QString());
+    ZvnData->setCaption(QString());
+    ZvnTWad->setCaption(QString());
+    SourceWad.clear();
+    WadsDir.clear();
+    WadinfoPath.clear();
+    // 5.
+    ChoosePicture(0);
+    ChooseSound(0);
+    // 6.
+    LockData->setChecked(true);
+    LockDataClick(true);
+    LockDoom->setChecked(true);
+    LockDoomClick(true);
+    // 7.
+    const QString wadDir = qEnvironmentVariable("DOOMWADDIR");
+    if (!wadDir.isEmpty() && DirExists(wadDir))
+        ZvnDoom->setCaption(wadDir);
+    // 8. From here on settings are read and written.
+    m_services.settings.InitSettingsFile();
+    // 9.
+    readStoredColours();
+    // 10.
+    if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
+        QLatin1String("ok"))
+        ShowAbout();
+    // 11. to 17.
+    readStoredChoices();
+}
+
+void WinZarv::readStoredColours()
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString stored =
+            m_services.settings.GetIni(Transparent, QLatin1String(ColourKeys[i]));
+        if (!stored.isEmpty())
+            setColour(i, storedColour(stored));
+    }
+}
+
+void WinZarv::readStoredChoices()
+{
+    Settings& settings = m_services.settings;
+    const QString doom = settings.GetIni(Directory, QStringLiteral("Doom"));
+    if (DirExists(doom))
+        ZvnDoom->setCaption(doom);
+    const QString dataDir = settings.GetIni(Directory, QStringLiteral("Data"));
+    if (DirExists(dataDir))
+        ZvnData->setCaption(dataDir);
+    const QString wads = settings.GetIni(Directory, QStringLiteral("Wads"));
+    if (DirExists(wads))
+        ZvnSDir->setPath(ExistingPath(wads));
+    const QString target = settings.GetIni(SettingsSection, QStringLiteral("Target"));
+    if (!target.isEmpty())
+        ZvnTWad->setCaption(target);
+
+    const QString picture = settings.GetIni(SettingsSection, QStringLiteral("PicType")).toUpper();
+    const int pictureIndex =
+        QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("PPM")}.indexOf(
+            picture);
+    if (pictureIndex >= 0)
+        ChoosePicture(pictureIndex);
+    const QString sound = settings.GetIni(SettingsSection, QStringLiteral("SoundType")).toUpper();
+    const int soundIndex =
+        QStringList{QStringLiteral("WAV"), QStringLiteral("AU"), QStringLiteral("VOC")}.indexOf(
+            sound);
+    if (soundIndex >= 0)
+        ChooseSound(soundIndex);
+
+    const QString zarvon = settings.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
+    if (!zarvon.isEmpty())
+        ZarvonProgram = zarvon;
+    else
+        settings.WriteIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"), ZarvonProgram);
+}
+
+void WinZarv::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    if (!m_anotherInstance) {
+        for (int i = 0; i < 3; ++i) {
+            m_services.settings.WriteIni(Transparent, QLatin1String(ColourKeys[i]),
+                                         QLatin1Char(' ') + QString::number(ColScroll[i]->value()));
+        }
+    }
+    m_instanceLock.release();
+}
+
+void WinZarv::ZvnDoomChange()
+{
+    DoomDir = ZvnDoom->caption();
+    if (!DirExists(DoomDir)) {
+        Panel[0]->setCaption(QStringLiteral("Bad Doom directory"));
+        DoomBad->show();
+        return;
+    }
+    for (const QString& name : GameWadNames) {
+        const QString wad = ExistingPath(PathJoin(DoomDir, name + QStringLiteral(".WAD")));
+        if (!wad.isEmpty() && FileExists(wad)) {
+            Panel[0]->setCaption(name + QStringLiteral(" directory"));
+            m_services.settings.WriteIni(Directory, QStringLiteral("Doom"), DoomDir);
+            DoomBad->hide();
+            m_services.settings.SetMainWad(wad);
+            return;
+        }
+    }
+    Panel[0]->setCaption(QStringLiteral("No Doom files"));
+    DoomBad->show();
+}
+
+void WinZarv::ZvnDataChange()
+{
+    const QString caption = ZvnData->caption();
+    if (!DirExists(caption))
+        return;
+    DataDir = caption;
+    WadinfoPath = PathJoin(DataDir, QStringLiteral("WADINFO.TXT"));
+    m_services.settings.WriteIni(Directory, QStringLiteral("Data"), DataDir);
+}
+
+void WinZarv::ZvnTWadChange()
+{
+    m_services.settings.SetTargetWad(ZvnTWad->caption());
+    m_services.settings.WriteIni(SettingsSection, QStringLiteral("Target"),
+                                 m_services.settings.TargetWad());
+}
+
+void WinZarv::ZvnSDirChange(const QString& path)
+{
+    ZvnSWad->setPath(path);
+    ZvnSDriv->showDriveOf(path);
+    WadsDir = path;
+    m_services.settings.WriteIni(Directory, QStringLiteral("Wads"), WadsDir);
+}
+
+void WinZarv::ZvnSWadClick()
+{
+    const QString name = ZvnSWad->fileName();
+    if (name.isEmpty())
+        return;
+    const QString path = PathJoin(ZvnSWad->path(), name);
+    if (FileExists(path))
+        SourceWad = path;
+}
+
+void WinZarv::ZvnSWadDelete()
+{
+    const QString name = ZvnSWad->fileName();
+    if (!name.isEmpty())
+        AskDeleteFile(m_services.messages, PathJoin(ZvnSWad->path(), name));
+}
+
+void WinZarv::LockDoomClick(bool ticked)
+{
+    for (QWidget* control : {static_cast<QWidget*>(Cmd[1]), static_cast<QWidget*>(Cmd[0])})
+        control->setEnabled(!ticked);
+    M_RestoreI->setEnabled(!ticked);
+    M_Merge->setEnabled(!ticked);
+    Panel[0]->setCaptionColor(ticked ? LockedCaption : UnlockedCaption);
+}
+
+void WinZarv::LockDataClick(bool ticked)
+{
+    for (QWidget* control : {static_cast<QWidget*>(CmdExtract), static_cast<QWidget*>(Cmd[2]),
+                             static_cast<QWidget*>(Cmd[3])})
+        control->setEnabled(!ticked);
+    M_Extract->setEnabled(!ticked);
+    M_OldTex->setEnabled(!ticked);
+    M_OldPatch->setEnabled(!ticked);
+    Panel[1]->setCaptionColor(ticked ? LockedCaption : UnlockedCaption);
+}
+
+void WinZarv::setColour(int index, int value)
+{
+    ColScroll[index]->setValue(value);
+    // Also when the value was already there: the caption and option follow.
+    ColScrollChange(index);
+}
+
+void WinZarv::ColScrollChange(int index)
+{
+    ColValue[index]->setText(QString::number(ColScroll[index]->value()));
+    const QColor colour(ColScroll[0]->value(), ColScroll[1]->value(), ColScroll[2]->value());
+    QPalette palette = ColView->palette();
+    palette.setColor(QPalette::Window, colour);
+    ColView->setPalette(palette);
+    ColorOption =
+        QStringLiteral("-rgb %1 %2 %3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+}
+
+void WinZarv::CmdColDfClick()
+{
+    setColour(0, 0);
+    setColour(1, 255);
+    setColour(2, 255);
+}
+
+} // namespace winzarv

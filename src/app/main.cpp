@@ -1,0 +1,112 @@
+// winzarv: the window program. Reads its command line, makes the run
+// directory its current directory, puts the real services together and runs
+// the main window.
+
+#include "app/DialogChooser.h"
+#include "app/WinZarv.h"
+#include "platform/ProgramPaths.h"
+#include "platform/ProgramRunner.h"
+#include "platform/ui/DialogMessageService.h"
+#include "platform/ui/HelpWindow.h"
+#include "platform/ui/LogindRestart.h"
+#include "platform/ui/QtSoundPlayer.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <cstdio>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+
+namespace {
+
+struct Options
+{
+    QString settingsFile;
+    bool exitNow = false;
+    int exitCode = 0;
+};
+
+// Read before the application object exists, so that --help and --version
+// answer on a terminal without a display.
+Options readCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("WinZarv, the window front end of the zarvon WAD tool."));
+    const QCommandLineOption settings(QStringLiteral("settings"),
+                                      QStringLiteral("Use FILE as the settings file instead of "
+                                                     "~/.config/winzarv/winzarv.ini."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and end."));
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Show the version and end."));
+    parser.addOptions({settings, help, version});
+    Options options;
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "winzarv: %s\n%s", qPrintable(parser.errorText()),
+                     qPrintable(parser.helpText()));
+        return {QString(), true, 2};
+    }
+    if (parser.isSet(help)) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        return {QString(), true, 0};
+    }
+    if (parser.isSet(version)) {
+        std::printf("winzarv %s\n", WINZARV_VERSION);
+        return {QString(), true, 0};
+    }
+    options.settingsFile =
+        parser.isSet(settings)
+            ? QDir::cleanPath(QDir::current().absoluteFilePath(parser.value(settings)))
+            : winzarv::ProgramPaths::settingsFile();
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("winzarv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(WINZARV_VERSION));
+    const Options options = readCommandLine(argc, argv);
+    if (options.exitNow)
+        return options.exitCode;
+
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/winzarv/winzarv-64.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("winzarv"));
+
+    const QString runDirectory = winzarv::ProgramPaths::runDirectory();
+    QString error;
+    if (!winzarv::ProgramPaths::createRunDirectory(runDirectory, &error) ||
+        !QDir::setCurrent(runDirectory)) {
+        QMessageBox::critical(
+            nullptr, QStringLiteral("Error"),
+            error.isEmpty() ? QStringLiteral("Cannot use the directory ") + runDirectory : error);
+        return 1;
+    }
+    const QString programDirectory = winzarv::ProgramPaths::programDirectory();
+
+    winzarv::Settings settings(options.settingsFile);
+    winzarv::DialogMessageService messages;
+    winzarv::DialogChooser chooser;
+    winzarv::ProgramRunner programs(programDirectory);
+    winzarv::QtSoundPlayer sound;
+    winzarv::WidgetHelpViewer help;
+    winzarv::LogindRestart restart;
+    winzarv::Services services{settings, messages, chooser,      programs,        sound,
+                               help,     restart,  runDirectory, programDirectory};
+
+    winzarv::WinZarv window(services);
+    messages.setParent(&window);
+    window.startUp();
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,206 @@
+#pragma once
+// A main window on real files in a temporary directory: a game directory with
+// DOOM2.WAD linked to Freedoom, a data directory, a settings file, and a
+// stand-in tool configured as Extern/Zarvon that records its arguments one
+// per line, copies prepared report files into its working directory and,
+// while a "hold" file exists, keeps running.
+
+#include "app/WinZarv.h"
+#include "platform/ChooserService.h"
+#include "platform/DesktopServices.h"
+#include "platform/IniFile.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <functional>
+#include <memory>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+namespace winzarv::test {
+
+inline bool writeFile(const QString& path, const QByteArray& content, bool executable = false)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    file.write(content);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return true;
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Clicks the named button of the next modal dialog once it is open.
+inline void clickInNextDialog(const QString& buttonName, int triesLeft = 200)
+{
+    QTimer::singleShot(10, [buttonName, triesLeft] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        auto* button = dialog ? dialog->findChild<QAbstractButton*>(buttonName) : nullptr;
+        if (button)
+            button->click();
+        else if (triesLeft > 0)
+            clickInNextDialog(buttonName, triesLeft - 1);
+    });
+}
+
+class WinZarvFixture
+{
+public:
+    WinZarvFixture() : programs(root.filePath(QStringLiteral("bin")))
+    {
+        QDir().mkpath(runDirectory());
+        QDir().mkpath(root.filePath(QStringLiteral("bin")));
+        QDir().mkpath(gameDirectory());
+        QDir().mkpath(dataDirectory());
+        QFile::link(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"),
+                    QDir(gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")));
+        writeTool();
+        qunsetenv("DOOMWADDIR");
+    }
+
+    QString path(const QString& name) const { return root.filePath(name); }
+    QString runDirectory() const { return root.filePath(QStringLiteral("run")); }
+    QString gameDirectory() const { return root.filePath(QStringLiteral("game")); }
+    QString dataDirectory() const { return root.filePath(QStringLiteral("data")); }
+    QString toolPath() const { return root.filePath(QStringLiteral("bin/standin-tool")); }
+    QString settingsFile() const { return root.filePath(QStringLiteral("config/winzarv.ini")); }
+
+    void store(const QString& section, const QString& key, const QString& value)
+    {
+        QString error;
+        QVERIFY2(IniFile::write(settingsFile(), section, key, value, &error), qPrintable(error));
+    }
+    QString stored(const QString& section, const QString& key) const
+    {
+        return IniFile::read(settingsFile(), section, key);
+    }
+
+    // The usual start: About box answered before, the stand-in tool, the game
+    // and data directories stored.
+    void storeUsualSettings()
+    {
+        store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
+        store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), toolPath());
+        store(QStringLiteral("Directory"), QStringLiteral("Doom"), gameDirectory());
+        store(QStringLiteral("Directory"), QStringLiteral("Data"), dataDirectory());
+    }
+
+    // A new window with services of its own, as at a new start of the program.
+    WinZarv& startWindow()
+    {
+        newServices();
+        window = std::make_unique<WinZarv>(*services);
+        window->startUp();
+        return *window;
+    }
+
+    template <typename T> T* find(const QString& name) const
+    {
+        T* child = window->findChild<T*>(name);
+        if (!child)
+            qWarning("no control %s", qPrintable(name));
+        return child;
+    }
+    void trigger(const QString& item) const { find<QAction>(item)->trigger(); }
+    void click(const QString& button) const { find<QAbstractButton>(button)->click(); }
+    void unlock(const QString& lock) const
+    {
+        auto* box = find<QAbstractButton>(lock);
+        if (box->isChecked())
+            box->click();
+    }
+
+    // The arguments the stand-in tool was started with, one per line.
+    QStringList recordedArguments() const
+    {
+        const QByteArray recorded = readFile(path(QStringLiteral("args.txt")));
+        QStringList lines = QString::fromUtf8(recorded).split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    // What the tool writes into error.txt and output.txt on its next run.
+    void prepareReports(const QByteArray& errorText, const QByteArray& outputText = {})
+    {
+        writeFile(path(QStringLiteral("error.in")), errorText);
+        if (!outputText.isNull())
+            writeFile(path(QStringLiteral("output.in")), outputText);
+    }
+    void holdTool() { writeFile(path(QStringLiteral("hold")), "1"); }
+    void releaseTool() { QFile::remove(path(QStringLiteral("hold"))); }
+    bool waitForIdle(int ms = 10000) const
+    {
+        return QTest::qWaitFor([this] { return !window->zarvonRunning(); }, ms);
+    }
+
+    Settings& settings() { return *m_settings; }
+    void newServices()
+    {
+        // A window moved out of the fixture keeps using the services it got.
+        if (m_settings)
+            m_retired.emplace_back(std::move(m_settings), std::move(services));
+        m_settings = std::make_unique<Settings>(settingsFile());
+        services = std::make_unique<Services>(Services{*m_settings, messages, chooser, programs,
+                                                       sound, help, restart, runDirectory(),
+                                                       root.filePath(QStringLiteral("bin"))});
+    }
+
+    QTemporaryDir root;
+    ScriptedMessageService messages;
+    ScriptedChooserService chooser;
+    ProgramRunner programs;
+    RecordingSoundPlayer sound;
+    RecordingHelpViewer help;
+    RecordingSessionRestart restart;
+    std::vector<std::pair<std::unique_ptr<Settings>, std::unique_ptr<Services>>> m_retired;
+    std::unique_ptr<Settings> m_settings;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<WinZarv> window;
+
+private:
+    void writeTool()
+    {
+        const QByteArray dir = QFile::encodeName(root.path());
+        const QByteArray script = "#!/bin/sh\n"
+                                  ": > '" +
+                                  dir +
+                                  "/args.txt'\n"
+                                  "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" +
+                                  dir +
+                                  "/args.txt'; done\n"
+                                  "pwd > '" +
+                                  dir +
+                                  "/cwd.txt'\n"
+                                  "[ -f '" +
+                                  dir + "/error.in' ] && cp '" + dir +
+                                  "/error.in' error.txt\n"
+                                  "[ -f '" +
+                                  dir + "/output.in' ] && cp '" + dir +
+                                  "/output.in' output.txt\n"
+                                  "while [ -f '" +
+                                  dir +
+                                  "/hold' ]; do sleep 0.05; done\n"
+                                  "exit 0\n";
+        writeFile(toolPath(), script, true);
+    }
+};
+
+} // namespace winzarv::test
