@@ -1,0 +1,35 @@
+#include "FuzzCheck.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+namespace winzarv::fuzz {
+
+void FuzzFail(const char* target, const char* rule, const QString& detail)
+{
+    std::fprintf(stderr, "fuzz %s: broken rule: %s\n", target, rule);
+    if (!detail.isEmpty())
+        std::fprintf(stderr, "  %s\n", qPrintable(detail));
+    std::fflush(stderr);
+    std::abort();
+}
+
+QString ScratchPath(const QString& name)
+{
+    // One directory for the life of the process; removed when it ends.
+    static const QTemporaryDir directory;
+    return directory.filePath(name);
+}
+
+QString WriteScratch(const QString& name, const QByteArray& data)
+{
+    const QString path = ScratchPath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        FuzzFail("scratch", "cannot write the scratch file", path);
+    return path;
+}
+
+} // namespace winzarv::fuzz

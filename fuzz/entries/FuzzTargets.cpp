@@ -1,0 +1,24 @@
+#include "FuzzEntries.h"
+
+namespace winzarv::fuzz {
+
+const QList<FuzzTarget>& FuzzTargets()
+{
+    static const QList<FuzzTarget> targets = {
+        {"wad", FuzzWad},
+        {"picture", FuzzPicture},
+        {"flat", FuzzFlat},
+        {"sound", FuzzSound},
+        {"soundfile", FuzzSoundFile},
+        {"texturelump", FuzzTextureLump},
+        {"mus", FuzzMus},
+        {"midi", FuzzMidi},
+        {"picturefile", FuzzPictureFile},
+        {"directive", FuzzDirective},
+        {"texturedefs", FuzzTextureDefs},
+        {"settings", FuzzSettings},
+    };
+    return targets;
+}
+
+} // namespace winzarv::fuzz

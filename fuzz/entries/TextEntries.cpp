@@ -1,0 +1,181 @@
+// Fuzz entries of the text readers: the creation-directive file, the texture
+// definition file and the settings file.
+
+#include "FuzzCheck.h"
+#include "FuzzEntries.h"
+
+#include "platform/IniFile.h"
+#include "shared/directive/DirectiveFile.h"
+#include "shared/services/Settings.h"
+#include "shared/textures/TextureDefinitions.h"
+
+#include <QFile>
+
+namespace winzarv::fuzz {
+
+namespace {
+
+// Sections beyond these are read by the same code as the first ones.
+constexpr int SectionsChecked = 8;
+
+QString DescribeEntry(const DirectiveEntry& e)
+{
+    return QStringLiteral("name '%1' x %2 y %3 file '%4' repeat %5")
+        .arg(e.name)
+        .arg(e.x)
+        .arg(e.y)
+        .arg(e.file)
+        .arg(e.repeat);
+}
+
+bool SameEntry(const DirectiveEntry& a, const DirectiveEntry& b)
+{
+    return a.name == b.name && a.x == b.x && a.y == b.y && a.file == b.file &&
+           a.repeat == b.repeat;
+}
+
+QByteArray ReadBack(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A directive file read whole and section by section in each editor mode;
+// every entry's row reads back as that entry, and a section saved reads back
+// with the same rows.
+void FuzzDirective(const QByteArray& data)
+{
+    const QString path = WriteScratch(QStringLiteral("WADINFO.TXT"), data);
+    DirectiveDocument document;
+    QString error;
+    FuzzCheck(ReadDirectiveFile(path, &document, &error), "directive",
+              "a directive file that exists reads", error);
+    for (const DirectiveSection& section : document.sections) {
+        FuzzCheck(section.entries.size() == section.lineNumbers.size(), "directive",
+                  "every entry has its line number");
+        for (const DirectiveEntry& entry : section.entries) {
+            FuzzCheck(!entry.name.isEmpty(), "directive", "entries have names");
+            const QString row =
+                FormatEntryLine(entry.name, entry.x, entry.y, entry.file, entry.repeat);
+            const DirectiveEntry back = ParseEntryLine(row);
+            FuzzCheck(SameEntry(back, entry), "directive", "an entry's row reads back as the entry",
+                      DescribeEntry(entry) + QStringLiteral(" -> '") + row +
+                          QStringLiteral("' -> ") + DescribeEntry(back));
+        }
+    }
+    for (int i = 0; i < document.sections.size() && i < SectionsChecked; ++i) {
+        const QString& name = document.sections.at(i).name;
+        for (int mode : {0, 1, 5, 7}) {
+            const SectionRows rows = LoadSectionRows(path, name, mode);
+            FuzzCheck(rows.fileRead && rows.error.isEmpty(), "directive",
+                      "a section of a file that exists loads", rows.error);
+        }
+    }
+    if (document.sections.isEmpty())
+        return;
+    const QString first = document.sections.first().name;
+    const SectionRows rows = LoadSectionRows(path, first, 0);
+    FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive",
+              "a section saves", error);
+    const SectionRows again = LoadSectionRows(path, first, 0);
+    FuzzCheck(again.found && again.rows == rows.rows, "directive",
+              "a saved section loads with the same rows",
+              rows.rows.join(QLatin1Char('|')) + QStringLiteral(" -> ") +
+                  again.rows.join(QLatin1Char('|')));
+}
+
+// A texture definition file read, written and read again gives the same
+// textures; so do the numeric form's conversions.
+void FuzzTextureDefs(const QByteArray& data)
+{
+    const QString path = WriteScratch(QStringLiteral("TEXTURE1.TXT"), data);
+    QList<TextureText> textures;
+    QString error;
+    FuzzCheck(ReadTextureDefinitionFile(path, &textures, &error), "texturedefs",
+              "a definition file that exists reads", error);
+    const QList<TextureDefinition> definitions = ToDefinitions(textures);
+    auto same = [](const QList<TextureDefinition>& a, const QList<TextureDefinition>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            if (a[i].name != b[i].name || a[i].width != b[i].width ||
+                a[i].height != b[i].height || a[i].patches.size() != b[i].patches.size())
+                return false;
+            for (qsizetype p = 0; p < a[i].patches.size(); ++p) {
+                const DecodedPatch& x = a[i].patches[p];
+                const DecodedPatch& y = b[i].patches[p];
+                if (x.name != y.name || x.x != y.x || x.y != y.y)
+                    return false;
+            }
+        }
+        return true;
+    };
+    FuzzCheck(same(ToDefinitions(FromDefinitions(definitions)), definitions), "texturedefs",
+              "the numeric form converts back the same");
+
+    const QString out = ScratchPath(QStringLiteral("TEXTURE2.TXT"));
+    const QString backup = ScratchPath(QStringLiteral("TEXTURE2.BAK"));
+    FuzzCheck(WriteTextureDefinitionFile(out, textures, backup, &error), "texturedefs",
+              "a definition file writes", error);
+    QList<TextureText> again;
+    FuzzCheck(ReadTextureDefinitionFile(out, &again, &error), "texturedefs",
+              "a written definition file reads", error);
+    FuzzCheck(same(ToDefinitions(again), definitions), "texturedefs",
+              "a written definition file reads back the same textures",
+              QString::fromLatin1(FormatTextureDefinitions(textures)));
+}
+
+// The input's first lines name a section, a key and a value and a second
+// section and key; the rest is the settings file. The value written reads
+// back, the file is untouched by a refused write, and the other key keeps
+// its value.
+void FuzzSettings(const QByteArray& data)
+{
+    QList<QByteArray> head = data.split('\n');
+    while (head.size() < 6)
+        head.append(QByteArray());
+    const QString section = QString::fromUtf8(head[0]);
+    const QString key = QString::fromUtf8(head[1]);
+    const QString value = QString::fromUtf8(head[2]);
+    const QString otherSection = QString::fromUtf8(head[3]);
+    const QString otherKey = QString::fromUtf8(head[4]);
+    QByteArray content;
+    for (qsizetype i = 5; i < head.size(); ++i)
+        content += head[i] + (i + 1 < head.size() ? "\n" : "");
+
+    const QString path = WriteScratch(QStringLiteral("winzarv.ini"), content);
+    Settings settings(path);
+    FuzzCheck(settings.GetIni(section, key).isEmpty(), "settings",
+              "nothing reads before the settings file is named");
+    settings.InitSettingsFile();
+    const QString before = settings.GetIni(section, key);
+    FuzzCheck(before == IniFile::valueIn(content, section, key).left(IniValueLimit), "settings",
+              "a value reads as the file holds it");
+    FuzzCheck(before.size() <= IniValueLimit, "settings", "values are cut to the limit");
+    const QString otherBefore = settings.GetIni(otherSection, otherKey);
+
+    settings.WriteIni(section, key, value);
+    if (!settings.lastWriteError().isEmpty()) {
+        FuzzCheck(ReadBack(path) == content, "settings", "a refused write leaves the file as it was");
+        return;
+    }
+    // Names that read as a comment or a section header once written cannot
+    // be read back by any profile reader; the program writes none.
+    const QString plainKey = key.trimmed();
+    const QString plainSection = section.trimmed();
+    if (plainKey.startsWith(QLatin1Char(';')) || plainKey.startsWith(QLatin1Char('[')))
+        return;
+    const QString expected = QString::fromUtf8(value.toUtf8().trimmed()).left(IniValueLimit);
+    FuzzCheck(settings.GetIni(section, key) == expected, "settings",
+              "a written value reads back", section + QLatin1Char('/') + key);
+    const bool sameKey =
+        plainSection.compare(otherSection.trimmed(), Qt::CaseInsensitive) == 0 &&
+        plainKey.compare(otherKey.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!sameKey)
+        FuzzCheck(settings.GetIni(otherSection, otherKey) == otherBefore, "settings",
+                  "a write keeps the other values", otherSection + QLatin1Char('/') + otherKey);
+}
+
+} // namespace winzarv::fuzz
