@@ -35,6 +35,17 @@ void Palette::index()
         exact_.insert(colours_.at(i) & 0xFFFFFF, static_cast<uint8_t>(i));
 }
 
+bool Palette::isColourTable(const QList<QRgb>& table) const
+{
+    if (table.size() != PaletteColours)
+        return false;
+    for (int i = 0; i < PaletteColours; ++i) {
+        if ((table.at(i) & 0xFFFFFF) != (colours_.at(i) & 0xFFFFFF))
+            return false;
+    }
+    return true;
+}
+
 uint8_t Palette::nearest(QRgb colour) const
 {
     const QRgb key = colour & 0xFFFFFF;

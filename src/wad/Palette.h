@@ -27,6 +27,10 @@ public:
     // it twice), or else of the nearest one.
     uint8_t nearest(QRgb colour) const;
     bool contains(QRgb colour) const { return exact_.contains(colour & 0xFFFFFF); }
+    // True when an indexed picture's colour table is this palette, so that
+    // its indices can be taken as they are (PLAYPAL holds some colours
+    // twice; only the index tells them apart).
+    bool isColourTable(const QList<QRgb>& table) const;
 
 private:
     void index();

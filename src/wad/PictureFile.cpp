@@ -51,12 +51,30 @@ int ReadFromBuffer(GifFileType* gif, GifByteType* data, int length)
     return static_cast<int>(available);
 }
 
+// An indexed image keeps its colour table and indices.
+bool IndexedRaster(const QImage& image, std::vector<GifColorType>& colours,
+                   std::vector<GifByteType>& raster)
+{
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() > 256)
+        return false;
+    for (const QRgb rgb : image.colorTable())
+        colours.push_back(GifColorType{static_cast<GifByteType>(qRed(rgb)),
+                                       static_cast<GifByteType>(qGreen(rgb)),
+                                       static_cast<GifByteType>(qBlue(rgb))});
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            raster[size_t(y) * image.width() + x] =
+                static_cast<GifByteType>(image.pixelIndex(x, y));
+    return true;
+}
+
 std::optional<QByteArray> EncodeGif(const QImage& image, QString* error)
 {
     QHash<QRgb, int> indexOf;
     std::vector<GifColorType> colours;
     std::vector<GifByteType> raster(size_t(image.width()) * image.height());
-    for (int y = 0; y < image.height(); ++y) {
+    const bool indexed = IndexedRaster(image, colours, raster);
+    for (int y = 0; !indexed && y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb rgb = image.pixel(x, y) & 0xFFFFFF;
             auto it = indexOf.find(rgb);
@@ -112,6 +130,26 @@ int TransparentIndex(const SavedImage& image)
     return NO_TRANSPARENT_COLOR;
 }
 
+QImage IndexedGifImage(const SavedImage& frame, const ColorMapObject& map)
+{
+    const GifImageDesc& desc = frame.ImageDesc;
+    QImage image(desc.Width, desc.Height, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < map.ColorCount && i < 256; ++i)
+        table << qRgb(map.Colors[i].Red, map.Colors[i].Green, map.Colors[i].Blue);
+    while (table.size() < 256)
+        table << qRgb(0, 0, 0);
+    // A GIF's colour map has a power of two of entries: a 256-colour palette
+    // fills it exactly.
+    image.setColorTable(table.mid(0, qMax<qsizetype>(map.ColorCount, 1)));
+    for (int y = 0; y < desc.Height; ++y)
+        for (int x = 0; x < desc.Width; ++x) {
+            const int index = frame.RasterBits[size_t(y) * desc.Width + x];
+            image.setPixel(x, y, index < map.ColorCount ? index : 0);
+        }
+    return image;
+}
+
 std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
 {
     GifInput input{&bytes};
@@ -133,6 +171,11 @@ std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
             *error = QStringLiteral("GIF file without colours or pixels");
         } else {
             const int transparent = TransparentIndex(frame);
+            if (transparent == NO_TRANSPARENT_COLOR) {
+                result = IndexedGifImage(frame, *map);
+                DGifCloseFile(gif, &code);
+                return result;
+            }
             // DGifSlurp has put the rows of an interlaced image in order.
             QImage image(desc.Width, desc.Height, QImage::Format_ARGB32);
             for (int r = 0; r < desc.Height; ++r) {
@@ -176,8 +219,10 @@ bool WritePictureFile(const QString& path, const QImage& image, PictureFormat fo
     } else {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-        if (!rgb.save(&buffer, format == PictureFormat::Bmp ? "BMP" : "PPM")) {
+        const bool keepIndexed =
+            format == PictureFormat::Bmp && image.format() == QImage::Format_Indexed8;
+        const QImage out = keepIndexed ? image : image.convertToFormat(QImage::Format_RGB888);
+        if (!out.save(&buffer, format == PictureFormat::Bmp ? "BMP" : "PPM")) {
             *error = QStringLiteral("cannot encode the picture for %1").arg(path);
             return false;
         }
@@ -234,7 +279,9 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
     const qsizetype area = qsizetype(picture.width) * picture.height;
     picture.pixels = QByteArray(area, '\0');
     picture.opaque = QByteArray(area, '\0');
-    const QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+    const bool indexed =
+        image.format() == QImage::Format_Indexed8 && palette.isColourTable(image.colorTable());
+    const QImage rgb = indexed ? image : image.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             const QRgb pixel = rgb.pixel(x, y);
@@ -243,11 +290,40 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
             if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF))
                 continue;
             const qsizetype at = qsizetype(y) * picture.width + x;
-            picture.pixels[at] = static_cast<char>(palette.nearest(pixel));
+            picture.pixels[at] =
+                static_cast<char>(indexed ? rgb.pixelIndex(x, y) : palette.nearest(pixel));
             picture.opaque[at] = 1;
         }
     }
     return picture;
+}
+
+QImage FlatToImage(const QByteArray& flat, const Palette& palette)
+{
+    const int height = static_cast<int>(flat.size() / FlatSide);
+    QImage image(FlatSide, height, QImage::Format_Indexed8);
+    QList<QRgb> table;
+    for (int i = 0; i < PaletteColours; ++i)
+        table << palette.colour(i);
+    image.setColorTable(table);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < FlatSide; ++x)
+            image.setPixel(x, y, static_cast<uint8_t>(flat[qsizetype(y) * FlatSide + x]));
+    return image;
+}
+
+QByteArray ImageToFlat(const QImage& image, const Palette& palette)
+{
+    const bool indexed =
+        image.format() == QImage::Format_Indexed8 && palette.isColourTable(image.colorTable());
+    const QImage rgb = indexed ? image : image.convertToFormat(QImage::Format_RGB32);
+    QByteArray pixels;
+    pixels.reserve(qsizetype(image.width()) * image.height());
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            pixels.append(static_cast<char>(indexed ? rgb.pixelIndex(x, y)
+                                                    : palette.nearest(rgb.pixel(x, y))));
+    return pixels;
 }
 
 } // namespace winzarv

@@ -29,8 +29,16 @@ bool WritePictureFile(const QString& path, const QImage& image, PictureFormat fo
 // Reads any of the three formats, told apart by their content.
 std::optional<QImage> ReadPictureFile(const QString& path, QString* error);
 
+// A true-colour image, transparent pixels in the transparent colour.
 QImage PictureToImage(const DoomPicture& picture, const Palette& palette, QRgb transparent);
-// Exact palette colours map to their index, others to the nearest colour.
+// A flat as an indexed image whose colour table is the palette: BMP and GIF
+// files keep its indices exactly (PPM keeps its colours).
+QImage FlatToImage(const QByteArray& flat, const Palette& palette);
+// The flat's palette indices, row after row: taken as they are from an
+// indexed image of the palette, else every colour mapped to the palette.
+QByteArray ImageToFlat(const QImage& image, const Palette& palette);
+// Exact palette colours map to their index, others to the nearest colour;
+// an indexed image of the palette keeps its indices.
 DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb transparent,
                            int leftOffset, int topOffset);
 

@@ -390,13 +390,7 @@ std::optional<QByteArray> Build::pictureData(const QString& path, const Directiv
                      .arg(image->width())
                      .arg(image->height()));
         // Flats have no transparent pixels: every colour maps to the palette.
-        QByteArray pixels;
-        pixels.reserve(qsizetype(image->width()) * image->height());
-        const QImage rgb = image->convertToFormat(QImage::Format_RGB32);
-        for (int y = 0; y < rgb.height(); ++y)
-            for (int x = 0; x < rgb.width(); ++x)
-                pixels.append(static_cast<char>(palette_->nearest(rgb.pixel(x, y))));
-        return pixels;
+        return ImageToFlat(*image, *palette_);
     }
     const int x = entry.x == NoOffset ? 0 : entry.x;
     const int y = entry.y == NoOffset ? 0 : entry.y;

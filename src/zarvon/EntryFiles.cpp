@@ -36,3 +36,14 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
 }
 
 } // namespace winzarv
+
+namespace winzarv {
+
+bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
+               const Palette& palette, QString* error)
+{
+    return WritePictureFile(PathToWrite(path), FlatToImage(flat, palette),
+                            context.options().pictureFormat, error);
+}
+
+} // namespace winzarv

@@ -17,4 +17,9 @@ bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
                   const Palette& palette, QString* error);
 
+// A flat as an indexed picture of the palette (its indices kept exactly in
+// BMP and GIF files).
+bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
+               const Palette& palette, QString* error);
+
 } // namespace winzarv

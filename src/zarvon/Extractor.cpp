@@ -279,7 +279,10 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
         return false;
     const QString extension = PictureExtension(context_.options().pictureFormat);
     const QString part = filePart(section, name, extension);
-    if (!WritePicture(context_, QDir(dir).filePath(part + extension), *picture, *palette_, &error))
+    const QString path = QDir(dir).filePath(part + extension);
+    const bool written = flat ? WriteFlat(context_, path, data, *palette_, &error)
+                              : WritePicture(context_, path, *picture, *palette_, &error);
+    if (!written)
         return fail(error);
     addRow(section, index, part, x, y, false);
     return true;

@@ -80,6 +80,37 @@ private Q_SLOTS:
         QVERIFY(back == picture);
     }
 
+    void flatsKeepTheirIndices_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("BMP") << int(PictureFormat::Bmp);
+        QTest::newRow("GIF") << int(PictureFormat::Gif);
+    }
+
+    void flatsKeepTheirIndices()
+    {
+        // Indices 0 and 247 are both black, as in Doom's PLAYPAL.
+        QByteArray playpal(768, '\0');
+        for (int i = 1; i < 256; ++i)
+            playpal[3 * i] = i == 247 ? 0 : static_cast<char>(i);
+        QString error;
+        const Palette palette = *Palette::fromPlaypal(playpal, &error);
+        QByteArray flat(4096, '\0');
+        for (int i = 0; i < flat.size(); ++i)
+            flat[i] = static_cast<char>(i % 3 == 0 ? 247 : i & 0xFF);
+        QFETCH(int, format);
+        QTemporaryDir dir;
+        const QString path =
+            dir.filePath(QStringLiteral("FLAT") + PictureExtension(PictureFormat(format)));
+        QVERIFY2(WritePictureFile(path, FlatToImage(flat, palette), PictureFormat(format), &error),
+                 qPrintable(error));
+        const std::optional<QImage> image = ReadPictureFile(path, &error);
+        QVERIFY2(image, qPrintable(error));
+        QCOMPARE(ImageToFlat(*image, palette), flat);
+        // A true-colour file maps black to the first black.
+        QCOMPARE(ImageToFlat(image->convertToFormat(QImage::Format_RGB32), palette).at(0), '\0');
+    }
+
     void interlacedGifWithTransparency()
     {
         // Written with giflib directly: 1 x 10, interlaced, index 2 transparent.

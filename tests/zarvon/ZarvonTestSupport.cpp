@@ -1,0 +1,34 @@
+#include "ZarvonTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+QStringList ReadLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<missing %1>").arg(path)};
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments)
+{
+    QFile::remove(QDir(workDir).filePath(QStringLiteral("output.txt")));
+    QFile::remove(QDir(workDir).filePath(QStringLiteral("error.txt")));
+    QProcess process;
+    process.setWorkingDirectory(workDir);
+    process.start(QStringLiteral(ZARVON_PIF), QStringList{QStringLiteral("-output")} + arguments);
+    ZarvonRun run;
+    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.output = ReadLines(QDir(workDir).filePath(QStringLiteral("output.txt")));
+    run.errors = ReadLines(QDir(workDir).filePath(QStringLiteral("error.txt")));
+    return run;
+}

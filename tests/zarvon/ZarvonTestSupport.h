@@ -1,0 +1,20 @@
+#pragma once
+// Running the tool as the window does, and reading what it reports.
+
+#include <QString>
+#include <QStringList>
+
+struct ZarvonRun
+{
+    int exitCode = -1;
+    QStringList output; // output.txt
+    QStringList errors; // error.txt
+    QString errorText() const { return errors.join(QLatin1Char('\n')); }
+    QString outputText() const { return output.join(QLatin1Char('\n')); }
+};
+
+// Runs zarvon.pif with -output and the arguments in `workDir`, and reads the
+// two report files (which must exist after every run).
+ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments);
+// The lines of a text file; CR LF line ends are checked by the caller.
+QStringList ReadLines(const QString& path);

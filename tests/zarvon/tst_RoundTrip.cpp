@@ -1,0 +1,210 @@
+// Both Freedoom IWADs taken apart into a data directory and built again as
+// IWADs: every entry of the rebuilt WAD decodes to the same data.
+
+#include "shared/directive/DirectiveFile.h"
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+#include "wad/Sound.h"
+#include "wad/TextureLump.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
+#include "ZarvonTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace winzarv;
+
+namespace {
+
+// Entries by name and occurrence ("THINGS/3"), markers left out: the
+// rebuilt WAD keeps the outer range markers only.
+QHash<QString, int> EntriesByName(const WadFile& wad)
+{
+    QHash<QString, int> byName;
+    QHash<QString, int> seen;
+    for (int i = 0; i < wad.count(); ++i) {
+        const QString name = wad.entry(i).name.toUpper();
+        if (wad.entry(i).size == 0 && IsMarkerName(name))
+            continue;
+        byName.insert(QStringLiteral("%1/%2").arg(name).arg(seen[name]++), i);
+    }
+    return byName;
+}
+
+QString ComparePictures(const QByteArray& a, const QByteArray& b, const Palette& palette)
+{
+    QString error;
+    const std::optional<DoomPicture> p = DecodePicture(a, &error);
+    const std::optional<DoomPicture> q = DecodePicture(b, &error);
+    if (!p || !q)
+        return QStringLiteral("does not decode: ") + error;
+    if (p->width != q->width || p->height != q->height || p->leftOffset != q->leftOffset ||
+        p->topOffset != q->topOffset)
+        return QStringLiteral("size or offsets differ");
+    if (p->opaque != q->opaque)
+        return QStringLiteral("transparent pixels differ");
+    // The file holds colours: palette indices of the same colour (PLAYPAL
+    // holds a few twice) are the same pixel.
+    for (qsizetype i = 0; i < p->pixels.size(); ++i) {
+        if (p->opaque[i] &&
+            palette.colour(uint8_t(p->pixels[i])) != palette.colour(uint8_t(q->pixels[i])))
+            return QStringLiteral("pixel %1 differs").arg(i);
+    }
+    return QString();
+}
+
+QString CompareSounds(const QByteArray& a, const QByteArray& b)
+{
+    QString error;
+    const std::optional<DmxSound> p = DecodeDmxSound(a, &error);
+    const std::optional<DmxSound> q = DecodeDmxSound(b, &error);
+    if (!p || !q)
+        return QStringLiteral("does not decode: ") + error;
+    return *p == *q ? QString() : QStringLiteral("rate or samples differ");
+}
+
+// Texture definitions as text: name, size and each patch by name and place.
+QStringList TextureText(const WadFile& wad, const QString& list)
+{
+    QString error;
+    const std::optional<QByteArray> lump = wad.find(list);
+    if (!lump)
+        return {};
+    const QStringList pnames =
+        DecodePatchNames(wad.find(QStringLiteral("PNAMES")).value_or(QByteArray()), &error)
+            .value_or(QStringList());
+    const auto textures = DecodeTextureLump(*lump, int(pnames.size()), &error);
+    if (!textures)
+        return {QStringLiteral("broken: ") + error};
+    QStringList text;
+    for (const TextureLumpEntry& t : *textures) {
+        QString line = QStringLiteral("%1 %2 %3").arg(t.name).arg(t.width).arg(t.height);
+        for (const TexturePatch& p : t.patches)
+            line += QStringLiteral(" %1@%2,%3").arg(pnames.at(p.patch)).arg(p.x).arg(p.y);
+        text << line;
+    }
+    return text;
+}
+
+int RowCount(const QString& wadinfo, const QString& section)
+{
+    return int(LoadSectionRows(wadinfo, section, 0).rows.size());
+}
+
+} // namespace
+
+class TestRoundTrip : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("iwad");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QList<int>>("counts"); // sprites, patches, graphics, flats
+        QTest::newRow("freedoom1")
+            << QStringLiteral("freedoom1.wad") << QStringLiteral("DOOM.WAD") << QList<int>();
+        // Graphics: the 329 entries from TITLEPIC to CWILV31 are all pictures.
+        QTest::newRow("freedoom2") << QStringLiteral("freedoom2.wad") << QStringLiteral("DOOM2.WAD")
+                                   << QList<int>{1461, 993, 329, 233};
+    }
+
+    void roundTrip()
+    {
+        QFETCH(QString, iwad);
+        QFETCH(QString, link);
+        QFETCH(QList<int>, counts);
+        const QString source = QDir(QStringLiteral(FREEDOOM_DIR)).filePath(iwad);
+        if (!QFile::exists(source))
+            QSKIP("Freedoom is not installed");
+        QTemporaryDir work;
+        QDir dir(work.path());
+        QVERIFY(dir.mkpath(QStringLiteral("game")) && dir.mkpath(QStringLiteral("data")));
+        QVERIFY(QFile::link(source, dir.filePath(QStringLiteral("game/") + link)));
+        const QStringList global{QStringLiteral("-v3"),
+                                 QStringLiteral("-select"),
+                                 QStringLiteral("255"),
+                                 QStringLiteral("-bmp"),
+                                 QStringLiteral("-wav"),
+                                 QStringLiteral("-rgb"),
+                                 QStringLiteral("0"),
+                                 QStringLiteral("255"),
+                                 QStringLiteral("255"),
+                                 QStringLiteral("-dir"),
+                                 dir.filePath(QStringLiteral("data")),
+                                 QStringLiteral("-doom"),
+                                 dir.filePath(QStringLiteral("game"))};
+        const ZarvonRun extract = RunZarvon(
+            work.path(), global + QStringList{QStringLiteral("-extract"),
+                                              dir.filePath(QStringLiteral("game/") + link)});
+        QVERIFY2(extract.exitCode == 0, qPrintable(extract.errorText()));
+        const QString wadinfo = dir.filePath(QStringLiteral("data/wadinfo.txt"));
+        QVERIFY(QFile::exists(wadinfo));
+        if (!counts.isEmpty()) {
+            QCOMPARE(RowCount(wadinfo, QStringLiteral("SPRITES")), counts[0]);
+            QCOMPARE(RowCount(wadinfo, QStringLiteral("PATCHES")), counts[1]);
+            QCOMPARE(RowCount(wadinfo, QStringLiteral("GRAPHICS")), counts[2]);
+            QCOMPARE(RowCount(wadinfo, QStringLiteral("FLATS")), counts[3]);
+        }
+        // The window names the directive file in upper case.
+        const QString rebuilt = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun make = RunZarvon(
+            work.path(),
+            global + QStringList{QStringLiteral("-iwad"), QStringLiteral("-make"),
+                                 dir.filePath(QStringLiteral("data/WADINFO.TXT")), rebuilt});
+        QVERIFY2(make.exitCode == 0, qPrintable(make.errorText()));
+
+        QString error;
+        const std::optional<WadFile> original = WadFile::fromFile(source, &error);
+        const std::optional<WadFile> built = WadFile::fromFile(rebuilt, &error);
+        QVERIFY2(original && built, qPrintable(error));
+        QCOMPARE(built->type(), WadType::Iwad);
+        const Palette palette =
+            *Palette::fromPlaypal(*original->find(QStringLiteral("PLAYPAL")), &error);
+        const QHash<QString, int> before = EntriesByName(*original);
+        const QHash<QString, int> after = EntriesByName(*built);
+        QCOMPARE(after.size(), before.size());
+        const WadLayout layout = ClassifyWad(*original);
+        QStringList differences;
+        for (auto it = before.cbegin(); it != before.cend(); ++it) {
+            if (!after.contains(it.key())) {
+                differences << it.key() + QStringLiteral(": missing");
+                continue;
+            }
+            const QByteArray a = original->data(it.value());
+            const QByteArray b = built->data(after.value(it.key()));
+            QString why;
+            switch (layout.kinds[it.value()]) {
+            case EntryKind::Graphic:
+            case EntryKind::Sprite:
+            case EntryKind::Patch:
+                why = ComparePictures(a, b, palette);
+                break;
+            case EntryKind::Sound:
+                why = CompareSounds(a, b);
+                break;
+            case EntryKind::TextureList:
+            case EntryKind::PatchNames:
+                break; // compared as definitions below
+            default:
+                if (a != b)
+                    why = QStringLiteral("bytes differ");
+                break;
+            }
+            if (!why.isEmpty())
+                differences << it.key() + QStringLiteral(": ") + why;
+        }
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 20).join(QLatin1Char('\n'))));
+        for (const QString& list : {QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2")})
+            QCOMPARE(TextureText(*built, list), TextureText(*original, list));
+        QCOMPARE(built->find(QStringLiteral("PNAMES")), original->find(QStringLiteral("PNAMES")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRoundTrip)
+#include "tst_RoundTrip.moc"
