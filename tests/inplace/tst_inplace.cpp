@@ -1,0 +1,717 @@
+// Join, merge, completion and restore on real files: a copy of freedoom2.wad
+// and small WADs made here. The fault test kills a merge in a child process
+// after each of its writes.
+
+#include "inplace/InPlaceFile.h"
+#include "inplace/InPlaceOperations.h"
+#include "wad/TextureLump.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+using namespace winzarv;
+
+namespace {
+
+using Listing = QList<QPair<QString, QByteArray>>;
+
+const QString kFreedoom2 = QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad");
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray Sha1(const QString& path)
+{
+    return QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex();
+}
+
+WadFile ReadWad(const QString& path)
+{
+    QString error;
+    std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+    if (!wad)
+        qWarning("%s", qPrintable(error));
+    return wad.value_or(WadFile());
+}
+
+Listing ListingOf(const WadFile& wad)
+{
+    Listing listing;
+    for (int i = 0; i < wad.count(); ++i)
+        listing.append({wad.entry(i).name.toUpper(), wad.data(i)});
+    return listing;
+}
+
+QStringList Names(const Listing& listing)
+{
+    QStringList names;
+    for (const auto& entry : listing)
+        names << entry.first;
+    return names;
+}
+
+// A valid 1 x 1 Doom picture of one colour.
+QByteArray Picture(quint8 colour)
+{
+    return QByteArray::fromHex("0100 0100 0000 0000 0c000000 00 01 00") + char(colour) +
+           QByteArray::fromHex("00 ff");
+}
+
+QByteArray Flat(quint8 colour)
+{
+    return QByteArray(4096, char(colour));
+}
+
+QByteArray MakeWad(WadType type, const Listing& entries)
+{
+    WadWriter writer(type);
+    for (const auto& [name, data] : entries)
+        writer.add(name, data);
+    return writer.toBytes();
+}
+
+TextureLumpEntry Texture(const QString& name, int width, int height,
+                         const QList<TexturePatch>& patches)
+{
+    TextureLumpEntry texture;
+    texture.name = name;
+    texture.width = width;
+    texture.height = height;
+    texture.patches = patches;
+    return texture;
+}
+
+// Every texture of TEXTURE1 and TEXTURE2 with its patches by name.
+QStringList ResolvedTextures(const WadFile& wad)
+{
+    QString error;
+    const QStringList names =
+        DecodePatchNames(wad.find("PNAMES").value_or(QByteArray()), &error).value_or(QStringList());
+    QStringList out;
+    for (const char* lump : {"TEXTURE1", "TEXTURE2"}) {
+        const std::optional<QByteArray> data = wad.find(lump);
+        if (!data)
+            continue;
+        for (const TextureLumpEntry& t : DecodeTextureLump(*data, int(names.size()), &error)
+                                             .value_or(QList<TextureLumpEntry>())) {
+            QString text =
+                QStringLiteral("%1 %2 %3x%4:").arg(lump, t.name).arg(t.width).arg(t.height);
+            for (const TexturePatch& p : t.patches)
+                text += QStringLiteral(" %1@%2,%3").arg(names.value(p.patch)).arg(p.x).arg(p.y);
+            out << text;
+        }
+    }
+    return out;
+}
+
+int IndexOf(const WadFile& wad, const QString& name)
+{
+    return wad.indexOf(name);
+}
+
+// What the changes PWAD of a base WAD replaces and adds.
+struct Changes
+{
+    QString level;   // its first level
+    QString sprite;  // its first sprite
+    QString flat;    // its first flat
+    QString texture; // the second texture of TEXTURE1
+    QString oldPatch;
+    QByteArray pwad;
+};
+
+const QStringList kNewLevelLumps = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SECTORS"};
+
+// A PWAD that replaces a level (by one of five entries), a sprite, a flat, a
+// texture and DEMO1, and adds a lump, a flat, a patch and a texture. Its
+// PNAMES lists the patches in another order than the base.
+Changes ChangesFor(const WadFile& base)
+{
+    Changes changes;
+    const WadLayout layout = ClassifyWad(base);
+    for (int i = 0; i < base.count(); ++i) {
+        const QString name = base.entry(i).name;
+        if (layout.kinds[i] == EntryKind::MapMarker && changes.level.isEmpty())
+            changes.level = name;
+        if (layout.kinds[i] == EntryKind::Sprite && changes.sprite.isEmpty())
+            changes.sprite = name;
+        if (layout.kinds[i] == EntryKind::Flat && changes.flat.isEmpty())
+            changes.flat = name;
+    }
+    QString error;
+    const QStringList patches = *DecodePatchNames(*base.find("PNAMES"), &error);
+    changes.oldPatch = patches.first();
+    changes.texture = DecodeTextureLump(*base.find("TEXTURE1"), -1, &error)->at(1).name;
+
+    Listing pwad{{changes.level, {}}};
+    for (const QString& lump : kNewLevelLumps)
+        pwad.append({lump, "new " + lump.toLatin1()});
+    pwad << Listing{{"DEMO1", "new demo"},   {"ZZLUMP", "added lump"},
+                    {"SS_START", {}},        {changes.sprite, Picture(1)},
+                    {"SS_END", {}},          {"FF_START", {}},
+                    {changes.flat, Flat(2)}, {"ZZFLAT", Flat(3)},
+                    {"FF_END", {}},          {"PP_START", {}},
+                    {"ZZPATCH", Picture(4)}, {"PP_END", {}}};
+    pwad.append({"PNAMES", EncodePatchNames({"ZZPATCH", changes.oldPatch})});
+    pwad.append(
+        {"TEXTURE1", EncodeTextureLump({Texture(changes.texture, 64, 128, {{0, 0, 0}, {8, 16, 1}}),
+                                        Texture("ZZTEX", 32, 32, {{0, 0, 0}})})});
+    changes.pwad = MakeWad(WadType::Pwad, pwad);
+    return changes;
+}
+
+// A small main WAD with what the freedoom IWADs have: levels, texture lists,
+// and sprite, patch and flat ranges with nested ranges.
+QByteArray SmallMainWad()
+{
+    Listing entries;
+    for (const QString level : {"MAP01", "MAP02"}) {
+        entries.append({level, {}});
+        for (const QString& lump : MapLumpNames().mid(0, 10))
+            entries.append({lump, (level + " " + lump).toLatin1()});
+    }
+    entries << Listing{{"DEMO1", "demo"},
+                       {"PNAMES", EncodePatchNames({"WALLPAT", "DOORPAT"})},
+                       {"TEXTURE1", EncodeTextureLump({Texture("AASHITTY", 8, 8, {{0, 0, 0}}),
+                                                       Texture("WALL1", 64, 64, {{0, 0, 0}}),
+                                                       Texture("DOOR1", 64, 64, {{0, 0, 1}})})},
+                       {"S_START", {}},
+                       {"TROOA1", Picture(10)},
+                       {"TROOB1", Picture(11)},
+                       {"S_END", {}},
+                       {"P_START", {}},
+                       {"P1_START", {}},
+                       {"WALLPAT", Picture(12)},
+                       {"DOORPAT", Picture(13)},
+                       {"P1_END", {}},
+                       {"P_END", {}},
+                       {"F_START", {}},
+                       {"F1_START", {}},
+                       {"FLAT1", Flat(14)},
+                       {"FLAT2", Flat(15)},
+                       {"F1_END", {}},
+                       {"F_END", {}}};
+    return MakeWad(WadType::Iwad, entries);
+}
+
+// The listing without the entries a merge of ChangesFor() touches.
+Listing Untouched(const WadFile& wad, const Changes& changes)
+{
+    const QSet<QString> changed{changes.sprite, changes.flat, "DEMO1",  "TEXTURE1",
+                                "PNAMES",       "ZZLUMP",     "ZZFLAT", "ZZPATCH"};
+    Listing listing;
+    const int level = IndexOf(wad, changes.level);
+    for (int i = 0; i < wad.count(); ++i) {
+        const QString name = wad.entry(i).name.toUpper();
+        if (i == level) {
+            while (i + 1 < wad.count() && IsMapLumpName(wad.entry(i + 1).name))
+                ++i;
+            continue;
+        }
+        if (!changed.contains(name))
+            listing.append({name, wad.data(i)});
+    }
+    return listing;
+}
+
+bool Between(const WadFile& wad, const QString& name, const QString& after, const QString& before)
+{
+    const int at = IndexOf(wad, name);
+    return at > IndexOf(wad, after) && at < IndexOf(wad, before) && IndexOf(wad, after) >= 0;
+}
+
+struct Child
+{
+    int exitCode = -1;
+    QString errors;
+};
+
+// One operation in its own process: the zarvon tool, or the helper.
+Child RunChild(const QString& gameDir, const QStringList& operation, int faultAfterWrites = 0)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ZARVON_FAULT_AFTER_WRITES");
+    if (faultAfterWrites > 0)
+        env.insert("ZARVON_FAULT_AFTER_WRITES", QString::number(faultAfterWrites));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(gameDir);
+#ifdef ZARVON_PATH
+    process.start(ZARVON_PATH, QStringList{"-doom", gameDir} + operation);
+#else
+    QStringList args = operation;
+    args[0] = args[0].mid(1); // "-merge" -> "merge"
+    args.insert(1, gameDir + "/DOOM2.WAD");
+    process.start(INPLACE_HELPER_PATH, args);
+#endif
+    Child child;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        child.exitCode = process.exitCode();
+    child.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return child;
+}
+
+bool CopyFile(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    return QFile::copy(from, to) && QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+QMap<QString, QByteArray> DirectoryHashes(const QString& dir)
+{
+    QMap<QString, QByteArray> hashes;
+    for (const QString& name : QDir(dir).entryList(QDir::Files))
+        hashes.insert(name, Sha1(dir + "/" + name));
+    return hashes;
+}
+
+} // namespace
+
+class TestInPlace : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void mergeIntoFreedoomAndRestore();
+    void joinTwoPwadsAndRestore();
+    void appCompletesSpritesAndFlatsAndRestore();
+    void twoChangesUndoneByTwoRestores();
+    void refusalsChangeNothing_data();
+    void refusalsChangeNothing();
+    void mergeKilledAtEveryWrite_data();
+    void mergeKilledAtEveryWrite();
+    void restoreKilledAfterEachWrite();
+};
+
+void TestInPlace::mergeIntoFreedoomAndRestore()
+{
+    if (!QFile::exists(kFreedoom2))
+        QSKIP("freedoom2.wad is not installed");
+    QTemporaryDir dir;
+    const QString main = dir.filePath("DOOM2.WAD");
+    QVERIFY(CopyFile(kFreedoom2, main));
+    const WadFile base = ReadWad(main);
+    const Changes changes = ChangesFor(base);
+    QVERIFY(WriteBytes(dir.filePath("new.wad"), changes.pwad));
+
+    const InPlaceResult result = MergeIntoMainWad(main, dir.filePath("new.wad"));
+    QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
+    QVERIFY(result.output.contains("Levels replaced: " + changes.level));
+    const WadFile merged = ReadWad(main);
+    QCOMPARE(merged.type(), WadType::Iwad);
+    QVERIFY(merged.problems().isEmpty());
+    // Every other entry is there as it was, in its order.
+    QCOMPARE(Untouched(merged, changes), Untouched(base, changes));
+
+    // The level is replaced whole: its marker, the five new entries, then the
+    // next level.
+    const int level = IndexOf(merged, changes.level);
+    for (int i = 0; i < kNewLevelLumps.size(); ++i) {
+        QCOMPARE(merged.entry(level + 1 + i).name, kNewLevelLumps[i]);
+        QCOMPARE(merged.data(level + 1 + i), "new " + kNewLevelLumps[i].toLatin1());
+    }
+    QVERIFY(IsMapName(merged.entry(level + 1 + int(kNewLevelLumps.size())).name));
+    // One range each, the nested ones kept whole.
+    QVERIFY(Between(merged, changes.sprite, "S_START", "S_END"));
+    QCOMPARE(merged.data(IndexOf(merged, changes.sprite)), Picture(1));
+    QCOMPARE(IndexOf(merged, "SS_START"), -1);
+    QVERIFY(Between(merged, changes.flat, "F1_START", "F1_END"));
+    QCOMPARE(merged.data(IndexOf(merged, changes.flat)), Flat(2));
+    QVERIFY(Between(merged, "ZZFLAT", "F3_END", "F_END"));
+    QVERIFY(Between(merged, "ZZPATCH", "P3_END", "P_END"));
+    QCOMPARE(*merged.find("DEMO1"), QByteArray("new demo"));
+    QCOMPARE(*merged.find("ZZLUMP"), QByteArray("added lump"));
+    QCOMPARE(ClassifyWad(merged).problems, ClassifyWad(base).problems);
+    // Textures by name: the new definition in the old one's place, patches
+    // found by their names in the rebuilt PNAMES.
+    QStringList textures = ResolvedTextures(base);
+    const int replaced =
+        int(textures.indexOf(QRegularExpression("TEXTURE1 " + changes.texture + " .*")));
+    QVERIFY(replaced > 0);
+    textures[replaced] = QStringLiteral("TEXTURE1 %1 64x128: ZZPATCH@0,0 %2@8,16")
+                             .arg(changes.texture, changes.oldPatch);
+    textures.insert(int(textures.lastIndexOf(QRegularExpression("TEXTURE1 .*"))) + 1,
+                    "TEXTURE1 ZZTEX 32x32: ZZPATCH@0,0");
+    QCOMPARE(ResolvedTextures(merged), textures);
+    QString error;
+    QCOMPARE(*DecodePatchNames(*merged.find("PNAMES"), &error),
+             *DecodePatchNames(*base.find("PNAMES"), &error) + QStringList{"ZZPATCH"});
+
+    const InPlaceResult restored = RestoreWad(main);
+    QVERIFY2(restored.ok(), qPrintable(restored.errors.join('\n')));
+    QCOMPARE(QFileInfo(main).size(), QFileInfo(kFreedoom2).size());
+    QCOMPARE(Sha1(main), Sha1(kFreedoom2));
+}
+
+// Two PWADs joined: the whole directory that results, entry by entry.
+void TestInPlace::joinTwoPwadsAndRestore()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("target.wad");
+    const QString source = dir.filePath("source.wad");
+    const QByteArray oldTexture = EncodeTextureLump({Texture("TEXA", 16, 16, {{0, 0, 0}})});
+    QVERIFY(WriteBytes(target, MakeWad(WadType::Pwad, {{"MAP01", {}},
+                                                       {"THINGS", "t1"},
+                                                       {"LINEDEFS", "l1"},
+                                                       {"SIDEDEFS", "s1"},
+                                                       {"VERTEXES", "v1"},
+                                                       {"SECTORS", "c1"},
+                                                       {"LUMPA", "old a"},
+                                                       {"SS_START", {}},
+                                                       {"SPRTA1", Picture(1)},
+                                                       {"SS_END", {}},
+                                                       {"PNAMES", EncodePatchNames({"PA"})},
+                                                       {"TEXTURE1", oldTexture}})));
+    QVERIFY(WriteBytes(
+        source, MakeWad(WadType::Pwad,
+                        {{"MAP01", {}},
+                         {"THINGS", "t2"},
+                         {"LINEDEFS", "l2"},
+                         {"SIDEDEFS", "s2"},
+                         {"MAP02", {}},
+                         {"THINGS", "t3"},
+                         {"LUMPA", "new a"},
+                         {"LUMPB", "new b"},
+                         {"SS_START", {}},
+                         {"SPRTA1", Picture(2)},
+                         {"SPRTB1", Picture(3)},
+                         {"SS_END", {}},
+                         {"FF_START", {}},
+                         {"FLATX", Flat(4)},
+                         {"FF_END", {}},
+                         {"PNAMES", EncodePatchNames({"PB", "PA"})},
+                         {"TEXTURE1", EncodeTextureLump({Texture("TEXA", 32, 8, {{1, 2, 0}}),
+                                                         Texture("TEXB", 8, 8, {{0, 0, 1}})})}})));
+    const QByteArray before = Sha1(target);
+    const QByteArray sourceBefore = Sha1(source);
+
+    const InPlaceResult result = JoinWads(target, source);
+    QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
+    const WadFile joined = ReadWad(target);
+    QCOMPARE(joined.type(), WadType::Pwad);
+    const Listing expected{{"MAP01", {}},
+                           {"THINGS", "t2"},
+                           {"LINEDEFS", "l2"},
+                           {"SIDEDEFS", "s2"},
+                           {"MAP02", {}},
+                           {"THINGS", "t3"},
+                           {"LUMPA", "new a"},
+                           {"SS_START", {}},
+                           {"SPRTA1", Picture(2)},
+                           {"SPRTB1", Picture(3)},
+                           {"SS_END", {}},
+                           {"PNAMES", EncodePatchNames({"PA", "PB"})},
+                           {"TEXTURE1", EncodeTextureLump({Texture("TEXA", 32, 8, {{1, 2, 1}}),
+                                                           Texture("TEXB", 8, 8, {{0, 0, 0}})})},
+                           {"LUMPB", "new b"},
+                           {"FF_START", {}},
+                           {"FLATX", Flat(4)},
+                           {"FF_END", {}}};
+    QCOMPARE(Names(ListingOf(joined)), Names(expected));
+    QCOMPARE(ListingOf(joined), expected);
+    QCOMPARE(Sha1(source), sourceBefore);
+
+    QVERIFY(RestoreWad(target).ok());
+    QCOMPARE(Sha1(target), before);
+}
+
+// -app: the main WAD's sprites and flats the PWAD lacks, inside its own
+// ranges; frames the PWAD gives are not mixed with the main WAD's; the
+// flats in the main WAD's order, for the animated ones.
+void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
+{
+    if (!QFile::exists(kFreedoom2))
+        QSKIP("freedoom2.wad is not installed");
+    QTemporaryDir dir;
+    const QString pwad = dir.filePath("mine.wad");
+    QVERIFY(WriteBytes(pwad, MakeWad(WadType::Pwad, {{"MYLUMP", "mine"},
+                                                     {"SS_START", {}},
+                                                     {"TROOA1", Picture(1)},
+                                                     {"MYSPA0", Picture(2)},
+                                                     {"SS_END", {}},
+                                                     {"FF_START", {}},
+                                                     {"MYFLAT", Flat(3)},
+                                                     {"NUKAGE2", Flat(4)},
+                                                     {"FF_END", {}}})));
+    const QByteArray before = Sha1(pwad);
+    const InPlaceResult result = CompleteSpritesAndFlats(pwad, kFreedoom2);
+    QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
+
+    const WadFile main = ReadWad(kFreedoom2);
+    const WadLayout mainLayout = ClassifyWad(main);
+    QStringList sprites{"TROOA1", "MYSPA0"};
+    QStringList flats;
+    for (int i = 0; i < main.count(); ++i) {
+        const QString name = main.entry(i).name;
+        const bool frameA =
+            name.startsWith("TROO") && (name[4] == 'A' || (name.size() == 8 && name[6] == 'A'));
+        if (mainLayout.kinds[i] == EntryKind::Sprite && !frameA)
+            sprites << name;
+        if (mainLayout.kinds[i] == EntryKind::Flat)
+            flats << name;
+    }
+    QVERIFY(flats.contains("NUKAGE2"));
+    const WadFile completed = ReadWad(pwad);
+    const QStringList names = Names(ListingOf(completed));
+    const int ss = int(names.indexOf("SS_START"));
+    const int ff = int(names.indexOf("FF_START"));
+    QCOMPARE(names.mid(0, ss + 1), QStringList({"MYLUMP", "SS_START"}));
+    QCOMPARE(names.mid(ss + 1, sprites.size()), sprites);
+    QCOMPARE(names[ss + 1 + int(sprites.size())], QString("SS_END"));
+    QCOMPARE(names.mid(ff + 1), flats + QStringList({"MYFLAT", "FF_END"}));
+    QCOMPARE(*completed.find("NUKAGE2"), Flat(4));
+    QCOMPARE(*completed.find("TROOA1"), Picture(1));
+    QCOMPARE(*completed.find("TROOB1"), *main.find("TROOB1"));
+    QCOMPARE(*completed.find("NUKAGE1"), *main.find("NUKAGE1"));
+
+    QVERIFY(RestoreWad(pwad).ok());
+    QCOMPARE(Sha1(pwad), before);
+}
+
+// Records stack: each restore undoes the latest change.
+void TestInPlace::twoChangesUndoneByTwoRestores()
+{
+    if (!QFile::exists(kFreedoom2))
+        QSKIP("freedoom2.wad is not installed");
+    QTemporaryDir dir;
+    const QString main = dir.filePath("DOOM2.WAD");
+    QVERIFY(CopyFile(kFreedoom2, main));
+    QVERIFY(WriteBytes(dir.filePath("one.wad"), ChangesFor(ReadWad(main)).pwad));
+    QVERIFY(WriteBytes(
+        dir.filePath("two.wad"),
+        MakeWad(WadType::Pwad,
+                {{"DEMO1", "second demo"}, {"MAP02", {}}, {"THINGS", "second things"}})));
+    QVERIFY(MergeIntoMainWad(main, dir.filePath("one.wad")).ok());
+    const QByteArray afterOne = Sha1(main);
+    const Listing listingOne = ListingOf(ReadWad(main));
+    QVERIFY(MergeIntoMainWad(main, dir.filePath("two.wad")).ok());
+    QCOMPARE(*ReadWad(main).find("DEMO1"), QByteArray("second demo"));
+
+    QVERIFY(RestoreWad(main).ok());
+    QCOMPARE(Sha1(main), afterOne);
+    QCOMPARE(ListingOf(ReadWad(main)), listingOne);
+    QVERIFY(RestoreWad(main).ok());
+    QCOMPARE(Sha1(main), Sha1(kFreedoom2));
+    const InPlaceResult third = RestoreWad(main);
+    QVERIFY(!third.ok());
+    QCOMPARE(Sha1(main), Sha1(kFreedoom2));
+}
+
+void TestInPlace::refusalsChangeNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    // main.wad is an IWAD, pwad.wad a PWAD; link.wad a symbolic link to
+    // pwad.wad, hard.wad a hard link to it, mainlink.wad a link to main.wad.
+    QTest::newRow("merge of an IWAD") << "merge"
+                                      << "main.wad"
+                                      << "iwad.wad"
+                                      << "is not a PWAD";
+    QTest::newRow("join into an IWAD") << "join"
+                                       << "iwad.wad"
+                                       << "pwad.wad"
+                                       << "is not a PWAD";
+    QTest::newRow("join of an IWAD") << "join"
+                                     << "pwad.wad"
+                                     << "iwad.wad"
+                                     << "is not a PWAD";
+    QTest::newRow("join to itself") << "join"
+                                    << "pwad.wad"
+                                    << "pwad.wad"
+                                    << "itself";
+    QTest::newRow("join through a link") << "join"
+                                         << "pwad.wad"
+                                         << "link.wad"
+                                         << "itself";
+    QTest::newRow("join through a hard link") << "join"
+                                              << "hard.wad"
+                                              << "pwad.wad"
+                                              << "itself";
+    QTest::newRow("merge of the main WAD") << "merge"
+                                           << "main.wad"
+                                           << "mainlink.wad"
+                                           << "itself";
+    QTest::newRow("app of the main WAD") << "app"
+                                         << "mainlink.wad"
+                                         << "main.wad"
+                                         << "itself";
+    QTest::newRow("app of an IWAD") << "app"
+                                    << "iwad.wad"
+                                    << "main.wad"
+                                    << "is not a PWAD";
+    QTest::newRow("source not a WAD") << "merge"
+                                      << "main.wad"
+                                      << "text.wad"
+                                      << "not a WAD";
+    QTest::newRow("source broken") << "merge"
+                                   << "main.wad"
+                                   << "broken.wad"
+                                   << "is broken";
+    QTest::newRow("textures without PNAMES") << "merge"
+                                             << "main.wad"
+                                             << "nopnames.wad"
+                                             << "has no PNAMES";
+    QTest::newRow("missing source") << "join"
+                                    << "pwad.wad"
+                                    << "none.wad"
+                                    << "Cannot open";
+    QTest::newRow("restore without record") << "restore"
+                                            << "main.wad"
+                                            << ""
+                                            << "no restore record";
+    QTest::newRow("restore after the header changed") << "restore"
+                                                      << "changed.wad"
+                                                      << ""
+                                                      << "no longer matches";
+}
+
+// A refused operation reports why and leaves every file as it was.
+void TestInPlace::refusalsChangeNothing()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    auto path = [&](const QString& name) { return dir.filePath(name); };
+    const QByteArray pwad = MakeWad(WadType::Pwad, {{"DEMO1", "x"}});
+    QVERIFY(WriteBytes(path("main.wad"), SmallMainWad()));
+    QVERIFY(WriteBytes(path("pwad.wad"), pwad));
+    QVERIFY(WriteBytes(path("iwad.wad"), MakeWad(WadType::Iwad, {{"DEMO1", "x"}})));
+    QVERIFY(WriteBytes(path("text.wad"), "just some text, no WAD"));
+    QByteArray broken = pwad;
+    broken[16] = char(0x70); // the entry's data offset points past the end
+    QVERIFY(WriteBytes(path("broken.wad"), broken));
+    QVERIFY(WriteBytes(path("nopnames.wad"),
+                       MakeWad(WadType::Pwad, {{"TEXTURE1", EncodeTextureLump({})}})));
+    QVERIFY(QFile::link(path("pwad.wad"), path("link.wad")));
+    QVERIFY(QFile::link(path("main.wad"), path("mainlink.wad")));
+    QCOMPARE(::link(QFile::encodeName(path("pwad.wad")).constData(),
+                    QFile::encodeName(path("hard.wad")).constData()),
+             0);
+    // A changed WAD whose header another program then rewrote (one entry
+    // fewer): its restore record no longer fits.
+    QVERIFY(WriteBytes(path("changed.wad"), SmallMainWad()));
+    QVERIFY(MergeIntoMainWad(path("changed.wad"), path("pwad.wad")).ok());
+    QByteArray changed = ReadBytes(path("changed.wad"));
+    changed[4] = char(quint8(changed[4]) - 1);
+    QVERIFY(WriteBytes(path("changed.wad"), changed));
+
+    const QMap<QString, QByteArray> before = DirectoryHashes(dir.path());
+    InPlaceResult result;
+    if (operation == "merge")
+        result = MergeIntoMainWad(path(first), path(second));
+    else if (operation == "join")
+        result = JoinWads(path(first), path(second));
+    else if (operation == "app")
+        result = CompleteSpritesAndFlats(path(first), path(second));
+    else
+        result = RestoreWad(path(first));
+    QVERIFY(!result.ok());
+    QVERIFY2(result.errors.join('\n').contains(message), qPrintable(result.errors.join('\n')));
+    QCOMPARE(DirectoryHashes(dir.path()), before);
+}
+
+void TestInPlace::mergeKilledAtEveryWrite_data()
+{
+    QTest::addColumn<bool>("freedoom");
+    QTest::newRow("small main WAD") << false;
+    if (QFile::exists(kFreedoom2))
+        QTest::newRow("freedoom2") << true;
+}
+
+// A merge stopped right after each of its writes leaves a WAD that reads as
+// the old one or as the new one; restore then gives the original bytes back.
+// After the last write the merge runs to its end.
+void TestInPlace::mergeKilledAtEveryWrite()
+{
+    QFETCH(bool, freedoom);
+    QTemporaryDir dir;
+    const QString original = dir.filePath("original.wad");
+    if (freedoom)
+        QVERIFY(CopyFile(kFreedoom2, original));
+    else
+        QVERIFY(WriteBytes(original, SmallMainWad()));
+    const QString source = dir.filePath("new.wad");
+    QVERIFY(WriteBytes(source, ChangesFor(ReadWad(original)).pwad));
+    const QByteArray originalHash = Sha1(original);
+    const Listing oldListing = ListingOf(ReadWad(original));
+    QVERIFY(QDir(dir.path()).mkdir("game"));
+    const QString game = dir.filePath("game");
+    const QString main = game + "/DOOM2.WAD";
+    QVERIFY(CopyFile(original, main));
+    QVERIFY(MergeIntoMainWad(main, source).ok());
+    const Listing newListing = ListingOf(ReadWad(main));
+    QVERIFY(newListing != oldListing);
+
+    bool finished = false;
+    bool killedAfterHeader = false;
+    for (int n = 1; n < 500 && !finished; ++n) {
+        QVERIFY(CopyFile(original, main));
+        const Child merge = RunChild(game, {"-merge", source}, n);
+        finished = merge.exitCode == 0;
+        if (!finished)
+            QCOMPARE(merge.exitCode, kFaultExitStatus);
+        const Listing now = ListingOf(ReadWad(main));
+        QVERIFY2(now == oldListing || now == newListing, qPrintable(QString::number(n)));
+        QVERIFY2(!finished || now == newListing, qPrintable(QString::number(n)));
+        killedAfterHeader = killedAfterHeader || (!finished && now == newListing);
+        if (n == 3) {
+            // A merge run again after one was cut off removes what was left.
+            const Child again = RunChild(game, {"-merge", source});
+            QCOMPARE(again.exitCode, 0);
+            QCOMPARE(ListingOf(ReadWad(main)), newListing);
+        }
+        const Child restore = RunChild(game, {"-restore"});
+        QVERIFY2(restore.exitCode == 0, qPrintable(restore.errors));
+        QVERIFY2(Sha1(main) == originalHash, qPrintable(QString::number(n)));
+    }
+    QVERIFY(finished);
+    QVERIFY(killedAfterHeader);
+}
+
+// A restore stopped after its header write leaves the old WAD, whose extra
+// bytes the next restore removes; stopped after its cut, it is done.
+void TestInPlace::restoreKilledAfterEachWrite()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("game"));
+    const QString game = dir.filePath("game");
+    const QString main = game + "/DOOM2.WAD";
+    const QByteArray original = SmallMainWad();
+    const QByteArray originalHash =
+        QCryptographicHash::hash(original, QCryptographicHash::Sha1).toHex();
+    const Listing oldListing = ListingOf(*WadFile::fromBytes(original, nullptr));
+    const QString source = dir.filePath("new.wad");
+    QVERIFY(WriteBytes(source, ChangesFor(*WadFile::fromBytes(original, nullptr)).pwad));
+    for (int n : {1, 2}) {
+        QVERIFY(WriteBytes(main, original));
+        QVERIFY(MergeIntoMainWad(main, source).ok());
+        QCOMPARE(RunChild(game, {"-restore"}, n).exitCode, kFaultExitStatus);
+        QCOMPARE(ListingOf(ReadWad(main)), oldListing);
+        if (n == 1)
+            QCOMPARE(RunChild(game, {"-restore"}).exitCode, 0);
+        QCOMPARE(Sha1(main), originalHash);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestInPlace)
+#include "tst_inplace.moc"
