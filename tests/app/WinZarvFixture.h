@@ -48,17 +48,45 @@ inline QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Clicks the named button of the next modal dialog once it is open.
-inline void clickInNextDialog(const QString& buttonName, int triesLeft = 200)
+// Clicks the named button of the next modal dialog once it is open; the
+// result receives the dialog's object name when it has been clicked. The
+// clicker gives up after about three seconds.
+class DialogClicker : public QObject
 {
-    QTimer::singleShot(10, [buttonName, triesLeft] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        auto* button = dialog ? dialog->findChild<QAbstractButton*>(buttonName) : nullptr;
-        if (button)
-            button->click();
-        else if (triesLeft > 0)
-            clickInNextDialog(buttonName, triesLeft - 1);
-    });
+public:
+    DialogClicker(QString buttonName, std::shared_ptr<QString> clicked)
+        : m_buttonName(std::move(buttonName)), m_clicked(std::move(clicked))
+    {
+        poll(300);
+    }
+
+private:
+    void poll(int triesLeft)
+    {
+        QTimer::singleShot(10, this, [this, triesLeft] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            auto* button = dialog ? dialog->findChild<QAbstractButton*>(m_buttonName) : nullptr;
+            if (button) {
+                *m_clicked = dialog->objectName();
+                deleteLater();
+                button->click();
+            } else if (triesLeft > 0) {
+                poll(triesLeft - 1);
+            } else {
+                deleteLater();
+            }
+        });
+    }
+
+    QString m_buttonName;
+    std::shared_ptr<QString> m_clicked;
+};
+
+inline std::shared_ptr<QString> clickInNextDialog(const QString& buttonName)
+{
+    auto clicked = std::make_shared<QString>();
+    new DialogClicker(buttonName, clicked);
+    return clicked;
 }
 
 class WinZarvFixture

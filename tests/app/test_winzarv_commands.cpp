@@ -1,0 +1,506 @@
+// The checks and confirmations of the main window's commands, the Select
+// and Options menus, the locks, the Files menu and path labels, the Edit
+// menu, and the Help menu.
+
+#include "app/FileListBox.h"
+#include "app/Panel3D.h"
+#include "editors/EditorWindow.h"
+#include "platform/ui/CaptionLabel.h"
+#include "WinZarvFixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace winzarv;
+using namespace winzarv::test;
+
+namespace {
+
+enum Present
+{
+    Source = 1,
+    Target = 2,
+    Directive = 4
+};
+
+class CommandFixture : public WinZarvFixture
+{
+public:
+    explicit CommandFixture(int present = Source | Target | Directive)
+    {
+        QDir().mkpath(path(QStringLiteral("wads")));
+        if (present & Source)
+            writeFile(source(), "PWAD");
+        if (present & Target)
+            writeFile(target(), "PWAD");
+        if (present & Directive)
+            writeFile(wadinfo(), "[levels]\r\n");
+        storeUsualSettings();
+        store(QStringLiteral("Directory"), QStringLiteral("Wads"), path(QStringLiteral("wads")));
+        store(QStringLiteral("Settings"), QStringLiteral("Target"), target());
+    }
+    QString source() const { return path(QStringLiteral("wads/SOURCE.WAD")); }
+    QString target() const { return path(QStringLiteral("wads/TARGET.WAD")); }
+    QString wadinfo() const
+    {
+        return QDir(dataDirectory()).filePath(QStringLiteral("WADINFO.TXT"));
+    }
+
+    void startUnlocked()
+    {
+        startWindow();
+        unlock(QStringLiteral("LockDoom"));
+        unlock(QStringLiteral("LockData"));
+        auto* list = find<FileListBox>(QStringLiteral("ZvnSWad"));
+        const QList<QListWidgetItem*> items =
+            list->findItems(QStringLiteral("SOURCE.WAD"), Qt::MatchExactly);
+        if (!items.isEmpty()) {
+            list->setCurrentItem(items.first());
+            Q_EMIT list->itemClicked(items.first());
+        }
+    }
+    void run(const QString& command)
+    {
+        if (command.startsWith(QLatin1String("M_")))
+            trigger(command);
+        else
+            click(command);
+    }
+    QStringList shownTexts() const
+    {
+        QStringList texts;
+        for (const MessageRequest& request : messages.shown())
+            texts.append(request.title + QStringLiteral(": ") + request.text);
+        return texts;
+    }
+};
+
+// An editor that records what it was handed and closes itself at once.
+class StandInEditor : public EditorWindow
+{
+public:
+    struct Record
+    {
+        QStringList captionOrder;
+        QString which;
+        QString workDirec;
+        QString wadInfo;
+        bool mainWindowHidden = false;
+    };
+
+    StandInEditor(Record& record, QWidget* mainWindow) : m_record(record), m_mainWindow(mainWindow)
+    {
+        connect(Which, &CaptionLabel::captionChanged, this, [this](const QString& text) {
+            m_record.captionOrder << "Which";
+            m_record.which = text;
+        });
+        connect(WorkDirec, &CaptionLabel::captionChanged, this, [this](const QString& text) {
+            m_record.captionOrder << "WorkDirec";
+            m_record.workDirec = text;
+        });
+        connect(WadInfo, &CaptionLabel::captionChanged, this, [this](const QString& text) {
+            m_record.captionOrder << "WadInfo";
+            m_record.wadInfo = text;
+        });
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        EditorWindow::showEvent(event);
+        m_record.mainWindowHidden = m_mainWindow->isHidden();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+
+private:
+    Record& m_record;
+    QWidget* m_mainWindow;
+};
+
+} // namespace
+
+class TestWinZarvCommands : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checks_data();
+    void checks();
+    void buildWhileRunningConfirmsFirst();
+    void failedDeletionStartsNoRun();
+    void selection_data();
+    void selection();
+    void formats();
+    void locks();
+    void filesMenuAndPathLabels();
+    void sourceList();
+    void editMenu_data();
+    void editMenu();
+    void editNeedsDataAndDirective();
+    void help();
+    void authorBox();
+};
+
+void TestWinZarvCommands::checks_data()
+{
+    QTest::addColumn<int>("present");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<int>("left"); // the files still there afterwards
+
+    const int all = Source | Target | Directive;
+    const QString deleting = QStringLiteral("Warning: Deleting Old Pwad");
+    const QString oldDirective =
+        QStringLiteral("Warning: Old Wad creation directive will be deleted");
+    QTest::newRow("Build, existing target, no directive: asks, deletes, refuses")
+        << (Source | Target) << "CmdBuild" << QList<MessageAnswer>{MessageAnswer::Ok}
+        << QStringList{deleting, "Error: No Wad creation directive"} << false << int(Source);
+    QTest::newRow("Build IWAD, Cancel keeps the target")
+        << all << "M_BuildI" << QList<MessageAnswer>{MessageAnswer::Cancel} << QStringList{deleting}
+        << false << all;
+    QTest::newRow("Build, no target: no question")
+        << (Source | Directive) << "M_BuildP" << QList<MessageAnswer>{} << QStringList{} << true
+        << (Source | Directive);
+    QTest::newRow("Check target, none")
+        << (Source | Directive) << "M_Check2" << QList<MessageAnswer>{}
+        << QStringList{"Error: No target WAD"} << false << (Source | Directive);
+    QTest::newRow("Check source, none")
+        << (Target | Directive) << "Cmd(6)" << QList<MessageAnswer>{}
+        << QStringList{"Error: No Source WAD"} << false << (Target | Directive);
+    QTest::newRow("Extract, no source")
+        << (all & ~Source) << "CmdExtract" << QList<MessageAnswer>{}
+        << QStringList{"Error: No source WAD"} << false << (Target | Directive);
+    QTest::newRow("Extract, Cancel keeps the directive")
+        << all << "M_Extract" << QList<MessageAnswer>{MessageAnswer::Cancel}
+        << QStringList{oldDirective} << false << all;
+    QTest::newRow("Extract, OK deletes the directive")
+        << all << "CmdExtract" << QList<MessageAnswer>{MessageAnswer::Ok}
+        << QStringList{oldDirective} << true << (Source | Target);
+    QTest::newRow("Join, no source first")
+        << int(Directive) << "CmdJoin" << QList<MessageAnswer>{}
+        << QStringList{"Error: No source WAD"} << false << int(Directive);
+    QTest::newRow("Join, no target")
+        << (Source | Directive) << "M_Join" << QList<MessageAnswer>{}
+        << QStringList{"Error: No target WAD"} << false << (Source | Directive);
+    for (const char* command : {"Cmd(1)", "CmdApp", "Cmd(4)", "Cmd(5)", "M_NWT", "M_WT"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, no source").arg(QLatin1String(command))))
+            << (Target | Directive) << command << QList<MessageAnswer>{}
+            << QStringList{"Error: No source WAD"} << false << (Target | Directive);
+    }
+    QTest::newRow("Restore PWAD, no target")
+        << (Source | Directive) << "Cmd(7)" << QList<MessageAnswer>{}
+        << QStringList{"Error: No target WAD"} << false << (Source | Directive);
+    QTest::newRow("Restore IWAD asks nothing")
+        << 0 << "Cmd(0)" << QList<MessageAnswer>{} << QStringList{} << true << 0;
+}
+
+void TestWinZarvCommands::checks()
+{
+    QFETCH(int, present);
+    QFETCH(QString, command);
+    QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, runs);
+    QFETCH(int, left);
+
+    CommandFixture f(present);
+    f.startUnlocked();
+    for (MessageAnswer answer : answers)
+        f.messages.queueAnswer(answer);
+    f.run(command);
+    QCOMPARE(f.shownTexts(), shown);
+    for (const MessageRequest& request : f.messages.shown()) {
+        if (request.title == QLatin1String("Warning")) {
+            QCOMPARE(request.icon, MessageIcon::Exclamation);
+            QCOMPARE(request.buttons, MessageButtons::OkCancel);
+            QCOMPARE(request.defaultAnswer, MessageAnswer::Cancel);
+        } else {
+            QCOMPARE(request.icon, MessageIcon::Stop);
+        }
+    }
+    QCOMPARE(f.window->zarvonRunning(), runs);
+    QVERIFY(f.waitForIdle());
+    QCOMPARE(QFile::exists(f.path(QStringLiteral("args.txt"))), runs);
+    QCOMPARE(QFile::exists(f.source()), bool(left & Source));
+    QCOMPARE(QFile::exists(f.target()), bool(left & Target));
+    QCOMPARE(QFile::exists(f.wadinfo()), bool(left & Directive));
+}
+
+void TestWinZarvCommands::buildWhileRunningConfirmsFirst()
+{
+    CommandFixture f;
+    f.startUnlocked();
+    f.holdTool();
+    f.click(QStringLiteral("Cmd(2)"));
+    QVERIFY(f.window->zarvonRunning());
+    f.messages.queueAnswer(MessageAnswer::Ok);
+    f.click(QStringLiteral("CmdBuild"));
+    QCOMPARE(f.shownTexts(), (QStringList{QStringLiteral("Warning: Deleting Old Pwad"),
+                                          QStringLiteral("Error: Zarvon is already running.")}));
+    QVERIFY(!QFile::exists(f.target()));
+    QVERIFY(f.window->lastCommand().endsWith(QStringLiteral("-dmtex ")));
+    f.releaseTool();
+    QVERIFY(f.waitForIdle());
+}
+
+void TestWinZarvCommands::failedDeletionStartsNoRun()
+{
+    // A file that nobody may delete, not even root: it lies on a read-only
+    // file system of the kernel's.
+    const QString undeletable = QStringLiteral("/proc/version");
+    if (!QFileInfo(undeletable).isFile())
+        QSKIP("no /proc/version here");
+    CommandFixture f;
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"), undeletable);
+    f.startUnlocked();
+    f.messages.queueAnswer(MessageAnswer::Ok);
+    f.click(QStringLiteral("CmdBuild"));
+    QCOMPARE(f.messages.shown().size(), 2);
+    QCOMPARE(f.messages.shown().first().text, QStringLiteral("Deleting Old Pwad"));
+    QCOMPARE(f.messages.shown().last().title, QStringLiteral("Error"));
+    QVERIFY(f.messages.shown().last().text.contains(undeletable));
+    QVERIFY(!f.window->zarvonRunning());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("args.txt"))));
+}
+
+void TestWinZarvCommands::selection_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("words");
+
+    QTest::newRow("start") << QStringList{} << "-select 255" << QStringList{"-select", "255"};
+    QTest::newRow("untick Levels and Patches") << QStringList{"M_Select(0)", "M_Select(6)"}
+                                               << "-select  190" << QStringList{"-select", "190"};
+    QStringList allEight;
+    for (int i = 0; i < 8; ++i)
+        allEight << QStringLiteral("M_Select(%1)").arg(i);
+    QTest::newRow("untick all eight") << allEight << "-select  0" << QStringList{"-select", "0"};
+    QTest::newRow("None") << QStringList{"M_SelNone"} << "-select 0" << QStringList{"-select", "0"};
+    QTest::newRow("None, then Sounds")
+        << QStringList{"M_SelNone", "M_Select(2)"} << "-select  4" << QStringList{"-select", "4"};
+    QTest::newRow("None, then All")
+        << QStringList{"M_SelNone", "M_SelAll"} << "-select 255" << QStringList{"-select", "255"};
+}
+
+void TestWinZarvCommands::selection()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, option);
+    QFETCH(QStringList, words);
+
+    CommandFixture f;
+    f.startUnlocked();
+    for (const QString& item : clicks)
+        f.trigger(item);
+    f.click(QStringLiteral("Cmd(2)"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY2(f.window->lastCommand().contains(QStringLiteral("-v3  ") + option +
+                                              QStringLiteral(" -bmp")),
+             qPrintable(f.window->lastCommand()));
+    QCOMPARE(f.recordedArguments().mid(2, 2), words);
+}
+
+void TestWinZarvCommands::formats()
+{
+    CommandFixture f;
+    f.startUnlocked();
+    f.trigger(QStringLiteral("M_Picture(2)"));
+    f.trigger(QStringLiteral("M_Sound(1)"));
+    f.trigger(QStringLiteral("M_Picture(2)")); // a second click keeps it ticked
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(), i == 2);
+        QCOMPARE(f.find<QAction>(QStringLiteral("M_Sound(%1)").arg(i))->isChecked(), i == 1);
+    }
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("PicType")),
+             QStringLiteral("PPM"));
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("SoundType")),
+             QStringLiteral("AU"));
+    f.click(QStringLiteral("Cmd(3)"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY(f.window->lastCommand().contains(QStringLiteral(" -ppm -au -rgb ")));
+}
+
+void TestWinZarvCommands::locks()
+{
+    CommandFixture f;
+    f.startWindow();
+    const QStringList doomGuarded{"Cmd(0)", "Cmd(1)", "M_RestoreI", "M_Merge"};
+    const QStringList dataGuarded{"CmdExtract", "M_Extract", "Cmd(2)",
+                                  "M_OldTex",   "Cmd(3)",    "M_OldPatch"};
+    const auto enabled = [&f](const QString& name) {
+        if (auto* action = f.window->findChild<QAction*>(name))
+            return action->isEnabled();
+        return f.find<QWidget>(name)->isEnabled();
+    };
+    for (const QString& name : doomGuarded + dataGuarded)
+        QVERIFY2(!enabled(name), qPrintable(name));
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->captionColor(), QColor(192, 192, 192));
+
+    f.click(QStringLiteral("LockDoom"));
+    for (const QString& name : doomGuarded)
+        QVERIFY2(enabled(name), qPrintable(name));
+    for (const QString& name : dataGuarded)
+        QVERIFY2(!enabled(name), qPrintable(name));
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->captionColor(), QColor(128, 0, 0));
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(1)"))->captionColor(), QColor(192, 192, 192));
+
+    f.click(QStringLiteral("LockData"));
+    f.click(QStringLiteral("LockDoom"));
+    for (const QString& name : dataGuarded)
+        QVERIFY2(enabled(name), qPrintable(name));
+    for (const QString& name : doomGuarded)
+        QVERIFY2(!enabled(name), qPrintable(name));
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(1)"))->captionColor(), QColor(128, 0, 0));
+}
+
+void TestWinZarvCommands::filesMenuAndPathLabels()
+{
+    CommandFixture f;
+    f.startWindow();
+    const QString newData = f.path(QStringLiteral("data2"));
+    QDir().mkpath(newData);
+
+    f.chooser.queueResult(newData);
+    QTest::mouseDClick(f.find<QWidget>(QStringLiteral("ZvnData")), Qt::LeftButton);
+    QCOMPARE(f.chooser.calls().last().mode, ChooserMode::Directory);
+    QCOMPARE(f.chooser.calls().last().start, f.dataDirectory());
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnData"))->caption(), newData);
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Data")), newData);
+
+    // A directory that does not exist is shown but not taken.
+    f.find<CaptionLabel>(QStringLiteral("ZvnData"))->setCaption(f.path(QStringLiteral("missing")));
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Data")), newData);
+
+    const QString newTarget = f.path(QStringLiteral("wads/NEW.WAD"));
+    f.chooser.queueResult(newTarget);
+    f.trigger(QStringLiteral("M_SetPwad"));
+    QCOMPARE(f.chooser.calls().last().mode, ChooserMode::File);
+    QCOMPARE(f.chooser.calls().last().start, f.target());
+    QCOMPARE(f.chooser.calls().last().pattern, QStringLiteral("*.wad"));
+    QCOMPARE(f.settings().TargetWad(), newTarget);
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Target")), newTarget);
+
+    QTest::mouseDClick(f.find<QWidget>(QStringLiteral("ZvnDoom")), Qt::LeftButton);
+    QCOMPARE(f.chooser.calls().last().start, f.gameDirectory());
+    QTest::mouseDClick(f.find<QWidget>(QStringLiteral("ZvnTWad")), Qt::LeftButton);
+    QCOMPARE(f.chooser.calls().last().start, newTarget);
+    QCOMPARE(f.chooser.calls().size(), 4);
+}
+
+void TestWinZarvCommands::sourceList()
+{
+    CommandFixture f;
+    writeFile(f.path(QStringLiteral("wads/lower.wad")), "PWAD");
+    writeFile(f.path(QStringLiteral("wads/notes.txt")), "text");
+    f.startWindow();
+    auto* list = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    QCOMPARE(names, (QStringList{"lower.wad", "SOURCE.WAD", "TARGET.WAD"}));
+
+    // Delete asks through the file deletion question.
+    list->setCurrentRow(0);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("File Deletion"));
+    QVERIFY(QFile::exists(f.path(QStringLiteral("wads/lower.wad"))));
+}
+
+void TestWinZarvCommands::editMenu_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("sub");
+    QTest::addColumn<QString>("which");
+
+    QTest::newRow("Levels") << 0 << "levels"
+                            << "0";
+    QTest::newRow("Texture1") << 3 << "textures"
+                              << "1";
+    QTest::newRow("Flats") << 7 << "flats"
+                           << "0";
+    QTest::newRow("Texture2") << 8 << "textures"
+                              << "2";
+}
+
+void TestWinZarvCommands::editMenu()
+{
+    QFETCH(int, item);
+    QFETCH(QString, sub);
+    QFETCH(QString, which);
+
+    CommandFixture f;
+    f.startWindow();
+    f.window->show();
+    StandInEditor::Record record;
+    int made = -1;
+    f.window->setEditorFactory([&](int index) -> std::unique_ptr<EditorWindow> {
+        made = index;
+        return std::make_unique<StandInEditor>(record, f.window.get());
+    });
+    f.trigger(QStringLiteral("M_Edit(%1)").arg(item));
+    QCOMPARE(made, item);
+    const QString work = QDir(f.dataDirectory()).filePath(sub);
+    QVERIFY(QFileInfo(work).isDir());
+    QCOMPARE(record.workDirec, work);
+    QCOMPARE(record.wadInfo, f.wadinfo());
+    QCOMPARE(record.which, which == QLatin1String("0") ? QString() : which);
+    const QStringList order = which == QLatin1String("0")
+                                  ? QStringList{"WorkDirec", "WadInfo"}
+                                  : QStringList{"Which", "WorkDirec", "WadInfo"};
+    QCOMPARE(record.captionOrder, order);
+    QVERIFY(record.mainWindowHidden);
+    QVERIFY(!f.window->isHidden());
+}
+
+void TestWinZarvCommands::editNeedsDataAndDirective()
+{
+    CommandFixture f(Source | Target);
+    f.startWindow();
+    int made = 0;
+    f.window->setEditorFactory([&made](int) -> std::unique_ptr<EditorWindow> {
+        ++made;
+        return nullptr;
+    });
+    f.trigger(QStringLiteral("M_Edit(0)"));
+    QVERIFY(!f.find<QAction>(QStringLiteral("M_Edit(6)"))->isEnabled());
+    QCOMPARE(made, 0);
+    QVERIFY(f.messages.shown().isEmpty());
+    QVERIFY(!QFileInfo::exists(QDir(f.dataDirectory()).filePath(QStringLiteral("levels"))));
+}
+
+void TestWinZarvCommands::help()
+{
+    CommandFixture f;
+    f.startWindow();
+    f.trigger(QStringLiteral("M_help"));
+    QCOMPARE(f.shownTexts(),
+             QStringList{"Error: winzarv.hlp not found in the directory of winzarv.exe!"});
+    QVERIFY(f.help.shown.isEmpty());
+
+    const QString helpFile = f.path(QStringLiteral("bin/winzarv-help.html"));
+    writeFile(helpFile, "<html><body>Help</body></html>");
+    f.trigger(QStringLiteral("M_help"));
+    QCOMPARE(f.help.shown, QStringList{helpFile});
+    QCOMPARE(f.messages.shown().size(), 1);
+}
+
+void TestWinZarvCommands::authorBox()
+{
+    CommandFixture f;
+    f.startWindow();
+    f.window->show();
+    auto clicked = clickInNextDialog(QStringLiteral("Exit"));
+    QTest::mouseClick(f.find<QWidget>(QStringLiteral("Sleep(0)")), Qt::LeftButton);
+    QCOMPARE(*clicked, QStringLiteral("AuthorInfo"));
+    clicked = clickInNextDialog(QStringLiteral("Exit"));
+    f.trigger(QStringLiteral("M_Author"));
+    QCOMPARE(*clicked, QStringLiteral("AuthorInfo"));
+}
+
+QTEST_MAIN(TestWinZarvCommands)
+#include "test_winzarv_commands.moc"

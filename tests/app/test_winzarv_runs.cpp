@@ -1,0 +1,424 @@
+// Tool runs from the main window: the command text and the arguments the
+// stand-in tool receives, refusals, one run at a time, and the report scan.
+
+#include "app/FileListBox.h"
+#include "platform/ui/CaptionLabel.h"
+#include "WinZarvFixture.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QtTest>
+
+using namespace winzarv;
+using namespace winzarv::test;
+
+namespace {
+
+struct ShownBox
+{
+    QString text;
+    QString title;
+};
+
+QList<ShownBox> boxes(const ScriptedMessageService& messages)
+{
+    QList<ShownBox> shown;
+    for (const MessageRequest& request : messages.shown())
+        shown.append({request.text, request.title});
+    return shown;
+}
+
+// A window with a source WAD picked in the list, an existing target WAD and
+// creation-directive file, and both locks cleared.
+class RunFixture : public WinZarvFixture
+{
+public:
+    RunFixture()
+    {
+        writeFile(source(), "PWAD");
+        writeFile(target(), "PWAD");
+        writeFile(wadinfo(), "[levels]\r\n");
+        storeUsualSettings();
+        store(QStringLiteral("Directory"), QStringLiteral("Wads"), path(QStringLiteral("wads")));
+        store(QStringLiteral("Settings"), QStringLiteral("Target"), target());
+    }
+    QString source() const { return path(QStringLiteral("wads/SOURCE.WAD")); }
+    QString target() const { return path(QStringLiteral("wads/TARGET.WAD")); }
+    QString wadinfo() const
+    {
+        return QDir(dataDirectory()).filePath(QStringLiteral("WADINFO.TXT"));
+    }
+
+    void startUnlocked()
+    {
+        startWindow();
+        unlock(QStringLiteral("LockDoom"));
+        unlock(QStringLiteral("LockData"));
+        pickSource(QStringLiteral("SOURCE.WAD"));
+    }
+    void pickSource(const QString& name)
+    {
+        auto* list = find<FileListBox>(QStringLiteral("ZvnSWad"));
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        list->setCurrentItem(items.first());
+        Q_EMIT list->itemClicked(items.first());
+    }
+    QString prefix(const QString& dataDir) const
+    {
+        return toolPath() +
+               QStringLiteral(" -output -v3  -select 255 -bmp -wav -rgb 0 255 255  -dir ") +
+               dataDir + QStringLiteral("   -doom ") + gameDirectory() + QStringLiteral("  ");
+    }
+    QStringList globalArguments() const
+    {
+        return {QStringLiteral("-output"), QStringLiteral("-v3"),  QStringLiteral("-select"),
+                QStringLiteral("255"),     QStringLiteral("-bmp"), QStringLiteral("-wav"),
+                QStringLiteral("-rgb"),    QStringLiteral("0"),    QStringLiteral("255"),
+                QStringLiteral("255"),     QStringLiteral("-dir"), dataDirectory(),
+                QStringLiteral("-doom"),   gameDirectory()};
+    }
+};
+
+} // namespace
+
+class TestWinZarvRuns : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyOperation_data();
+    void everyOperation();
+    void noDataDirectory();
+    void refusalKeepsTheLastCommand();
+    void oneRunAtATime();
+    void programThatCannotStart();
+    void pathWithBlankAndSemicolonIsOneArgument();
+    void reports_data();
+    void reports();
+    void outputIsHandedOverAsACopy();
+};
+
+void TestWinZarvRuns::everyOperation_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("text");      // with S source, T target, W wadinfo
+    QTest::addColumn<QString>("arguments"); // the same, "|" between arguments
+
+    QTest::newRow("M_BuildP") << "M_BuildP"
+                              << "-make W T"
+                              << "-make|W|T";
+    QTest::newRow("CmdBuild") << "CmdBuild"
+                              << "-make W T"
+                              << "-make|W|T";
+    QTest::newRow("M_BuildI") << "M_BuildI"
+                              << "-iwad  -make W T"
+                              << "-iwad|-make|W|T";
+    QTest::newRow("M_Check2") << "M_Check2"
+                              << "-check T"
+                              << "-check|T";
+    QTest::newRow("M_Check") << "M_Check"
+                             << "-check S"
+                             << "-check|S";
+    QTest::newRow("Cmd(6)") << "Cmd(6)"
+                            << "-check S"
+                            << "-check|S";
+    QTest::newRow("M_Extract") << "M_Extract"
+                               << "-extract S"
+                               << "-extract|S";
+    QTest::newRow("CmdExtract") << "CmdExtract"
+                                << "-extract S"
+                                << "-extract|S";
+    QTest::newRow("M_OldTex") << "M_OldTex"
+                              << "-dmtex "
+                              << "-dmtex";
+    QTest::newRow("Cmd(2)") << "Cmd(2)"
+                            << "-dmtex "
+                            << "-dmtex";
+    QTest::newRow("M_OldPatch") << "M_OldPatch"
+                                << "-dmpatch "
+                                << "-dmpatch";
+    QTest::newRow("Cmd(3)") << "Cmd(3)"
+                            << "-dmpatch "
+                            << "-dmpatch";
+    QTest::newRow("M_Join") << "M_Join"
+                            << "-join T S"
+                            << "-join|T|S";
+    QTest::newRow("CmdJoin") << "CmdJoin"
+                             << "-join T S"
+                             << "-join|T|S";
+    QTest::newRow("M_Merge") << "M_Merge"
+                             << "-merge S"
+                             << "-merge|S";
+    QTest::newRow("Cmd(1)") << "Cmd(1)"
+                            << "-merge S"
+                            << "-merge|S";
+    QTest::newRow("M_App") << "M_App"
+                           << "-app S"
+                           << "-app|S";
+    QTest::newRow("CmdApp") << "CmdApp"
+                            << "-app S"
+                            << "-app|S";
+    QTest::newRow("M_RestoreP") << "M_RestoreP"
+                                << "-restore T"
+                                << "-restore|T";
+    QTest::newRow("Cmd(7)") << "Cmd(7)"
+                            << "-restore T"
+                            << "-restore|T";
+    QTest::newRow("M_RestoreI") << "M_RestoreI"
+                                << "-restore "
+                                << "-restore";
+    QTest::newRow("Cmd(0)") << "Cmd(0)"
+                            << "-restore "
+                            << "-restore";
+    QTest::newRow("M_ListDir") << "M_ListDir"
+                               << "-wadir S"
+                               << "-wadir|S";
+    QTest::newRow("Cmd(4)") << "Cmd(4)"
+                            << "-wadir S"
+                            << "-wadir|S";
+    QTest::newRow("M_Unused") << "M_Unused"
+                              << "-unused S"
+                              << "-unused|S";
+    QTest::newRow("Cmd(5)") << "Cmd(5)"
+                            << "-unused S"
+                            << "-unused|S";
+}
+
+void TestWinZarvRuns::everyOperation()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, text);
+    QFETCH(QString, arguments);
+
+    RunFixture f;
+    f.startUnlocked();
+    // Build and Extract confirm the deletion of the old target or directive.
+    f.messages.queueAnswer(MessageAnswer::Ok);
+    if (command.startsWith(QLatin1String("M_")))
+        f.trigger(command);
+    else
+        f.click(command);
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(f.waitForIdle());
+
+    const auto fill = [&f](const QString& placeholder) {
+        return placeholder == QLatin1String("W")   ? f.wadinfo()
+               : placeholder == QLatin1String("T") ? f.target()
+                                                   : f.source();
+    };
+    // Placeholders are single capitals standing alone.
+    QStringList expectedArguments = f.globalArguments();
+    for (const QString& argument : arguments.split(QLatin1Char('|')))
+        expectedArguments.append(argument.size() == 1 ? fill(argument) : argument);
+    QStringList textWords = text.split(QLatin1Char(' '));
+    for (QString& word : textWords)
+        word = word.size() == 1 ? fill(word) : word;
+    const QString expectedText = textWords.join(QLatin1Char(' '));
+    QCOMPARE(f.window->lastCommand(), f.prefix(f.dataDirectory()) + expectedText);
+    QCOMPARE(f.recordedArguments(), expectedArguments);
+    QCOMPARE(readFile(f.path(QStringLiteral("cwd.txt"))).trimmed(), f.runDirectory().toUtf8());
+
+    f.trigger(QStringLiteral("M_Zarvon"));
+    const MessageRequest last = f.messages.shown().last();
+    QCOMPARE(last.text, f.window->lastCommand());
+    QCOMPARE(last.title, QStringLiteral("Last Zarvon Command"));
+    QCOMPARE(last.icon, MessageIcon::Information);
+}
+
+void TestWinZarvRuns::noDataDirectory()
+{
+    RunFixture f;
+    f.store(QStringLiteral("Directory"), QStringLiteral("Data"), QString());
+    f.startWindow();
+    f.trigger(QStringLiteral("M_RestoreP"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY(f.window->lastCommand().contains(QStringLiteral(" -dir    -doom ")));
+    QCOMPARE(f.window->lastCommand(),
+             f.prefix(QString()) + QStringLiteral("-restore ") + f.target());
+    // The tool is not handed "-doom" as a data directory.
+    QStringList expected = f.globalArguments();
+    expected.removeAt(expected.indexOf(QStringLiteral("-dir")) + 1);
+    expected.removeOne(QStringLiteral("-dir"));
+    expected << QStringLiteral("-restore") << f.target();
+    QCOMPARE(f.recordedArguments(), expected);
+}
+
+void TestWinZarvRuns::refusalKeepsTheLastCommand()
+{
+    RunFixture f;
+    f.startWindow();
+    QCOMPARE(f.window->lastCommand(), QString());
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+    const QString before = f.window->lastCommand();
+    QVERIFY(!before.isEmpty());
+
+    // A game directory without a game WAD makes every run refused.
+    QDir().mkpath(f.path(QStringLiteral("nogame")));
+    f.chooser.queueResult(f.path(QStringLiteral("nogame")));
+    f.trigger(QStringLiteral("M_SetDoom"));
+    QFile::remove(f.path(QStringLiteral("args.txt")));
+    f.trigger(QStringLiteral("M_RestoreP"));
+    QCOMPARE(f.messages.shown().last().text, QStringLiteral("No registered DOOM or HERETIC wad"));
+    QCOMPARE(f.messages.shown().last().title, QStringLiteral("Error"));
+    QVERIFY(!f.window->zarvonRunning());
+    QCOMPARE(f.window->lastCommand(), before);
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("args.txt"))));
+}
+
+void TestWinZarvRuns::oneRunAtATime()
+{
+    RunFixture f;
+    f.startWindow();
+    f.holdTool();
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(f.window->zarvonRunning());
+    auto* running = f.find<QLabel>(QStringLiteral("ZarvonRun"));
+    QVERIFY(running->isHidden());
+    // It blinks while the tool runs.
+    QVERIFY(QTest::qWaitFor([running] { return !running->isHidden(); }, 5000));
+    QVERIFY(QTest::qWaitFor([running] { return running->isHidden(); }, 5000));
+
+    f.trigger(QStringLiteral("M_RestoreP"));
+    QCOMPARE(f.messages.shown().last().text, QStringLiteral("Zarvon is already running."));
+    QCOMPARE(f.messages.shown().last().title, QStringLiteral("Error"));
+    QVERIFY(f.window->lastCommand().endsWith(QStringLiteral("-check ") + f.target()));
+
+    // The editors wait too.
+    f.trigger(QStringLiteral("M_Edit(0)"));
+    QCOMPARE(f.messages.shown().last().text, QStringLiteral("Zarvon is running."));
+    QCOMPARE(f.messages.shown().last().title, QStringLiteral("Wait"));
+    QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
+
+    f.releaseTool();
+    QVERIFY(f.waitForIdle());
+    QVERIFY(running->isHidden());
+    f.trigger(QStringLiteral("M_RestoreP"));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(f.waitForIdle());
+}
+
+void TestWinZarvRuns::programThatCannotStart()
+{
+    RunFixture f;
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"),
+            QStringLiteral("no-such-zarvon-program"));
+    f.startWindow();
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(!f.window->zarvonRunning());
+    QVERIFY(!f.find<QTimer>(QStringLiteral("ZarvonTime"))->isActive());
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY(f.messages.shown().first().text.contains(QStringLiteral("no-such-zarvon-program")));
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
+    QVERIFY(f.window->lastCommand().startsWith(QStringLiteral("no-such-zarvon-program -output")));
+}
+
+void TestWinZarvRuns::pathWithBlankAndSemicolonIsOneArgument()
+{
+    RunFixture f;
+    const QString odd = f.path(QStringLiteral("my wads; touch injected"));
+    QVERIFY(writeFile(QDir(odd).filePath(QStringLiteral("a b;c.wad")), "PWAD"));
+    f.store(QStringLiteral("Directory"), QStringLiteral("Wads"), odd);
+    f.startWindow();
+    f.pickSource(QStringLiteral("a b;c.wad"));
+    f.trigger(QStringLiteral("M_ListDir"));
+    QVERIFY(f.waitForIdle());
+    const QStringList arguments = f.recordedArguments();
+    QCOMPARE(arguments.last(), QDir(odd).filePath(QStringLiteral("a b;c.wad")));
+    QCOMPARE(arguments.size(), f.globalArguments().size() + 2);
+    QVERIFY(!QFile::exists(QDir(f.runDirectory()).filePath(QStringLiteral("injected"))));
+    QVERIFY(!QFile::exists(QDir(odd).filePath(QStringLiteral("injected"))));
+}
+
+void TestWinZarvRuns::reports_data()
+{
+    QTest::addColumn<QByteArray>("errorText");
+    QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<QStringList>("shown"); // text and title, alternating
+    QTest::addColumn<bool>("errorFileLeft");
+
+    QTest::newRow("error") << QByteArray("Error: *** Bad lump ***\r\n") << QList<MessageAnswer>{}
+                           << QStringList{" Bad lump", "Fatal Error"} << false;
+    QTest::newRow("warning") << QByteArray("Warning: ** Odd size **\n") << QList<MessageAnswer>{}
+                             << QStringList{" Odd size", "Warning"} << false;
+    QTest::newRow("empty message") << QByteArray("Error: ***  ***") << QList<MessageAnswer>{}
+                                   << QStringList{" ", "Fatal Error"} << false;
+    QTest::newRow("in line order, other lines ignored")
+        << QByteArray("Reading DOOM2.WAD\nWarning: ** first **\r\nerror: *** lower case ***\n"
+                      "Error: *** trailing blank *** \nError: *** second ***\n")
+        << QList<MessageAnswer>{} << QStringList{" first", "Warning", " second", "Fatal Error"}
+        << false;
+    QTest::newRow("Cancel at the second of three warnings")
+        << QByteArray("Warning: ** one **\nWarning: ** two **\nWarning: ** three **\n")
+        << QList<MessageAnswer>{MessageAnswer::Ok, MessageAnswer::Cancel}
+        << QStringList{" one", "Warning", " two", "Warning"} << false;
+    QTest::newRow("empty file") << QByteArray("") << QList<MessageAnswer>{} << QStringList{}
+                                << true;
+}
+
+void TestWinZarvRuns::reports()
+{
+    QFETCH(QByteArray, errorText);
+    QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, errorFileLeft);
+
+    RunFixture f;
+    f.startWindow();
+    f.prepareReports(errorText);
+    for (MessageAnswer answer : answers)
+        f.messages.queueAnswer(answer);
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+    QStringList seen;
+    for (const ShownBox& box : boxes(f.messages))
+        seen << box.text << box.title;
+    QCOMPARE(seen, shown);
+    for (const MessageRequest& request : f.messages.shown()) {
+        const bool error = request.title == QLatin1String("Fatal Error");
+        QCOMPARE(request.icon, error ? MessageIcon::Stop : MessageIcon::Exclamation);
+        QCOMPARE(request.buttons, error ? MessageButtons::Ok : MessageButtons::OkCancel);
+        QCOMPARE(request.defaultAnswer, MessageAnswer::Ok);
+    }
+    QCOMPARE(QFile::exists(QDir(f.runDirectory()).filePath(QStringLiteral("error.txt"))),
+             errorFileLeft);
+}
+
+void TestWinZarvRuns::outputIsHandedOverAsACopy()
+{
+    RunFixture f;
+    const QByteArray editorScript = "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" +
+                                    QFile::encodeName(f.path(QStringLiteral("edited-name"))) +
+                                    "'\ncat \"$1\" > '" +
+                                    QFile::encodeName(f.path(QStringLiteral("edited"))) + "'\n";
+    QVERIFY(writeFile(f.path(QStringLiteral("bin/standin-editor")), editorScript, true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"),
+            f.path(QStringLiteral("bin/standin-editor")) + QStringLiteral(" %FILE%"));
+    f.startWindow();
+    f.prepareReports(QByteArray(), QByteArray("WAD directory of TARGET.WAD\r\n"));
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+    const QString output = QDir(f.runDirectory()).filePath(QStringLiteral("output.txt"));
+    QVERIFY(!QFile::exists(output));
+    QVERIFY(
+        QTest::qWaitFor([&f] { return QFile::exists(f.path(QStringLiteral("edited"))); }, 10000));
+    QTRY_COMPARE(readFile(f.path(QStringLiteral("edited"))),
+                 QByteArray("WAD directory of TARGET.WAD\r\n"));
+    const QString handed =
+        QString::fromUtf8(readFile(f.path(QStringLiteral("edited-name")))).trimmed();
+    QVERIFY(!handed.isEmpty());
+    QVERIFY(handed != output);
+
+    // An empty output is deleted and opens nothing.
+    QFile::remove(f.path(QStringLiteral("edited")));
+    f.prepareReports(QByteArray(), QByteArray(""));
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY(!QFile::exists(output));
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("edited"))));
+}
+
+QTEST_MAIN(TestWinZarvRuns)
+#include "test_winzarv_runs.moc"
