@@ -184,7 +184,13 @@ void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFinding
     case EntryKind::Lump:
         if (!wad.entry(i).dataOk)
             break;
-        if (name.startsWith(QLatin1String("DS")) && !DecodeDmxSound(data, &error))
+        if (name.startsWith(QLatin1String("DS")) && data.size() < 8)
+            // Freedoom keeps such stubs for the sounds it has not made yet.
+            findings.warnings << QStringLiteral(
+                                     "%1: %2 bytes, too short for a sound (a placeholder?)")
+                                     .arg(Label(wad, i))
+                                     .arg(data.size());
+        else if (name.startsWith(QLatin1String("DS")) && !DecodeDmxSound(data, &error))
             findings.faults << QStringLiteral("%1: bad sound header: %2").arg(Label(wad, i), error);
         else if (name.startsWith(QLatin1String("DP")) && !DecodePcSpeaker(data, &error))
             findings.faults

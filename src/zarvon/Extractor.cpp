@@ -10,6 +10,7 @@
 #include "zarvon/EntryFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -402,6 +403,16 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     if (!extraction.run())
         return false;
     const QString wadinfo = PathToWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
+    // The previous directive file may hold the user's edits: keep it.
+    if (QFileInfo::exists(wadinfo)) {
+        const QString backup = PathToWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));
+        QFile::remove(backup);
+        if (!QFile::copy(wadinfo, backup)) {
+            report.error(QStringLiteral("cannot keep the previous %1 as %2").arg(wadinfo, backup));
+            return false;
+        }
+        report.progress(QStringLiteral("Previous directive file kept as %1").arg(backup));
+    }
     if (!WriteBytesFile(wadinfo, extraction.directiveText(QFileInfo(path).fileName()), &error)) {
         report.error(error);
         return false;

@@ -1,8 +1,590 @@
-// placeholder, filled below
+// The zarvon tool run as the window runs it (zarvon.pif -output ...): its
+// command line, report files and exit status, building a PWAD from
+// hand-written inputs, checking and extracting broken WADs, listings, and
+// the game's old textures and patches.
+
+#include "wad/ByteOrder.h"
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+#include "wad/PictureFile.h"
+#include "wad/Sound.h"
+#include "wad/TextureLump.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
+#include "ZarvonTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <sndfile.h>
+
+using namespace winzarv;
+
+namespace {
+
+const QRgb Cyan = qRgb(0, 255, 255);
+
+QByteArray TestPlaypal()
+{
+    QByteArray playpal;
+    for (int i = 0; i < 256; ++i) {
+        playpal.append(static_cast<char>(i));
+        playpal.append(static_cast<char>(255 - i));
+        playpal.append(static_cast<char>((i * 7) & 0xFF));
+    }
+    return playpal.repeated(14);
+}
+
+Palette TestPalette()
+{
+    QString error;
+    return *Palette::fromPlaypal(TestPlaypal(), &error);
+}
+
+DoomPicture Square(int side, int firstIndex)
+{
+    DoomPicture picture;
+    picture.width = picture.height = side;
+    picture.pixels = QByteArray(side * side, '\0');
+    picture.opaque = QByteArray(side * side, '\0');
+    for (int i = 0; i < side * side; ++i) {
+        picture.opaque[i] = (i % 5) != 0;
+        if (picture.opaque[i])
+            picture.pixels[i] = static_cast<char>(firstIndex + i);
+    }
+    return picture;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool WriteSound(const QString& path, int format, int rate, int channels, const QByteArray& samples)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    std::vector<short> frames;
+    for (const char s : samples)
+        for (int c = 0; c < channels; ++c)
+            frames.push_back(static_cast<short>((uint8_t(s) - 128) * 256));
+    const bool ok = sf_writef_short(file, frames.data(), samples.size()) == samples.size();
+    return sf_close(file) == 0 && ok;
+}
+
+QByteArray Samples(int count, int seed)
+{
+    QByteArray samples;
+    for (int i = 0; i < count; ++i)
+        samples.append(static_cast<char>((i * seed + 40) & 0xFF));
+    return samples;
+}
+
+QByteArray MapWad(const QString& name, bool withNodes)
+{
+    WadWriter writer;
+    writer.addMarker(name);
+    for (const QString& lump : MapLumpNames().mid(0, 10)) {
+        if (!withNodes && NodeMapLumps().contains(lump))
+            continue;
+        writer.add(lump, QByteArray(lump == QLatin1String("THINGS") ? 20 : 28 * 30, '\x01'));
+    }
+    return writer.toBytes();
+}
+
+// The game directory's main WAD: a palette, one patch WALL1 and a texture.
+QByteArray MainWad()
+{
+    WadWriter writer(WadType::Iwad);
+    writer.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+    writer.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("WALL1")}));
+    writer.add(
+        QStringLiteral("TEXTURE1"),
+        EncodeTextureLump({{QStringLiteral("OLDWALL"), 0, 64, 32, {{0, 0, 0}, {16, -4, 0}}}}));
+    writer.addMarker(QStringLiteral("P_START"));
+    writer.add(QStringLiteral("WALL1"), EncodePicture(Square(8, 50)));
+    writer.addMarker(QStringLiteral("P_END"));
+    return writer.toBytes();
+}
+
+std::optional<WadFile> ReadWad(const QString& path)
+{
+    QString error;
+    return WadFile::fromFile(path, &error);
+}
+
+QStringList Names(const WadFile& wad)
+{
+    QStringList names;
+    for (const WadEntry& e : wad.entries())
+        names << e.name;
+    return names;
+}
+
+// Every report line of error.txt has the window's exact form.
+bool ReportLinesWellFormed(const ZarvonRun& run)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(Error: \\*\\*\\* .+ \\*\\*\\*|Warning: \\*\\* .+ \\*\\*)$"));
+    for (const QString& line : run.errors) {
+        if (!form.match(line).hasMatch())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 class TestZarvonTool : public QObject
 {
     Q_OBJECT
+
+    QTemporaryDir work_;
+    QString game_;
+
+    QStringList globals(const QString& data) const
+    {
+        return {QStringLiteral("-v3"),
+                QStringLiteral("-select"),
+                QStringLiteral("255"),
+                QStringLiteral("-bmp"),
+                QStringLiteral("-wav"),
+                QStringLiteral("-rgb"),
+                QStringLiteral("0"),
+                QStringLiteral("255"),
+                QStringLiteral("255"),
+                QStringLiteral("-dir"),
+                data,
+                QStringLiteral("-doom"),
+                game_};
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        game_ = work_.filePath(QStringLiteral("game"));
+        QVERIFY(WriteFile(game_ + QStringLiteral("/doom2.wad"), MainWad()));
+    }
+
+    void commandLineErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown option")
+            << QStringList{QStringLiteral("-frobnicate"), QStringLiteral("-wadir"),
+                           QStringLiteral("x.wad")}
+            << "unknown option -frobnicate";
+        QTest::newRow("no operation") << QStringList{QStringLiteral("-v3")} << "no operation";
+        QTest::newRow("missing argument")
+            << QStringList{QStringLiteral("-make"), QStringLiteral("wadinfo.txt")}
+            << "-make needs 2 argument(s)";
+        QTest::newRow("extra argument")
+            << QStringList{QStringLiteral("-check"), QStringLiteral("a.wad"),
+                           QStringLiteral("b.wad")}
+            << "unexpected argument b.wad";
+        QTest::newRow("bad selection")
+            << QStringList{QStringLiteral("-select"), QStringLiteral("300"),
+                           QStringLiteral("-dmtex")}
+            << "not a number from 0 to 255";
+        QTest::newRow("short colour")
+            << QStringList{QStringLiteral("-rgb"), QStringLiteral("0"), QStringLiteral("255")}
+            << "-rgb needs a number";
+        QTest::newRow("missing WAD")
+            << QStringList{QStringLiteral("-check"), QStringLiteral("nosuch.wad")}
+            << "nosuch.wad: no such WAD file";
+        QTest::newRow("missing directive file")
+            << QStringList{QStringLiteral("-make"), QStringLiteral("nosuch.txt"),
+                           QStringLiteral("NEW.WAD")}
+            << "nosuch.txt: no such directive file";
+        QTest::newRow("missing main WAD")
+            << QStringList{QStringLiteral("-doom"), QStringLiteral("/nonexistent"),
+                           QStringLiteral("-dmtex")}
+            << "no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or HERETIC1.WAD in /nonexistent";
+        QTest::newRow("restore without a record")
+            << QStringList{QStringLiteral("-restore"), QStringLiteral("PLAIN.WAD")} << "";
+        QTest::newRow("join a missing source")
+            << QStringList{QStringLiteral("-join"), QStringLiteral("PLAIN.WAD"),
+                           QStringLiteral("gone.wad")}
+            << "gone.wad: no such WAD file";
+    }
+
+    void commandLineErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        WadWriter plain;
+        plain.add(QStringLiteral("LUMP"), QByteArray("data"));
+        const QByteArray plainBytes = plain.toBytes();
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("plain.wad")), plainBytes));
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const ZarvonRun run = RunZarvon(dir.path(), arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(!run.errors.isEmpty() && ReportLinesWellFormed(run), qPrintable(run.errorText()));
+        QVERIFY2(run.errors.first().startsWith(QStringLiteral("Error: *** ")),
+                 qPrintable(run.errorText()));
+        QVERIFY2(run.errorText().contains(message), qPrintable(run.errorText()));
+        // Nothing written but the two reports, and the WAD as it was.
+        QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        after.removeAll(QStringLiteral("output.txt"));
+        after.removeAll(QStringLiteral("error.txt"));
+        QCOMPARE(after, before);
+        QFile wad(dir.filePath(QStringLiteral("plain.wad")));
+        QVERIFY(wad.open(QIODevice::ReadOnly));
+        QCOMPARE(wad.readAll(), plainBytes);
+    }
+
+    void helpAndVersion()
+    {
+        const ZarvonRun help = RunZarvon(work_.path(), {QStringLiteral("-help")});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY(help.outputText().contains(QStringLiteral("-make WADINFO TARGET")));
+        QVERIFY(help.errors.isEmpty());
+        const ZarvonRun version = RunZarvon(work_.path(), {QStringLiteral("-version")});
+        QCOMPARE(version.output, QStringList{QStringLiteral("zarvon 3.1.0")});
+        // Report files end their lines in CR LF.
+        QFile output(work_.filePath(QStringLiteral("output.txt")));
+        QVERIFY(output.open(QIODevice::ReadOnly));
+        QCOMPARE(output.readAll(), QByteArray("zarvon 3.1.0\r\n"));
+    }
+
+    void buildsAPwadFromHandWrittenInputs()
+    {
+        // A data directory with a blank in its name: zarvon.pif passes it on
+        // as one argument.
+        const QString data = work_.filePath(QStringLiteral("my data"));
+        const Palette palette = TestPalette();
+        QVERIFY(WriteFile(data + QStringLiteral("/wadinfo.txt"),
+                          "# hand-written\r\n"
+                          "[LEVELS]\r\nmap01\r\n"
+                          "[LUMPS]\nmylump = notes\n"
+                          "[SOUNDS]\ndswav\ndsau\ndsvoc\ndpbeep\nd_tune\n"
+                          "[TEXTURE1]\nTEXTURE1.TXT\n"
+                          "[GRAPHICS]\ntitlepic  -5  12 = title ; the title\n"
+                          "[SPRITES]\ntrooa1 10 20\ntrooa2 10 20 *\n"
+                          "[FLATS]\nfloor1\n"));
+        QVERIFY(WriteFile(data + QStringLiteral("/levels/MAP01.WAD"),
+                          MapWad(QStringLiteral("MAP07"), true)));
+        QVERIFY(WriteFile(data + QStringLiteral("/lumps/NOTES.LMP"), "free text"));
+        QVERIFY(WriteSound(data + QStringLiteral("/sounds/DSWAV.WAV"),
+                           SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, Samples(500, 3)));
+        QVERIFY(WriteSound(data + QStringLiteral("/sounds/dsau.au"),
+                           SF_FORMAT_AU | SF_FORMAT_PCM_S8, 11025, 1, Samples(300, 5)));
+        QVERIFY(WriteSound(data + QStringLiteral("/sounds/DSVOC.VOC"),
+                           SF_FORMAT_VOC | SF_FORMAT_PCM_U8, 8000, 1, Samples(200, 7)));
+        QVERIFY(WriteFile(data + QStringLiteral("/sounds/DPBEEP.TXT"), "# beep\n0\n40\n41\n0\n"));
+        const QByteArray mus = QByteArray("MUS\x1a\x02\x00\x10\x00", 8) + QByteArray(8, '\0') +
+                               QByteArray("\x60\x00", 2);
+        QVERIFY(WriteFile(data + QStringLiteral("/sounds/D_TUNE.MUS"), mus));
+        QVERIFY(WriteFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
+                          "NEWWALL\t64\t64\r\n*\tNEWPATCH\t0\t0\r\n*\tWALL1\t32\t0\r\n"));
+        QString error;
+        // Pictures in the three formats, in files named in any case.
+        const DoomPicture title = Square(9, 20);
+        QImage titleImage = PictureToImage(title, palette, Cyan);
+        titleImage.setPixel(1, 0, qRgb(101, 154, 190)); // off the palette: nearest is index 100
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/graphics")));
+        QVERIFY(titleImage.save(data + QStringLiteral("/graphics/TITLE.BMP"), "BMP"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/Sprites")));
+        QVERIFY(WritePictureFile(data + QStringLiteral("/Sprites/trooa1.gif"),
+                                 PictureToImage(Square(6, 60), palette, Cyan), PictureFormat::Gif,
+                                 &error));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/patches")));
+        QVERIFY(PictureToImage(Square(7, 90), palette, Cyan)
+                    .save(data + QStringLiteral("/patches/NEWPATCH.PPM"), "PPM"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/flats")));
+        QByteArray flat(4096, '\0');
+        for (int i = 0; i < flat.size(); ++i)
+            flat[i] = static_cast<char>(i / 64 + i % 64);
+        QVERIFY(FlatToImage(flat, palette)
+                    .convertToFormat(QImage::Format_RGB888)
+                    .save(data + QStringLiteral("/flats/FLOOR1.PPM"), "PPM"));
+
+        const QString target = work_.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run =
+            RunZarvon(work_.path(),
+                      globals(data) + QStringList{QStringLiteral("-make"),
+                                                  data + QStringLiteral("/WADINFO.TXT"), target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        QVERIFY2(run.errors.isEmpty(), qPrintable(run.errorText()));
+        const std::optional<WadFile> wad = ReadWad(target);
+        QVERIFY(wad);
+        QCOMPARE(wad->type(), WadType::Pwad);
+        QCOMPARE(Names(*wad).join(QLatin1Char(' ')),
+                 QStringLiteral(
+                     "MAP01 THINGS LINEDEFS SIDEDEFS VERTEXES SEGS SSECTORS NODES SECTORS REJECT "
+                     "BLOCKMAP "
+                     "MYLUMP DSWAV DSAU DSVOC DPBEEP D_TUNE TEXTURE1 PNAMES TITLEPIC "
+                     "S_START TROOA1 TROOA2 S_END P_START NEWPATCH P_END F_START FLOOR1 F_END"));
+        QCOMPARE(*wad->find(QStringLiteral("MYLUMP")), QByteArray("free text"));
+        QCOMPARE(*wad->find(QStringLiteral("D_TUNE")), mus);
+        QCOMPARE(DecodePcSpeaker(*wad->find(QStringLiteral("DPBEEP")), &error).value(),
+                 QByteArray("\x00\x28\x29\x00", 4));
+        QCOMPARE(DecodeDmxSound(*wad->find(QStringLiteral("DSWAV")), &error).value(),
+                 (DmxSound{22050, Samples(500, 3)}));
+        QCOMPARE(DecodeDmxSound(*wad->find(QStringLiteral("DSAU")), &error).value(),
+                 (DmxSound{11025, Samples(300, 5)}));
+        QCOMPARE(DecodeDmxSound(*wad->find(QStringLiteral("DSVOC")), &error).value(),
+                 (DmxSound{8000, Samples(200, 7)}));
+
+        DoomPicture expected = title;
+        expected.leftOffset = -5;
+        expected.topOffset = 12;
+        expected.pixels[1] = 100;
+        QVERIFY(DecodePicture(*wad->find(QStringLiteral("TITLEPIC")), &error).value() == expected);
+        DoomPicture sprite = Square(6, 60);
+        sprite.leftOffset = 10;
+        sprite.topOffset = 20;
+        QVERIFY(DecodePicture(*wad->find(QStringLiteral("TROOA1")), &error).value() == sprite);
+        // The repeat mark shares the data.
+        QCOMPARE(wad->entry(wad->indexOf(QStringLiteral("TROOA2"))).offset,
+                 wad->entry(wad->indexOf(QStringLiteral("TROOA1"))).offset);
+        QVERIFY(DecodePicture(*wad->find(QStringLiteral("NEWPATCH")), &error).value() ==
+                Square(7, 90));
+        QCOMPARE(*wad->find(QStringLiteral("FLOOR1")), flat);
+        // NEWPATCH came from patches/; WALL1 is the main WAD's.
+        const QStringList pnames =
+            DecodePatchNames(*wad->find(QStringLiteral("PNAMES")), &error).value();
+        QCOMPARE(pnames, (QStringList{QStringLiteral("NEWPATCH"), QStringLiteral("WALL1")}));
+        const auto textures =
+            DecodeTextureLump(*wad->find(QStringLiteral("TEXTURE1")), 2, &error).value();
+        QCOMPARE(textures.size(), 1);
+        QCOMPARE(textures[0].name, QStringLiteral("NEWWALL"));
+        QCOMPARE(textures[0].patches.size(), 2);
+        QCOMPARE(textures[0].patches[1].patch, 1);
+        QCOMPARE(textures[0].patches[1].x, 32);
+
+        // -select limits the build to the chosen kinds.
+        QStringList onlyFlats = globals(data);
+        onlyFlats[2] = QStringLiteral("128");
+        const ZarvonRun flats = RunZarvon(
+            work_.path(), onlyFlats + QStringList{QStringLiteral("-make"),
+                                                  data + QStringLiteral("/wadinfo.txt"), target});
+        QCOMPARE(flats.exitCode, 0);
+        QCOMPARE(Names(*ReadWad(target)),
+                 (QStringList{QStringLiteral("F_START"), QStringLiteral("FLOOR1"),
+                              QStringLiteral("F_END")}));
+    }
+
+    void failedBuildLeavesTheTargetAlone_data()
+    {
+        QTest::addColumn<QByteArray>("directive");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing file")
+            << QByteArray("[LUMPS]\nLUMPA\nGHOST\n") << "LUMPS GHOST: no file GHOST";
+        QTest::newRow("unknown patch")
+            << QByteArray("[TEXTURE1]\nTEXTURE1.TXT\n") << "patch NOPATCH of texture BROKEN";
+        QTest::newRow("unreadable picture") << QByteArray("[GRAPHICS]\nJUNK\n") << "JUNK: ";
+    }
+
+    void failedBuildLeavesTheTargetAlone()
+    {
+        QFETCH(QByteArray, directive);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(WriteFile(data + QStringLiteral("/wadinfo.txt"), directive));
+        QVERIFY(WriteFile(data + QStringLiteral("/lumps/LUMPA.LMP"), "a"));
+        QVERIFY(WriteFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
+                          "BROKEN 64 64\n* NOPATCH 0 0\n"));
+        QVERIFY(WriteFile(data + QStringLiteral("/graphics/JUNK.BMP"), "BM not a picture"));
+        const QString target = dir.filePath(QStringLiteral("OLD.WAD"));
+        QVERIFY(WriteFile(target, "the user's old WAD"));
+        const ZarvonRun run = RunZarvon(
+            dir.path(), globals(data) + QStringList{QStringLiteral("-make"),
+                                                    data + QStringLiteral("/wadinfo.txt"), target});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(ReportLinesWellFormed(run));
+        QVERIFY2(run.errorText().contains(message), qPrintable(run.errorText()));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the user's old WAD"));
+        QStringList files = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, (QStringList{QStringLiteral("OLD.WAD"), QStringLiteral("error.txt"),
+                                     QStringLiteral("output.txt")}));
+    }
+
+    void warningsGoOn()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(
+            WriteFile(data + QStringLiteral("/wadinfo.txt"), "[FLATS]\nODDFLAT\n[LEVELS]\nE1M1\n"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/flats")));
+        QVERIFY(QImage(64, 32, QImage::Format_RGB32)
+                    .save(data + QStringLiteral("/flats/ODDFLAT.BMP"), "BMP"));
+        QVERIFY(WriteFile(data + QStringLiteral("/levels/E1M1.WAD"),
+                          MapWad(QStringLiteral("E1M1"), false)));
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run = RunZarvon(
+            dir.path(), globals(data) + QStringList{QStringLiteral("-make"),
+                                                    data + QStringLiteral("/wadinfo.txt"), target});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(
+            run.errors,
+            (QStringList{
+                QStringLiteral("Warning: ** level E1M1 has no nodes: build them before playing **"),
+                QStringLiteral("Warning: ** flat ODDFLAT is 64 x 32, not 64 x 64 **")}));
+        QCOMPARE(ReadWad(target)->find(QStringLiteral("ODDFLAT"))->size(), 64 * 32);
+    }
+
+    void brokenWads_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("truncated") << "truncate"
+                                   << "directory cut short" << true;
+        QTest::newRow("directory past the end") << "directory"
+                                                << "directory offset" << false;
+        QTest::newRow("entry past the end") << "entry"
+                                            << "entry DSPISTOL" << true;
+        QTest::newRow("post past its column") << "post"
+                                              << "TROOA1 (entry" << true;
+        QTest::newRow("missing end marker") << "marker"
+                                            << "S_START has no end marker" << true;
+        QTest::newRow("map without nodes") << "nodes"
+                                           << "map MAP01 (entry 0) has no nodes" << true;
+        QTest::newRow("bad sound header") << "sound"
+                                          << "DSPISTOL (entry" << true;
+    }
+
+    void brokenWads()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QFETCH(bool, readable);
+        WadWriter writer;
+        writer.addMarker(QStringLiteral("MAP01"));
+        for (const QString& lump : MapLumpNames().mid(0, 10)) {
+            if (damage != QLatin1String("nodes") || !NodeMapLumps().contains(lump))
+                writer.add(lump,
+                           QByteArray(lump == QLatin1String("THINGS") ? 20 : 28 * 30, '\x01'));
+        }
+        writer.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+        writer.add(QStringLiteral("GOODLUMP"), QByteArray("kept"));
+        QByteArray sound = EncodeDmxSound(DmxSound{11025, Samples(100, 3)});
+        if (damage == QLatin1String("sound"))
+            sound[0] = 9;
+        writer.add(QStringLiteral("DSPISTOL"), sound);
+        writer.add(QStringLiteral("bad#name"), QByteArray("x"));
+        writer.addMarker(QStringLiteral("S_START"));
+        QByteArray picture = EncodePicture(Square(4, 10));
+        if (damage == QLatin1String("post"))
+            picture[12 + 1] = 9; // the first post of column 0 grows past 4 rows
+        writer.add(QStringLiteral("TROOA1"), picture);
+        writer.add(QStringLiteral("TROOB1"), EncodePicture(Square(4, 30)));
+        if (damage != QLatin1String("marker"))
+            writer.addMarker(QStringLiteral("S_END"));
+        writer.add(QStringLiteral("LASTLUMP"), QByteArray("last"));
+        QByteArray bytes = writer.toBytes();
+        const qint64 directory = ReadU32(bytes, 8);
+        if (damage == QLatin1String("truncate"))
+            bytes.chop(20);
+        else if (damage == QLatin1String("directory"))
+            WriteU32At(bytes, 8, bytes.size() + 1000);
+        else if (damage == QLatin1String("entry"))
+            WriteU32At(bytes, directory + 13 * WadRecordSize,
+                       bytes.size() + 5); // DSPISTOL's offset
+
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("BROKEN.WAD")), bytes));
+        const ZarvonRun check =
+            RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-check"),
+                                                                    QStringLiteral("broken.wad")});
+        QCOMPARE(check.exitCode, 1);
+        QVERIFY(ReportLinesWellFormed(check));
+        QVERIFY2(check.outputText().contains(message) || check.errorText().contains(message),
+                 qPrintable(check.outputText() + check.errorText()));
+        if (readable) {
+            // The rest of the WAD is still checked: the bad name stands in
+            // every case.
+            QVERIFY2(check.outputText().contains(QStringLiteral("bad name \"bad#name\"")),
+                     qPrintable(check.outputText()));
+        }
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        const ZarvonRun extract =
+            RunZarvon(dir.path(), globals(data) + QStringList{QStringLiteral("-extract"),
+                                                              QStringLiteral("BROKEN.WAD")});
+        QVERIFY(ReportLinesWellFormed(extract));
+        if (!readable) {
+            QCOMPARE(extract.exitCode, 1);
+            QVERIFY(QDir(data).isEmpty());
+            return;
+        }
+        QVERIFY2(extract.exitCode == 0, qPrintable(extract.errorText()));
+        QVERIFY(QFile::exists(data + QStringLiteral("/lumps/GOODLUMP.LMP")));
+        QVERIFY(QFile::exists(data + QStringLiteral("/levels/MAP01.WAD")));
+        if (damage != QLatin1String("truncate"))
+            QVERIFY(QFile::exists(data + QStringLiteral("/lumps/LASTLUMP.LMP")));
+        // Without S_END (lost with the end of a cut directory) the sprites
+        // are taken as graphics.
+        const bool noRange =
+            damage == QLatin1String("marker") || damage == QLatin1String("truncate");
+        QVERIFY(QFile::exists(data + (noRange ? QStringLiteral("/graphics/TROOB1.BMP")
+                                              : QStringLiteral("/sprites/TROOB1.BMP"))));
+    }
+
+    void listsTheDirectoryAndUnusedSpace()
+    {
+        WadWriter writer;
+        writer.add(QStringLiteral("ONE"), QByteArray(10, 'a'));
+        writer.addRepeat(QStringLiteral("ALSO"));
+        writer.add(QStringLiteral("TWO"), QByteArray(5, 'b'));
+        QByteArray bytes = writer.toBytes();
+        // Move the directory 7 bytes on: a gap of 7 unused bytes.
+        const qint64 directory = ReadU32(bytes, 8);
+        bytes.insert(directory, QByteArray(7, 'z'));
+        WriteU32At(bytes, 8, static_cast<uint32_t>(directory + 7));
+        QTemporaryDir dir;
+        QVERIFY(WriteFile(dir.filePath(QStringLiteral("SPACE.WAD")), bytes));
+        const ZarvonRun list =
+            RunZarvon(dir.path(), {QStringLiteral("-wadir"), QStringLiteral("space.wad")});
+        QCOMPARE(list.exitCode, 0);
+        QVERIFY2(list.output.contains(QStringLiteral("    1 ALSO            10         12 lump")),
+                 qPrintable(list.outputText()));
+        const ZarvonRun unused =
+            RunZarvon(dir.path(), {QStringLiteral("-unused"), QStringLiteral("SPACE.WAD")});
+        QCOMPARE(unused.exitCode, 0);
+        QVERIFY2(unused.output.contains(QStringLiteral("gap of 7 bytes at offset 27")),
+                 qPrintable(unused.outputText()));
+        QVERIFY(unused.output.contains(
+            QStringLiteral("shared data (10 bytes at offset 12): ONE, ALSO")));
+    }
+
+    void oldTexturesAndPatches()
+    {
+        QTemporaryDir dir;
+        const ZarvonRun tex =
+            RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-dmtex")});
+        QVERIFY2(tex.exitCode == 0, qPrintable(tex.errorText()));
+        QCOMPARE(ReadLines(dir.filePath(QStringLiteral("textures/OLDTEX1.TXT"))),
+                 (QStringList{QStringLiteral("OLDWALL\t64\t32"), QStringLiteral("*\tWALL1\t0\t0"),
+                              QStringLiteral("*\tWALL1\t16\t-4")}));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("textures/OLDTEX2.TXT"))));
+        const ZarvonRun patches =
+            RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-dmpatch")});
+        QVERIFY2(patches.exitCode == 0, qPrintable(patches.errorText()));
+        QString error;
+        const std::optional<QImage> image =
+            ReadPictureFile(dir.filePath(QStringLiteral("oldpatch/WALL1.BMP")), &error);
+        QVERIFY2(image, qPrintable(error));
+        QVERIFY(ImageToPicture(*image, TestPalette(), Cyan, 0, 0) == Square(8, 50));
+    }
 };
+
 QTEST_GUILESS_MAIN(TestZarvonTool)
 #include "tst_ZarvonTool.moc"
