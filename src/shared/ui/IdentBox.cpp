@@ -27,7 +27,7 @@ QLineEdit* EditOf(QWidget* box)
 class HashKeyEventFilter : public QObject
 {
 public:
-    HashKeyEventFilter(QComboBox* box) : QObject(box), m_box(box) {}
+    explicit HashKeyEventFilter(QComboBox* box) : QObject(box), m_box(box) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -1,0 +1,142 @@
+// Every section editor on the data directory that zarvon extracts from the
+// real freedoom2.wad: each opens on its section, and the picture editors show
+// the first entry's bitmap at its own size.
+
+#include "EditorFixture.h"
+#include "editors/section/EdtFlat.h"
+#include "editors/section/EdtGraph.h"
+#include "editors/section/EdtLevel.h"
+#include "editors/section/EdtLump.h"
+#include "editors/section/EdtSound.h"
+#include "editors/section/EdtSprit.h"
+#include "FreedoomData.h"
+#include "shared/services/FileOps.h"
+
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+
+using namespace winzarv;
+using namespace winzarv::testing;
+
+class TestFreedoomEditors : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void opensOnSection_data();
+    void opensOnSection();
+
+private:
+    template <class Editor> std::unique_ptr<SectionEditor> Open(const QString& sub);
+
+    QTemporaryDir m_root;
+    QString m_data;
+    std::unique_ptr<TestServices> m_services;
+};
+
+void TestFreedoomEditors::initTestCase()
+{
+    QString error;
+    m_data = ExtractFreedoom2(QStringLiteral(WINZARV_ZARVON), QStringLiteral(WINZARV_FREEDOOM_DIR),
+                              m_root.path(), &error);
+    if (m_data.isEmpty())
+        QSKIP(qPrintable(error));
+    QDir(m_root.path()).mkpath("state");
+    m_services = std::make_unique<TestServices>(m_root.filePath("state"));
+}
+
+template <class Editor> std::unique_ptr<SectionEditor> TestFreedoomEditors::Open(const QString& sub)
+{
+    auto editor = std::make_unique<Editor>(m_services->services);
+    editor->WorkDirec->setCaption(PathJoin(m_data, sub));
+    editor->WadInfo->setCaption(PathJoin(m_data, "wadinfo.txt"));
+    editor->show();
+    return editor;
+}
+
+void TestFreedoomEditors::opensOnSection_data()
+{
+    QTest::addColumn<QString>("sub");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("sprites") << "sprites"
+                             << "SprtLst"
+                             << "SPRITES"
+                             << "SprtPic";
+    QTest::newRow("flats") << "flats"
+                           << "FlatLst"
+                           << "FLATS"
+                           << "FlatPic";
+    QTest::newRow("graphics") << "graphics"
+                              << "GrphLst"
+                              << "GRAPHICS"
+                              << "GraphPic";
+    QTest::newRow("levels") << "levels"
+                            << "LevelLst"
+                            << "LEVELS"
+                            << "";
+    QTest::newRow("lumps") << "lumps"
+                           << "LumpLst"
+                           << "LUMPS"
+                           << "";
+    QTest::newRow("sounds") << "sounds"
+                            << ""
+                            << "SOUNDS"
+                            << "";
+}
+
+void TestFreedoomEditors::opensOnSection()
+{
+    QFETCH(QString, sub);
+    QFETCH(QString, list);
+    QFETCH(QString, section);
+    QFETCH(QString, picture);
+    std::unique_ptr<SectionEditor> editor;
+    if (sub == "sprites")
+        editor = Open<EdtSprit>(sub);
+    else if (sub == "flats")
+        editor = Open<EdtFlat>(sub);
+    else if (sub == "graphics")
+        editor = Open<EdtGraph>(sub);
+    else if (sub == "levels")
+        editor = Open<EdtLevel>(sub);
+    else if (sub == "lumps")
+        editor = Open<EdtLump>(sub);
+    else
+        editor = Open<EdtSound>(sub);
+    // Every entry of the section is a row (the sounds spread over three lists).
+    DirectiveDocument doc;
+    QString error;
+    QVERIFY2(ReadDirectiveFile(PathJoin(m_data, "wadinfo.txt"), &doc, &error), qPrintable(error));
+    QVERIFY(doc.section(section));
+    const qsizetype entries = doc.section(section)->entries.size();
+    QVERIFY(entries > 0);
+    qsizetype shown = 0;
+    for (const QListWidget* each : editor->findChildren<QListWidget*>())
+        shown += each->objectName().endsWith("Lst") ? each->count() : 0;
+    QCOMPARE(shown, entries);
+    if (list.isEmpty())
+        return;
+    auto* box = editor->findChild<QListWidget*>(list);
+    QVERIFY(box);
+    QCOMPARE(box->currentRow(), 0);
+    QVERIFY(m_services->messages.shown().isEmpty());
+    if (!picture.isEmpty()) {
+        const QString first = ParseEntryLine(box->item(0)->text()).file;
+        QVERIFY2(!editor->shownFile().isEmpty(), qPrintable(first));
+        QCOMPARE(FileNamePart(editor->shownFile()).toUpper(), first.toUpper() + ".BMP");
+        const QSize size = QImageReader(ExistingPath(editor->shownFile())).size();
+        QVERIFY(size.isValid());
+        QCOMPARE(editor->findChild<QLabel*>(picture)->pixmap().size(), size);
+    }
+    // Nothing changed: closing asks nothing.
+    editor->close();
+    QVERIFY(m_services->messages.shown().isEmpty());
+}
+
+QTEST_MAIN(TestFreedoomEditors)
+#include "tst_FreedoomEditors.moc"
