@@ -2,6 +2,7 @@
 // IWAD: fuzz_make_seeds IWAD CORPUS-DIR. Seeds stay small (a few kilobytes):
 // the fuzzer grows them, a seed only has to reach each reader's main paths.
 
+#include "music/MusFormat.h"
 #include "music/MusicConversion.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
@@ -74,6 +75,28 @@ DoomPicture TallPicture()
     return picture;
 }
 
+// A few bars of every MUS event kind, on a melodic and the percussion channel.
+MusScore SmallScore()
+{
+    MusScore score;
+    auto add = [&](quint32 time, MusEventKind kind, int channel, int a, int b) {
+        score.events.append(MusEvent{time, kind, quint8(channel), quint8(a), quint8(b)});
+    };
+    add(0, MusEventKind::Controller, 0, 0, 30);
+    add(0, MusEventKind::Controller, 0, 3, 100);
+    add(0, MusEventKind::PlayNote, 0, 60, 100);
+    add(0, MusEventKind::PlayNote, 15, 36, 90);
+    add(35, MusEventKind::PitchBend, 0, 160, 0);
+    add(70, MusEventKind::ReleaseNote, 0, 60, 0);
+    add(70, MusEventKind::ReleaseNote, 15, 36, 0);
+    add(70, MusEventKind::PlayNote, 1, 64, 0);
+    add(140, MusEventKind::SystemEvent, 1, 11, 0);
+    add(140, MusEventKind::MeasureEnd, 0, 0, 0);
+    add(300, MusEventKind::ReleaseNote, 1, 64, 0);
+    score.endTime = 300;
+    return score;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +144,14 @@ int main(int argc, char** argv)
         Die(mus.error);
     seeds.write("midi", "d_dm2ttl.mid", midi);
     seeds.write("mus", "d_dm2ttl.mus", mus.data);
+    QByteArray small;
+    if (!WriteMus(SmallScore(), &small, &error))
+        Die(error);
+    seeds.write("mus", "small.mus", small);
+    const MusicConversion smallMidi = MusToMidi(small);
+    if (!smallMidi.ok())
+        Die(smallMidi.error);
+    seeds.write("midi", "small.mid", smallMidi.data);
 
     const std::optional<Palette> palette = Palette::fromPlaypal(Entry(*iwad, "PLAYPAL"), &error);
     if (!palette)

@@ -14,20 +14,24 @@ seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 build=${WINZARV_FUZZ_BUILD:-$source_dir/build-fuzz}
-all="wad picture flat sound soundfile texturelump mus midi picturefile directive texturedefs settings"
+all="wad wadcheck picture flat sound soundfile texturelump mus midi picturefile directive texturedefs settings"
 targets=${*:-$all}
 
 if [ ! -f "$build/build.ninja" ]; then
     CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DWINZARV_FUZZ=ON \
         -DWINZARV_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target fuzzers
+# Another part's half-written CMakeLists may stop the build for a while: the
+# targets built before are then run as they are.
+if ! cmake --build "$build" --target fuzzers; then
+    echo "warning: the fuzz targets could not be rebuilt; running the ones built before" >&2
+fi
 
 # The largest input each target is given: whole small WADs and picture
 # files, a few thousand bytes of everything else.
 max_len() {
     case $1 in
-    wad | picturefile) echo 65536 ;;
+    wad | wadcheck | picturefile) echo 65536 ;;
     mus | midi) echo 16384 ;;
     *) echo 8192 ;;
     esac

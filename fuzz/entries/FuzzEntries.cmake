@@ -9,7 +9,8 @@ set(WINZARV_FUZZ_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MusicEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextEntries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ToolEntries.cpp
 )
 set(WINZARV_FUZZ_ENTRY_LIBRARIES
-  winzarv_wad winzarv_music winzarv_directive winzarv_texturedefs winzarv_services
+  winzarv_zarvon winzarv_wad winzarv_music winzarv_directive winzarv_texturedefs winzarv_services
   winzarv_platform Qt6::Core Qt6::Gui)

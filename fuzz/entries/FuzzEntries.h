@@ -11,6 +11,7 @@
 namespace winzarv::fuzz {
 
 void FuzzWad(const QByteArray& data);
+void FuzzWadCheck(const QByteArray& data);
 void FuzzPicture(const QByteArray& data);
 void FuzzFlat(const QByteArray& data);
 void FuzzSound(const QByteArray& data);

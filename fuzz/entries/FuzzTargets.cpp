@@ -6,6 +6,7 @@ const QList<FuzzTarget>& FuzzTargets()
 {
     static const QList<FuzzTarget> targets = {
         {"wad", FuzzWad},
+        {"wadcheck", FuzzWadCheck},
         {"picture", FuzzPicture},
         {"flat", FuzzFlat},
         {"sound", FuzzSound},

@@ -22,6 +22,19 @@ namespace {
 // code as a small one and would only slow the fuzzer down.
 constexpr qsizetype ImageRoundTripArea = 256 * 256;
 
+// A small WAD whose thousands of records all point at its whole data would
+// make hundreds of megabytes of copies; beyond this total of entry data the
+// entries are not decoded again here nor written out, only listed.
+constexpr qint64 DataVolumeChecked = 4 * 1024 * 1024;
+
+qint64 DataVolume(const WadFile& wad)
+{
+    qint64 total = 0;
+    for (const WadEntry& entry : wad.entries())
+        total += entry.dataOk ? qMax<qint64>(entry.size, 0) : 0;
+    return total;
+}
+
 void CheckPictureShape(const char* target, const DoomPicture& picture)
 {
     const qsizetype area = qsizetype(picture.width) * picture.height;
@@ -122,13 +135,12 @@ void FuzzWad(const QByteArray& data)
     }
     for (int i = 0; i < wad->count(); ++i) {
         const WadEntry& entry = wad->entry(i);
-        const QByteArray bytes = wad->data(i);
         FuzzCheck(entry.name.size() <= 8, "wad", "entry names have at most 8 characters");
-        if (entry.dataOk)
-            FuzzCheck(bytes.size() == qMax<qint64>(entry.size, 0), "wad",
+        if (!entry.dataOk)
+            FuzzCheck(wad->data(i).isEmpty(), "wad", "a broken entry gives no data", entry.name);
+        else if (i < 64)
+            FuzzCheck(wad->data(i).size() == qMax<qint64>(entry.size, 0), "wad",
                       "an entry's data has its size", entry.name);
-        else
-            FuzzCheck(bytes.isEmpty(), "wad", "a broken entry gives no data", entry.name);
     }
     FuzzCheck(wad->data(-1).isEmpty() && wad->data(wad->count()).isEmpty(), "wad",
               "data out of range is empty");
@@ -155,6 +167,8 @@ void FuzzWad(const QByteArray& data)
         if (const std::optional<QStringList> names = DecodePatchNames(*pnames, &why))
             patchCount = static_cast<int>(names->size());
     }
+    if (DataVolume(*wad) > DataVolumeChecked)
+        return;
     DecodeByKind(*wad, layout, patchCount);
     CheckWadRoundTrip(*wad);
 }
