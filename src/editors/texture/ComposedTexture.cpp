@@ -124,6 +124,10 @@ void ComposedTexture::buildControls()
     visuLayout->addWidget(m_texWidth, 1, 0);
     visuLayout->addLayout(sizeRow, 2, 0);
     visuLayout->setColumnStretch(0, 1);
+    // The frame has room for the largest texture, so sizes change without
+    // the window jumping.
+    visuLayout->setColumnMinimumWidth(0, 1 << MaxWidthExponent);
+    visuLayout->setRowMinimumHeight(0, MaxHeight);
 
     m_texName = new QLabel(this);
     m_texName->setObjectName(QStringLiteral("TexName"));
@@ -166,9 +170,11 @@ void ComposedTexture::buildControls()
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(patchPic, 0, 0);
-    layout->addWidget(texVisu, 0, 1, 1, 2);
-    layout->addLayout(listColumn, 1, 0, 1, 2);
-    layout->addLayout(buttons, 1, 2);
+    layout->addWidget(texVisu, 0, 1);
+    auto* listRow = new QHBoxLayout;
+    listRow->addLayout(listColumn, 1);
+    listRow->addLayout(buttons);
+    layout->addLayout(listRow, 1, 0, 1, 2);
 
     connect(m_texHeight, &QScrollBar::valueChanged, this, [this](int value) {
         m_texHeight1->setText(QString::number(value));

@@ -9,6 +9,7 @@
 #include "shared/services/Services.h"
 #include "shared/textures/TextureDefinitions.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -95,8 +96,12 @@ void EdtTextu::buildControls()
     m_texuName->setObjectName(QStringLiteral("TexuName"));
     m_newTextures.box = NamedList(QStringLiteral("TexuNew"), this);
     m_oldTextures.box = NamedList(QStringLiteral("TexuOld"), this);
-    m_newTextures.box->setFont(FixedFont());
-    m_oldTextures.box->setFont(FixedFont());
+    for (QListWidget* list : {m_newTextures.box, m_oldTextures.box}) {
+        list->setFont(FixedFont());
+        // Room for the widest row, «NAMENAME 512 128».
+        list->setMinimumWidth(
+            list->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW 1024 128")) + 24);
+    }
     m_texuLst = NamedList(QStringLiteral("TexuLst"), this);
     m_texuLst->hide();
     auto* cmdOld = NamedButton(QStringLiteral("CmdOld"), QStringLiteral("Add Old Tex"), this);
