@@ -45,6 +45,8 @@ void FileListBox::setFileName(const QString& name)
 
 void FileListBox::refresh()
 {
+    // The selected file stays selected when it is still listed.
+    const QString selected = fileName();
     clear();
     if (m_path.isEmpty())
         return;
@@ -57,6 +59,8 @@ void FileListBox::refresh()
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     addItems(dir.entryList());
+    if (!selected.isEmpty())
+        setFileName(selected);
 }
 
 } // namespace winzarv

@@ -48,6 +48,9 @@ GetDir::GetDir(QWidget* parent)
     setAutoFillBackground(true);
     placeControls();
     connectControls();
+    // Until told otherwise the lists show the home directory: the program's
+    // current directory holds nothing a user picks.
+    showDirectory(QDir::homePath());
 }
 
 void GetDir::placeControls()
