@@ -466,6 +466,14 @@ void TestTextureComposer::placingWithTheMouse()
     QVERIFY(moving->isHidden());
     QCOMPARE(rows->count(), 0);
 
+    // With the button still held on the preview the copy follows the pointer
+    // over the drawing area all the same.
+    SendMouse(preview, QEvent::MouseButtonPress, {12, 0}, Qt::LeftButton, Qt::LeftButton);
+    const QPoint overArea = preview->mapFromGlobal(area->mapToGlobal(QPoint(20, 5)));
+    SendMouse(preview, QEvent::MouseMove, overArea, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(window.get(), "TexPos")->text(), QString("8,5"));
+    SendMouse(area, QEvent::MouseButtonPress, {0, 0}, Qt::RightButton, Qt::RightButton);
+
     // Grabbed at (12, 0) and dropped with the pointer at (4, 16): the patch's
     // corner lands at (-8, 16), clipped at the left edge.
     SendMouse(preview, QEvent::MouseButtonPress, {12, 0}, Qt::LeftButton, Qt::LeftButton);
