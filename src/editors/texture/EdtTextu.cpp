@@ -165,9 +165,8 @@ void EdtTextu::patchDirectories(const QString& workDirectory)
 {
     // The patch directories are siblings of the work directory ("textures")
     // in the data directory.
-    const QString dataDirectory = QFileInfo(workDirectory).path();
     auto locate = [&](const QString& name) {
-        const QString dir = PathJoin(dataDirectory, name);
+        const QString dir = QDir::cleanPath(workDirectory + QStringLiteral("/../") + name);
         const QString existing = ExistingPath(dir);
         return existing.isEmpty() ? dir : existing;
     };
