@@ -27,14 +27,21 @@ void Panel3D::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(m_captionColor);
     const QRect inside = contentsRect().adjusted(4, 2, -4, -2);
-    if (m_place == CaptionPlace::Top) {
-        const QRect band(inside.left(), inside.top(), inside.width(), fontMetrics().height() + 4);
-        painter.drawText(band, Qt::AlignCenter, m_caption);
-    } else {
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, m_caption);
-    }
+    const QRect area =
+        m_place == CaptionPlace::Top
+            ? QRect(inside.left(), inside.top(), inside.width(), fontMetrics().height() + 4)
+            : inside;
+    const int alignment =
+        m_place == CaptionPlace::Top ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+    // An engraved caption, as 3-D panels draw it: it stays readable when its
+    // colour is the panel's own grey (a ticked lock).
+    painter.setPen(Qt::white);
+    painter.drawText(area.translated(1, 1), alignment, m_caption);
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawText(area.translated(-1, -1), alignment, m_caption);
+    painter.setPen(m_captionColor);
+    painter.drawText(area, alignment, m_caption);
 }
 
 } // namespace winzarv

@@ -25,11 +25,17 @@ int main(int argc, char** argv)
     QString error;
     winzarv::IniFile::write(settingsFile, QStringLiteral("Settings"), QStringLiteral("Warned"),
                             QStringLiteral("ok"), &error);
-    if (argc > 2)
-        winzarv::IniFile::write(settingsFile, QStringLiteral("Directory"), QStringLiteral("Doom"),
-                                QString::fromLocal8Bit(argv[2]), &error);
-    winzarv::IniFile::write(settingsFile, QStringLiteral("Directory"), QStringLiteral("Wads"),
-                            QDir::homePath(), &error);
+    const QString game = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::homePath();
+    const QString data = root.filePath(QStringLiteral("data"));
+    QDir().mkpath(data);
+    const auto store = [&](const char* section, const char* key, const QString& value) {
+        winzarv::IniFile::write(settingsFile, QLatin1String(section), QLatin1String(key), value,
+                                &error);
+    };
+    store("Directory", "Doom", game);
+    store("Directory", "Wads", game);
+    store("Directory", "Data", data);
+    store("Settings", "Target", QDir(data).filePath(QStringLiteral("NEW.WAD")));
     winzarv::Settings settings(settingsFile);
     winzarv::ScriptedMessageService messages;
     winzarv::ScriptedChooserService chooser;
