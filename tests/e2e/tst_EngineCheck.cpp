@@ -1,0 +1,286 @@
+// A PWAD built by the real zarvon from a data directory (one level, a changed
+// sprite, a new flat from a BMP, a new texture composed from an old one) is
+// loaded by a real engine, which plays a demo on it to the end.
+//
+// The level is the one DEMO1 of freedoom2.wad plays (MAP15), taken out of the
+// IWAD by -extract and changed only where gameplay does not look: its most
+// used wall texture and floor flat become the new ones, so that the engine
+// draws them in every frame of the demo and the demo stays in step.
+
+#include "E2ESupport.h"
+#include "wad/WadFile.h"
+
+#include <QHash>
+#include <QImage>
+#include <QtTest>
+
+using namespace winzarv;
+using namespace winzarv::e2e;
+
+namespace {
+
+constexpr int SidedefSize = 30; // x, y, upper, lower, middle, sector
+constexpr int SidedefMiddle = 20;
+constexpr int SectorSize = 26; // floor h, ceiling h, floor, ceiling, light, special, tag
+constexpr int SectorFloor = 4;
+
+QString NameAt(const QByteArray& data, qsizetype at)
+{
+    QByteArray name = data.mid(at, 8);
+    const qsizetype nul = name.indexOf('\0');
+    if (nul >= 0)
+        name.truncate(nul);
+    return QString::fromLatin1(name).toUpper();
+}
+
+// Replaces, in records of `size` bytes, the most used name at `field` by
+// `replacement` (names for which `skip` holds are never chosen). Returns the
+// name replaced, empty when there was none.
+QString ReplaceMostUsed(QByteArray& data, int size, int field, const QByteArray& replacement,
+                        const std::function<bool(const QString&)>& skip)
+{
+    QHash<QString, int> uses;
+    for (qsizetype at = 0; at + size <= data.size(); at += size) {
+        const QString name = NameAt(data, at + field);
+        if (!skip(name))
+            ++uses[name];
+    }
+    QString most;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        if (most.isEmpty() || it.value() > uses.value(most))
+            most = it.key();
+    }
+    if (most.isEmpty())
+        return most;
+    QByteArray field8 = replacement.left(8);
+    field8.append(QByteArray(8 - field8.size(), '\0'));
+    for (qsizetype at = 0; at + size <= data.size(); at += size) {
+        if (NameAt(data, at + field) == most)
+            data.replace(at + field, 8, field8);
+    }
+    return most;
+}
+
+// Animated walls and flats, switches and the sky change or mean something in
+// play; the others are only looks.
+bool Special(const QString& name)
+{
+    static const char* const prefixes[] = {
+        "-",       "SW1",     "SW2",    "NUKAGE", "FWATER", "SWATER", "LAVA",  "BLOOD",
+        "SLIME",   "F_SKY",   "RROCK0", "BLODG",  "BLODR",  "FIREL",  "FIREB", "FIREM",
+        "GSTFONT", "ROCKRED", "DBRAIN", "WFALL",  "SFALL",  "BFALL"};
+    if (name.isEmpty())
+        return true;
+    for (const char* prefix : prefixes) {
+        if (name.startsWith(QLatin1String(prefix)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestEngineCheck : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void buildIsClean();
+    void engineLoadsTheBuiltPwad_data();
+    void engineLoadsTheBuiltPwad();
+
+private:
+    void makeDataDirectory();
+    void changeSprite();
+    void makeFlat();
+    void composeTexture();
+    void useInLevel();
+
+    QTemporaryDir m_root;
+    Tool m_tool;
+    QString m_extracted;
+    QString m_data;
+    QString m_iwad;
+    QString m_pwad;
+    EngineRun m_baseline;
+    QString m_replacedTexture;
+    QString m_replacedFlat;
+};
+
+void TestEngineCheck::initTestCase()
+{
+    if (EngineProgram().isEmpty())
+        QSKIP("chocolate-doom is not installed (Debian package chocolate-doom)");
+    QVERIFY(m_root.isValid());
+    const QString game = m_root.filePath(QStringLiteral("game"));
+    QVERIFY(MakeGameDirectory(game));
+    m_iwad = game + QStringLiteral("/DOOM2.WAD");
+    m_extracted = m_root.filePath(QStringLiteral("extracted"));
+    m_data = m_root.filePath(QStringLiteral("DATA"));
+    m_pwad = m_root.filePath(QStringLiteral("OUT.WAD"));
+    QDir().mkpath(m_extracted);
+    QDir().mkpath(m_root.filePath(QStringLiteral("run")));
+    m_tool.gameDir = game;
+    m_tool.workDir = m_root.filePath(QStringLiteral("run"));
+
+    // What the user starts from: the game's levels and sprites (-select 1 +
+    // 32) and its old textures.
+    m_tool.dataDir = m_extracted;
+    ProcessResult r = m_tool.run(33, {QStringLiteral("-extract"), m_iwad});
+    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+    r = m_tool.run(255, {QStringLiteral("-dmtex")});
+    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+
+    makeDataDirectory();
+    m_tool.dataDir = m_data;
+    r = m_tool.run(255, {QStringLiteral("-make"), m_data + QStringLiteral("/wadinfo.txt"), m_pwad});
+    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+
+    // The engine on the game alone: how a timed demo ends on this machine.
+    m_baseline = PlayDemo(m_iwad, {}, m_root.filePath(QStringLiteral("engine-base")));
+    QVERIFY2(m_baseline.gametics > 0 && !m_baseline.process.crashed,
+             m_baseline.process.output.left(2000).constData());
+}
+
+void TestEngineCheck::makeDataDirectory()
+{
+    for (const char* sub : {"levels", "sprites", "flats", "textures"})
+        QVERIFY(QDir().mkpath(m_data + QLatin1Char('/') + QLatin1String(sub)));
+    QVERIFY(QFile::copy(m_extracted + QStringLiteral("/levels/MAP15.WAD"),
+                        m_data + QStringLiteral("/levels/MAP15.WAD")));
+    changeSprite();
+    makeFlat();
+    composeTexture();
+    useInLevel();
+    QVERIFY(WriteAll(m_data + QStringLiteral("/wadinfo.txt"), "# made by the engine check\r\n"
+                                                              "[LEVELS]\r\nMAP15\r\n"
+                                                              "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"
+                                                              "[SPRITES]\r\nPISGA0   -120  -90\r\n"
+                                                              "[FLATS]\r\nE2EFLAT\r\n"));
+}
+
+// The pistol, on screen in every frame of the demo: new pixels and a new
+// insertion point.
+void TestEngineCheck::changeSprite()
+{
+    QImage sprite(m_extracted + QStringLiteral("/sprites/PISGA0.BMP"));
+    QVERIFY(!sprite.isNull());
+    sprite = sprite.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < sprite.height(); y += 4) {
+        for (int x = 0; x < sprite.width(); ++x) {
+            if (sprite.pixel(x, y) != qRgb(0, 255, 255))
+                sprite.setPixel(x, y, qRgb(200, 0, 0));
+        }
+    }
+    QVERIFY(sprite.save(m_data + QStringLiteral("/sprites/PISGA0.BMP"), "BMP"));
+}
+
+void TestEngineCheck::makeFlat()
+{
+    QImage flat(64, 64, QImage::Format_RGB32);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            flat.setPixel(x, y, ((x / 8 + y / 8) % 2) ? qRgb(40, 160, 40) : qRgb(220, 220, 60));
+    QVERIFY(flat.save(m_data + QStringLiteral("/flats/E2EFLAT.BMP"), "BMP"));
+}
+
+// TEXTURE1.TXT: the game's textures (an engine takes the PWAD's TEXTURE1 as
+// the whole list) and E2EWALL, BIGDOOR1's patches with one more on top.
+void TestEngineCheck::composeTexture()
+{
+    QByteArray text = ReadAll(m_extracted + QStringLiteral("/textures/OLDTEX1.TXT"));
+    const qsizetype start = text.indexOf("BIGDOOR1\t128\t96\r\n");
+    QVERIFY2(start >= 0, "BIGDOOR1 is not among the old textures");
+    qsizetype end = text.indexOf("\r\n", start) + 2;
+    while (end < text.size() && text.at(end) == '*')
+        end = text.indexOf("\r\n", end) + 2;
+    QByteArray composed = text.mid(start, end - start);
+    composed.replace(0, 8, "E2EWALL ");
+    composed.replace("E2EWALL \t", "E2EWALL\t");
+    const QByteArray firstPatch = composed.mid(composed.indexOf("*\t") + 2).split('\t').at(0);
+    composed += "*\t" + firstPatch + "\t32\t40\r\n";
+    QVERIFY(WriteAll(m_data + QStringLiteral("/textures/TEXTURE1.TXT"), text + composed));
+}
+
+void TestEngineCheck::useInLevel()
+{
+    const QString path = m_data + QStringLiteral("/levels/MAP15.WAD");
+    QString error;
+    const std::optional<WadFile> level = WadFile::fromFile(path, &error);
+    QVERIFY2(level, qPrintable(error));
+    WadWriter writer;
+    for (int i = 0; i < level->count(); ++i) {
+        QByteArray data = level->data(i);
+        const QString name = level->entry(i).name;
+        if (name == QLatin1String("SIDEDEFS"))
+            m_replacedTexture =
+                ReplaceMostUsed(data, SidedefSize, SidedefMiddle, "E2EWALL", Special);
+        else if (name == QLatin1String("SECTORS"))
+            m_replacedFlat = ReplaceMostUsed(data, SectorSize, SectorFloor, "E2EFLAT", Special);
+        writer.add(name, data);
+    }
+    QVERIFY(!m_replacedTexture.isEmpty() && !m_replacedFlat.isEmpty());
+    QVERIFY2(writer.writeFile(path, &error), qPrintable(error));
+    qInfo("MAP15: %s walls drawn with E2EWALL, %s floors with E2EFLAT",
+          qPrintable(m_replacedTexture), qPrintable(m_replacedFlat));
+}
+
+void TestEngineCheck::buildIsClean()
+{
+    QCOMPARE(m_tool.errors(), QString());
+    const QStringList names = EntryNames(m_pwad);
+    QCOMPARE(names.mid(0, 11),
+             (QStringList{"MAP15", "THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SEGS", "SSECTORS",
+                          "NODES", "SECTORS", "REJECT", "BLOCKMAP"}));
+    QCOMPARE(names.mid(11), (QStringList{"TEXTURE1", "PNAMES", "S_START", "PISGA0", "S_END",
+                                         "F_START", "E2EFLAT", "F_END"}));
+    const ProcessResult check = m_tool.run(255, {QStringLiteral("-check"), m_pwad});
+    QVERIFY2(check.exitCode == 0, qPrintable(m_tool.errors()));
+    QCOMPARE(m_tool.errors(), QString());
+}
+
+void TestEngineCheck::engineLoadsTheBuiltPwad_data()
+{
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<QString>("loadOption");
+    QTest::addColumn<bool>("playsThrough");
+    // A PWAD with a sprite or flat list of its own hides the game's lists
+    // from an engine that loads it with -file (the first monster drawn
+    // stops it); "-app" completes them, as the window's Complete command does.
+    QTest::newRow("completed by -app, -file") << true << "-file" << true;
+    // The engine's own merge of sprite and flat lists needs no completion.
+    QTest::newRow("as built, -merge") << false << "-merge" << true;
+    // The check itself: the broken load is seen as one.
+    QTest::newRow("as built, -file") << false << "-file" << false;
+}
+
+void TestEngineCheck::engineLoadsTheBuiltPwad()
+{
+    QFETCH(bool, completed);
+    QFETCH(QString, loadOption);
+    QFETCH(bool, playsThrough);
+
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_');
+    const QString wad = m_root.filePath(tag + QStringLiteral(".WAD"));
+    QFile::remove(wad);
+    QVERIFY(QFile::copy(m_pwad, wad));
+    if (completed) {
+        const ProcessResult app = m_tool.run(255, {QStringLiteral("-app"), wad});
+        QVERIFY2(app.exitCode == 0, qPrintable(m_tool.errors()));
+        QCOMPARE(m_tool.errors(), QString());
+    }
+    const EngineRun run = PlayDemo(m_iwad, {loadOption, wad}, m_root.filePath(tag));
+    QVERIFY2(run.playedThrough(m_baseline.process.exitCode) == playsThrough,
+             run.process.output.left(3000).constData());
+    if (playsThrough) {
+        // The whole demo was played, as on the game alone.
+        QCOMPARE(run.gametics, m_baseline.gametics);
+        QVERIFY2(run.process.output.contains("adding " + wad.toLocal8Bit()) ||
+                     run.process.output.contains("merging " + wad.toLocal8Bit()),
+                 run.process.output.left(3000).constData());
+    }
+}
+
+QTEST_GUILESS_MAIN(TestEngineCheck)
+#include "tst_EngineCheck.moc"
