@@ -360,6 +360,14 @@ void TestTextureComposer::patchListsAndAddPatch()
     QCOMPARE(window->composed()->CurrentPatchName(), QString("NEWP"));
     QCOMPARE(Child<PictureBox>(window.get(), "BmpImg")->size(), QSize(3, 5));
     QVERIFY(!window->isModified());
+
+    // A double click hands the bitmap to the paint program of the settings.
+    const QString edited = m_dir->root.filePath("edited.bmp");
+    m_services->settings.InitSettingsFile();
+    m_services->settings.WriteIni("Extern", "EditBmp", "cp %FILE% " + edited);
+    Q_EMIT patches->itemDoubleClicked(patches->item(2));
+    QTRY_VERIFY(QFile::exists(edited));
+    QTRY_COMPARE(ReadAll(edited), ReadAll(outside));
 }
 
 void TestTextureComposer::sizeScrollBars()
