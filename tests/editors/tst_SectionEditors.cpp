@@ -432,6 +432,21 @@ void TestSectionEditors::lumpsKeepHelpAndAddIt()
     // The new row is selected and so identified.
     QCOMPARE(CurrentIdent(w.get()), "#######  Unknown lump");
     QVERIFY(w->isModified());
+    // A lump file of another name becomes the data of the entry named.
+    WriteAll(f.outside("MYPAL.LMP"), "palette");
+    Child<QComboBox>(w.get(), "Ident")->setEditText("PLAYPAL");
+    f.chooser().queueResult(f.outside("MYPAL.LMP"));
+    Click(w.get(), "CmdNewLump");
+    QCOMPARE(Rows(w.get(), "LumpLst"), (QStringList{"HELP    ", "PLAYPAL "}));
+    QCOMPARE(ReadAll(f.work("PLAYPAL.LMP")), QByteArray("palette"));
+    QVERIFY(!QFile::exists(f.work("MYPAL.LMP")));
+    // A name still holding "#" copies nothing.
+    Child<QComboBox>(w.get(), "Ident")->setCurrentIndex(2);
+    f.chooser().queueResult(f.outside("MYPAL.LMP"));
+    Click(w.get(), "CmdNewLump");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(Rows(w.get(), "LumpLst").size(), 2);
+    QCOMPARE(QDir(f.work()).entryList(QDir::Files).size(), 2);
 }
 
 void TestSectionEditors::lumpIdentification_data()
@@ -866,17 +881,20 @@ void TestSectionEditors::graphicsIdentifyAndNew()
 
 void TestSectionEditors::graphicsImportOnRepeatRow()
 {
-    EditorFixture f("graphics", "[GRAPHICS]\nhelp1 0 0 *\n");
+    EditorFixture f("graphics", "[GRAPHICS]\n");
     WriteBitmap(f.outside("NEWHELP.BMP"), 12, 9);
     WriteAll(f.outside("notes.txt"), "not listed");
     auto w = f.open<EdtGraph>();
+    // The row «HELP1       0    0 *» made by New with no bitmap chosen.
+    TypeName(w.get(), IdentRowOf(w.get(), "HELP#"), "1");
+    Click(w.get(), "CmdNew");
     auto* dirs = Child<DirectoryList>(w.get(), "ImportDirec");
     auto* files = Child<FileList>(w.get(), "ImportFile");
     dirs->SetPath(f.outside());
     QCOMPARE(files->count(), 1);
     // Without an outside file chosen, "<---" does nothing.
     Click(w.get(), "CmdReplace");
-    QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1 *"});
+    QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 *"});
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {},
                       files->visualItemRect(files->item(0)).center());
     QCOMPARE(Child<QLabel>(w.get(), "GraphPic")->pixmap().size(), QSize(12, 9));

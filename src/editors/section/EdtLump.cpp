@@ -1,7 +1,9 @@
 #include "editors/section/EdtLump.h"
 
 #include "editors/section/SectionControls.h"
+#include "shared/services/Chooser.h"
 #include "shared/services/FileOps.h"
+#include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 
 #include <QComboBox>
@@ -121,13 +123,30 @@ void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
     m_tools.RunEditText(out.fileName());
 }
 
+// The section names no file for a lump: its data is always the entry name
+// + ".lmp". The chosen lump is therefore copied under the entry's name, so
+// that MYPAL.LMP chosen for PLAYPAL becomes PLAYPAL's data.
 void EdtLump::NewLump()
 {
-    NewEntryVariant variant;
-    variant.pattern = QStringLiteral("*.lmp");
-    variant.fileInRow = false;
-    variant.selectNewRow = true;
-    NewEntryFromFile(LumpLst, Ident, variant);
+    const QString source =
+        AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.lmp"), true);
+    if (!FileExists(source))
+        return;
+    const QString name = GetEntryName(Ident, m_services.messages);
+    if (name.isEmpty())
+        return;
+    if (name.contains(QLatin1Char('/'))) {
+        Report(QStringLiteral("The name %1 cannot be a file name").arg(name));
+        return;
+    }
+    QString error;
+    if (!CopyFileReplacing(source, WorkPath(name.toUpper() + QStringLiteral(".LMP")), &error)) {
+        Report(error);
+        return;
+    }
+    LumpLst->addItem(FormatEntryLine(name, NoOffset, NoOffset, QString(), false));
+    LumpLst->setCurrentRow(LumpLst->count() - 1);
+    m_modified = true;
 }
 
 } // namespace winzarv

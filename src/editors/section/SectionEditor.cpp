@@ -118,7 +118,7 @@ bool SectionEditor::NewEntryFromFile(QListWidget* list, QComboBox* nameBox,
         repeat = true;
     } else {
         file = FileNamePart(source);
-        if (variant.fileInRow && UnfitForDirective(file)) {
+        if (UnfitForDirective(file)) {
             Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
                                   "creation-directive file cannot hold. Rename the file.")
                        .arg(file));
@@ -141,8 +141,7 @@ bool SectionEditor::NewEntryFromFile(QListWidget* list, QComboBox* nameBox,
         if (name.isEmpty())
             return false;
     }
-    const QString row =
-        FormatEntryLine(name, variant.x, variant.y, variant.fileInRow ? file : QString(), repeat);
+    const QString row = FormatEntryLine(name, variant.x, variant.y, file, repeat);
     if (row.isEmpty())
         return false;
     list->addItem(row);

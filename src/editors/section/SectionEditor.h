@@ -39,7 +39,6 @@ protected:
         bool noFileMakesRepeat = false; // no file chosen: a repeat row
         int x = NoOffset;
         int y = NoOffset;
-        bool fileInRow = true; // the row names the copied file
         bool selectNewRow = false;
         bool convertMidi = false; // run the MIDI converter on the copy
     };
