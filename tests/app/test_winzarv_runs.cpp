@@ -97,6 +97,7 @@ private Q_SLOTS:
     void reports_data();
     void reports();
     void outputIsHandedOverAsACopy();
+    void realTool();
 };
 
 void TestWinZarvRuns::everyOperation_data()
@@ -418,6 +419,39 @@ void TestWinZarvRuns::outputIsHandedOverAsACopy()
     QVERIFY(!QFile::exists(output));
     QTest::qWait(300);
     QVERIFY(!QFile::exists(f.path(QStringLiteral("edited"))));
+}
+
+// The project's own tool through zarvon.pif: its listing of the Freedoom IWAD
+// reaches the text editor, and its error about a broken WAD a message box.
+void TestWinZarvRuns::realTool()
+{
+    const QString pif = QStringLiteral(WINZARV_TOOL_DIR "/zarvon.pif");
+    if (!QFileInfo(pif).isExecutable())
+        QSKIP("zarvon.pif is not built");
+    RunFixture f;
+    const QByteArray editorScript =
+        "#!/bin/sh\ncat \"$1\" > '" + QFile::encodeName(f.path(QStringLiteral("edited"))) + "'\n";
+    QVERIFY(writeFile(f.path(QStringLiteral("bin/standin-editor")), editorScript, true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"),
+            f.path(QStringLiteral("bin/standin-editor")) + QStringLiteral(" %FILE%"));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), pif);
+    f.store(QStringLiteral("Directory"), QStringLiteral("Wads"), f.gameDirectory());
+    writeFile(QDir(f.gameDirectory()).filePath(QStringLiteral("BROKEN.WAD")), "PWADjunk");
+    f.startWindow();
+    f.pickSource(QStringLiteral("DOOM2.WAD"));
+    f.trigger(QStringLiteral("M_ListDir"));
+    QVERIFY(f.waitForIdle(60000));
+    QVERIFY(f.messages.shown().isEmpty());
+    QVERIFY(QTest::qWaitFor(
+        [&f] { return readFile(f.path(QStringLiteral("edited"))).contains("MAP01"); }, 10000));
+
+    f.pickSource(QStringLiteral("BROKEN.WAD"));
+    f.trigger(QStringLiteral("M_Check"));
+    QVERIFY(f.waitForIdle(60000));
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("Fatal Error"));
+    QVERIFY(f.messages.shown().first().text.contains(QStringLiteral("BROKEN.WAD")));
+    QVERIFY(!QFile::exists(QDir(f.runDirectory()).filePath(QStringLiteral("error.txt"))));
 }
 
 QTEST_MAIN(TestWinZarvRuns)
