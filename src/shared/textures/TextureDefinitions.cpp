@@ -170,7 +170,9 @@ bool WriteTextureDefinitionFile(const QString& path, const QList<TextureText>& t
             *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (full disk, file-size limit) shows in
+    // write()'s count; buffered, QSaveFile would commit a truncated file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
     const QByteArray data = FormatTextureDefinitions(textures);
     if (file.write(data) != data.size())
