@@ -27,10 +27,41 @@ QString RangeTitle(RangeKind kind)
     return QStringLiteral("Lumps");
 }
 
+// Sprite lump names: four characters of the sprite, then one or two pairs of
+// frame letter and rotation digit; rotation 0 stands for all eight views.
+// The engines refuse two lumps for one view of a frame, and a frame given
+// both with and without rotations, so sprites are merged view by view.
+QSet<QString> SpriteViews(const QString& name)
+{
+    QSet<QString> views;
+    for (int at : {4, 6}) {
+        if (name.size() < at + 2)
+            break;
+        const QString frame = name.left(4).toUpper() + name[at].toUpper();
+        const QChar rotation = name[at + 1];
+        if (rotation == QLatin1Char('0')) {
+            for (char r = '1'; r <= '8'; ++r)
+                views.insert(frame + QLatin1Char(r));
+        } else {
+            views.insert(frame + rotation);
+        }
+    }
+    return views;
+}
+
+QSet<QString> SpriteViews(const NamedEntries& sprites)
+{
+    QSet<QString> views;
+    for (const QString& name : sprites.order)
+        views.unite(SpriteViews(name));
+    return views;
+}
+
 struct Counts
 {
     int replaced = 0;
     int added = 0;
+    int dropped = 0;
 };
 
 class MergePlanner
@@ -50,6 +81,7 @@ public:
         }
         for (RangeKind kind : kRanges)
             members_[int(kind)] = RangeMembers(source, s_, kind);
+        sourceViews_ = SpriteViews(members_[int(RangeKind::Sprites)]);
     }
 
     void Run()
@@ -71,7 +103,11 @@ private:
         case EntryRole::LevelMarker:
             return StepLevel(i);
         case EntryRole::RangeMember:
-            Replace(i, members_[int(kind)], &usedMembers_[int(kind)], &rangeCounts_[int(kind)]);
+            if (kind == RangeKind::Sprites && !members_[int(kind)].has(name) &&
+                SpriteViews(name).intersects(sourceViews_))
+                ++rangeCounts_[int(kind)].dropped; // a view the source gives anew
+            else
+                Replace(i, members_[int(kind)], &usedMembers_[int(kind)], &rangeCounts_[int(kind)]);
             break;
         case EntryRole::RangeEnd:
             if (b_.spansOf(kind).last().end == i)
@@ -207,6 +243,10 @@ private:
                                  .arg(title)
                                  .arg(counts.replaced)
                                  .arg(counts.added);
+        if (counts.dropped > 0)
+            plan_->output << QStringLiteral("%1: %2 left out, their views given anew")
+                                 .arg(title)
+                                 .arg(counts.dropped);
     }
 
     const WadFile& base_;
@@ -219,6 +259,7 @@ private:
     NamedEntries plain_;
     NamedEntries levels_;
     std::array<NamedEntries, 4> members_;
+    QSet<QString> sourceViews_;
     QSet<QString> usedPlain_;
     QSet<QString> usedLevels_;
     std::array<QSet<QString>, 4> usedMembers_;
@@ -229,18 +270,6 @@ private:
     QStringList addedLevels_;
 };
 
-// Sprite lump names: four characters of the sprite, then one or two pairs of
-// frame letter and rotation digit.
-QStringList SpriteFrames(const QString& name)
-{
-    QStringList frames;
-    if (name.size() >= 6)
-        frames << name.left(4) + name[4];
-    if (name.size() >= 8)
-        frames << name.left(4) + name[6];
-    return frames;
-}
-
 class CompletionPlanner
 {
 public:
@@ -249,11 +278,9 @@ public:
           m_(AnalyzeSections(main)), pwadSprites_(RangeMembers(pwad, p_, RangeKind::Sprites)),
           pwadFlats_(RangeMembers(pwad, p_, RangeKind::Flats)),
           mainSprites_(RangeMembers(main, m_, RangeKind::Sprites)),
-          mainFlats_(RangeMembers(main, m_, RangeKind::Flats))
+          mainFlats_(RangeMembers(main, m_, RangeKind::Flats)),
+          pwadViews_(SpriteViews(pwadSprites_))
     {
-        for (const QString& name : pwadSprites_.order)
-            for (const QString& frame : SpriteFrames(name))
-                coveredFrames_.insert(frame);
     }
 
     void Run()
@@ -282,12 +309,7 @@ private:
     void AddSprites()
     {
         for (const QString& name : mainSprites_.order) {
-            if (pwadSprites_.has(name))
-                continue;
-            bool covered = false;
-            for (const QString& frame : SpriteFrames(name))
-                covered = covered || coveredFrames_.contains(frame);
-            if (covered)
+            if (pwadSprites_.has(name) || SpriteViews(name).intersects(pwadViews_))
                 continue;
             builder_.copy(main_, mainSprites_.indexOf(name));
             ++spritesAdded_;
@@ -326,7 +348,7 @@ private:
     NamedEntries pwadFlats_;
     NamedEntries mainSprites_;
     NamedEntries mainFlats_;
-    QSet<QString> coveredFrames_;
+    QSet<QString> pwadViews_;
     int spritesAdded_ = 0;
     int flatsAdded_ = 0;
 };

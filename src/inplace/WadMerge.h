@@ -7,7 +7,10 @@
 // marker, so nested ranges such as F1_START..F1_END stay whole); texture
 // lists are merged by texture name with PNAMES rebuilt; a level replaces the
 // base's level of that name whole (its marker and map entries) or is added
-// after the base's last level.
+// after the base's last level. Sprites go view by view: a base sprite lump
+// that shows a frame's view the source gives anew (under another name, as
+// TROOA2 and TROOA8 for TROOA2A8, or a rotation 0 for the rotations) is left
+// out, as the engines refuse two lumps for one view.
 
 #include "inplace/WadPlan.h"
 #include "wad/WadFile.h"
@@ -22,9 +25,8 @@ bool PlanMerge(const WadFile& base, const WadFile& source, const QString& source
                QString* error);
 
 // The PWAD with the main WAD's sprites and flats it lacks, inside its own
-// sprite and flat ranges. A sprite of the main WAD is left out when the PWAD
-// has a lump of the same sprite and frame (the engines refuse a frame given
-// both with and without rotations). The flat range follows the main WAD's
+// sprite and flat ranges. A sprite lump of the main WAD is left out when the
+// PWAD shows one of its views itself. The flat range follows the main WAD's
 // order, the PWAD's own flats in place of the main WAD's of the same name,
 // so that the animated flats keep their sequence.
 void PlanCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan);

@@ -130,6 +130,7 @@ struct Changes
 {
     QString level;   // its first level
     QString sprite;  // its first sprite
+    QString paired;  // its first sprite lump of two views (TROOA2A8)
     QString flat;    // its first flat
     QString texture; // the second texture of TEXTURE1
     QString oldPatch;
@@ -139,8 +140,9 @@ struct Changes
 const QStringList kNewLevelLumps = {"THINGS", "LINEDEFS", "SIDEDEFS", "VERTEXES", "SECTORS"};
 
 // A PWAD that replaces a level (by one of five entries), a sprite, a flat, a
-// texture and DEMO1, and adds a lump, a flat, a patch and a texture. Its
-// PNAMES lists the patches in another order than the base.
+// texture and DEMO1, gives the two views of a paired sprite lump as two
+// lumps, and adds a lump, a flat, a patch and a texture. Its PNAMES lists the
+// patches in another order than the base.
 Changes ChangesFor(const WadFile& base)
 {
     Changes changes;
@@ -151,6 +153,8 @@ Changes ChangesFor(const WadFile& base)
             changes.level = name;
         if (layout.kinds[i] == EntryKind::Sprite && changes.sprite.isEmpty())
             changes.sprite = name;
+        if (layout.kinds[i] == EntryKind::Sprite && name.size() == 8 && changes.paired.isEmpty())
+            changes.paired = name;
         if (layout.kinds[i] == EntryKind::Flat && changes.flat.isEmpty())
             changes.flat = name;
     }
@@ -162,12 +166,20 @@ Changes ChangesFor(const WadFile& base)
     Listing pwad{{changes.level, {}}};
     for (const QString& lump : kNewLevelLumps)
         pwad.append({lump, "new " + lump.toLatin1()});
-    pwad << Listing{{"DEMO1", "new demo"},   {"ZZLUMP", "added lump"},
-                    {"SS_START", {}},        {changes.sprite, Picture(1)},
-                    {"SS_END", {}},          {"FF_START", {}},
-                    {changes.flat, Flat(2)}, {"ZZFLAT", Flat(3)},
-                    {"FF_END", {}},          {"PP_START", {}},
-                    {"ZZPATCH", Picture(4)}, {"PP_END", {}}};
+    pwad << Listing{{"DEMO1", "new demo"},
+                    {"ZZLUMP", "added lump"},
+                    {"SS_START", {}},
+                    {changes.sprite, Picture(1)},
+                    {changes.paired.left(6), Picture(5)},
+                    {changes.paired.left(4) + changes.paired.mid(6), Picture(6)},
+                    {"SS_END", {}},
+                    {"FF_START", {}},
+                    {changes.flat, Flat(2)},
+                    {"ZZFLAT", Flat(3)},
+                    {"FF_END", {}},
+                    {"PP_START", {}},
+                    {"ZZPATCH", Picture(4)},
+                    {"PP_END", {}}};
     pwad.append({"PNAMES", EncodePatchNames({"ZZPATCH", changes.oldPatch})});
     pwad.append(
         {"TEXTURE1", EncodeTextureLump({Texture(changes.texture, 64, 128, {{0, 0, 0}, {8, 16, 1}}),
@@ -193,6 +205,7 @@ QByteArray SmallMainWad()
                                                        Texture("DOOR1", 64, 64, {{0, 0, 1}})})},
                        {"S_START", {}},
                        {"TROOA1", Picture(10)},
+                       {"TROOA2A8", Picture(9)},
                        {"TROOB1", Picture(11)},
                        {"S_END", {}},
                        {"P_START", {}},
@@ -213,8 +226,17 @@ QByteArray SmallMainWad()
 // The listing without the entries a merge of ChangesFor() touches.
 Listing Untouched(const WadFile& wad, const Changes& changes)
 {
-    const QSet<QString> changed{changes.sprite, changes.flat, "DEMO1",  "TEXTURE1",
-                                "PNAMES",       "ZZLUMP",     "ZZFLAT", "ZZPATCH"};
+    const QSet<QString> changed{changes.sprite,
+                                changes.paired,
+                                changes.paired.left(6),
+                                changes.paired.left(4) + changes.paired.mid(6),
+                                changes.flat,
+                                "DEMO1",
+                                "TEXTURE1",
+                                "PNAMES",
+                                "ZZLUMP",
+                                "ZZFLAT",
+                                "ZZPATCH"};
     Listing listing;
     const int level = IndexOf(wad, changes.level);
     for (int i = 0; i < wad.count(); ++i) {
@@ -330,6 +352,11 @@ void TestInPlace::mergeIntoFreedoomAndRestore()
     // One range each, the nested ones kept whole.
     QVERIFY(Between(merged, changes.sprite, "S_START", "S_END"));
     QCOMPARE(merged.data(IndexOf(merged, changes.sprite)), Picture(1));
+    // The lump of two views gives way to the two lumps that show them.
+    QVERIFY(!changes.paired.isEmpty());
+    QCOMPARE(IndexOf(merged, changes.paired), -1);
+    QVERIFY(Between(merged, changes.paired.left(6), "S_START", "S_END"));
+    QVERIFY(Between(merged, changes.paired.left(4) + changes.paired.mid(6), "S_START", "S_END"));
     QCOMPARE(IndexOf(merged, "SS_START"), -1);
     QVERIFY(Between(merged, changes.flat, "F1_START", "F1_END"));
     QCOMPARE(merged.data(IndexOf(merged, changes.flat)), Flat(2));
@@ -432,8 +459,9 @@ void TestInPlace::joinTwoPwadsAndRestore()
 }
 
 // -app: the main WAD's sprites and flats the PWAD lacks, inside its own
-// ranges; frames the PWAD gives are not mixed with the main WAD's; the
-// flats in the main WAD's order, for the animated ones.
+// ranges; no view of a frame twice (TROOA2 and TROOA8 stand for TROOA2A8,
+// POSSA0 for every view of POSS frame A); the flats in the main WAD's order,
+// for the animated ones.
 void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
 {
     if (!QFile::exists(kFreedoom2))
@@ -442,7 +470,9 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
     const QString pwad = dir.filePath("mine.wad");
     QVERIFY(WriteBytes(pwad, MakeWad(WadType::Pwad, {{"MYLUMP", "mine"},
                                                      {"SS_START", {}},
-                                                     {"TROOA1", Picture(1)},
+                                                     {"TROOA2", Picture(1)},
+                                                     {"TROOA8", Picture(1)},
+                                                     {"POSSA0", Picture(1)},
                                                      {"MYSPA0", Picture(2)},
                                                      {"SS_END", {}},
                                                      {"FF_START", {}},
@@ -455,13 +485,14 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
 
     const WadFile main = ReadWad(kFreedoom2);
     const WadLayout mainLayout = ClassifyWad(main);
-    QStringList sprites{"TROOA1", "MYSPA0"};
+    QStringList sprites{"TROOA2", "TROOA8", "POSSA0", "MYSPA0"};
     QStringList flats;
     for (int i = 0; i < main.count(); ++i) {
         const QString name = main.entry(i).name;
-        const bool frameA =
-            name.startsWith("TROO") && (name[4] == 'A' || (name.size() == 8 && name[6] == 'A'));
-        if (mainLayout.kinds[i] == EntryKind::Sprite && !frameA)
+        const bool shown =
+            name == "TROOA2A8" ||
+            (name.startsWith("POSS") && (name[4] == 'A' || (name.size() == 8 && name[6] == 'A')));
+        if (mainLayout.kinds[i] == EntryKind::Sprite && !shown)
             sprites << name;
         if (mainLayout.kinds[i] == EntryKind::Flat)
             flats << name;
@@ -476,7 +507,8 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
     QCOMPARE(names[ss + 1 + int(sprites.size())], QString("SS_END"));
     QCOMPARE(names.mid(ff + 1), flats + QStringList({"MYFLAT", "FF_END"}));
     QCOMPARE(*completed.find("NUKAGE2"), Flat(4));
-    QCOMPARE(*completed.find("TROOA1"), Picture(1));
+    QVERIFY(sprites.contains("TROOA1") && sprites.contains("POSSB1"));
+    QVERIFY(!sprites.contains("TROOA2A8") && !sprites.contains("POSSA1"));
     QCOMPARE(*completed.find("TROOB1"), *main.find("TROOB1"));
     QCOMPARE(*completed.find("NUKAGE1"), *main.find("NUKAGE1"));
 
