@@ -47,6 +47,7 @@ private:
     bool missing(const QString& section, const DirectiveEntry& entry);
     bool repeat(const DirectiveEntry& entry, bool* done);
     bool ensurePalette();
+    bool namesFit();
 
     bool buildLevels();
     bool buildLumps();
@@ -432,8 +433,29 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
     return true;
 }
 
+// Entry names hold at most 8 characters; a longer one would be cut and
+// could clash with another.
+bool Build::namesFit()
+{
+    for (const DirectiveSection& section : document_.sections) {
+        if (section.name.startsWith(QLatin1String("TEXTURE")))
+            continue;
+        for (qsizetype i = 0; i < section.entries.size(); ++i) {
+            if (section.entries.at(i).name.size() > 8)
+                return fail(
+                    QStringLiteral("[%1] line %2: entry name %3 is longer than 8 characters")
+                        .arg(section.name)
+                        .arg(section.lineNumbers.value(i))
+                        .arg(section.entries.at(i).name));
+        }
+    }
+    return true;
+}
+
 bool Build::run()
 {
+    if (!namesFit())
+        return false;
     if (selected(SelectLevels) && !buildLevels())
         return false;
     if (selected(SelectLumps) && !buildLumps())

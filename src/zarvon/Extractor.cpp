@@ -41,6 +41,27 @@ const QStringList& SectionOrder()
     return order;
 }
 
+QString KindOfSection(const QString& section)
+{
+    if (section == QLatin1String("FLATS"))
+        return QStringLiteral("flat");
+    if (section == QLatin1String("SPRITES"))
+        return QStringLiteral("sprite");
+    if (section == QLatin1String("PATCHES"))
+        return QStringLiteral("patch");
+    return QStringLiteral("graphic");
+}
+
+// A name the directive file cannot hold as it stands: "#" and ";" start a
+// comment there, blanks separate words.
+bool NameFitsDirective(const QString& name)
+{
+    return !name.contains(QLatin1Char('#')) && !name.contains(QLatin1Char(';')) &&
+           !name.contains(QLatin1Char(' ')) && !name.contains(QLatin1Char('\t')) &&
+           name != QLatin1String("=") && name != QLatin1String("*") &&
+           !name.startsWith(QLatin1Char('['));
+}
+
 struct SectionOut
 {
     QStringList rows;
@@ -123,7 +144,14 @@ bool Extraction::repeatsPrevious(const QString& section, int index)
 void Extraction::addRow(const QString& section, int index, const QString& file, int x, int y,
                         bool repeat)
 {
-    const QString name = wad_.entry(index).name.toUpper();
+    QString name = wad_.entry(index).name.toUpper();
+    if (!NameFitsDirective(name)) {
+        const QString renamed = SafeFilePart(name);
+        context_.report().warning(
+            QStringLiteral("entry name \"%1\" cannot stand in a directive file; listed as %2")
+                .arg(name, renamed));
+        name = renamed;
+    }
     const QString shown = file.compare(name, Qt::CaseSensitive) == 0 ? QString() : file;
     sections_[section].rows << FormatEntryLine(name, x, y, repeat ? QString() : shown, repeat);
 }
@@ -262,7 +290,7 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
             flat ? QStringLiteral("size %1 is not a whole number of 64-pixel rows").arg(data.size())
                  : error;
         return extractLump(index, QStringLiteral("%1 %2 does not decode (%3); extracted as a lump")
-                                      .arg(section.toLower().chopped(1), name, why));
+                                      .arg(KindOfSection(section), name, why));
     }
     if (!palette_) {
         palette_ = context_.palette(&wad_);

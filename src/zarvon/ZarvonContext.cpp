@@ -43,23 +43,20 @@ const WadFile* ZarvonContext::mainWad(bool required) const
         mainLoaded_ = true;
         const QString path = mainWadPath();
         if (path.isEmpty()) {
-            if (required)
-                report_.error(options_.doomDir.isEmpty()
-                                  ? QStringLiteral("no game directory given (-doom)")
-                                  : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or "
-                                                   "HERETIC1.WAD in %1")
-                                        .arg(options_.doomDir));
-            return nullptr;
-        }
-        QString error;
-        main_ = WadFile::fromFile(path, &error);
-        if (!main_) {
-            report_.error(QStringLiteral("main WAD: %1").arg(error));
-            return nullptr;
+            mainError_ =
+                options_.doomDir.isEmpty()
+                    ? QStringLiteral("no game directory given (-doom)")
+                    : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or HERETIC1.WAD in %1")
+                          .arg(options_.doomDir);
+        } else {
+            QString error;
+            main_ = WadFile::fromFile(path, &error);
+            if (!main_)
+                mainError_ = QStringLiteral("main WAD: %1").arg(error);
         }
     }
-    if (!main_ && required && mainLoaded_ && mainWadPath().isEmpty())
-        return nullptr;
+    if (!main_ && required)
+        report_.error(mainError_);
     return main_ ? &*main_ : nullptr;
 }
 

@@ -48,6 +48,7 @@ private:
     Report& report_;
     mutable bool mainLoaded_ = false;
     mutable std::optional<WadFile> main_;
+    mutable QString mainError_;
 };
 
 // Picture file extensions, the chosen one first.

@@ -385,6 +385,8 @@ private Q_SLOTS:
             << QByteArray("[LUMPS]\nLUMPA\nGHOST\n") << "LUMPS GHOST: no file GHOST";
         QTest::newRow("unknown patch")
             << QByteArray("[TEXTURE1]\nTEXTURE1.TXT\n") << "patch NOPATCH of texture BROKEN";
+        QTest::newRow("name too long") << QByteArray("[LUMPS]\nLUMPA\nLUMPSTOOLONG\n")
+                                       << "[LUMPS] line 3: entry name LUMPSTOOLONG is longer";
         QTest::newRow("unreadable picture") << QByteArray("[GRAPHICS]\nJUNK\n") << "JUNK: ";
     }
 
@@ -527,6 +529,11 @@ private Q_SLOTS:
         }
         QVERIFY2(extract.exitCode == 0, qPrintable(extract.errorText()));
         QVERIFY(QFile::exists(data + QStringLiteral("/lumps/GOODLUMP.LMP")));
+        // "#" would start a comment in the directive file.
+        QVERIFY2(
+            extract.errorText().contains(QStringLiteral(
+                "entry name \"BAD#NAME\" cannot stand in a directive file; listed as BAD_NAME")),
+            qPrintable(extract.errorText()));
         QVERIFY(QFile::exists(data + QStringLiteral("/levels/MAP01.WAD")));
         if (damage != QLatin1String("truncate"))
             QVERIFY(QFile::exists(data + QStringLiteral("/lumps/LASTLUMP.LMP")));
