@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -72,16 +73,23 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{ident, newGraphic, forget, save, exitButton})
         buttons->addWidget(w);
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(Ident, 0, 0);
-    layout->addWidget(GrphLst, 1, 0, 3, 1);
-    layout->addWidget(picFrame, 0, 1, 2, 1);
-    layout->addWidget(FrameOfs, 2, 1);
-    layout->addWidget(ERepeat, 3, 1);
-    layout->addLayout(copyButtons, 4, 0, Qt::AlignRight);
-    layout->addWidget(frameExtern, 4, 1);
-    layout->addLayout(buttons, 5, 0, 1, 2);
-    layout->setColumnStretch(0, 1);
+    auto* copyRow = new QHBoxLayout;
+    copyRow->addLayout(copyButtons);
+    copyRow->addWidget(frameExtern, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(picFrame);
+    right->addWidget(FrameOfs);
+    right->addWidget(ERepeat);
+    right->addLayout(copyRow, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(Ident);
+    left->addWidget(GrphLst, 1);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
     resize(760, 640);
 
     connect(GrphLst, &QListWidget::currentRowChanged, this, &EdtGraph::ShowEntry);

@@ -37,6 +37,7 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
     for (QScrollBar* bar : {CntEpisode, CntMission}) {
         bar->setSingleStep(1);
         bar->setPageStep(1);
+        bar->setMinimumWidth(120);
     }
     auto* sel = new QGridLayout(frameSel);
     sel->addWidget(Episode, 0, 0);

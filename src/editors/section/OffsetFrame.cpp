@@ -61,6 +61,7 @@ OffsetFrame::OffsetFrame(const QString& title, const QStringList& presets, QWidg
     presetRow->addWidget(CmdApply);
     layout->addLayout(presetRow, 2, 0, 1, 3);
     layout->setColumnMinimumWidth(1, 32);
+    layout->setColumnStretch(2, 1);
 
     connect(SetOfsX, &QScrollBar::valueChanged, ShowOfsX,
             [this](int value) { ShowOfsX->setText(QString::number(value)); });
