@@ -6,6 +6,7 @@
 #include "music/MusFormat.h"
 #include "music/MusicConversion.h"
 #include "music/NoteEvents.h"
+#include "wad/WadFile.h"
 
 #include <QFile>
 #include <QProcess>
@@ -94,25 +95,17 @@ QList<NoteEvent> NotesOf(const QByteArray& data)
     return notes;
 }
 
-// The D_* entries of a WAD, read from its directory.
+// The D_* entries of a WAD.
 QList<QPair<QString, QByteArray>> WadMusics(const QString& path)
 {
     QList<QPair<QString, QByteArray>> musics;
-    const QByteArray wad = ReadFile(path);
-    auto i32 = [&](qsizetype p) {
-        return qint32(quint8(wad[p]) | (quint8(wad[p + 1]) << 8) | (quint8(wad[p + 2]) << 16) |
-                      (quint32(quint8(wad[p + 3])) << 24));
-    };
-    if (wad.size() < 12)
-        return musics;
-    const qint32 count = i32(4);
-    const qint32 directory = i32(8);
-    for (qint32 i = 0; i < count && directory + 16 * (i + 1) <= wad.size(); ++i) {
-        const qsizetype record = directory + 16 * i;
-        const QString name = QString::fromLatin1(wad.mid(record + 8, 8)).section(QChar(0), 0, 0);
-        if (name.startsWith(QLatin1String("D_")))
-            musics.append({name, wad.mid(i32(record), i32(record + 4))});
-    }
+    QString error;
+    const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+    if (!wad)
+        qWarning("%s", qPrintable(error));
+    for (int i = 0; wad && i < wad->count(); ++i)
+        if (wad->entry(i).name.startsWith(QLatin1String("D_")))
+            musics.append({wad->entry(i).name, wad->data(i)});
     return musics;
 }
 
@@ -383,6 +376,13 @@ void TestMusic::defaultNameAndWarnings()
     QVERIFY2(run.errors.contains("Channel pressure (aftertouch) left out (2 times)"),
              qPrintable(run.errors));
     CompareNotes(NotesOf(ReadFile(dir.filePath("Theme.mus"))), {On(0, 0, 60, 64), Off(16, 0, 60)});
+
+    // And the other way: a MUS controller that MIDI has no number for.
+    QVERIFY(WriteFile(dir.filePath("ODD.MUS"), Mus("40 0F 05  90 BC 7F 05  00 3C  60")));
+    const Run back = RunProgram(MUS2MIDI_PATH, {dir.filePath("ODD.MUS"), dir.filePath("ODD.MID")});
+    QCOMPARE(back.exitCode, 0);
+    QVERIFY2(back.errors.contains("MUS controller 15 left out (1 times)"), qPrintable(back.errors));
+    CompareNotes(NotesOf(ReadFile(dir.filePath("ODD.MID"))), {On(0, 0, 60, 127), Off(5, 0, 60)});
 
     QCOMPARE(RunProgram(MIDI2MUS_PATH, {}).exitCode, 1);
     QCOMPARE(RunProgram(MUS2MIDI_PATH, {dir.filePath("Theme.mus")}).exitCode, 1);
