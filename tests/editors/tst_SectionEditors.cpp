@@ -123,6 +123,7 @@ private Q_SLOTS:
     void lumpsKeepNamesOnly();
     void dmxgusOpensAsText();
     void dmxgusMissingIsReported();
+    void lumpEditorForHereticScreens();
 
     // Sounds.
     void soundsSplitAndGatherInOrder();
@@ -506,6 +507,21 @@ void TestSectionEditors::dmxgusMissingIsReported()
     QVERIFY(!QFile::exists(f.work("DMXGUS.txt")));
 }
 
+void TestSectionEditors::lumpEditorForHereticScreens()
+{
+    EditorFixture f("lumps", "[LUMPS]\nendoom\nendtext\n");
+    WriteAll(f.work("ENDOOM.LMP"), "screen");
+    WriteAll(f.work("ENDTEXT.LMP"), "screen");
+    const QString record = f.recordProgram("EditTed", "%LUMP%");
+    auto w = f.open<EdtLump>();
+    Click(w.get(), "CmdEdit"); // ENDOOM: identified only
+    QCOMPARE(CurrentIdent(w.get()), "ENDOOM   End Screen of DOOM");
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(record));
+    DoubleClickRow(w.get(), "LumpLst", 1);
+    QCOMPARE(RecordedArguments(record), QStringList{f.work("ENDTEXT.LMP")});
+}
+
 // ---------------------------------------------------------------- sounds
 
 void TestSectionEditors::soundsSplitAndGatherInOrder()
@@ -570,14 +586,19 @@ void TestSectionEditors::soundsNewMidiConvertsTheCopy()
 
 void TestSectionEditors::soundsPlayMusic()
 {
-    EditorFixture f("sounds", "[SOUNDS]\nd_runnin = theme\n");
+    EditorFixture f("sounds", "[SOUNDS]\nd_runnin = theme\ndppistol = pc\n");
     const QString record = f.recordProgram("PlayMidi", "%MIDI%");
+    const QString edited = f.recordProgram("EditText", "%FILE%");
+    WriteAll(f.work("PC.TXT"), "60 62");
     auto w = f.open<EdtSound>();
     DoubleClickRow(w.get(), "MusLst", 0);
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].text, "MUS file theme must be converted to MIDI");
     QCOMPARE(f.messages().shown()[0].title, "WinZarv");
     QCOMPARE(f.messages().shown()[0].icon, MessageIcon::None);
+    // A PC speaker sound opens as text.
+    DoubleClickRow(w.get(), "PcLst", 0);
+    QCOMPARE(RecordedArguments(edited), QStringList{f.work("PC.TXT")});
     WriteAll(f.work("THEME.MID"), "MThd");
     DoubleClickRow(w.get(), "MusLst", 0);
     QCOMPARE(RecordedArguments(record), QStringList{f.work("THEME.MID")});
