@@ -47,14 +47,32 @@ Options readCommandLine(int argc, char** argv)
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version and end."));
     parser.addOptions({settings, help, version});
+    // The toolkit's own options ("-platform offscreen", "-style Fusion" ...)
+    // are left to the application object.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "style",
+                             "stylesheet", "session", "display", "geometry", "qwindowgeometry",
+                             "qwindowtitle", "qwindowicon", "name", "title"}) {
+        QCommandLineOption toolkit(QLatin1String(name), QString(), QStringLiteral("value"));
+        toolkit.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(toolkit);
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"}) {
+        QCommandLineOption toolkit{QString::fromLatin1(name)};
+        toolkit.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(toolkit);
+    }
+    // Without an application object the parser does not know the program's name.
+    const QString helpText =
+        parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("winzarv"));
     Options options;
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "winzarv: %s\n%s", qPrintable(parser.errorText()),
-                     qPrintable(parser.helpText()));
+                     qPrintable(helpText));
         return {QString(), true, 2};
     }
     if (parser.isSet(help)) {
-        std::printf("%s", qPrintable(parser.helpText()));
+        std::printf("%s", qPrintable(helpText));
         return {QString(), true, 0};
     }
     if (parser.isSet(version)) {
