@@ -11,16 +11,15 @@
 #include "editors/section/EdtSprit.h"
 #include "shared/services/FileOps.h"
 
-#include <QApplication>
-
 #include <cstdio>
+#include <QApplication>
 
 using namespace winzarv;
 using namespace winzarv::testing;
 
 namespace {
 
-template<class Editor>
+template <class Editor>
 void Save(Services& services, const QString& data, const QString& sub, const QString& out)
 {
     Editor editor(services);
