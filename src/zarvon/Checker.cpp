@@ -5,6 +5,7 @@
 #include "wad/Sound.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
+#include "zarvon/MapReferences.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -221,6 +222,7 @@ CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
             CheckEntry(wad, layout, i, findings);
     }
     CheckTextures(wad, main, findings);
+    findings.faults += UnknownMapReferences(wad, layout, main);
     return findings;
 }
 

@@ -8,6 +8,7 @@
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
+#include "zarvon/Checker.h"
 #include "ZarvonTestSupport.h"
 
 #include <QDir>
@@ -203,6 +204,8 @@ private Q_SLOTS:
         for (const QString& list : {QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2")})
             QCOMPARE(TextureText(*built, list), TextureText(*original, list));
         QCOMPARE(built->find(QStringLiteral("PNAMES")), original->find(QStringLiteral("PNAMES")));
+        // The rebuilt IWAD holds everything its maps and textures name.
+        QCOMPARE(CheckWad(*built, nullptr).faults, QStringList());
     }
 };
 

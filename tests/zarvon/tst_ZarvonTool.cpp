@@ -11,6 +11,7 @@
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
+#include "zarvon/Checker.h"
 #include "ZarvonTestSupport.h"
 
 #include <QDir>
@@ -543,6 +544,56 @@ private Q_SLOTS:
             damage == QLatin1String("marker") || damage == QLatin1String("truncate");
         QVERIFY(QFile::exists(data + (noRange ? QStringLiteral("/graphics/TROOB1.BMP")
                                               : QStringLiteral("/sprites/TROOB1.BMP"))));
+    }
+
+    void checkFindsContentFaults()
+    {
+        const auto name8 = [](const char* name) { return EncodeWadName(QLatin1String(name)); };
+        QByteArray sidedef = QByteArray(4, '\0') + name8("-") + name8("NOSUCHTX") +
+                             name8("GOODTEX") + QByteArray(2, '\0');
+        QByteArray sector =
+            QByteArray(4, '\0') + name8("FLOOR1") + name8("NOFLAT") + QByteArray(6, '\0');
+        WadWriter writer;
+        writer.addMarker(QStringLiteral("MAP01"));
+        writer.add(QStringLiteral("THINGS"), QByteArray(10, '\0'));
+        writer.add(QStringLiteral("LINEDEFS"), QByteArray(14, '\0'));
+        writer.add(QStringLiteral("SIDEDEFS"), sidedef + sidedef);
+        writer.add(QStringLiteral("VERTEXES"), QByteArray(4, '\0'));
+        writer.add(QStringLiteral("SEGS"), QByteArray(12, '\0'));
+        writer.add(QStringLiteral("SSECTORS"), QByteArray(4, '\0'));
+        writer.add(QStringLiteral("NODES"), QByteArray(27, '\0')); // not whole records
+        writer.add(QStringLiteral("SECTORS"), sector);
+        writer.add(QStringLiteral("PNAMES"),
+                   EncodePatchNames({QStringLiteral("WALL1"), QStringLiteral("GONE")}));
+        writer.add(QStringLiteral("TEXTURE1"),
+                   EncodeTextureLump({{QStringLiteral("GOODTEX"), 0, 64, 64, {{0, 0, 0}}},
+                                      {QStringLiteral("GOODTEX"), 0, 64, 64, {{0, 0, 1}}},
+                                      {QStringLiteral("bad tex"), 0, 0, 64, {}}}));
+        writer.addMarker(QStringLiteral("F_START"));
+        writer.add(QStringLiteral("FLOOR1"), QByteArray(4096, '\0'));
+        writer.addMarker(QStringLiteral("F_END"));
+        writer.add(QStringLiteral("LAST"), QByteArray("x"));
+        QByteArray bytes = writer.toBytes();
+        // LAST's data made to run into the directory.
+        const qint64 directory = ReadU32(bytes, 8);
+        WriteU32At(bytes, directory + 14 * WadRecordSize + 4, 40);
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromBytes(bytes, &error);
+        QVERIFY(wad);
+        const std::optional<WadFile> main = WadFile::fromBytes(MainWad(), &error);
+        const CheckFindings findings = CheckWad(*wad, &*main);
+        QCOMPARE(findings.faults,
+                 (QStringList{
+                     QStringLiteral("LAST (entry 14): data overlaps the directory"),
+                     QStringLiteral("map MAP01 (entry 0): NODES of 27 bytes is not a whole number "
+                                    "of 28-byte records"),
+                     QStringLiteral("PNAMES: patch GONE is in neither the WAD nor the main WAD"),
+                     QStringLiteral("TEXTURE1: bad texture name \"BAD TEX\""),
+                     QStringLiteral("TEXTURE1: texture BAD TEX has size 0 x 64"),
+                     QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses)"),
+                     QStringLiteral("map MAP01: unknown flat NOFLAT (1 use)")}));
+        QCOMPARE(findings.warnings,
+                 QStringList{QStringLiteral("TEXTURE1: texture GOODTEX is defined twice")});
     }
 
     void listsTheDirectoryAndUnusedSpace()

@@ -1,0 +1,109 @@
+#include "zarvon/MapReferences.h"
+
+#include "wad/TextureLump.h"
+
+#include <QMap>
+#include <QSet>
+
+namespace winzarv {
+
+namespace {
+
+// SIDEDEFS: 30-byte records, the upper, lower and middle texture names at
+// 4, 12 and 20. SECTORS: 26-byte records, floor and ceiling flats at 4 and
+// 12 (Unofficial Doom Specs, "SIDEDEFS", "SECTORS").
+constexpr int SidedefSize = 30;
+constexpr int SectorSize = 26;
+
+void AddTextureNames(const WadFile* wad, const QString& list, QSet<QString>& names, bool* found)
+{
+    if (!wad)
+        return;
+    const std::optional<QByteArray> data = wad->find(list);
+    if (!data)
+        return;
+    QString error;
+    const std::optional<QList<TextureLumpEntry>> textures = DecodeTextureLump(*data, -1, &error);
+    if (!textures)
+        return;
+    *found = true;
+    for (const TextureLumpEntry& texture : *textures)
+        names.insert(texture.name);
+}
+
+// The texture lists the game uses: each list of the WAD replaces the main
+// WAD's list of that name.
+QSet<QString> KnownTextures(const WadFile& wad, const WadFile* main, bool* any)
+{
+    QSet<QString> names;
+    for (const QString& list : {QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2")}) {
+        bool found = false;
+        AddTextureNames(&wad, list, names, &found);
+        if (!found)
+            AddTextureNames(main, list, names, &found);
+        *any = *any || found;
+    }
+    return names;
+}
+
+void AddFlatNames(const WadFile& wad, QSet<QString>& names)
+{
+    const WadLayout layout = ClassifyWad(wad);
+    for (int i = 0; i < wad.count(); ++i) {
+        if (layout.kinds[i] == EntryKind::Flat)
+            names.insert(wad.entry(i).name.toUpper());
+    }
+}
+
+using Uses = QMap<QString, int>; // unknown name -> how often
+
+void CollectNames(const QByteArray& data, int recordSize, QList<int> fields,
+                  const QSet<QString>& known, Uses& unknown)
+{
+    for (qsizetype at = 0; at + recordSize <= data.size(); at += recordSize) {
+        for (int field : fields) {
+            const QString name = NameField(data, at + field);
+            if (name != QLatin1String("-") && !name.isEmpty() && !known.contains(name))
+                ++unknown[name];
+        }
+    }
+}
+
+void Describe(const QString& map, const QString& what, const Uses& unknown, QStringList& lines)
+{
+    for (auto it = unknown.cbegin(); it != unknown.cend(); ++it)
+        lines << QStringLiteral("map %1: unknown %2 %3 (%4 %5)")
+                     .arg(map, what, it.key())
+                     .arg(it.value())
+                     .arg(it.value() == 1 ? QStringLiteral("use") : QStringLiteral("uses"));
+}
+
+} // namespace
+
+QStringList UnknownMapReferences(const WadFile& wad, const WadLayout& layout, const WadFile* main)
+{
+    bool anyTextures = false;
+    const QSet<QString> textures = KnownTextures(wad, main, &anyTextures);
+    QSet<QString> flats;
+    AddFlatNames(wad, flats);
+    if (main)
+        AddFlatNames(*main, flats);
+    QStringList lines;
+    for (int i = 0; i < wad.count(); ++i) {
+        if (layout.mapOf[i] < 0)
+            continue;
+        const QString map = wad.entry(layout.mapOf[i]).name.toUpper();
+        const QString lump = wad.entry(i).name.toUpper();
+        Uses unknown;
+        if (lump == QLatin1String("SIDEDEFS") && anyTextures) {
+            CollectNames(wad.data(i), SidedefSize, {4, 12, 20}, textures, unknown);
+            Describe(map, QStringLiteral("wall texture"), unknown, lines);
+        } else if (lump == QLatin1String("SECTORS") && !flats.isEmpty()) {
+            CollectNames(wad.data(i), SectorSize, {4, 12}, flats, unknown);
+            Describe(map, QStringLiteral("flat"), unknown, lines);
+        }
+    }
+    return lines;
+}
+
+} // namespace winzarv
