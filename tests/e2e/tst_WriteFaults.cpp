@@ -103,8 +103,9 @@ ProcessResult RunLimited(const QString& program, const QStringList& arguments,
 struct ChildServices
 {
     explicit ChildServices(const QString& dir)
-        : settings(dir + QStringLiteral("/config/winzarv.ini")), programs(dir),
-          services{settings, messages, chooser, programs, sound, help, restart, dir, dir}
+        : settings(dir + QStringLiteral("/config/winzarv.ini")),
+          programs(dir), services{settings, messages, chooser, programs, sound,
+                                  help,     restart,  dir,     dir}
     {
         settings.InitSettingsFile();
     }
@@ -268,8 +269,8 @@ void TestWriteFaults::sectionSave()
     // The directive file is untouched; the backup, if it was written, is
     // the directive file as it was.
     const QByteArray backup = ReadAll(dir.filePath(QStringLiteral("data/wadinfo.BAK")));
-    QVERIFY2(changes.isEmpty() || (changes == QLatin1String("changed wadinfo.BAK") &&
-                                   backup == old),
+    QVERIFY2(changes.isEmpty() ||
+                 (changes == QLatin1String("changed wadinfo.BAK") && backup == old),
              qPrintable(changes));
     const QStringList boxes = Lines(child.output, "box");
     QCOMPARE(boxes.size(), 2); // the question, then the error
@@ -338,18 +339,25 @@ void TestWriteFaults::buildOverAnOldTarget()
 {
     QTemporaryDir dir;
     Tool t = tool(dir.path());
-    QVERIFY(WriteAll(t.dataDir + QStringLiteral("/wadinfo.txt"),
-                     "[LUMPS]\r\nBIGLUMP\r\nSMALL\r\n"));
+    QVERIFY(
+        WriteAll(t.dataDir + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\nBIGLUMP\r\nSMALL\r\n"));
     QVERIFY(WriteAll(t.dataDir + QStringLiteral("/lumps/BIGLUMP.LMP"), QByteArray(50000, 'b')));
     QVERIFY(WriteAll(t.dataDir + QStringLiteral("/lumps/SMALL.LMP"), "small"));
     const QString target = dir.filePath(QStringLiteral("wads/OUT.WAD"));
     QVERIFY(WriteAll(target, "PWAD\0\0\0\0\14\0\0\0the user's old build"));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("wads")));
 
-    QStringList words{QStringLiteral("-output"), QStringLiteral("-v3"), QStringLiteral("-select"),
-                      QStringLiteral("255"),     QStringLiteral("-dir"), t.dataDir,
-                      QStringLiteral("-doom"),   t.gameDir,              QStringLiteral("-make"),
-                      t.dataDir + QStringLiteral("/wadinfo.txt"),        target};
+    QStringList words{QStringLiteral("-output"),
+                      QStringLiteral("-v3"),
+                      QStringLiteral("-select"),
+                      QStringLiteral("255"),
+                      QStringLiteral("-dir"),
+                      t.dataDir,
+                      QStringLiteral("-doom"),
+                      t.gameDir,
+                      QStringLiteral("-make"),
+                      t.dataDir + QStringLiteral("/wadinfo.txt"),
+                      target};
     const ProcessResult r = RunLimited(QStringLiteral(WINZARV_ZARVON), words, t.workDir, 20000);
     QVERIFY(!r.crashed);
     QCOMPARE(r.exitCode, 1);
@@ -398,10 +406,17 @@ void TestWriteFaults::extractionOverOldFiles()
     // Every flat fits; the biggest lump and the directive file do not.
     const qint64 limit = qMax<qint64>(16000, fresh.value(flat).size() + 100);
     QVERIFY2(biggest > limit, "the biggest lump fits the limit");
-    QStringList words{QStringLiteral("-output"), QStringLiteral("-v3"), QStringLiteral("-select"),
-                      QStringLiteral("130"),     QStringLiteral("-bmp"), QStringLiteral("-dir"),
-                      t.dataDir,                 QStringLiteral("-doom"), t.gameDir,
-                      QStringLiteral("-extract"), source};
+    QStringList words{QStringLiteral("-output"),
+                      QStringLiteral("-v3"),
+                      QStringLiteral("-select"),
+                      QStringLiteral("130"),
+                      QStringLiteral("-bmp"),
+                      QStringLiteral("-dir"),
+                      t.dataDir,
+                      QStringLiteral("-doom"),
+                      t.gameDir,
+                      QStringLiteral("-extract"),
+                      source};
     r = RunLimited(QStringLiteral(WINZARV_ZARVON), words, t.workDir, limit);
     QVERIFY(!r.crashed);
     QCOMPARE(r.exitCode, 1);

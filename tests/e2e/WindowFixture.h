@@ -1,0 +1,134 @@
+#pragma once
+// The real main window offscreen on real files: a settings file, a run
+// directory and a game directory of its own in a temporary directory, and the
+// services with scripted message and chooser answers. The text editor that
+// gets the tool's output is a script that records the file it was handed.
+
+#include "app/WinZarv.h"
+#include "E2ESupport.h"
+#include "platform/ChooserService.h"
+#include "platform/DesktopServices.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramRunner.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
+
+#include <memory>
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace winzarv::e2e {
+
+class WindowFixture
+{
+public:
+    // programDirectory: where the window looks for programs named without a
+    // directory (zarvon.pif); the temporary "bin" when empty.
+    explicit WindowFixture(const QString& programDirectory = QString())
+        : m_programDirectory(programDirectory.isEmpty() ? path(QStringLiteral("bin"))
+                                                        : programDirectory),
+          programs(m_programDirectory)
+    {
+        for (const char* sub : {"run", "bin", "config", "data", "wads"})
+            QDir().mkpath(path(QLatin1String(sub)));
+        MakeGameDirectory(gameDirectory());
+        qunsetenv("DOOMWADDIR");
+        const QString editor = path(QStringLiteral("bin/record-editor"));
+        WriteAll(editor, "#!/bin/sh\ncat \"$1\" >> '" + QFile::encodeName(editedText()) + "'\n");
+        QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+    }
+
+    QString path(const QString& name) const { return m_root.filePath(name); }
+    QString runDirectory() const { return path(QStringLiteral("run")); }
+    QString gameDirectory() const { return path(QStringLiteral("game")); }
+    QString dataDirectory() const { return path(QStringLiteral("data")); }
+    QString settingsFile() const { return path(QStringLiteral("config/winzarv.ini")); }
+    // Everything the text editor was handed, one file after the other.
+    QString editedText() const { return path(QStringLiteral("edited.txt")); }
+
+    // The text editor of the Extern table: the recording script.
+    void storeTextEditor()
+    {
+        Settings file(settingsFile());
+        file.InitSettingsFile();
+        file.WriteIni(QStringLiteral("Extern"), QStringLiteral("EditText"),
+                      path(QStringLiteral("bin/record-editor")) + QStringLiteral(" %FILE%"));
+    }
+    void store(const QString& section, const QString& key, const QString& value)
+    {
+        Settings file(settingsFile());
+        file.InitSettingsFile();
+        file.WriteIni(section, key, value);
+    }
+
+    WinZarv& startWindow()
+    {
+        settings = std::make_unique<Settings>(settingsFile());
+        services =
+            std::make_unique<Services>(Services{*settings, messages, chooser, programs, sound, help,
+                                                restart, runDirectory(), m_programDirectory});
+        window = std::make_unique<WinZarv>(*services);
+        window->startUp();
+        window->show();
+        return *window;
+    }
+
+    template <typename T> T* find(const QString& name) const
+    {
+        T* child = window->findChild<T*>(name);
+        if (!child)
+            qWarning("no control %s", qPrintable(name));
+        return child;
+    }
+    void trigger(const QString& item) const { find<QAction>(item)->trigger(); }
+    void click(const QString& button) const { find<QAbstractButton>(button)->click(); }
+    bool waitForIdle(int ms = 120000) const
+    {
+        return QTest::qWaitFor([this] { return !window->zarvonRunning(); }, ms);
+    }
+    // The boxes shown since the last call, "title: text" each.
+    QStringList takeBoxes()
+    {
+        QStringList boxes;
+        for (const MessageRequest& box : messages.shown())
+            boxes << box.title + QStringLiteral(":") + box.text;
+        messages.clear();
+        return boxes;
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_programDirectory;
+
+public:
+    ScriptedMessageService messages;
+    ScriptedChooserService chooser;
+    ProgramRunner programs;
+    RecordingSoundPlayer sound;
+    RecordingHelpViewer help;
+    RecordingSessionRestart restart;
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<Services> services;
+    std::unique_ptr<WinZarv> window;
+};
+
+// Runs `act` on the next modal window once it is open (an editor's exec()
+// or a chooser), from the event loop that window runs.
+inline void WhenModalOpens(std::function<void(QWidget*)> act, int triesLeft = 500)
+{
+    QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog)
+            act(dialog);
+        else if (triesLeft > 0)
+            WhenModalOpens(std::move(act), triesLeft - 1);
+        else
+            qWarning("no modal window opened");
+    });
+}
+
+} // namespace winzarv::e2e

@@ -1,0 +1,98 @@
+// The tool killed or crashing in the middle of a run: the main window goes
+// back to idle, shows the error and warning lines the tool wrote before it
+// died and hands over its output, and the next run starts.
+
+#include "WindowFixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace winzarv;
+using namespace winzarv::e2e;
+
+namespace {
+
+// A stand-in tool: while the file "die" holds a signal name it writes part of
+// its reports (an error line, a warning line, a line cut off in the middle)
+// and then sends itself that signal; otherwise it records its arguments and
+// ends normally.
+QByteArray StandInTool(const WindowFixture& f)
+{
+    const QByteArray root = QFile::encodeName(f.path(QString()));
+    return "#!/bin/sh\n"
+           "ulimit -c 0\n"
+           "if [ -s '" +
+           root +
+           "/die' ]; then\n"
+           "  printf 'Building\\r\\n' > output.txt\n"
+           "  printf 'Error: *** cannot read sprites/TROOA1.BMP ***\\r\\n' > error.txt\n"
+           "  printf 'Warning: ** flat FLOOR9 is 32 x 64 **\\r\\n' >> error.txt\n"
+           "  printf 'Error: *** patch W13' >> error.txt\n"
+           "  kill -$(cat '" +
+           root +
+           "/die') $$\n"
+           "  sleep 30\n"
+           "fi\n"
+           "printf '%s\\n' \"$@\" > '" +
+           root + "/args.txt'\n";
+}
+
+} // namespace
+
+class TestToolDeath : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void toolDiesMidRun_data();
+    void toolDiesMidRun();
+};
+
+void TestToolDeath::toolDiesMidRun_data()
+{
+    QTest::addColumn<QString>("signal");
+    QTest::newRow("killed") << "KILL";
+    QTest::newRow("crashed") << "SEGV";
+    QTest::newRow("terminated") << "TERM";
+}
+
+void TestToolDeath::toolDiesMidRun()
+{
+    QFETCH(QString, signal);
+    WindowFixture f;
+    const QString tool = f.path(QStringLiteral("bin/standin"));
+    QVERIFY(WriteAll(tool, StandInTool(f)));
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    QVERIFY(WriteAll(f.path(QStringLiteral("die")), signal.toLatin1()));
+    QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\n"));
+    f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);
+    f.store(QStringLiteral("Directory"), QStringLiteral("Doom"), f.gameDirectory());
+    f.store(QStringLiteral("Directory"), QStringLiteral("Data"), f.dataDirectory());
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"),
+            f.path(QStringLiteral("wads/NEW.WAD")));
+    f.storeTextEditor();
+    f.startWindow();
+
+    f.trigger(QStringLiteral("M_BuildP"));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(f.waitForIdle(20000));
+    QVERIFY(f.find<QLabel>(QStringLiteral("ZarvonRun"))->isHidden());
+    // The two whole lines, each in its box; the cut line is no report line.
+    QCOMPARE(f.takeBoxes(), (QStringList{"Fatal Error: cannot read sprites/TROOA1.BMP",
+                                         "Warning: flat FLOOR9 is 32 x 64"}));
+    QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/error.txt")));
+    QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/output.txt")));
+    QVERIFY(QTest::qWaitFor([&] { return ReadAll(f.editedText()) == "Building\r\n"; }, 10000));
+
+    // The next run starts and ends normally.
+    QFile::remove(f.path(QStringLiteral("die")));
+    f.trigger(QStringLiteral("M_BuildP"));
+    QVERIFY(f.waitForIdle(20000));
+    QCOMPARE(f.takeBoxes(), QStringList());
+    const QList<QByteArray> args = ReadAll(f.path(QStringLiteral("args.txt"))).split('\n');
+    QVERIFY2(args.contains("-make"), ReadAll(f.path(QStringLiteral("args.txt"))).constData());
+}
+
+QTEST_MAIN(TestToolDeath)
+#include "tst_ToolDeath.moc"
