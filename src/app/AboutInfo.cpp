@@ -34,6 +34,7 @@ AboutInfo::AboutInfo(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("AboutInfo"));
     setWindowTitle(QStringLiteral("About WinZarv"));
     setModal(true);
+    UseDialogFont(this);
     setFixedSize(Twips(5340), Twips(3975));
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -46,6 +46,7 @@ AuthorInfo::AuthorInfo(QWidget* parent)
     setObjectName(QStringLiteral("AuthorInfo"));
     setWindowTitle(QStringLiteral("Author"));
     setModal(true);
+    UseDialogFont(this);
     setFixedSize(Twips(4905), Twips(2460));
     QPalette blue = palette();
     blue.setColor(QPalette::Window, QColor(0, 0, 64));

@@ -42,6 +42,7 @@ GetDir::GetDir(QWidget* parent)
     setObjectName(QStringLiteral("GetDir"));
     setWindowTitle(QStringLiteral(" "));
     setModal(true);
+    UseDialogFont(this);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     setPalette(grey);

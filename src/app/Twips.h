@@ -3,6 +3,7 @@
 // 15 twips make one pixel. Qt scales these logical pixels with the screen's
 // device pixel ratio.
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -26,6 +27,14 @@ inline void PlaceTwips(QWidget* widget, int left, int top, int width = 0, int he
     const QSize own = widget->sizeHint();
     widget->setGeometry(Twips(left), Twips(top), width > 0 ? Twips(width) : own.width(),
                         height > 0 ? Twips(height) : own.height());
+}
+
+// The windows were laid out for an 8-point dialog font.
+inline void UseDialogFont(QWidget* window)
+{
+    QFont font = window->font();
+    font.setPointSize(8);
+    window->setFont(font);
 }
 
 } // namespace winzarv

@@ -1,6 +1,7 @@
 #include "app/WinZarv.h"
 
 #include "app/FileListBox.h"
+#include "app/Twips.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/Services.h"
@@ -21,10 +22,7 @@ WinZarv::WinZarv(Services& services, QWidget* parent)
     setObjectName(QStringLiteral("WinZarv"));
     setWindowTitle(QStringLiteral("Zarvon for Windoze "));
     setWindowIcon(QIcon(QStringLiteral(":/winzarv/winzarv-64.png")));
-    // The window was laid out for an 8-point dialog font.
-    QFont dialogFont = font();
-    dialogFont.setPointSize(8);
-    setFont(dialogFont);
+    UseDialogFont(this);
     createControls();
     createMenus();
     connectControls();

@@ -1,16 +1,23 @@
-// Saves a picture of the main window with a game directory, for the
-// project's documentation: winzarv_screenshot FILE.png [GAMEDIR]
+// Saves a picture of the main window with a game directory, or of one of
+// its dialogs, for the project's documentation:
+// winzarv_screenshot FILE.png [GAMEDIR [main|about|author|getdir]]
 
+#include "app/AboutInfo.h"
+#include "app/AuthorInfo.h"
+#include "app/GetDir.h"
 #include "app/WinZarv.h"
 #include "platform/ChooserService.h"
 #include "platform/DesktopServices.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
+#include "platform/ui/CaptionLabel.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 
+#include <memory>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -45,9 +52,23 @@ int main(int argc, char** argv)
     winzarv::RecordingSessionRestart restart;
     winzarv::Services services{settings, messages, chooser,     programs,   sound,
                                help,     restart,  root.path(), root.path()};
-    winzarv::WinZarv window(services);
-    window.startUp();
-    window.show();
+    const QString what = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("main");
+    std::unique_ptr<QWidget> shown;
+    if (what == QLatin1String("about")) {
+        shown = std::make_unique<winzarv::AboutInfo>(services);
+    } else if (what == QLatin1String("author")) {
+        shown = std::make_unique<winzarv::AuthorInfo>();
+    } else if (what == QLatin1String("getdir")) {
+        auto dialog = std::make_unique<winzarv::GetDir>();
+        dialog->IsFile->setChecked(true);
+        dialog->Result->setCaption(QDir(game).filePath(QStringLiteral("DOOM2.WAD")));
+        shown = std::move(dialog);
+    } else {
+        auto window = std::make_unique<winzarv::WinZarv>(services);
+        window->startUp();
+        shown = std::move(window);
+    }
+    shown->show();
     QApplication::processEvents();
-    return window.grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
+    return shown->grab().save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }
