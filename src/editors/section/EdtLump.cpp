@@ -116,7 +116,8 @@ void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
         start = end + 1;
     }
     QSaveFile out(PathForWrite(textPath));
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(text) != text.size() ||
+        !out.commit()) {
         Report(QStringLiteral("Cannot write %1: %2").arg(textPath, out.errorString()));
         return;
     }

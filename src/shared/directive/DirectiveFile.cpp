@@ -87,9 +87,11 @@ bool WriteWholeFile(const QString& path, const QByteArray& content, QString* err
             QStringLiteral("Cannot write %1: the file or its directory is read-only").arg(path);
         return false;
     }
+    // Unbuffered, so that a short write (full disk, file-size limit) shows in
+    // write()'s count; buffered, QSaveFile would commit a truncated file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(content) != content.size() || !file.commit()) {
         *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
