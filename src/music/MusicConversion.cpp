@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <QHash>
 
 namespace winzarv {
@@ -46,7 +47,7 @@ public:
     void AppendWarnings(QStringList* warnings, const QString& format) const
     {
         for (const QString& what : order_)
-            warnings->append(QStringLiteral("%1 left out (%2 times): %3 cannot hold it")
+            warnings->append(QStringLiteral("%1 (%2 times): %3 cannot hold it")
                                  .arg(what)
                                  .arg(counts_.value(what))
                                  .arg(format));
@@ -99,8 +100,8 @@ void AppendMidiEvent(const MusEvent& e, MidiSequence* sequence, LeftOut* leftOut
                                                  kMusSystemToMidi[number - kFirstSystemEvent], 0));
         } else {
             leftOut->Add(e.kind == MusEventKind::Controller
-                             ? QStringLiteral("MUS controller %1").arg(number)
-                             : QStringLiteral("MUS system event %1").arg(number));
+                             ? QStringLiteral("MUS controller %1 left out").arg(number)
+                             : QStringLiteral("MUS system event %1 left out").arg(number));
         }
         return;
     }
@@ -191,25 +192,107 @@ std::array<int, 16> MusChannels(const MidiSequence& sequence)
     return channels;
 }
 
-// The MUS form of one MIDI channel message; false when MUS cannot hold it.
-bool ToMusEvent(const MidiEvent& event, MusEvent* e, LeftOut* leftOut)
+// MIDI controllers that choose a parameter and set its value.
+constexpr int kDataEntry = 6;
+constexpr int kDataEntryFine = 38;
+constexpr int kNonRegisteredFine = 98;
+constexpr int kNonRegistered = 99;
+constexpr int kRegisteredFine = 100;
+constexpr int kRegistered = 101;
+constexpr int kNoParameter = 127;
+// MUS bends span two half-tones each way (0 is two down, 255 two up), the
+// MIDI default range.
+constexpr double kMusBendRange = 2.0;
+
+// The MUS form of MIDI channel messages. The pitch bend range that a file
+// sets (registered parameter 0) is honoured: bends are scaled to the MUS
+// range and cut where they go past it.
+class MusEventMapper
 {
-    switch (event.status >> 4) {
-    case 0x8:
-        e->kind = MusEventKind::ReleaseNote;
-        e->data1 = event.data1;
-        return true;
-    case 0x9:
-        // A note-on of velocity 0 is a note-off (running status files use it).
-        e->kind = event.data2 == 0 ? MusEventKind::ReleaseNote : MusEventKind::PlayNote;
-        e->data1 = event.data1;
-        e->data2 = event.data2;
-        return true;
-    case 0xB: {
+public:
+    explicit MusEventMapper(LeftOut* leftOut) : leftOut_(leftOut) {}
+
+    // False when MUS cannot hold the message (or it only set a parameter).
+    bool Map(const MidiEvent& event, MusEvent* e)
+    {
+        Channel& channel = channels_[event.status & 0x0F];
+        switch (event.status >> 4) {
+        case 0x8:
+            e->kind = MusEventKind::ReleaseNote;
+            e->data1 = event.data1;
+            return true;
+        case 0x9:
+            // A note-on of velocity 0 is a note-off (running status files use it).
+            e->kind = event.data2 == 0 ? MusEventKind::ReleaseNote : MusEventKind::PlayNote;
+            e->data1 = event.data1;
+            e->data2 = event.data2;
+            return true;
+        case 0xB:
+            return !SetParameter(channel, event.data1, event.data2) && Controller(event, e);
+        case 0xC:
+            e->kind = MusEventKind::Controller;
+            e->data1 = 0;
+            e->data2 = event.data1;
+            return true;
+        case 0xE:
+            e->kind = MusEventKind::PitchBend;
+            e->data1 = Bend(channel, (event.data2 << 7) | event.data1);
+            return true;
+        case 0xA:
+            leftOut_->Add(QStringLiteral("Key pressure (polyphonic aftertouch) left out"));
+            return false;
+        default:
+            leftOut_->Add(QStringLiteral("Channel pressure (aftertouch) left out"));
+            return false;
+        }
+    }
+
+private:
+    struct Channel
+    {
+        int parameter = kNoParameter;
+        int parameterFine = kNoParameter;
+        bool registered = true;
+        int rangeHalfTones = 2;
+        int rangeCents = 0;
+    };
+
+    // True when the controller chose or set a parameter.
+    bool SetParameter(Channel& c, int controller, int value)
+    {
+        switch (controller) {
+        case kRegistered:
+        case kNonRegistered:
+            c.parameter = value;
+            c.registered = controller == kRegistered;
+            return true;
+        case kRegisteredFine:
+        case kNonRegisteredFine:
+            c.parameterFine = value;
+            c.registered = controller == kRegisteredFine;
+            return true;
+        case kDataEntry:
+        case kDataEntryFine:
+            if (c.registered && c.parameter == 0 && c.parameterFine == 0)
+                (controller == kDataEntry ? c.rangeHalfTones : c.rangeCents) = value;
+            else if (c.parameter != kNoParameter || c.parameterFine != kNoParameter)
+                leftOut_->Add(QStringLiteral("MIDI %1 parameter %2/%3 left out")
+                                  .arg(c.registered ? QStringLiteral("registered")
+                                                    : QStringLiteral("non-registered"))
+                                  .arg(c.parameter)
+                                  .arg(c.parameterFine));
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool Controller(const MidiEvent& event, MusEvent* e)
+    {
         bool system = false;
         const int number = MusControllerOf(event.data1, &system);
         if (number < 0) {
-            leftOut->Add(QStringLiteral("MIDI controller %1").arg(event.data1));
+            leftOut_->Add(QStringLiteral("MIDI controller %1 left out").arg(event.data1));
             return false;
         }
         e->kind = system ? MusEventKind::SystemEvent : MusEventKind::Controller;
@@ -217,23 +300,20 @@ bool ToMusEvent(const MidiEvent& event, MusEvent* e, LeftOut* leftOut)
         e->data2 = system ? 0 : event.data2;
         return true;
     }
-    case 0xC:
-        e->kind = MusEventKind::Controller;
-        e->data1 = 0;
-        e->data2 = event.data1;
-        return true;
-    case 0xE:
-        e->kind = MusEventKind::PitchBend;
-        e->data1 = quint8(((event.data2 << 7) | event.data1) >> 6);
-        return true;
-    case 0xA:
-        leftOut->Add(QStringLiteral("Key pressure (polyphonic aftertouch)"));
-        return false;
-    default:
-        leftOut->Add(QStringLiteral("Channel pressure (aftertouch)"));
-        return false;
+
+    quint8 Bend(const Channel& c, int value)
+    {
+        const double range = c.rangeHalfTones + c.rangeCents / 100.0;
+        const double bend = 128.0 + (value - 8192) / 64.0 * range / kMusBendRange;
+        const int rounded = int(std::floor(bend + 0.5));
+        if (rounded < 0 || rounded > 255)
+            leftOut_->Add(QStringLiteral("Pitch bend past two half-tones cut to two"));
+        return quint8(std::clamp(rounded, 0, 255));
     }
-}
+
+    std::array<Channel, 16> channels_{};
+    LeftOut* leftOut_;
+};
 
 } // namespace
 
@@ -260,6 +340,7 @@ bool MidiToScore(const MidiSequence& sequence, MusScore* score, QStringList* war
     const std::array<int, 16> channels = MusChannels(sequence);
     TimeConverter converter(sequence.division);
     LeftOut leftOut;
+    MusEventMapper mapper(&leftOut);
     const QString tooLong = QStringLiteral("The music lasts too long for the MUS format");
     for (const MidiEvent& event : sequence.events) {
         if (event.status == kMidiTempoStatus) {
@@ -267,7 +348,7 @@ bool MidiToScore(const MidiSequence& sequence, MusScore* score, QStringList* war
             continue;
         }
         MusEvent e;
-        if (!ToMusEvent(event, &e, &leftOut))
+        if (!mapper.Map(event, &e))
             continue;
         e.channel = quint8(channels[event.status & 0x0F]);
         if (!converter.MusTime(event.tick, &e.time)) {

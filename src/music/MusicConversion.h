@@ -10,6 +10,10 @@
 // runs 140 ticks a second, one tick a MUS tick, so MUS to MIDI keeps every
 // time exactly. MIDI to MUS follows the file's tempo changes and rounds each
 // event's time to the nearest 1/140 s.
+//
+// Pitch bends: MUS bends span two half-tones each way, as MIDI's by default;
+// going to MUS, a range that the file sets (registered parameter 0) scales
+// the bends, and bends past two half-tones are cut to two.
 
 #include "music/MidiFormat.h"
 #include "music/MusScore.h"

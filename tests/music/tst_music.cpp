@@ -151,6 +151,7 @@ private Q_SLOTS:
     void refusedFilesLeaveNoOutput_data();
     void refusedFilesLeaveNoOutput();
     void defaultNameAndWarnings();
+    void pitchBendRangeIsHonoured();
 };
 
 void TestMusic::freedoomMusicsSurviveBothConversions_data()
@@ -368,11 +369,11 @@ void TestMusic::defaultNameAndWarnings()
     QTemporaryDir dir;
     const QString midi = dir.filePath("Theme.MID");
     QVERIFY(WriteFile(midi, Midi(0, 70,
-                                 {"00 90 3C 40  00 B0 64 00  00 D0 20  00 D0 21"
+                                 {"00 90 3C 40  00 B0 0C 00  00 D0 20  00 D0 21"
                                   "10 80 3C 00  00 FF 2F 00"})));
     const Run run = RunProgram(MIDI2MUS_PATH, {midi});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.errors.contains("MIDI controller 100 left out (1 times)"), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("MIDI controller 12 left out (1 times)"), qPrintable(run.errors));
     QVERIFY2(run.errors.contains("Channel pressure (aftertouch) left out (2 times)"),
              qPrintable(run.errors));
     CompareNotes(NotesOf(ReadFile(dir.filePath("Theme.mus"))), {On(0, 0, 60, 64), Off(16, 0, 60)});
@@ -389,6 +390,35 @@ void TestMusic::defaultNameAndWarnings()
     QCOMPARE(RunProgram(MUS2MIDI_PATH, {dir.filePath("NONE.MUS"), dir.filePath("N.MID")}).exitCode,
              1);
     QVERIFY(!QFile::exists(dir.filePath("N.MID")));
+}
+
+// MUS bends span two half-tones; a MIDI file that sets a range of twelve
+// (registered parameter 0, as most of freedoom's do) has its bends scaled,
+// and cut where they go past two half-tones. Other parameters are named.
+void TestMusic::pitchBendRangeIsHonoured()
+{
+    const QByteArray midi =
+        Midi(0, 70,
+             {"00 B0 65 00  00 B0 64 00  00 B0 06 0C" // channel 1: range 12
+              "00 E0 2B 45  00 E0 7F 7F  00 E0 00 00" // +1 half-tone, top, bottom
+              "00 B1 63 01  00 B1 62 08  00 B1 06 40" // channel 2: an NRPN
+              "00 E1 00 60  00 FF 2F 00"});           // +1 half-tone of 2
+    const MusicConversion mus = MidiToMus(midi);
+    QVERIFY2(mus.ok(), qPrintable(mus.error));
+    MusScore score;
+    QString error;
+    QVERIFY2(ReadMus(mus.data, &score, &error), qPrintable(error));
+    QStringList bends;
+    for (const MusEvent& event : score.events)
+        if (event.kind == MusEventKind::PitchBend)
+            bends << QStringLiteral("%1:%2").arg(event.channel).arg(event.data1);
+    QCOMPARE(bends, QStringList({"0:192", "0:255", "0:0", "1:192"}));
+    const QString warnings = mus.warnings.join('\n');
+    QVERIFY2(warnings.contains("Pitch bend past two half-tones cut to two (2 times)"),
+             qPrintable(warnings));
+    QVERIFY2(warnings.contains("MIDI non-registered parameter 1/8 left out (1 times)"),
+             qPrintable(warnings));
+    QVERIFY2(!warnings.contains("controller"), qPrintable(warnings));
 }
 
 QTEST_GUILESS_MAIN(TestMusic)
