@@ -33,6 +33,11 @@ int MidiChannelOf(int musChannel)
     return musChannel < kMidiPercussionChannel ? musChannel : musChannel + 1;
 }
 
+QString Times(int count)
+{
+    return count == 1 ? QStringLiteral("once") : QStringLiteral("%1 times").arg(count);
+}
+
 // Counts what had to be left out, one warning line for each kind.
 class LeftOut
 {
@@ -47,10 +52,8 @@ public:
     void AppendWarnings(QStringList* warnings, const QString& format) const
     {
         for (const QString& what : order_)
-            warnings->append(QStringLiteral("%1 (%2 times): %3 cannot hold it")
-                                 .arg(what)
-                                 .arg(counts_.value(what))
-                                 .arg(format));
+            warnings->append(QStringLiteral("%1 (%2): %3 cannot hold it")
+                                 .arg(what, Times(counts_.value(what)), format));
     }
 
 private:
@@ -363,9 +366,9 @@ bool MidiToScore(const MidiSequence& sequence, MusScore* score, QStringList* war
     }
     leftOut.AppendWarnings(warnings, QStringLiteral("MUS"));
     if (sequence.systemExclusiveCount > 0)
-        warnings->append(QStringLiteral("System-exclusive messages left out (%1 times): MUS "
+        warnings->append(QStringLiteral("System-exclusive messages left out (%1): MUS "
                                         "cannot hold them")
-                             .arg(sequence.systemExclusiveCount));
+                             .arg(Times(sequence.systemExclusiveCount)));
     return true;
 }
 

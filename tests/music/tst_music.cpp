@@ -373,7 +373,7 @@ void TestMusic::defaultNameAndWarnings()
                                   "10 80 3C 00  00 FF 2F 00"})));
     const Run run = RunProgram(MIDI2MUS_PATH, {midi});
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.errors.contains("MIDI controller 12 left out (1 times)"), qPrintable(run.errors));
+    QVERIFY2(run.errors.contains("MIDI controller 12 left out (once)"), qPrintable(run.errors));
     QVERIFY2(run.errors.contains("Channel pressure (aftertouch) left out (2 times)"),
              qPrintable(run.errors));
     CompareNotes(NotesOf(ReadFile(dir.filePath("Theme.mus"))), {On(0, 0, 60, 64), Off(16, 0, 60)});
@@ -382,7 +382,7 @@ void TestMusic::defaultNameAndWarnings()
     QVERIFY(WriteFile(dir.filePath("ODD.MUS"), Mus("40 0F 05  90 BC 7F 05  00 3C  60")));
     const Run back = RunProgram(MUS2MIDI_PATH, {dir.filePath("ODD.MUS"), dir.filePath("ODD.MID")});
     QCOMPARE(back.exitCode, 0);
-    QVERIFY2(back.errors.contains("MUS controller 15 left out (1 times)"), qPrintable(back.errors));
+    QVERIFY2(back.errors.contains("MUS controller 15 left out (once)"), qPrintable(back.errors));
     CompareNotes(NotesOf(ReadFile(dir.filePath("ODD.MID"))), {On(0, 0, 60, 127), Off(5, 0, 60)});
 
     QCOMPARE(RunProgram(MIDI2MUS_PATH, {}).exitCode, 1);
@@ -416,7 +416,7 @@ void TestMusic::pitchBendRangeIsHonoured()
     const QString warnings = mus.warnings.join('\n');
     QVERIFY2(warnings.contains("Pitch bend past two half-tones cut to two (2 times)"),
              qPrintable(warnings));
-    QVERIFY2(warnings.contains("MIDI non-registered parameter 1/8 left out (1 times)"),
+    QVERIFY2(warnings.contains("MIDI non-registered parameter 1/8 left out (once)"),
              qPrintable(warnings));
     QVERIFY2(!warnings.contains("controller"), qPrintable(warnings));
 }
