@@ -57,14 +57,19 @@ for target in $targets; do
         -artifact_prefix="$crashes/" "$work" "$here/corpus/$target" >"$log" 2>&1 || true
     executions=$(grep -o '^#[0-9]*' "$log" | tail -n 1 | tr -d '#')
     kept=$(find "$crashes" -type f | wc -l)
-    line="$target: ${executions:-0} executions, $kept kept crash/timeout/oom inputs"
+    line="$target: ${executions:-0} executions, $kept crash/timeout/oom inputs kept (all runs)"
     echo "$line"
     summary="$summary$line
 "
     if [ "$kept" -gt 0 ]; then
         found=1
-        find "$crashes" -type f | sed 's/^/    /'
-        grep -E '^(==[0-9]+==ERROR|SUMMARY|fuzz [a-z]+: broken rule)' "$log" | sort | uniq -c | head -n 20
+        # Fork mode keeps the jobs' reports apart: replay each input for its
+        # first lines of report.
+        for input in "$crashes"/*; do
+            echo "    $input"
+            ASAN_OPTIONS=detect_leaks=1 QT_QPA_PLATFORM=offscreen timeout 30 "$program" "$input" 2>&1 |
+                grep -m 3 -E 'broken rule|^  |ERROR: |SUMMARY' | sed 's/^/        /' || true
+        done
     fi
 done
 echo
