@@ -45,6 +45,7 @@ void WinZarv::closeEvent(QCloseEvent* event)
 {
     shutDown();
     event->accept();
+    Q_EMIT unloaded();
 }
 
 bool WinZarv::eventFilter(QObject* watched, QEvent* event)

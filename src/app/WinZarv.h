@@ -56,6 +56,11 @@ public:
     using EditorFactory = std::function<std::unique_ptr<EditorWindow>(int item)>;
     void setEditorFactory(EditorFactory factory) { m_editorFactory = std::move(factory); }
 
+Q_SIGNALS:
+    // The window has been closed and stored what it stores at shut-down:
+    // the program ends (other windows, such as the help, go with it).
+    void unloaded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

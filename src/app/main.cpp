@@ -124,6 +124,8 @@ int main(int argc, char** argv)
 
     winzarv::WinZarv window(services);
     messages.setParent(&window);
+    QObject::connect(&window, &winzarv::WinZarv::unloaded, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     window.startUp();
     window.show();
     return app.exec();

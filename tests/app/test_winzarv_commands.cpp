@@ -137,6 +137,8 @@ private Q_SLOTS:
     void editMenu_data();
     void editMenu();
     void editNeedsDataAndDirective();
+    void realEditors_data();
+    void realEditors();
     void help();
     void authorBox();
 };
@@ -471,6 +473,50 @@ void TestWinZarvCommands::editNeedsDataAndDirective()
     QCOMPARE(made, 0);
     QVERIFY(f.messages.shown().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(f.dataDirectory()).filePath(QStringLiteral("levels"))));
+}
+
+void TestWinZarvCommands::realEditors_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("name");
+#ifdef WINZARV_HAVE_SECTION_EDITORS
+    QTest::newRow("Levels") << 0 << "EdtLevel";
+    QTest::newRow("Lumps") << 1 << "EdtLump";
+    QTest::newRow("Sounds") << 2 << "EdtSound";
+    QTest::newRow("Graphics") << 4 << "EdtGraph";
+    QTest::newRow("Sprites") << 5 << "EdtSprit";
+    QTest::newRow("Flats") << 7 << "EdtFlat";
+#endif
+#ifdef WINZARV_HAVE_TEXTURE_EDITOR
+    QTest::newRow("Texture1") << 3 << "EdtTextu";
+    QTest::newRow("Texture2") << 8 << "EdtTextu";
+#endif
+}
+
+// The Edit menu opens the project's editor windows, which load the section
+// they are handed and close again without a question when nothing changed.
+void TestWinZarvCommands::realEditors()
+{
+    QFETCH(int, item);
+    QFETCH(QString, name);
+
+    CommandFixture f;
+    f.startWindow();
+    f.window->show();
+    QString opened;
+    QString workDirectory;
+    QTimer::singleShot(100, [&opened, &workDirectory] {
+        auto* editor = dynamic_cast<EditorWindow*>(QApplication::activeModalWidget());
+        if (!editor)
+            return;
+        opened = editor->objectName();
+        workDirectory = editor->WorkDirec->caption();
+        editor->close();
+    });
+    f.trigger(QStringLiteral("M_Edit(%1)").arg(item));
+    QCOMPARE(opened, name);
+    QVERIFY(workDirectory.startsWith(f.dataDirectory() + QLatin1Char('/')));
+    QVERIFY(!f.window->isHidden());
 }
 
 void TestWinZarvCommands::help()
