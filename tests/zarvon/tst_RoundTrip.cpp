@@ -108,11 +108,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("iwad");
         QTest::addColumn<QString>("link");
         QTest::addColumn<QList<int>>("counts"); // sprites, patches, graphics, flats
+        QTest::addColumn<QStringList>("formats");
         QTest::newRow("freedoom1")
-            << QStringLiteral("freedoom1.wad") << QStringLiteral("DOOM.WAD") << QList<int>();
+            << QStringLiteral("freedoom1.wad") << QStringLiteral("DOOM.WAD") << QList<int>()
+            << QStringList{QStringLiteral("-bmp"), QStringLiteral("-wav")};
+        QTest::newRow("freedoom1 as GIF and AU")
+            << QStringLiteral("freedoom1.wad") << QStringLiteral("DOOM.WAD") << QList<int>()
+            << QStringList{QStringLiteral("-gif"), QStringLiteral("-au")};
         // Graphics: the 329 entries from TITLEPIC to CWILV31 are all pictures.
         QTest::newRow("freedoom2") << QStringLiteral("freedoom2.wad") << QStringLiteral("DOOM2.WAD")
-                                   << QList<int>{1461, 993, 329, 233};
+                                   << QList<int>{1461, 993, 329, 233}
+                                   << QStringList{QStringLiteral("-bmp"), QStringLiteral("-wav")};
     }
 
     void roundTrip()
@@ -120,6 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, iwad);
         QFETCH(QString, link);
         QFETCH(QList<int>, counts);
+        QFETCH(QStringList, formats);
         const QString source = QDir(QStringLiteral(FREEDOOM_DIR)).filePath(iwad);
         if (!QFile::exists(source))
             QSKIP("Freedoom is not installed");
@@ -130,8 +137,8 @@ private Q_SLOTS:
         const QStringList global{QStringLiteral("-v3"),
                                  QStringLiteral("-select"),
                                  QStringLiteral("255"),
-                                 QStringLiteral("-bmp"),
-                                 QStringLiteral("-wav"),
+                                 formats.at(0),
+                                 formats.at(1),
                                  QStringLiteral("-rgb"),
                                  QStringLiteral("0"),
                                  QStringLiteral("255"),
