@@ -100,6 +100,7 @@ void GetDir::connectControls()
         Driv->showDriveOf(path);
     });
     connect(Files, &QListWidget::itemClicked, this, [this] { FilesPick(); });
+    connect(Files, &QListWidget::itemSelectionChanged, this, [this] { FilesPick(); });
     connect(Files, &FileListBox::pathChanged, this, [this] { FilesPick(); });
     connect(Files, &FileListBox::patternChanged, this, [this] { FilesPick(); });
     connect(CmdOkay, &QPushButton::clicked, this, &GetDir::CmdOkayClick);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -167,6 +168,11 @@ void WinZarv::createSourceFrame()
     ZvnSDriv = new DriveListBox(FrameSWad);
     ZvnSDriv->setObjectName(QStringLiteral("ZvnSDriv"));
     PlaceTwips(ZvnSDriv, 1920, 1860, 2055, 315);
+    // Until a stored directory is read the lists show the home directory.
+    const QString home = QDir::homePath();
+    ZvnSDir->setPath(home);
+    ZvnSWad->setPath(home);
+    ZvnSDriv->showDriveOf(home);
 }
 
 void WinZarv::createColourPanel()
@@ -378,7 +384,9 @@ void WinZarv::connectControls()
             ZvnSDriv->showDriveOf(ZvnSDir->path());
     });
     connect(ZvnSDir, &DirListBox::pathChanged, this, &WinZarv::ZvnSDirChange);
+    // A click, or a move of the selection with the keyboard.
     connect(ZvnSWad, &QListWidget::itemClicked, this, [this] { ZvnSWadClick(); });
+    connect(ZvnSWad, &QListWidget::itemSelectionChanged, this, [this] { ZvnSWadClick(); });
     connect(LockDoom, &QCheckBox::clicked, this, &WinZarv::LockDoomClick);
     connect(LockData, &QCheckBox::clicked, this, &WinZarv::LockDataClick);
     for (int i = 0; i < 3; ++i)
