@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace winzarv {
@@ -56,6 +57,9 @@ private:
     bool buildTextures();
     bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
     QStringList patchNames(const QList<TextureDefinition>& all);
+    bool findTexturePatches(const QList<TextureDefinition>& textures);
+    QByteArray textureLump(const QList<TextureDefinition>& definitions,
+                           const QStringList& names) const;
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
     std::optional<QByteArray> pictureData(const QString& path, const DirectiveEntry& entry,
@@ -72,7 +76,7 @@ private:
     const DirectiveDocument& document_;
     WadWriter writer_;
     std::optional<Palette> palette_;
-    QStringList extraPatches; // patches of the textures found in patches/ only
+    QStringList extraPatches_; // patches of the textures found in patches/ only
     bool sectionHasEntry_ = false;
 };
 
@@ -314,6 +318,59 @@ QStringList Build::patchNames(const QList<TextureDefinition>& all)
     return names;
 }
 
+// Every patch of the textures must be found: in [PATCHES] (when patches are
+// built), else as a file in patches/ (then added between P_START and
+// P_END), else in the main WAD.
+bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
+{
+    QSet<QString> inSection;
+    if (selected(SelectPatches)) {
+        for (const DirectiveEntry& entry : entries(QStringLiteral("PATCHES")))
+            inSection.insert(entry.name);
+    }
+    const WadFile* main = context_.mainWad(false);
+    QSet<QString> seen;
+    for (const TextureDefinition& texture : textures) {
+        const QString textureName = Upper(texture.name);
+        if (seen.contains(textureName))
+            warn(QStringLiteral("texture %1 is defined twice").arg(textureName));
+        if (textureName.size() > 8)
+            warn(QStringLiteral("texture name %1 is cut to 8 characters").arg(textureName));
+        seen.insert(textureName);
+        for (const DecodedPatch& patch : texture.patches) {
+            const QString name = Upper(patch.name);
+            if (inSection.contains(name) || extraPatches_.contains(name))
+                continue;
+            const DirectiveEntry probe{name, NoOffset, NoOffset, name, false};
+            const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
+            if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty())
+                extraPatches_ << name;
+            else if (!main || main->lastIndexOf(name) < 0)
+                return fail(QStringLiteral("patch %1 of texture %2 is in neither patches/ nor the "
+                                           "main WAD")
+                                .arg(name, textureName));
+        }
+    }
+    return true;
+}
+
+QByteArray Build::textureLump(const QList<TextureDefinition>& definitions,
+                              const QStringList& names) const
+{
+    QHash<QString, int> indexOf;
+    for (int i = 0; i < names.size(); ++i)
+        indexOf.insert(names.at(i), i);
+    QList<TextureLumpEntry> textures;
+    for (const TextureDefinition& definition : definitions) {
+        TextureLumpEntry texture{
+            Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
+        for (const DecodedPatch& patch : definition.patches)
+            texture.patches.append(TexturePatch{patch.x, patch.y, indexOf.value(Upper(patch.name))});
+        textures.append(texture);
+    }
+    return EncodeTextureLump(textures);
+}
+
 bool Build::buildTextures()
 {
     if (!buildTexturesNow())
@@ -321,49 +378,14 @@ bool Build::buildTextures()
     QList<TextureDefinition> first;
     QList<TextureDefinition> second;
     if (!readTextureSection(QStringLiteral("TEXTURE1"), &first) ||
-        !readTextureSection(QStringLiteral("TEXTURE2"), &second))
+        !readTextureSection(QStringLiteral("TEXTURE2"), &second) ||
+        !findTexturePatches(first + second))
         return false;
     const QStringList names = patchNames(first + second);
-    QSet<QString> inSection;
-    for (const DirectiveEntry& entry : entries(QStringLiteral("PATCHES")))
-        inSection.insert(entry.name);
-    const WadFile* main = context_.mainWad(false);
-    QSet<QString> seen;
-    for (const TextureDefinition& texture : first + second) {
-        if (seen.contains(Upper(texture.name)))
-            warn(QStringLiteral("texture %1 is defined twice").arg(texture.name));
-        seen.insert(Upper(texture.name));
-        for (const DecodedPatch& patch : texture.patches) {
-            const QString name = Upper(patch.name);
-            if (inSection.contains(name) || extraPatches.contains(name))
-                continue;
-            DirectiveEntry probe{name, NoOffset, NoOffset, name, false};
-            if (!entryFile(QStringLiteral("PATCHES"), probe,
-                           PictureExtensions(context_.options().pictureFormat))
-                     .isEmpty())
-                extraPatches << name;
-            else if (!main || main->lastIndexOf(name) < 0)
-                return fail(QStringLiteral("patch %1 of texture %2 is in neither patches/ nor the "
-                                           "main WAD")
-                                .arg(name, texture.name));
-        }
-    }
-    const auto lump = [&](const QList<TextureDefinition>& definitions) {
-        QList<TextureLumpEntry> textures;
-        for (const TextureDefinition& definition : definitions) {
-            TextureLumpEntry texture{
-                Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
-            for (const DecodedPatch& patch : definition.patches)
-                texture.patches.append(TexturePatch{
-                    patch.x, patch.y, static_cast<int>(names.indexOf(Upper(patch.name)))});
-            textures.append(texture);
-        }
-        return EncodeTextureLump(textures);
-    };
     if (!entries(QStringLiteral("TEXTURE1")).isEmpty())
-        writer_.add(QStringLiteral("TEXTURE1"), lump(first));
+        writer_.add(QStringLiteral("TEXTURE1"), textureLump(first, names));
     if (!entries(QStringLiteral("TEXTURE2")).isEmpty())
-        writer_.add(QStringLiteral("TEXTURE2"), lump(second));
+        writer_.add(QStringLiteral("TEXTURE2"), textureLump(second, names));
     writer_.add(QStringLiteral("PNAMES"), EncodePatchNames(names));
     return true;
 }
@@ -403,7 +425,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
 {
     QList<DirectiveEntry> list = selected(bit) ? entries(section) : QList<DirectiveEntry>();
     if (section == QLatin1String("PATCHES")) {
-        for (const QString& name : extraPatches)
+        for (const QString& name : extraPatches_)
             list.append(DirectiveEntry{name, 0, 0, name, false});
     }
     if (list.isEmpty())
