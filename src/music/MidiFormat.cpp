@@ -206,17 +206,43 @@ void AppendEvent(QByteArray* track, const MidiEvent& event)
         track->append(char(event.data2 & 0x7F));
 }
 
+quint32 ReadU32Little(const QByteArray& data, qsizetype pos)
+{
+    return quint32(quint8(data[pos])) | (quint32(quint8(data[pos + 1])) << 8) |
+           (quint32(quint8(data[pos + 2])) << 16) | (quint32(quint8(data[pos + 3])) << 24);
+}
+
+// The standard MIDI file inside a RIFF "RMID" file (its "data" chunk), or
+// the data as it is. RIFF chunks: 4-character type, uint32 little-endian
+// size, data padded to an even size.
+QByteArray UnwrapRiff(const QByteArray& data)
+{
+    if (!data.startsWith("RIFF") || data.size() < 12 || data.mid(8, 4) != "RMID")
+        return data;
+    for (qsizetype pos = 12; data.size() - pos >= 8;) {
+        const quint32 size = ReadU32Little(data, pos + 4);
+        if (data.mid(pos, 4) == "data")
+            return data.mid(pos + 8, qsizetype(std::min<quint64>(size, data.size() - pos - 8)));
+        pos += 8 + qsizetype(size) + (size & 1);
+        if (size > quint64(data.size()))
+            break;
+    }
+    return data;
+}
+
 } // namespace
 
 bool IsMidiData(const QByteArray& data)
 {
-    return data.startsWith(QByteArrayLiteral("MThd"));
+    return data.startsWith(QByteArrayLiteral("MThd")) ||
+           (data.startsWith(QByteArrayLiteral("RIFF")) && data.mid(8, 4) == "RMID");
 }
 
-bool ReadMidi(const QByteArray& data, MidiSequence* sequence, QString* error)
+bool ReadMidi(const QByteArray& file, MidiSequence* sequence, QString* error)
 {
     *sequence = MidiSequence();
-    if (!IsMidiData(data)) {
+    const QByteArray data = UnwrapRiff(file);
+    if (!data.startsWith(QByteArrayLiteral("MThd"))) {
         *error = QStringLiteral("Not a MIDI file: it does not begin with \"MThd\"");
         return false;
     }

@@ -5,7 +5,8 @@
 // division (ticks per quarter note, or with bit 15 set, -frames per second
 // and ticks per frame). "MTrk" chunks: events, each after a variable-length
 // delta time. Fields are big-endian. Source: the Standard MIDI Files 1.0
-// description of the MIDI Manufacturers Association.
+// description of the MIDI Manufacturers Association. A RIFF "RMID" file holds
+// such a file in its "data" chunk (Microsoft's RIFF description).
 
 #include <QByteArray>
 #include <QList>
@@ -34,6 +35,7 @@ struct MidiSequence
     int systemExclusiveCount = 0;
 };
 
+// A standard MIDI file, or one inside a RIFF "RMID" file.
 bool IsMidiData(const QByteArray& data);
 
 // Reads a format 0 or 1 file, merging its tracks (events at the same tick keep

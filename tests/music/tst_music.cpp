@@ -48,6 +48,13 @@ QByteArray Midi(int format, quint16 division, const QStringList& tracks)
     return out;
 }
 
+QByteArray RiffChunk(const QByteArray& type, const QByteArray& data)
+{
+    const quint32 size = quint32(data.size());
+    return type + U16(quint16(size & 0xFFFF)) + U16(quint16(size >> 16)) + data +
+           QByteArray(size & 1, '\0');
+}
+
 // A MUS file around a score given as hex text.
 QByteArray Mus(const QString& scoreHex)
 {
@@ -285,6 +292,11 @@ void TestMusic::midiReading_data()
     QTest::newRow("SMPTE division")
         << Midi(0, quint16((0x100 - 25) << 8 | 40), {"00 90 30 40  87 68 80 30 00  00 FF 2F 00"})
         << QList<NoteEvent>{On(0, 0, 48, 64), Off(140, 0, 48)};
+    // A RIFF "RMID" file holds the MIDI file in its "data" chunk.
+    const QByteArray inner = Midi(0, 70, {"00 90 30 40  0A 80 30 00  00 FF 2F 00"});
+    const QByteArray riff =
+        RiffChunk("RIFF", "RMID" + RiffChunk("LIST", "INFO") + RiffChunk("data", inner));
+    QTest::newRow("RIFF MIDI") << riff << QList<NoteEvent>{On(0, 0, 48, 64), Off(10, 0, 48)};
     // Melodic channels are numbered from 0 in their order; 10 is percussion.
     QTest::newRow("channel numbering, sysex and pressure left out")
         << Midi(0, 70,
