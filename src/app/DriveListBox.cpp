@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QStorageInfo>
 
@@ -31,8 +32,11 @@ void DriveListBox::refresh()
     const QString shown = drive();
     QStringList roots;
     for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        if (storage.isValid() && storage.isReady() && !roots.contains(storage.rootPath()))
-            roots.append(storage.rootPath());
+        // A file mounted over a file (as containers do) is no drive.
+        const QString root = storage.rootPath();
+        if (storage.isValid() && storage.isReady() && QFileInfo(root).isDir() &&
+            !roots.contains(root))
+            roots.append(root);
     }
     if (!roots.contains(QDir::rootPath()))
         roots.append(QDir::rootPath());
