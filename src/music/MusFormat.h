@@ -16,7 +16,9 @@ namespace winzarv {
 bool IsMusData(const QByteArray& data);
 
 // Reads the score; false with a message when the data is not a MUS or is
-// broken (truncated, an unknown event, a delay past 2^32 ticks).
+// broken (truncated, an unknown event, a delay past 2^32 ticks). The score
+// runs to its score end event; the header's score length is not relied on,
+// as files in the wild get it wrong.
 bool ReadMus(const QByteArray& data, MusScore* score, QString* error);
 
 // Writes the score as a MUS; false with a message when it does not fit the
