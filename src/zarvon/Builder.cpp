@@ -1,8 +1,8 @@
 #include "zarvon/Builder.h"
 
 #include "shared/directive/DirectiveFile.h"
+#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
-#include "wad/PathLookup.h"
 #include "wad/PictureFile.h"
 #include "wad/Sound.h"
 #include "wad/SoundFile.h"
@@ -365,7 +365,8 @@ QByteArray Build::textureLump(const QList<TextureDefinition>& definitions,
         TextureLumpEntry texture{
             Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
         for (const DecodedPatch& patch : definition.patches)
-            texture.patches.append(TexturePatch{patch.x, patch.y, indexOf.value(Upper(patch.name))});
+            texture.patches.append(
+                TexturePatch{patch.x, patch.y, indexOf.value(Upper(patch.name))});
         textures.append(texture);
     }
     return EncodeTextureLump(textures);
@@ -499,12 +500,12 @@ bool Build::run()
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
 {
     Report& report = context.report();
-    const QString dataDir = FindExistingPath(context.options().dataDir);
+    const QString dataDir = ExistingPath(context.options().dataDir);
     if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
         report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
         return false;
     }
-    const QString directivePath = FindExistingPath(wadinfo);
+    const QString directivePath = ExistingPath(wadinfo);
     if (directivePath.isEmpty()) {
         report.error(QStringLiteral("%1: no such directive file").arg(wadinfo));
         return false;
@@ -515,7 +516,7 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         report.error(error);
         return false;
     }
-    const QString targetPath = PathToWrite(target);
+    const QString targetPath = PathForWrite(target);
     const QString mainPath = context.mainWadPath();
     if (!mainPath.isEmpty() &&
         QFileInfo(targetPath).canonicalFilePath() == QFileInfo(mainPath).canonicalFilePath()) {

@@ -1,6 +1,6 @@
 #include "zarvon/Checker.h"
 
-#include "wad/PathLookup.h"
+#include "shared/services/FileOps.h"
 #include "wad/Picture.h"
 #include "wad/Sound.h"
 #include "wad/TextureLump.h"
@@ -229,7 +229,7 @@ CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
 bool RunCheck(const ZarvonContext& context, const QString& path)
 {
     Report& report = context.report();
-    const QString found = FindExistingPath(path);
+    const QString found = ExistingPath(path);
     if (found.isEmpty() || !QFileInfo(found).isFile()) {
         report.error(QStringLiteral("%1: no such WAD file").arg(path));
         return false;

@@ -1,6 +1,6 @@
 #include "zarvon/EntryFiles.h"
 
-#include "wad/PathLookup.h"
+#include "shared/services/FileOps.h"
 #include "wad/PictureFile.h"
 
 #include <QDir>
@@ -20,7 +20,7 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
 
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(PathToWrite(path));
+    QSaveFile file(PathForWrite(path));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
@@ -32,7 +32,7 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
                   const Palette& palette, QString* error)
 {
     const QImage image = PictureToImage(picture, palette, context.options().transparent);
-    return WritePictureFile(PathToWrite(path), image, context.options().pictureFormat, error);
+    return WritePictureFile(PathForWrite(path), image, context.options().pictureFormat, error);
 }
 
 } // namespace winzarv
@@ -42,7 +42,7 @@ namespace winzarv {
 bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
                const Palette& palette, QString* error)
 {
-    return WritePictureFile(PathToWrite(path), FlatToImage(flat, palette),
+    return WritePictureFile(PathForWrite(path), FlatToImage(flat, palette),
                             context.options().pictureFormat, error);
 }
 

@@ -1,8 +1,8 @@
 #include "zarvon/Extractor.h"
 
 #include "shared/directive/DirectiveFile.h"
+#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
-#include "wad/PathLookup.h"
 #include "wad/Sound.h"
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
@@ -169,7 +169,7 @@ bool Extraction::extractLevel(int marker)
         return false;
     const QString part = filePart(QStringLiteral("LEVELS"), wad_.entry(marker).name, ".WAD");
     QString error;
-    if (!level.writeFile(PathToWrite(QDir(dir).filePath(part + ".WAD")), &error))
+    if (!level.writeFile(PathForWrite(QDir(dir).filePath(part + ".WAD")), &error))
         return fail(error);
     addRow(QStringLiteral("LEVELS"), marker, part, NoOffset, NoOffset, false);
     return true;
@@ -234,7 +234,7 @@ bool Extraction::extractSound(int index)
     const QString part = filePart(section, name, extension);
     const QString path = QDir(dir).filePath(part + extension);
     const bool ok =
-        sound ? WriteSoundFile(PathToWrite(path), *sound, context_.options().soundFormat, &error)
+        sound ? WriteSoundFile(PathForWrite(path), *sound, context_.options().soundFormat, &error)
               : WriteBytesFile(path, bytes, &error);
     if (!ok)
         return fail(error);
@@ -405,12 +405,12 @@ QByteArray Extraction::directiveText(const QString& sourceName) const
 bool ExtractWad(const ZarvonContext& context, const QString& source)
 {
     Report& report = context.report();
-    const QString path = FindExistingPath(source);
+    const QString path = ExistingPath(source);
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         report.error(QStringLiteral("%1: no such WAD file").arg(source));
         return false;
     }
-    const QString dataDir = FindExistingPath(context.options().dataDir);
+    const QString dataDir = ExistingPath(context.options().dataDir);
     if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
         report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
         return false;
@@ -430,10 +430,10 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     Extraction extraction(context, *wad);
     if (!extraction.run())
         return false;
-    const QString wadinfo = PathToWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
+    const QString wadinfo = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
     // The previous directive file may hold the user's edits: keep it.
     if (QFileInfo::exists(wadinfo)) {
-        const QString backup = PathToWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));
+        const QString backup = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));
         QFile::remove(backup);
         if (!QFile::copy(wadinfo, backup)) {
             report.error(QStringLiteral("cannot keep the previous %1 as %2").arg(wadinfo, backup));

@@ -1,6 +1,6 @@
 #include "zarvon/Listing.h"
 
-#include "wad/PathLookup.h"
+#include "shared/services/FileOps.h"
 #include "wad/WadLayout.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ namespace {
 
 std::optional<WadFile> OpenWad(const ZarvonContext& context, const QString& path, QString* found)
 {
-    *found = FindExistingPath(path);
+    *found = ExistingPath(path);
     if (found->isEmpty() || !QFileInfo(*found).isFile()) {
         context.report().error(QStringLiteral("%1: no such WAD file").arg(path));
         return std::nullopt;

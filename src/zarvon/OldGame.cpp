@@ -1,7 +1,7 @@
 #include "zarvon/OldGame.h"
 
+#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
-#include "wad/PathLookup.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "zarvon/EntryFiles.h"
@@ -16,7 +16,7 @@ namespace {
 
 bool DataDirExists(const ZarvonContext& context)
 {
-    const QString dir = FindExistingPath(context.options().dataDir);
+    const QString dir = ExistingPath(context.options().dataDir);
     if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
         context.report().error(
             QStringLiteral("%1: no such data directory").arg(context.options().dataDir));

@@ -1,6 +1,6 @@
 #include "zarvon/ZarvonContext.h"
 
-#include "wad/PathLookup.h"
+#include "shared/services/FileOps.h"
 
 #include <QDir>
 
@@ -11,7 +11,7 @@ QString FindMainWad(const QString& doomDir)
     if (doomDir.isEmpty())
         return QString();
     for (const char* name : {"DOOM.WAD", "DOOM2.WAD", "HERETIC.WAD", "HERETIC1.WAD"}) {
-        const QString found = FindExistingPath(QDir(doomDir).filePath(QLatin1String(name)));
+        const QString found = ExistingPath(QDir(doomDir).filePath(QLatin1String(name)));
         if (!found.isEmpty() && QFileInfo(found).isFile())
             return found;
     }
@@ -20,17 +20,17 @@ QString FindMainWad(const QString& doomDir)
 
 QString ZarvonContext::sectionDir(const QString& section) const
 {
-    return PathToWrite(QDir(options_.dataDir).filePath(section));
+    return PathForWrite(QDir(options_.dataDir).filePath(section));
 }
 
 QString ZarvonContext::findEntryFile(const QString& section, const QString& base,
                                      const QStringList& extensions) const
 {
-    const QString dir = FindExistingPath(QDir(options_.dataDir).filePath(section));
+    const QString dir = ExistingPath(QDir(options_.dataDir).filePath(section));
     if (dir.isEmpty())
         return QString();
     for (const QString& extension : extensions) {
-        const QString found = FindExistingPath(QDir(dir).filePath(base + extension));
+        const QString found = ExistingPath(QDir(dir).filePath(base + extension));
         if (!found.isEmpty() && QFileInfo(found).isFile())
             return found;
     }

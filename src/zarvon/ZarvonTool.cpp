@@ -1,7 +1,7 @@
 #include "zarvon/ZarvonTool.h"
 
 #include "inplace/InPlaceOperations.h"
-#include "wad/PathLookup.h"
+#include "shared/services/FileOps.h"
 #include "zarvon/Builder.h"
 #include "zarvon/Checker.h"
 #include "zarvon/Extractor.h"
@@ -32,7 +32,7 @@ bool ReportInPlace(Report& report, const InPlaceResult& result)
 // case; empty (and an error reported) when there is none.
 QString ExistingWad(Report& report, const QString& path)
 {
-    const QString found = FindExistingPath(path);
+    const QString found = ExistingPath(path);
     if (found.isEmpty() || !QFileInfo(found).isFile()) {
         report.error(QStringLiteral("%1: no such WAD file").arg(path));
         return QString();

@@ -1,8 +1,7 @@
 // WAD files read from bytes and written back, broken headers and directories,
-// entry classification, and case-insensitive lookups.
+// and entry classification.
 
 #include "wad/ByteOrder.h"
-#include "wad/PathLookup.h"
 #include "wad/Picture.h"
 #include "wad/Sound.h"
 #include "wad/WadFile.h"
@@ -182,23 +181,6 @@ private Q_SLOTS:
         // by their content.
         QCOMPARE(layout.kinds[1], EntryKind::Graphic);
         QCOMPARE(layout.kinds[2], EntryKind::Lump);
-    }
-
-    void findsFilesWithoutRegardToCase()
-    {
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Sprites")));
-        QFile file(dir.filePath(QStringLiteral("Sprites/trooa1.bmp")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        QCOMPARE(FindExistingPath(dir.filePath(QStringLiteral("SPRITES/TROOA1.BMP"))),
-                 dir.filePath(QStringLiteral("Sprites/trooa1.bmp")));
-        QCOMPARE(FindExistingPath(dir.filePath(QStringLiteral("SPRITES/NONE.BMP"))), QString());
-        // A new file goes into the existing directory under the name given.
-        QCOMPARE(PathToWrite(dir.filePath(QStringLiteral("SPRITES/NEW.BMP"))),
-                 dir.filePath(QStringLiteral("Sprites/NEW.BMP")));
-        QCOMPARE(PathToWrite(dir.filePath(QStringLiteral("sprites/TROOA1.BMP"))),
-                 dir.filePath(QStringLiteral("Sprites/trooa1.bmp")));
     }
 };
 
