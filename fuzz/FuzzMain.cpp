@@ -2,9 +2,9 @@
 
 #include "entries/FuzzEntries.h"
 
-#include <QByteArray>
 #include <cstddef>
 #include <cstdint>
+#include <QByteArray>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

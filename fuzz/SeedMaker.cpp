@@ -12,10 +12,10 @@
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <cstdio>
 
 using namespace winzarv;
 
@@ -200,5 +200,24 @@ int main(int argc, char** argv)
     wad.add(QStringLiteral("STKEYS0"), keys);
     wad.add(QStringLiteral("CREDIT"), QByteArray("plain lump"));
     seeds.write("wad", "small.wad", wad.toBytes());
+    seeds.write("wadcheck", "small.wad", wad.toBytes());
+    seeds.write("extractbuild", "small.wad", wad.toBytes());
+
+    // A PWAD whose one texture uses its own patch, so that it builds again
+    // without the main WAD's patches.
+    TextureLumpEntry texture;
+    texture.name = QStringLiteral("OWNWALL");
+    texture.width = 64;
+    texture.height = 16;
+    texture.patches = {TexturePatch{0, 0, 0}, TexturePatch{-3, 8, 0}};
+    WadWriter own(WadType::Pwad);
+    own.add(QStringLiteral("TEXTURE1"), EncodeTextureLump({texture}));
+    own.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("WALL00_1")}));
+    own.add(QStringLiteral("DSITEMUP"), sound.left(300));
+    own.add(QStringLiteral("TITLEPIC"), digit);
+    own.addMarker(QStringLiteral("P_START"));
+    own.add(QStringLiteral("WALL00_1"), keys);
+    own.addMarker(QStringLiteral("P_END"));
+    seeds.write("extractbuild", "ownpatch.wad", own.toBytes());
     return 0;
 }

@@ -4,7 +4,6 @@
 
 #include "FuzzCheck.h"
 #include "FuzzEntries.h"
-
 #include "wad/Palette.h"
 #include "wad/PictureFile.h"
 #include "wad/SoundFile.h"
@@ -45,8 +44,7 @@ void FuzzPictureFile(const QByteArray& data)
         const std::optional<QImage> back = ReadPictureFile(out, &error);
         FuzzCheck(back.has_value(), "picturefile", "a written picture file reads", error);
         FuzzCheck(ImageToPicture(*back, palette, transparent, 0, 0) == picture, "picturefile",
-                  "a written picture file reads back the same picture",
-                  PictureExtension(format));
+                  "a written picture file reads back the same picture", PictureExtension(format));
     }
 }
 

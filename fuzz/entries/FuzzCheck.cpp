@@ -1,9 +1,9 @@
 #include "FuzzCheck.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace winzarv::fuzz {
 

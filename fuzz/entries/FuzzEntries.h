@@ -12,6 +12,7 @@ namespace winzarv::fuzz {
 
 void FuzzWad(const QByteArray& data);
 void FuzzWadCheck(const QByteArray& data);
+void FuzzExtractBuild(const QByteArray& data);
 void FuzzPicture(const QByteArray& data);
 void FuzzFlat(const QByteArray& data);
 void FuzzSound(const QByteArray& data);
@@ -26,7 +27,7 @@ void FuzzSettings(const QByteArray& data);
 
 struct FuzzTarget
 {
-    const char* name;  // the folder of its corpus and regression inputs
+    const char* name; // the folder of its corpus and regression inputs
     void (*run)(const QByteArray& data);
 };
 

@@ -7,6 +7,7 @@ const QList<FuzzTarget>& FuzzTargets()
     static const QList<FuzzTarget> targets = {
         {"wad", FuzzWad},
         {"wadcheck", FuzzWadCheck},
+        {"extractbuild", FuzzExtractBuild},
         {"picture", FuzzPicture},
         {"flat", FuzzFlat},
         {"sound", FuzzSound},

@@ -3,7 +3,6 @@
 
 #include "FuzzCheck.h"
 #include "FuzzEntries.h"
-
 #include "music/MidiFormat.h"
 #include "music/MusFormat.h"
 #include "music/MusicConversion.h"
@@ -136,7 +135,8 @@ void FuzzMidi(const QByteArray& data)
     MidiSequence again;
     FuzzCheck(ReadMidi(WriteMidi(sequence), &again, &error), "midi", "a written MIDI reads back",
               error);
-    bool same = again.division == sequence.division && again.events.size() == sequence.events.size();
+    bool same =
+        again.division == sequence.division && again.events.size() == sequence.events.size();
     for (qsizetype i = 0; same && i < sequence.events.size(); ++i) {
         const MidiEvent& a = sequence.events[i];
         const MidiEvent& b = again.events[i];

@@ -3,15 +3,13 @@
 
 #include "FuzzCheck.h"
 #include "FuzzEntries.h"
-
 #include "platform/IniFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/Settings.h"
 #include "shared/textures/TextureDefinitions.h"
 
-#include <QFile>
-
 #include <algorithm>
+#include <QFile>
 
 namespace winzarv::fuzz {
 
@@ -32,8 +30,7 @@ QString DescribeEntry(const DirectiveEntry& e)
 
 bool SameEntry(const DirectiveEntry& a, const DirectiveEntry& b)
 {
-    return a.name == b.name && a.x == b.x && a.y == b.y && a.file == b.file &&
-           a.repeat == b.repeat;
+    return a.name == b.name && a.x == b.x && a.y == b.y && a.file == b.file && a.repeat == b.repeat;
 }
 
 QByteArray ReadBack(const QString& path)
@@ -84,8 +81,8 @@ void FuzzDirective(const QByteArray& data)
         return;
     const QString first = document.sections.first().name;
     const SectionRows rows = LoadSectionRows(path, first, 0);
-    FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive",
-              "a section saves", error);
+    FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive", "a section saves",
+              error);
     const SectionRows again = LoadSectionRows(path, first, 0);
     FuzzCheck(again.found && again.rows == rows.rows, "directive",
               "a saved section loads with the same rows",
@@ -107,8 +104,8 @@ void FuzzTextureDefs(const QByteArray& data)
         if (a.size() != b.size())
             return false;
         for (qsizetype i = 0; i < a.size(); ++i) {
-            if (a[i].name != b[i].name || a[i].width != b[i].width ||
-                a[i].height != b[i].height || a[i].patches.size() != b[i].patches.size())
+            if (a[i].name != b[i].name || a[i].width != b[i].width || a[i].height != b[i].height ||
+                a[i].patches.size() != b[i].patches.size())
                 return false;
             for (qsizetype p = 0; p < a[i].patches.size(); ++p) {
                 const DecodedPatch& x = a[i].patches[p];
@@ -121,10 +118,10 @@ void FuzzTextureDefs(const QByteArray& data)
     };
     // Sizes beyond the 16 bits of TEXTUREx are cut to 10^9 by the reader, not
     // kept exactly; such a file cannot be built anyway.
-    const bool sixteenBits = std::all_of(definitions.cbegin(), definitions.cend(),
-                                         [](const TextureDefinition& d) {
-                                             return qAbs(d.width) <= 32767 && qAbs(d.height) <= 32767;
-                                         });
+    const bool sixteenBits =
+        std::all_of(definitions.cbegin(), definitions.cend(), [](const TextureDefinition& d) {
+            return qAbs(d.width) <= 32767 && qAbs(d.height) <= 32767;
+        });
     if (sixteenBits)
         FuzzCheck(same(ToDefinitions(FromDefinitions(definitions)), definitions), "texturedefs",
                   "the numeric form converts back the same");
@@ -172,7 +169,8 @@ void FuzzSettings(const QByteArray& data)
 
     settings.WriteIni(section, key, value);
     if (!settings.lastWriteError().isEmpty()) {
-        FuzzCheck(ReadBack(path) == content, "settings", "a refused write leaves the file as it was");
+        FuzzCheck(ReadBack(path) == content, "settings",
+                  "a refused write leaves the file as it was");
         return;
     }
     // Names that read as a comment or a section header once written cannot
@@ -182,11 +180,10 @@ void FuzzSettings(const QByteArray& data)
     if (plainKey.startsWith(QLatin1Char(';')) || plainKey.startsWith(QLatin1Char('[')))
         return;
     const QString expected = QString::fromUtf8(value.toUtf8().trimmed()).left(IniValueLimit);
-    FuzzCheck(settings.GetIni(section, key) == expected, "settings",
-              "a written value reads back", section + QLatin1Char('/') + key);
-    const bool sameKey =
-        plainSection.compare(otherSection.trimmed(), Qt::CaseInsensitive) == 0 &&
-        plainKey.compare(otherKey.trimmed(), Qt::CaseInsensitive) == 0;
+    FuzzCheck(settings.GetIni(section, key) == expected, "settings", "a written value reads back",
+              section + QLatin1Char('/') + key);
+    const bool sameKey = plainSection.compare(otherSection.trimmed(), Qt::CaseInsensitive) == 0 &&
+                         plainKey.compare(otherKey.trimmed(), Qt::CaseInsensitive) == 0;
     if (!sameKey)
         FuzzCheck(settings.GetIni(otherSection, otherKey) == otherBefore, "settings",
                   "a write keeps the other values", otherSection + QLatin1Char('/') + otherKey);

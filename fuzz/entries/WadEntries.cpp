@@ -3,7 +3,6 @@
 
 #include "FuzzCheck.h"
 #include "FuzzEntries.h"
-
 #include "wad/Palette.h"
 #include "wad/Picture.h"
 #include "wad/PictureFile.h"
@@ -197,8 +196,8 @@ void FuzzFlat(const QByteArray& data)
     FuzzCheck(flat.has_value() == whole, "flat", "a flat is a whole number of 64-pixel rows");
     if (!flat)
         return;
-    FuzzCheck(flat->width == FlatSide && qsizetype(flat->height) * FlatSide == data.size(),
-              "flat", "a flat is 64 pixels wide");
+    FuzzCheck(flat->width == FlatSide && qsizetype(flat->height) * FlatSide == data.size(), "flat",
+              "a flat is 64 pixels wide");
     CheckPictureShape("flat", *flat);
     FuzzCheck(PictureToFlat(*flat) == data, "flat", "a flat's picture gives its bytes back");
     if (flat->height <= MaxPictureSide)
