@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -117,14 +118,19 @@ public:
 };
 
 // Runs `act` on the next modal window once it is open (an editor's exec()
-// or a chooser), from the event loop that window runs.
+// or a chooser), from the event loop that window runs. A window that `act`
+// leaves open (a failed check returns early) is closed without its closing
+// questions, so that the test goes on to report the failure.
 inline void WhenModalOpens(std::function<void(QWidget*)> act, int triesLeft = 500)
 {
     QTimer::singleShot(10, [act = std::move(act), triesLeft]() mutable {
         QWidget* dialog = QApplication::activeModalWidget();
-        if (dialog)
+        if (dialog) {
             act(dialog);
-        else if (triesLeft > 0)
+            auto* modal = qobject_cast<QDialog*>(dialog);
+            if (modal && modal->isVisible())
+                modal->QDialog::done(QDialog::Rejected);
+        } else if (triesLeft > 0)
             WhenModalOpens(std::move(act), triesLeft - 1);
         else
             qWarning("no modal window opened");
