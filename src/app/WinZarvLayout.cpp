@@ -4,6 +4,7 @@
 #include "app/DriveListBox.h"
 #include "app/FileListBox.h"
 #include "app/Panel3D.h"
+#include "app/PathLabel.h"
 #include "app/Twips.h"
 #include "app/WinZarv.h"
 #include "platform/ui/CaptionLabel.h"
@@ -37,20 +38,10 @@ QString indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-// A path label: the path in white on dark grey; the whole path shows as its
-// tool tip.
-CaptionLabel* pathLabel(const char* name, QWidget* parent)
+PathLabel* pathLabel(const char* name, QWidget* parent)
 {
-    auto* label = new CaptionLabel(parent);
+    auto* label = new PathLabel(parent);
     label->setObjectName(QLatin1String(name));
-    label->setAutoFillBackground(true);
-    paint(label, QPalette::Window, DarkGrey);
-    paint(label, QPalette::WindowText, Qt::white);
-    label->setTextFormat(Qt::PlainText);
-    QObject::connect(label, &CaptionLabel::captionChanged, label, [label](const QString& path) {
-        label->setToolTip(path.isEmpty() ? QStringLiteral("Double-click to change")
-                                         : path + QStringLiteral("\nDouble-click to change"));
-    });
     return label;
 }
 
