@@ -28,9 +28,13 @@ class WindowFixture
 {
 public:
     // programDirectory: where the window looks for programs named without a
-    // directory (zarvon.pif); the temporary "bin" when empty.
-    explicit WindowFixture(const QString& programDirectory = QString())
-        : m_programDirectory(programDirectory.isEmpty() ? path(QStringLiteral("bin"))
+    // directory (zarvon.pif); the temporary "bin" when empty. rootTemplate:
+    // the temporary directory's name (QTemporaryDir's template).
+    explicit WindowFixture(const QString& programDirectory = QString(),
+                           const QString& rootTemplate = QString())
+        : m_root(rootTemplate.isEmpty() ? QDir::tempPath() + QStringLiteral("/e2e-XXXXXX")
+                                        : QDir::tempPath() + QLatin1Char('/') + rootTemplate),
+          m_programDirectory(programDirectory.isEmpty() ? path(QStringLiteral("bin"))
                                                         : programDirectory),
           programs(m_programDirectory)
     {

@@ -178,6 +178,8 @@ void TestUsersDay::extract(WindowFixture& f)
 // Edit -> Sprites: the pistol's insertion point moved and applied; Done, OK.
 void TestUsersDay::editSprite(WindowFixture& f)
 {
+    const QString wadinfoPath = f.dataDirectory() + QStringLiteral("/wadinfo.txt");
+    const QByteArray extracted = ReadAll(wadinfoPath);
     bool done = false;
     WhenModalOpens([&](QWidget* editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("EdtSprit"));
@@ -198,8 +200,12 @@ void TestUsersDay::editSprite(WindowFixture& f)
     const QStringList boxes = f.takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.at(0).startsWith(QLatin1String("Warning:Save file ")));
-    const QByteArray wadinfo = ReadAll(f.dataDirectory() + QStringLiteral("/wadinfo.txt"));
+    const QByteArray wadinfo = ReadAll(wadinfoPath);
     QVERIFY(SectionOf(wadinfo, "SPRITES").contains(QLatin1String("\r\nPISGA0   -120  -90")));
+    // The section moved to the end of the file; the file as extracted is the
+    // backup.
+    QVERIFY(wadinfo.indexOf("[SPRITES]") > wadinfo.indexOf("[LEVELS]"));
+    QCOMPARE(ReadAll(f.dataDirectory() + QStringLiteral("/wadinfo.BAK")), extracted);
 }
 
 // Edit -> Flats: New, the name typed, a 64 x 64 BMP of the user's picked.
@@ -354,7 +360,9 @@ void TestUsersDay::play(WindowFixture& f)
 
 void TestUsersDay::wholeDay()
 {
-    WindowFixture f(QStringLiteral(WINZARV_BIN_DIR));
+    // Every path of the day holds a blank, as "My Doom Stuff" does.
+    WindowFixture f(QStringLiteral(WINZARV_BIN_DIR), QStringLiteral("My Doom Stuff XXXXXX"));
+    QVERIFY(f.path(QString()).contains(QLatin1Char(' ')));
     startFresh(f);
     if (QTest::currentTestFailed())
         return;
