@@ -29,9 +29,11 @@ MusicFileResult ConvertMusicFile(MusicDirection direction, const QString& source
         return result;
     }
     result.warnings = conversion.warnings;
+    // Unbuffered, so that a short write (full disk, file-size limit) shows in
+    // write()'s count; buffered, QSaveFile would commit a truncated file.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(conversion.data) != conversion.data.size() ||
-        !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        out.write(conversion.data) != conversion.data.size() || !out.commit()) {
         result.error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
         out.cancelWriting();
     }
