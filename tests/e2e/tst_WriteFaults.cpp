@@ -214,6 +214,8 @@ private Q_SLOTS:
     void settingsWrite();
     void buildOverAnOldTarget();
     void extractionOverOldFiles();
+    void inPlaceChangeOfAPwad_data();
+    void inPlaceChangeOfAPwad();
 
 private:
     ProcessResult runChild(const QString& mode, const QString& dir, qint64 limit)
@@ -435,6 +437,52 @@ void TestWriteFaults::extractionOverOldFiles()
             faults << QStringLiteral("removed ") + it.key();
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestWriteFaults::inPlaceChangeOfAPwad_data()
+{
+    QTest::addColumn<QStringList>("operation"); // TARGET and SOURCE stand for the files
+    QTest::newRow("-app") << QStringList{"-app", "TARGET"};
+    QTest::newRow("-join") << QStringList{"-join", "TARGET", "SOURCE"};
+}
+
+// The tool changes a PWAD in place by appending to it; a failed append
+// leaves the PWAD exactly as it was.
+void TestWriteFaults::inPlaceChangeOfAPwad()
+{
+    QFETCH(QStringList, operation);
+    QTemporaryDir dir;
+    Tool t = tool(dir.path());
+    WadWriter user;
+    user.add(QStringLiteral("MAPINFO"), "map MAP01 \"mine\"\n");
+    user.add(QStringLiteral("DEMO9"), QByteArray(3000, '\1'));
+    // A sprite list of its own, which -app completes: one 1 x 1 picture
+    // (width, height, offsets, one column offset, one post of one pixel).
+    user.addMarker(QStringLiteral("S_START"));
+    user.add(QStringLiteral("PISGA0"), QByteArray("\1\0\1\0\0\0\0\0\14\0\0\0\0\1\0\160\0\377", 18));
+    user.addMarker(QStringLiteral("S_END"));
+    const QString target = dir.filePath(QStringLiteral("wads/MINE.WAD"));
+    const QString source = dir.filePath(QStringLiteral("wads/OTHER.WAD"));
+    QDir().mkpath(dir.filePath(QStringLiteral("wads")));
+    QString error;
+    QVERIFY2(user.writeFile(target, &error), qPrintable(error));
+    WadWriter other;
+    other.add(QStringLiteral("BIGLUMP"), QByteArray(300000, 'o'));
+    QVERIFY2(other.writeFile(source, &error), qPrintable(error));
+    const QByteArray old = ReadAll(target);
+
+    QStringList words{QStringLiteral("-output"), QStringLiteral("-v3"), QStringLiteral("-doom"),
+                      t.gameDir};
+    for (const QString& word : operation)
+        words << (word == QLatin1String("TARGET")   ? target
+                  : word == QLatin1String("SOURCE") ? source
+                                                    : word);
+    const ProcessResult r =
+        RunLimited(QStringLiteral(WINZARV_ZARVON), words, t.workDir, old.size() + 100000);
+    QVERIFY(!r.crashed);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(t.errors().startsWith(QLatin1String("Error: *** ")), qPrintable(t.errors()));
+    QVERIFY(ReadAll(target) == old);
 }
 
 int main(int argc, char** argv)
