@@ -626,8 +626,11 @@ private Q_SLOTS:
     void oldTexturesAndPatches()
     {
         QTemporaryDir dir;
+        // "-dir" with no directory after it (the window's line when no data
+        // directory is set): the current directory.
         const ZarvonRun tex =
-            RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-dmtex")});
+            RunZarvon(dir.path(), {QStringLiteral("-dir"), QStringLiteral("-doom"), game_,
+                                   QStringLiteral("-dmtex")});
         QVERIFY2(tex.exitCode == 0, qPrintable(tex.errorText()));
         QCOMPARE(ReadLines(dir.filePath(QStringLiteral("textures/OLDTEX1.TXT"))),
                  (QStringList{QStringLiteral("OLDWALL\t64\t32"), QStringLiteral("*\tWALL1\t0\t0"),
