@@ -279,7 +279,7 @@ void TestWriteFaults::sectionSave()
     QVERIFY(boxes.at(0).startsWith(QLatin1String("Warning\tSave file ")));
     QVERIFY2(boxes.at(1).startsWith(QLatin1String("Error\t")), qPrintable(boxes.join('\n')));
     // The edit is still in the window, which stays open.
-    QCOMPARE(Lines(child.output, "rows"), QStringList{"POSSA1     25  -30"});
+    QCOMPARE(Lines(child.output, "rows"), QStringList{"POSSA1     25  -30 = POSSA1"});
     QCOMPARE(Lines(child.output, "open"), QStringList{"1"});
 }
 
