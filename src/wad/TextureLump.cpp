@@ -11,7 +11,13 @@ QString NameField(const QByteArray& data, qsizetype pos)
     const qsizetype nul = raw.indexOf('\0');
     if (nul >= 0)
         raw.truncate(nul);
-    return QString::fromLatin1(raw).toUpper();
+    // The engines upper-case names with the C library's toupper: ASCII
+    // letters only, so that every other byte keeps its Latin-1 value.
+    for (char& c : raw) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return QString::fromLatin1(raw);
 }
 
 std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* error)

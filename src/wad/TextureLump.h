@@ -40,7 +40,8 @@ std::optional<QList<TextureLumpEntry>> DecodeTextureLump(const QByteArray& data,
                                                          QString* error);
 QByteArray EncodeTextureLump(const QList<TextureLumpEntry>& textures);
 
-// Names of the 8-byte fields: cut at the first NUL, upper case.
+// Names of the 8-byte fields: cut at the first NUL, ASCII letters in upper
+// case.
 QString NameField(const QByteArray& data, qsizetype pos);
 
 } // namespace winzarv

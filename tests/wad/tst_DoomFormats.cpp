@@ -210,6 +210,12 @@ private Q_SLOTS:
         QVERIFY(!DecodeTextureLump(bytes, 1, &error));
         QVERIFY2(error.contains(QStringLiteral("BIGDOOR1")), qPrintable(error));
         QVERIFY(!DecodeTextureLump(bytes.left(40), 2, &error));
+        // Only ASCII letters are upper-cased, as the engines' toupper does:
+        // other bytes survive a round trip.
+        const QByteArray latin1("\x01\0\0\0wall\xff\xb5\xe9\0", 12);
+        const QStringList odd = DecodePatchNames(latin1, &error).value();
+        QCOMPARE(odd.first(), QString::fromLatin1("WALL\xff\xb5\xe9"));
+        QCOMPARE(DecodePatchNames(EncodePatchNames(odd), &error).value(), odd);
         QByteArray count = EncodePatchNames(names);
         WriteU32At(count, 0, 1000);
         QVERIFY(!DecodePatchNames(count, &error));
