@@ -89,6 +89,7 @@ private Q_SLOTS:
     void buildIsClean();
     void engineLoadsTheBuiltPwad_data();
     void engineLoadsTheBuiltPwad();
+    void rebuiltIwadPlaysEveryDemo();
 
 private:
     void makeDataDirectory();
@@ -279,6 +280,39 @@ void TestEngineCheck::engineLoadsTheBuiltPwad()
         QVERIFY2(run.process.output.contains("adding " + wad.toLocal8Bit()) ||
                      run.process.output.contains("merging " + wad.toLocal8Bit()),
                  run.process.output.left(3000).constData());
+    }
+}
+
+// The whole game taken apart and built again as an IWAD: the engine plays
+// each of its demos on it to the end, as on the original.
+void TestEngineCheck::rebuiltIwadPlaysEveryDemo()
+{
+    Tool tool = m_tool;
+    tool.dataDir = m_root.filePath(QStringLiteral("everything"));
+    QDir().mkpath(tool.dataDir);
+    ProcessResult r = tool.run(255, {QStringLiteral("-extract"), m_iwad});
+    QVERIFY2(r.exitCode == 0, qPrintable(tool.errors()));
+    QCOMPARE(tool.errors(), QString());
+    // Named as the game's, which the engine goes by to know the game.
+    const QString rebuilt = m_root.filePath(QStringLiteral("rebuilt/DOOM2.WAD"));
+    QDir().mkpath(QFileInfo(rebuilt).path());
+    r = tool.run(255, {QStringLiteral("-iwad"), QStringLiteral("-make"),
+                       tool.dataDir + QStringLiteral("/wadinfo.txt"), rebuilt});
+    QVERIFY2(r.exitCode == 0, qPrintable(tool.errors()));
+    QCOMPARE(tool.errors(), QString());
+
+    for (const QString demo : {"demo1", "demo2", "demo3", "demo4"}) {
+        const EngineRun original =
+            demo == QLatin1String("demo1")
+                ? m_baseline
+                : PlayDemo(m_iwad, {}, m_root.filePath(QStringLiteral("engine-") + demo), demo);
+        const EngineRun run =
+            PlayDemo(rebuilt, {}, m_root.filePath(QStringLiteral("rebuilt-") + demo), demo);
+        QVERIFY2(original.gametics > 0, qPrintable(demo));
+        QVERIFY2(run.playedThrough(m_baseline.process.exitCode),
+                 qPrintable(demo + QLatin1Char('\n') +
+                            QString::fromLocal8Bit(run.process.output.left(3000))));
+        QCOMPARE(run.gametics, original.gametics);
     }
 }
 
