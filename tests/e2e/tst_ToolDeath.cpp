@@ -46,6 +46,8 @@ class TestToolDeath : public QObject
 private Q_SLOTS:
     void toolDiesMidRun_data();
     void toolDiesMidRun();
+    void toolEndsWithoutAReport_data();
+    void toolEndsWithoutAReport();
 };
 
 void TestToolDeath::toolDiesMidRun_data()
@@ -79,8 +81,11 @@ void TestToolDeath::toolDiesMidRun()
     QVERIFY(f.waitForIdle(20000));
     QVERIFY(f.find<QLabel>(QStringLiteral("ZarvonRun"))->isHidden());
     // The two whole lines, each in its box; the cut line is no report line.
-    QCOMPARE(f.takeBoxes(), (QStringList{"Fatal Error: cannot read sprites/TROOA1.BMP",
-                                         "Warning: flat FLOOR9 is 32 x 64"}));
+    // (A box that says how the tool ended may follow them.)
+    const QStringList boxes = f.takeBoxes();
+    QCOMPARE(boxes.mid(0, 2), (QStringList{"Fatal Error: cannot read sprites/TROOA1.BMP",
+                                           "Warning: flat FLOOR9 is 32 x 64"}));
+    QVERIFY2(boxes.size() <= 3, qPrintable(boxes.join('\n')));
     QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/error.txt")));
     QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/output.txt")));
     QVERIFY(QTest::qWaitFor([&] { return ReadAll(f.editedText()) == "Building\r\n"; }, 10000));
@@ -92,6 +97,42 @@ void TestToolDeath::toolDiesMidRun()
     QCOMPARE(f.takeBoxes(), QStringList());
     const QList<QByteArray> args = ReadAll(f.path(QStringLiteral("args.txt"))).split('\n');
     QVERIFY2(args.contains("-make"), ReadAll(f.path(QStringLiteral("args.txt"))).constData());
+}
+
+void TestToolDeath::toolEndsWithoutAReport_data()
+{
+    QTest::addColumn<QByteArray>("script");
+    QTest::newRow("killed before a word") << QByteArray("#!/bin/sh\nkill -KILL $$\nsleep 30\n");
+    // What zarvon.pif does when it cannot find zarvon: a line on its own
+    // standard error, which no one sees, and status 127.
+    QTest::newRow("cannot run the tool")
+        << QByteArray("#!/bin/sh\necho 'zarvon.pif: cannot run zarvon' >&2\nexit 127\n");
+}
+
+// A run that ends in failure without a line in error.txt is still reported:
+// otherwise the user clicks Build, sees RUNNING blink, and gets no word that
+// nothing was built.
+void TestToolDeath::toolEndsWithoutAReport()
+{
+    QFETCH(QByteArray, script);
+    WindowFixture f;
+    const QString tool = f.path(QStringLiteral("bin/standin"));
+    QVERIFY(WriteAll(tool, script));
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\n"));
+    f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);
+    f.store(QStringLiteral("Directory"), QStringLiteral("Doom"), f.gameDirectory());
+    f.store(QStringLiteral("Directory"), QStringLiteral("Data"), f.dataDirectory());
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"),
+            f.path(QStringLiteral("wads/NEW.WAD")));
+    f.startWindow();
+
+    f.trigger(QStringLiteral("M_BuildP"));
+    QVERIFY(f.waitForIdle(20000));
+    const QList<MessageRequest> shown = f.messages.shown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.at(0).icon, MessageIcon::Stop);
 }
 
 QTEST_MAIN(TestToolDeath)
