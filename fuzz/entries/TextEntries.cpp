@@ -59,7 +59,8 @@ void FuzzDirective(const QByteArray& data)
             // Two known faults wait for their fix (tests/fuzzregress/pending/
             // directive/): an entry named "*" reads back as a repeat, and an
             // X offset of -6666 (the "not given" mark) drops out of the row.
-            if (entry.name == QLatin1String("*") || (entry.x == NoOffset && entry.y != NoOffset))
+            if (SkipKnownFaults &&
+                (entry.name == QLatin1String("*") || (entry.x == NoOffset && entry.y != NoOffset)))
                 continue;
             const QString row =
                 FormatEntryLine(entry.name, entry.x, entry.y, entry.file, entry.repeat);

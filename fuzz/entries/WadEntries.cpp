@@ -7,6 +7,7 @@
 #include "wad/Picture.h"
 #include "wad/PictureFile.h"
 #include "wad/Sound.h"
+#include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
@@ -223,20 +224,19 @@ void FuzzSound(const QByteArray& data)
         FuzzCheck(!error.isEmpty(), "sound", "a bad PC speaker sound gets a message");
     }
     error.clear();
+    // The same bytes as the text form of a PC speaker sound.
+    if (const std::optional<QByteArray> tones = ParsePcSpeakerText(data, &error)) {
+        const std::optional<QByteArray> again =
+            ParsePcSpeakerText(FormatPcSpeakerText(*tones), &error);
+        FuzzCheck(again.has_value() && *again == *tones, "sound",
+                  "PC speaker text reads back the same tones", error);
+    } else {
+        FuzzCheck(!error.isEmpty(), "sound", "bad PC speaker text gets a message");
+    }
+    error.clear();
     const MusicFormat music = DetectMusic(data, &error);
     FuzzCheck(music != MusicFormat::None || !data.startsWith("MUS\x1a") || !error.isEmpty(),
               "sound", "a MUS header that is not recognised gets a message");
-}
-
-// Names of bytes past ASCII are upper-cased into characters that Latin-1
-// cannot write back (a known fault: tests/fuzzregress/pending/texturelump/).
-bool AsciiNames(const QStringList& names)
-{
-    for (const QString& name : names)
-        for (QChar c : name)
-            if (c.unicode() > 127)
-                return false;
-    return true;
 }
 
 void FuzzTextureLump(const QByteArray& data)
@@ -246,7 +246,7 @@ void FuzzTextureLump(const QByteArray& data)
         for (const QString& name : *names)
             FuzzCheck(name.size() <= 8, "texturelump", "patch names have at most 8 characters");
         const std::optional<QStringList> again = DecodePatchNames(EncodePatchNames(*names), &error);
-        FuzzCheck(again.has_value() && (*again == *names || !AsciiNames(*names)), "texturelump",
+        FuzzCheck(again.has_value() && *again == *names, "texturelump",
                   "encoded patch names decode the same", error);
     } else {
         FuzzCheck(!error.isEmpty(), "texturelump", "bad patch names get a message");
@@ -269,8 +269,7 @@ void FuzzTextureLump(const QByteArray& data)
         for (qsizetype p = 0; same && p < a.patches.size(); ++p)
             same = a.patches[p].x == b.patches[p].x && a.patches[p].y == b.patches[p].y &&
                    a.patches[p].patch == b.patches[p].patch;
-        FuzzCheck(same || !AsciiNames({a.name}), "texturelump",
-                  "an encoded texture decodes the same", a.name);
+        FuzzCheck(same, "texturelump", "an encoded texture decodes the same", a.name);
     }
     // A patch index past the names is an error, never a crash.
     DecodeTextureLump(data, 1, &error);
