@@ -154,6 +154,9 @@ void TestUsersDay::extract(WindowFixture& f)
     f.trigger(QStringLiteral("M_Select(0)"));
     f.trigger(QStringLiteral("M_Select(5)"));
     runAndWait(f, QStringLiteral("CmdExtract"), QStringLiteral("Extract"));
+    // The default tool of a new settings file, found beside the program.
+    QVERIFY2(f.window->lastCommand().startsWith(QLatin1String("zarvon.pif -output -v3 ")),
+             qPrintable(f.window->lastCommand()));
     QVERIFY(f.window->lastCommand().contains(QLatin1String("-select  33")));
     // The first use of the text editor writes its default command into the
     // settings file and says so.
