@@ -98,6 +98,7 @@ private:
     void setColour(int index, int value);
     void readStoredColours();
     void readStoredChoices();
+    void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
     void ZarvonTimeTick();
@@ -139,6 +140,7 @@ private:
     InstanceLock m_instanceLock;
     bool m_anotherInstance = false;
     bool m_shutDown = false;
+    bool m_settingsErrorShown = false;
     EditorFactory m_editorFactory;
 
     // State of the window.

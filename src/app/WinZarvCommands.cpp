@@ -274,8 +274,7 @@ void WinZarv::ChoosePicture(int index)
     for (int i = 0; i < 3; ++i)
         M_Picture[i]->setChecked(i == index);
     PictureOption = QLatin1String(options[index]);
-    m_services.settings.WriteIni(QStringLiteral("Settings"), QStringLiteral("PicType"),
-                                 QLatin1String(types[index]));
+    store(QStringLiteral("Settings"), QStringLiteral("PicType"), QLatin1String(types[index]));
 }
 
 void WinZarv::ChooseSound(int index)
@@ -285,8 +284,7 @@ void WinZarv::ChooseSound(int index)
     for (int i = 0; i < 3; ++i)
         M_Sound[i]->setChecked(i == index);
     SoundOption = QLatin1String(options[index]);
-    m_services.settings.WriteIni(QStringLiteral("Settings"), QStringLiteral("SoundType"),
-                                 QLatin1String(types[index]));
+    store(QStringLiteral("Settings"), QStringLiteral("SoundType"), QLatin1String(types[index]));
 }
 
 void WinZarv::SetTargetPwad()

@@ -131,7 +131,19 @@ void WinZarv::readStoredChoices()
     if (!zarvon.isEmpty())
         ZarvonProgram = zarvon;
     else
-        settings.WriteIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"), ZarvonProgram);
+        store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), ZarvonProgram);
+}
+
+// Settings are stored the moment they change. A settings file that cannot be
+// written is reported once; the window goes on with the values it holds.
+void WinZarv::store(const QString& section, const QString& key, const QString& value)
+{
+    m_services.settings.WriteIni(section, key, value);
+    const QString& error = m_services.settings.lastWriteError();
+    if (error.isEmpty() || m_settingsErrorShown)
+        return;
+    m_settingsErrorShown = true;
+    m_services.messages.error(QStringLiteral("The settings cannot be stored.\n") + error);
 }
 
 void WinZarv::shutDown()
@@ -141,8 +153,8 @@ void WinZarv::shutDown()
     m_shutDown = true;
     if (!m_anotherInstance) {
         for (int i = 0; i < 3; ++i) {
-            m_services.settings.WriteIni(Transparent, QLatin1String(ColourKeys[i]),
-                                         QLatin1Char(' ') + QString::number(ColScroll[i]->value()));
+            store(Transparent, QLatin1String(ColourKeys[i]),
+                  QLatin1Char(' ') + QString::number(ColScroll[i]->value()));
         }
     }
     m_instanceLock.release();
@@ -160,7 +172,7 @@ void WinZarv::ZvnDoomChange()
         const QString wad = ExistingPath(PathJoin(DoomDir, name + QStringLiteral(".WAD")));
         if (!wad.isEmpty() && FileExists(wad)) {
             Panel[0]->setCaption(name + QStringLiteral(" directory"));
-            m_services.settings.WriteIni(Directory, QStringLiteral("Doom"), DoomDir);
+            store(Directory, QStringLiteral("Doom"), DoomDir);
             DoomBad->hide();
             m_services.settings.SetMainWad(wad);
             return;
@@ -177,14 +189,13 @@ void WinZarv::ZvnDataChange()
         return;
     DataDir = caption;
     WadinfoPath = PathJoin(DataDir, QStringLiteral("WADINFO.TXT"));
-    m_services.settings.WriteIni(Directory, QStringLiteral("Data"), DataDir);
+    store(Directory, QStringLiteral("Data"), DataDir);
 }
 
 void WinZarv::ZvnTWadChange()
 {
     m_services.settings.SetTargetWad(ZvnTWad->caption());
-    m_services.settings.WriteIni(SettingsSection, QStringLiteral("Target"),
-                                 m_services.settings.TargetWad());
+    store(SettingsSection, QStringLiteral("Target"), m_services.settings.TargetWad());
 }
 
 void WinZarv::ZvnSDirChange(const QString& path)
@@ -192,7 +203,7 @@ void WinZarv::ZvnSDirChange(const QString& path)
     ZvnSWad->setPath(path);
     ZvnSDriv->showDriveOf(path);
     WadsDir = path;
-    m_services.settings.WriteIni(Directory, QStringLiteral("Wads"), WadsDir);
+    store(Directory, QStringLiteral("Wads"), WadsDir);
 }
 
 void WinZarv::ZvnSWadClick()

@@ -132,9 +132,9 @@ public:
     }
 
     // A new window with services of its own, as at a new start of the program.
-    WinZarv& startWindow()
+    WinZarv& startWindow(const QString& otherSettingsFile = QString())
     {
-        newServices();
+        newServices(otherSettingsFile);
         window = std::make_unique<WinZarv>(*services);
         window->startUp();
         return *window;
@@ -180,12 +180,13 @@ public:
     }
 
     Settings& settings() { return *m_settings; }
-    void newServices()
+    void newServices(const QString& otherSettingsFile = QString())
     {
         // A window moved out of the fixture keeps using the services it got.
         if (m_settings)
             m_retired.emplace_back(std::move(m_settings), std::move(services));
-        m_settings = std::make_unique<Settings>(settingsFile());
+        m_settings = std::make_unique<Settings>(otherSettingsFile.isEmpty() ? settingsFile()
+                                                                            : otherSettingsFile);
         services = std::make_unique<Services>(Services{*m_settings, messages, chooser, programs,
                                                        sound, help, restart, runDirectory(),
                                                        root.filePath(QStringLiteral("bin"))});

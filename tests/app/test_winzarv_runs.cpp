@@ -92,6 +92,7 @@ private Q_SLOTS:
     void noDataDirectory();
     void refusalKeepsTheLastCommand();
     void oneRunAtATime();
+    void defaultProgramBesideTheWindowProgram();
     void programThatCannotStart();
     void pathWithBlankAndSemicolonIsOneArgument();
     void reports_data();
@@ -298,6 +299,21 @@ void TestWinZarvRuns::oneRunAtATime()
     f.trigger(QStringLiteral("M_RestoreP"));
     QVERIFY(f.window->zarvonRunning());
     QVERIFY(f.waitForIdle());
+}
+
+void TestWinZarvRuns::defaultProgramBesideTheWindowProgram()
+{
+    RunFixture f;
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), QString());
+    QVERIFY(QFile::copy(f.toolPath(), f.path(QStringLiteral("bin/zarvon.pif"))));
+    f.startWindow();
+    QCOMPARE(f.stored(QStringLiteral("Extern"), QStringLiteral("Zarvon")),
+             QStringLiteral("zarvon.pif"));
+    f.trigger(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY(
+        f.window->lastCommand().startsWith(QStringLiteral("zarvon.pif -output -v3  -select 255")));
+    QCOMPARE(f.recordedArguments().last(), f.target());
 }
 
 void TestWinZarvRuns::programThatCannotStart()

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void doomWadDirAloneIsUsedButNotStored();
     void storedColours();
     void secondInstanceDoesNotStoreTheColour();
+    void unwritableSettingsAreReportedOnce();
 };
 
 void TestWinZarvStartup::emptySettingsGiveTheInitialState()
@@ -336,6 +337,23 @@ void TestWinZarvStartup::secondInstanceDoesNotStoreTheColour()
     first->close();
     QVERIFY(readFile(f.settingsFile()).contains("Red= 40\r\n"));
     QVERIFY(readFile(f.settingsFile()).contains("Blue= 255\r\n"));
+}
+
+void TestWinZarvStartup::unwritableSettingsAreReportedOnce()
+{
+    WinZarvFixture f;
+    // A settings file nobody may create: /proc takes no new files.
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.startWindow(QStringLiteral("/proc/winzarv-test.ini"));
+    QVERIFY(about.came());
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
+    QVERIFY(f.messages.shown().first().text.startsWith(
+        QStringLiteral("The settings cannot be stored.")));
+    f.trigger(QStringLiteral("M_Picture(1)"));
+    f.window->close();
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(1)"))->isChecked());
 }
 
 QTEST_MAIN(TestWinZarvStartup)
