@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +24,24 @@ std::string OwnDirectory()
     std::string path(buffer.data(), static_cast<size_t>(length));
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The window reads the tool's errors from error.txt: when the tool cannot be
+// started at all, say so there too.
+void ReportStartFailure(int argc, char** argv, const std::string& why)
+{
+    std::fprintf(stderr, "zarvon.pif: %s\n", why.c_str());
+    for (int i = 1; i < argc; ++i) {
+        if (strcasecmp(argv[i], "-output") != 0)
+            continue;
+        if (FILE* errors = std::fopen("error.txt", "wb")) {
+            std::fprintf(errors, "Error: *** %s ***\r\n", why.c_str());
+            std::fclose(errors);
+        }
+        if (FILE* output = std::fopen("output.txt", "wb"))
+            std::fclose(output);
+        return;
+    }
 }
 
 } // namespace
@@ -41,12 +60,11 @@ int main(int argc, char** argv)
         const std::string beside = directory + "/zarvon";
         if (access(beside.c_str(), X_OK) == 0) {
             execv(beside.c_str(), arguments.data());
-            std::fprintf(stderr, "zarvon.pif: cannot run %s: %s\n", beside.c_str(),
-                         std::strerror(errno));
+            ReportStartFailure(argc, argv, "cannot run " + beside + ": " + std::strerror(errno));
             return 127;
         }
     }
     execvp("zarvon", arguments.data());
-    std::fprintf(stderr, "zarvon.pif: cannot run zarvon: %s\n", std::strerror(errno));
+    ReportStartFailure(argc, argv, std::string("cannot run zarvon: ") + std::strerror(errno));
     return 127;
 }

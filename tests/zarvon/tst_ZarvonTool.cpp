@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,6 +245,26 @@ private Q_SLOTS:
         QFile wad(dir.filePath(QStringLiteral("plain.wad")));
         QVERIFY(wad.open(QIODevice::ReadOnly));
         QCOMPARE(wad.readAll(), plainBytes);
+    }
+
+    void pifWithoutTheTool()
+    {
+        // zarvon.pif alone, with no zarvon beside it nor on PATH.
+        QTemporaryDir dir;
+        const QString pif = dir.filePath(QStringLiteral("zarvon.pif"));
+        QVERIFY(QFile::copy(QStringLiteral(ZARVON_PIF), pif));
+        QProcess process;
+        process.setWorkingDirectory(dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("empty")));
+        process.setProcessEnvironment(environment);
+        process.start(pif, {QStringLiteral("-output"), QStringLiteral("-version")});
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 127);
+        const QStringList errors = ReadLines(dir.filePath(QStringLiteral("error.txt")));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(QStringLiteral("Error: *** cannot run zarvon: ")),
+                 qPrintable(errors.first()));
     }
 
     void helpAndVersion()
