@@ -8,6 +8,8 @@
 #include "wad/PictureFile.h"
 #include "wad/SoundFile.h"
 
+#include <QSet>
+
 namespace winzarv::fuzz {
 
 namespace {
@@ -15,6 +17,15 @@ namespace {
 // Pictures larger than this are only read: the round trip through the three
 // writers checks the same code as for a small one.
 constexpr int RoundTripSide = 320;
+
+int ColourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    return static_cast<int>(colours.size());
+}
 
 } // namespace
 
@@ -38,6 +49,10 @@ void FuzzPictureFile(const QByteArray& data)
     const DoomPicture picture = ImageToPicture(*image, palette, transparent, 0, 0);
     const QImage drawn = PictureToImage(picture, palette, transparent);
     for (PictureFormat format : {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm}) {
+        // All 256 colours and the transparent one do not fit the GIF writer:
+        // a known fault (tests/fuzzregress/pending/picturefile/).
+        if (SkipKnownFaults && format == PictureFormat::Gif && ColourCount(drawn) > 256)
+            continue;
         const QString out = ScratchPath(QStringLiteral("out") + PictureExtension(format));
         FuzzCheck(WritePictureFile(out, drawn, format, &error), "picturefile",
                   "a picture of palette colours writes", error);

@@ -10,8 +10,18 @@ namespace winzarv::fuzz {
 void FuzzFail(const char* target, const char* rule, const QString& detail)
 {
     std::fprintf(stderr, "fuzz %s: broken rule: %s\n", target, rule);
-    if (!detail.isEmpty())
-        std::fprintf(stderr, "  %s\n", qPrintable(detail));
+    if (!detail.isEmpty()) {
+        // Control characters shown as \xNN, so that a NUL does not cut the
+        // message and a CR does not hide it.
+        QString shown;
+        for (QChar c : detail) {
+            if (c.unicode() < 32 && c != QLatin1Char('\n'))
+                shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                shown += c;
+        }
+        std::fprintf(stderr, "  %s\n", qPrintable(shown));
+    }
     std::fflush(stderr);
     std::abort();
 }

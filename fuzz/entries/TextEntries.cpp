@@ -82,6 +82,10 @@ void FuzzDirective(const QByteArray& data)
         return;
     const QString first = document.sections.first().name;
     const SectionRows rows = LoadSectionRows(path, first, 0);
+    if (SkipKnownFaults)
+        for (const QString& row : rows.rows)
+            if (row.startsWith(QLatin1String("* ")))
+                return; // an entry named "*": the known fault above
     FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive", "a section saves",
               error);
     const SectionRows again = LoadSectionRows(path, first, 0);
