@@ -89,6 +89,7 @@ private Q_SLOTS:
     void buildIsClean();
     void engineLoadsTheBuiltPwad_data();
     void engineLoadsTheBuiltPwad();
+    void rebuiltIwadPlaysEveryDemo_data();
     void rebuiltIwadPlaysEveryDemo();
 
 private:
@@ -283,18 +284,34 @@ void TestEngineCheck::engineLoadsTheBuiltPwad()
     }
 }
 
+void TestEngineCheck::rebuiltIwadPlaysEveryDemo_data()
+{
+    QTest::addColumn<QString>("freedoom"); // the IWAD of Debian's freedoom package
+    QTest::addColumn<QString>("gameWad");  // the name the engine knows the game by
+    QTest::newRow("DOOM II layout") << "freedoom2.wad"
+                                    << "DOOM2.WAD";
+    QTest::newRow("DOOM layout") << "freedoom1.wad"
+                                 << "DOOM.WAD";
+}
+
 // The whole game taken apart and built again as an IWAD: the engine plays
 // each of its demos on it to the end, as on the original.
 void TestEngineCheck::rebuiltIwadPlaysEveryDemo()
 {
+    QFETCH(QString, freedoom);
+    QFETCH(QString, gameWad);
+    const QString root = m_root.filePath(freedoom);
     Tool tool = m_tool;
-    tool.dataDir = m_root.filePath(QStringLiteral("everything"));
+    tool.gameDir = root + QStringLiteral("/game");
+    tool.dataDir = root + QStringLiteral("/data");
+    QDir().mkpath(tool.gameDir);
     QDir().mkpath(tool.dataDir);
-    ProcessResult r = tool.run(255, {QStringLiteral("-extract"), m_iwad});
+    const QString original = tool.gameDir + QLatin1Char('/') + gameWad;
+    QVERIFY(QFile::link(QStringLiteral(WINZARV_FREEDOOM_DIR "/") + freedoom, original));
+    ProcessResult r = tool.run(255, {QStringLiteral("-extract"), original});
     QVERIFY2(r.exitCode == 0, qPrintable(tool.errors()));
     QCOMPARE(tool.errors(), QString());
-    // Named as the game's, which the engine goes by to know the game.
-    const QString rebuilt = m_root.filePath(QStringLiteral("rebuilt/DOOM2.WAD"));
+    const QString rebuilt = root + QStringLiteral("/rebuilt/") + gameWad;
     QDir().mkpath(QFileInfo(rebuilt).path());
     r = tool.run(255, {QStringLiteral("-iwad"), QStringLiteral("-make"),
                        tool.dataDir + QStringLiteral("/wadinfo.txt"), rebuilt});
@@ -302,17 +319,15 @@ void TestEngineCheck::rebuiltIwadPlaysEveryDemo()
     QCOMPARE(tool.errors(), QString());
 
     for (const QString demo : {"demo1", "demo2", "demo3", "demo4"}) {
-        const EngineRun original =
-            demo == QLatin1String("demo1")
-                ? m_baseline
-                : PlayDemo(m_iwad, {}, m_root.filePath(QStringLiteral("engine-") + demo), demo);
-        const EngineRun run =
-            PlayDemo(rebuilt, {}, m_root.filePath(QStringLiteral("rebuilt-") + demo), demo);
-        QVERIFY2(original.gametics > 0, qPrintable(demo));
-        QVERIFY2(run.playedThrough(m_baseline.process.exitCode),
+        const EngineRun before =
+            PlayDemo(original, {}, root + QStringLiteral("/engine-") + demo, demo);
+        const EngineRun after =
+            PlayDemo(rebuilt, {}, root + QStringLiteral("/rebuilt-") + demo, demo);
+        QVERIFY2(before.gametics > 0, qPrintable(demo));
+        QVERIFY2(after.playedThrough(before.process.exitCode),
                  qPrintable(demo + QLatin1Char('\n') +
-                            QString::fromLocal8Bit(run.process.output.left(3000))));
-        QCOMPARE(run.gametics, original.gametics);
+                            QString::fromLocal8Bit(after.process.output.left(3000))));
+        QCOMPARE(after.gametics, before.gametics);
     }
 }
 
