@@ -11,6 +11,7 @@
 // that the backup (a copy of the old file) still fits and the new content
 // does not, or below the old size, so that the backup fails first.
 
+#include "app/WinZarv.h"
 #include "E2ESupport.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/section/OffsetFrame.h"
@@ -24,6 +25,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <QAction>
 #include <QApplication>
 #include <QDirIterator>
 #include <QListWidget>
@@ -164,14 +166,15 @@ int ChildTexture(const QString& dir)
     return 0;
 }
 
-// A settings write with a long value.
+// The main window stores a setting the moment it changes: Options, GIF.
 int ChildSettings(const QString& dir)
 {
-    Settings settings(dir + QStringLiteral("/config/winzarv.ini"));
-    settings.InitSettingsFile();
-    settings.WriteIni(QStringLiteral("Extern"), QStringLiteral("EditText"),
-                      QStringLiteral("xdg-open %FILE% ") + QString(200, QLatin1Char('x')));
-    std::printf("error\t%s\n", qPrintable(settings.lastWriteError()));
+    ChildServices s(dir);
+    WinZarv window(s.services);
+    window.startUp();
+    window.findChild<QAction*>(QStringLiteral("M_Picture(1)"))->trigger();
+    PrintBoxes(s.messages);
+    std::printf("error\t%s\n", qPrintable(s.settings.lastWriteError()));
     return 0;
 }
 
@@ -322,15 +325,17 @@ void TestWriteFaults::textureFileSave()
 void TestWriteFaults::settingsWrite()
 {
     QTemporaryDir dir;
-    QByteArray old = "[Directory]\r\nDoom=/home/user/doom\r\nData=/home/user/data\r\n"
+    QByteArray old = "[Settings]\r\nWarned=ok\r\n[Directory]\r\nData=/home/user/data\r\n"
                      "[Extern]\r\nZarvon=zarvon.pif\r\n";
     QVERIFY(WriteAll(dir.filePath(QStringLiteral("config/winzarv.ini")), old));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("config")));
+    // "PicType=GIF" is new: the file grows by more than the slack.
     const ProcessResult child = runChild(QStringLiteral("settings"), dir.path(), old.size() + 5);
     QVERIFY2(child.exitCode == 0 && !child.crashed, child.output.constData());
     QCOMPARE(Changes(before, Snap(dir.filePath(QStringLiteral("config")))), QString());
-    // The window shows nothing for a failed settings write; the settings
-    // service keeps the error for whoever asks.
+    const QStringList boxes = Lines(child.output, "box");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.at(0).startsWith(QLatin1String("Error\t")), qPrintable(boxes.join('\n')));
     const QStringList error = Lines(child.output, "error");
     QCOMPARE(error.size(), 1);
     QVERIFY2(!error.at(0).isEmpty(), child.output.constData());
