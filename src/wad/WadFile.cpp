@@ -214,8 +214,10 @@ QByteArray WadWriter::toBytes() const
 
 bool WadWriter::writeFile(const QString& path, QString* error) const
 {
+    // Unbuffered, so that a short write (full disk, file-size limit) shows in
+    // write()'s count; buffered, QSaveFile would commit a truncated file.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
         return false;
     }

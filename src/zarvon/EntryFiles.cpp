@@ -21,7 +21,8 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     QSaveFile file(PathForWrite(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }

@@ -32,7 +32,8 @@ bool WriteLines(const QString& path, const QStringList& lines, QString* failure)
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size() || !file.commit()) {
         *failure = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
