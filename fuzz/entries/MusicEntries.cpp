@@ -181,8 +181,13 @@ void FuzzMidi(const QByteArray& data)
         NoteDifference(NotesOf("midi", data, "a convertible MIDI gives its notes"),
                        NotesOf("midi", mus.data, "the converted MUS gives its notes"));
     FuzzCheck(difference.isEmpty(), "midi", "the converted MUS plays the same notes", difference);
+    // MUS ticks are shorter than the ticks of a slow MIDI file: a pause that
+    // fits a MIDI delta time may not fit it at the MUS rate, and mus2midi
+    // then refuses the MUS with a message.
     const MusicConversion back = MusToMidi(mus.data);
-    FuzzCheck(back.ok(), "midi", "the converted MUS converts back to MIDI", back.error);
+    QStringList warnings;
+    FuzzCheck(back.ok() || HasLongDelta(ScoreToMidi(score, &warnings)), "midi",
+              "the converted MUS converts back to MIDI", back.error);
 }
 
 } // namespace winzarv::fuzz
