@@ -51,13 +51,27 @@ std::optional<ReportLine> ParseReportLine(const QString& line)
     return std::nullopt;
 }
 
-void ToolReports::Scan(Services& services, ExternalTools& tools)
+QString ToolReports::EndedWithoutReport(const ToolEnd& end)
 {
+    if (end.crashed)
+        return QStringLiteral(" Zarvon ended without a report: it crashed or was killed.");
+    return QStringLiteral(" Zarvon ended with status %1 without a report. Check the Zarvon "
+                          "command in the settings file.")
+        .arg(end.exitCode);
+}
+
+void ToolReports::Scan(Services& services, ExternalTools& tools, const ToolEnd& end)
+{
+    ErrorFileResult result = ErrorFileResult::NoError;
     const QString errorFile = ExistingPath(PathJoin(services.runDirectory, errorFileName()));
     if (!errorFile.isEmpty() && QFileInfo(errorFile).size() > 0) {
-        ShowErrorFile(services, errorFile);
+        result = ShowErrorFile(services, errorFile);
         QString ignored;
         DeleteFileReporting(errorFile, &ignored);
+    }
+    if (result == ErrorFileResult::NoError && (end.crashed || end.exitCode != 0)) {
+        services.messages.show({EndedWithoutReport(end), QStringLiteral("Fatal Error"),
+                                MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
     }
     const QString outputFile = ExistingPath(PathJoin(services.runDirectory, outputFileName()));
     if (!outputFile.isEmpty()) {
@@ -67,22 +81,26 @@ void ToolReports::Scan(Services& services, ExternalTools& tools)
     }
 }
 
-void ToolReports::ShowErrorFile(Services& services, const QString& errorFile)
+ToolReports::ErrorFileResult ToolReports::ShowErrorFile(Services& services,
+                                                        const QString& errorFile)
 {
+    ErrorFileResult result = ErrorFileResult::NoError;
     for (const QString& line : readLines(errorFile)) {
         const std::optional<ReportLine> report = ParseReportLine(line);
         if (report && report->kind == ReportLine::Kind::Error) {
             services.messages.show({report->shownText, QStringLiteral("Fatal Error"),
                                     MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
+            result = ErrorFileResult::ErrorShown;
         } else if (report) {
             const MessageAnswer answer = services.messages.show(
                 {report->shownText, QStringLiteral("Warning"), MessageIcon::Exclamation,
                  MessageButtons::OkCancel, MessageAnswer::Ok});
             if (answer == MessageAnswer::Cancel)
-                return;
+                return ErrorFileResult::Stopped;
         }
         QCoreApplication::processEvents();
     }
+    return result;
 }
 
 void ToolReports::HandOverOutput(Services& services, ExternalTools& tools,

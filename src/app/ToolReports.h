@@ -26,6 +26,13 @@ struct ReportLine
 // character (a trailing blank makes it neither); nothing for any other line.
 std::optional<ReportLine> ParseReportLine(const QString& line);
 
+// How the tool's process ended, as far as the reports care.
+struct ToolEnd
+{
+    bool crashed = false; // killed by a signal
+    int exitCode = 0;
+};
+
 class ToolReports
 {
 public:
@@ -37,11 +44,22 @@ public:
 
     // Shows the errors and warnings of error.txt one box at a time (Cancel at a
     // warning stops), deletes a non-empty error.txt, opens a copy of
-    // output.txt in the text editor and deletes output.txt.
-    static void Scan(Services& services, ExternalTools& tools);
+    // output.txt in the text editor and deletes output.txt. A tool that
+    // crashed or ended with a failing status without an error line of its own
+    // gets one box that says so, so a failed run is never taken for a good one.
+    static void Scan(Services& services, ExternalTools& tools, const ToolEnd& end = {});
+
+    // The text of that box, a blank first as in the report boxes.
+    static QString EndedWithoutReport(const ToolEnd& end);
 
 private:
-    static void ShowErrorFile(Services& services, const QString& errorFile);
+    enum class ErrorFileResult
+    {
+        NoError,
+        ErrorShown,
+        Stopped // Cancel at a warning
+    };
+    static ErrorFileResult ShowErrorFile(Services& services, const QString& errorFile);
     static void HandOverOutput(Services& services, ExternalTools& tools, const QString& outputFile);
 };
 

@@ -57,10 +57,14 @@ void WinZarv::ZarvonTimeTick()
 void WinZarv::ScanToolReports()
 {
     ZarvonRun->hide();
-    if (ZarvonTask)
+    ToolEnd end;
+    if (ZarvonTask) {
+        end.crashed = ZarvonTask->exitStatus() == QProcess::CrashExit;
+        end.exitCode = end.crashed ? 0 : ZarvonTask->exitCode();
         ZarvonTask->deleteLater();
+    }
     ZarvonTask = nullptr;
-    ToolReports::Scan(m_services, m_tools);
+    ToolReports::Scan(m_services, m_tools, end);
 }
 
 } // namespace winzarv
