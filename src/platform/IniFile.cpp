@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/TextLines.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,19 +11,6 @@
 namespace winzarv {
 
 namespace {
-
-// Lines without their ends; a last line without an end counts as a line.
-QList<QByteArray> splitLines(const QByteArray& content)
-{
-    QList<QByteArray> lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return lines;
-}
 
 QByteArray joinLines(const QList<QByteArray>& lines)
 {
@@ -102,7 +90,7 @@ bool hasLineBreak(const QString& text)
 
 QString IniFile::valueIn(const QByteArray& content, const QString& section, const QString& key)
 {
-    const QList<QByteArray> lines = splitLines(content);
+    const QList<QByteArray> lines = SplitLines(content);
     const SectionRange range = findSection(lines, section);
     if (range.header < 0)
         return {};
@@ -116,7 +104,7 @@ QString IniFile::valueIn(const QByteArray& content, const QString& section, cons
 QByteArray IniFile::withValue(const QByteArray& content, const QString& section, const QString& key,
                               const QString& value)
 {
-    QList<QByteArray> lines = splitLines(content);
+    QList<QByteArray> lines = SplitLines(content);
     const SectionRange range = findSection(lines, section);
     const QByteArray valueBytes = value.toUtf8();
     if (range.header < 0) {

@@ -1,5 +1,7 @@
 #include "shared/directive/DirectiveFile.h"
 
+#include "platform/TextLines.h"
+
 #include <algorithm>
 #include <cmath>
 #include <QDir>
@@ -40,20 +42,6 @@ QString ExistingFileNoCase(const QString& path)
         current = QDir(current).filePath(*found);
     }
     return QFileInfo(current).isFile() ? current : QString();
-}
-
-// The lines of a text file, LF and CR LF alike; no trailing empty line for a
-// final line end.
-QList<QByteArray> SplitLines(const QByteArray& content)
-{
-    QList<QByteArray> lines = content.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-    }
-    return lines;
 }
 
 bool ReadWholeFile(const QString& path, QByteArray* content, QString* error)

@@ -1,5 +1,6 @@
 #include "shared/textures/TextureDefinitions.h"
 
+#include "platform/TextLines.h"
 #include "shared/directive/DirectiveFile.h"
 
 #include <algorithm>
@@ -131,11 +132,9 @@ bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures
             *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
-    QStringList lines = QString::fromLatin1(data).split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
+    QStringList lines;
+    for (const QByteArray& line : SplitLines(data))
+        lines.append(QString::fromLatin1(line));
     if (textures)
         *textures = ParseTextureDefinitions(lines);
     return true;
