@@ -1,10 +1,10 @@
 #include "shared/directive/DirectiveFile.h"
 
+#include "platform/CaseInsensitivePath.h"
 #include "platform/TextLines.h"
 
 #include <algorithm>
 #include <cmath>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,35 +13,12 @@ namespace winzarv {
 
 namespace {
 
-// The existing file a path names, trying the exact path first and then each
-// component without regard to case (DOS names); empty when there is none.
+// The existing file a path names, looked up without regard to case (DOS
+// names) as every other lookup of the program; empty when there is none.
 QString ExistingFileNoCase(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    if (QFileInfo(path).isFile())
-        return path;
-    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'));
-    QString current = path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QStringLiteral(".");
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString& part = parts.at(i);
-        if (part.isEmpty())
-            continue;
-        const QString exact = QDir(current).filePath(part);
-        if (QFileInfo::exists(exact)) {
-            current = exact;
-            continue;
-        }
-        const QStringList names =
-            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        const auto found = std::find_if(names.cbegin(), names.cend(), [&](const QString& name) {
-            return name.compare(part, Qt::CaseInsensitive) == 0;
-        });
-        if (found == names.cend())
-            return {};
-        current = QDir(current).filePath(*found);
-    }
-    return QFileInfo(current).isFile() ? current : QString();
+    const QString found = CaseInsensitivePath::existing(path);
+    return QFileInfo(found).isFile() ? found : QString();
 }
 
 bool ReadWholeFile(const QString& path, QByteArray* content, QString* error)
