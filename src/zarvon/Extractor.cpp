@@ -9,6 +9,7 @@
 #include "wad/WadLayout.h"
 #include "zarvon/EntryFiles.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,10 +57,15 @@ QString KindOfSection(const QString& section)
 // comment there, blanks separate words.
 bool NameFitsDirective(const QString& name)
 {
-    return !name.contains(QLatin1Char('#')) && !name.contains(QLatin1Char(';')) &&
-           !name.contains(QLatin1Char(' ')) && !name.contains(QLatin1Char('\t')) &&
-           name != QLatin1String("=") && name != QLatin1String("*") &&
-           !name.startsWith(QLatin1Char('['));
+    // A blank or any control character (a line feed splits the line, a
+    // carriage return is lost on reading) cannot stand in a directive line,
+    // and neither can an empty name.
+    const bool blankOrControl = std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() <= 0x20 || c.unicode() == 0x7F;
+    });
+    return !name.isEmpty() && !blankOrControl && !name.contains(QLatin1Char('#')) &&
+           !name.contains(QLatin1Char(';')) && name != QLatin1String("=") &&
+           name != QLatin1String("*") && !name.startsWith(QLatin1Char('['));
 }
 
 struct SectionOut
@@ -147,9 +153,13 @@ void Extraction::addRow(const QString& section, int index, const QString& file, 
     QString name = wad_.entry(index).name.toUpper();
     if (!NameFitsDirective(name)) {
         const QString renamed = SafeFilePart(name);
+        // Control characters shown as ^X, so the warning stays one report line.
+        QString printable;
+        for (const QChar c : name)
+            printable += c.unicode() < 0x20 ? QStringLiteral("^") + QChar(c.unicode() + 0x40) : c;
         context_.report().warning(
             QStringLiteral("entry name \"%1\" cannot stand in a directive file; listed as %2")
-                .arg(name, renamed));
+                .arg(printable, renamed));
         name = renamed;
     }
     const QString shown = file.compare(name, Qt::CaseSensitive) == 0 ? QString() : file;
