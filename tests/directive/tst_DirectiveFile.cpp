@@ -34,6 +34,8 @@ class TestDirectiveFile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void wordValues_data();
+    void wordValues();
     void rowsFromLines_data();
     void rowsFromLines();
     void splitRows_data();
@@ -49,6 +51,31 @@ private Q_SLOTS:
     void failedSaveKeepsFile();
     void readsWholeDocument();
 };
+
+// The number a word of a directive or texture definition line gives.
+void TestDirectiveFile::wordValues_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("value");
+    QTest::newRow("halves away from zero") << "2.5" << 3;
+    QTest::newRow("negative half") << "-2.5" << -3;
+    QTest::newRow("plus sign, fraction alone") << "+.5" << 1;
+    QTest::newRow("leading blanks") << "  12" << 12;
+    QTest::newRow("number then text") << "7x" << 7;
+    QTest::newRow("no exponent") << "1e3" << 1;
+    QTest::newRow("text first") << "x7" << 0;
+    QTest::newRow("sign alone") << "-" << 0;
+    QTest::newRow("only ASCII digits count") << QString("12") + QChar(0x0663) << 12;
+    QTest::newRow("too large for a double") << QString(400, QLatin1Char('9')) << 1000000000;
+    QTest::newRow("too small for a double") << "0." + QString(400, QLatin1Char('0')) + "1" << 0;
+}
+
+void TestDirectiveFile::wordValues()
+{
+    QFETCH(QString, word);
+    QFETCH(int, value);
+    QCOMPARE(WordValue(word), value);
+}
 
 // One line of a section read with LoadSectionRows in each mode.
 void TestDirectiveFile::rowsFromLines_data()
@@ -80,6 +107,8 @@ void TestDirectiveFile::rowsFromLines_data()
         << "x 1 2 3 4 = f" << 0 << QStringList{"X           1    2 = f"};
     QTest::newRow("wide offsets") << "e1m1 1000 -1000" << 0
                                   << QStringList{"E1M1      1000 -1000 = E1M1"};
+    QTest::newRow("offsets limited to 16 bits")
+        << "e1m1 99999 -99999" << 0 << QStringList{"E1M1      32767 -32768 = E1M1"};
 }
 
 void TestDirectiveFile::rowsFromLines()

@@ -75,32 +75,10 @@ bool IsHeaderOf(const QString& line, const QString& section)
     return line.startsWith(QLatin1Char('[') + section + QLatin1Char(']'));
 }
 
-// The value a word reads as: its leading number, 0 when it does not begin
-// with one; a fraction rounds to the nearest integer. Offsets are 16-bit.
-int NumericValue(const QString& word)
+// An offset as a word gives it, limited to the 16 bits of the WAD fields.
+int OffsetValue(const QString& word)
 {
-    int end = 0;
-    if (end < word.size() && (word[end] == QLatin1Char('-') || word[end] == QLatin1Char('+')))
-        ++end;
-    bool digits = false;
-    while (end < word.size() && word[end].isDigit()) {
-        ++end;
-        digits = true;
-    }
-    if (end < word.size() && word[end] == QLatin1Char('.')) {
-        ++end;
-        while (end < word.size() && word[end].isDigit()) {
-            ++end;
-            digits = true;
-        }
-    }
-    if (!digits)
-        return 0;
-    bool ok = false;
-    const double value = word.left(end).toDouble(&ok);
-    if (!ok)
-        return 0;
-    return static_cast<int>(std::lround(std::clamp(value, -32768.0, 32767.0)));
+    return std::clamp(WordValue(word), -32768, 32767);
 }
 
 QString OffsetText(int value)
@@ -147,6 +125,32 @@ QStringList SplitWords(const QString& line)
     return text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+int WordValue(const QString& word)
+{
+    const auto digitAt = [&word](qsizetype i) {
+        return i < word.size() && word.at(i) >= QLatin1Char('0') && word.at(i) <= QLatin1Char('9');
+    };
+    qsizetype start = 0;
+    while (start < word.size() && word.at(start) == QLatin1Char(' '))
+        ++start;
+    qsizetype end = start;
+    if (end < word.size() && (word.at(end) == QLatin1Char('-') || word.at(end) == QLatin1Char('+')))
+        ++end;
+    bool digits = false;
+    for (; digitAt(end); ++end)
+        digits = true;
+    if (end < word.size() && word.at(end) == QLatin1Char('.')) {
+        for (++end; digitAt(end); ++end)
+            digits = true;
+    }
+    if (!digits)
+        return 0;
+    // toDouble gives an infinity for a number too large and 0 for one too
+    // small; the limit keeps the conversion to int defined.
+    const double value = word.mid(start, end - start).toDouble();
+    return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
+}
+
 DirectiveEntry ParseDirectiveLine(const QString& line)
 {
     DirectiveEntry entry;
@@ -164,9 +168,9 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
         words.resize(words.size() - 2);
     }
     if (words.size() >= 3)
-        entry.y = NumericValue(words.at(2));
+        entry.y = OffsetValue(words.at(2));
     if (words.size() >= 2)
-        entry.x = NumericValue(words.at(1));
+        entry.x = OffsetValue(words.at(1));
     return entry;
 }
 
@@ -212,9 +216,9 @@ DirectiveEntry ParseEntryLine(const QString& row)
     // The offsets are the words after the name, whatever their width.
     const QStringList numbers = rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (!numbers.isEmpty())
-        entry.x = NumericValue(numbers.at(0));
+        entry.x = OffsetValue(numbers.at(0));
     if (numbers.size() >= 2)
-        entry.y = NumericValue(numbers.at(1));
+        entry.y = OffsetValue(numbers.at(1));
     return entry;
 }
 

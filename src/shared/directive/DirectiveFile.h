@@ -24,6 +24,11 @@ struct DirectiveEntry
 
 // Cuts the comment ("#", then ";") and splits on blanks and tabs.
 QStringList SplitWords(const QString& line);
+// The number a word begins with, as BASIC's Val() reads it: blanks skipped,
+// a sign, ASCII digits and a fraction, rounded to the nearest integer (halves
+// away from zero); 0 when the word does not begin with a number. Limited to
+// +-1e9, far beyond any field of the files.
+int WordValue(const QString& word);
 DirectiveEntry ParseDirectiveLine(const QString& line);
 // The fixed-column row; empty when name is empty.
 QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat);

@@ -4,42 +4,12 @@
 #include "shared/directive/DirectiveFile.h"
 
 #include <algorithm>
-#include <cmath>
 #include <QFile>
 #include <QSaveFile>
 
 namespace winzarv {
 
 namespace {
-
-// The numeric value of a word as the old BASIC Val() gives it: the leading
-// number (sign, digits, fraction), 0 when there is none, rounded to an integer.
-int NumericValue(const QString& word)
-{
-    qsizetype i = 0;
-    while (i < word.size() && word.at(i) == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < word.size() && (word.at(i) == QLatin1Char('-') || word.at(i) == QLatin1Char('+'))) {
-        negative = word.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    double value = 0;
-    while (i < word.size() && word.at(i).isDigit() && word.at(i).unicode() < 128) {
-        value = value * 10 + (word.at(i).unicode() - '0');
-        if (value > 1e9)
-            value = 1e9; // far beyond any 16-bit field; keeps the int conversion defined
-        ++i;
-    }
-    if (i < word.size() && word.at(i) == QLatin1Char('.')) {
-        double scale = 0.1;
-        for (++i; i < word.size() && word.at(i).isDigit() && word.at(i).unicode() < 128; ++i) {
-            value += (word.at(i).unicode() - '0') * scale;
-            scale /= 10;
-        }
-    }
-    return static_cast<int>(std::lround(negative ? -value : value));
-}
 
 bool IsAsciiLetter(QChar c)
 {
@@ -75,8 +45,8 @@ QList<DecodedPatch> DecodePatches(const QString& records)
         const qsizetype blank = patch.name.indexOf(QLatin1Char(' '));
         if (blank >= 1)
             patch.name.truncate(blank);
-        patch.x = NumericValue(record.mid(8, 4)) - 1000;
-        patch.y = NumericValue(record.mid(12, 4)) - 1000;
+        patch.x = WordValue(record.mid(8, 4)) - 1000;
+        patch.y = WordValue(record.mid(12, 4)) - 1000;
         patches.append(patch);
     }
     return patches;
@@ -102,8 +72,8 @@ QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
         if (line.at(0) == QLatin1Char('*')) {
             const QStringList words = SplitWords(line.mid(1));
             if (started && words.size() >= 3)
-                current.records += EncodePatchRecord(words.at(0), NumericValue(words.at(1)),
-                                                     NumericValue(words.at(2)));
+                current.records +=
+                    EncodePatchRecord(words.at(0), WordValue(words.at(1)), WordValue(words.at(2)));
         } else if (IsAsciiLetter(line.at(0))) {
             finish();
             const QStringList words = SplitWords(line);
@@ -199,8 +169,8 @@ QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures)
             continue;
         TextureDefinition definition;
         definition.name = words.at(0);
-        definition.width = NumericValue(words.at(1));
-        definition.height = NumericValue(words.at(2));
+        definition.width = WordValue(words.at(1));
+        definition.height = WordValue(words.at(2));
         definition.patches = DecodePatches(texture.records);
         definitions.append(definition);
     }
@@ -225,7 +195,7 @@ QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions)
 
 int TextureNumericValue(const QString& word)
 {
-    return NumericValue(word);
+    return WordValue(word);
 }
 
 } // namespace winzarv
