@@ -337,7 +337,9 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
     if (textureNumber == 1 || textureNumber == 2)
         editor->Which->setCaption(QString::number(textureNumber));
     editor->WorkDirec->setCaption(sub);
-    editor->WadInfo->setCaption(directivePath);
+    // The name the file has on disk ("wadinfo.txt" as the tool writes it), so
+    // that the closing question names the file the user sees.
+    editor->WadInfo->setCaption(ExistingPath(directivePath));
     hide();
     editor->exec();
     show();

@@ -136,6 +136,7 @@ private Q_SLOTS:
     void sourceList();
     void editMenu_data();
     void editMenu();
+    void editNamesTheDirectiveFileAsOnDisk();
     void editNeedsDataAndDirective();
     void realEditors_data();
     void realEditors();
@@ -457,6 +458,21 @@ void TestWinZarvCommands::editMenu()
     QCOMPARE(record.captionOrder, order);
     QVERIFY(record.mainWindowHidden);
     QVERIFY(!f.window->isHidden());
+}
+
+void TestWinZarvCommands::editNamesTheDirectiveFileAsOnDisk()
+{
+    // The tool writes "wadinfo.txt"; the editor's closing question names it so.
+    CommandFixture f(Source | Target);
+    const QString onDisk = QDir(f.dataDirectory()).filePath(QStringLiteral("wadinfo.txt"));
+    writeFile(onDisk, "[levels]\r\n");
+    f.startWindow();
+    StandInEditor::Record record;
+    f.window->setEditorFactory([&](int) -> std::unique_ptr<EditorWindow> {
+        return std::make_unique<StandInEditor>(record, f.window.get());
+    });
+    f.trigger(QStringLiteral("M_Edit(1)"));
+    QCOMPARE(record.wadInfo, onDisk);
 }
 
 void TestWinZarvCommands::editNeedsDataAndDirective()

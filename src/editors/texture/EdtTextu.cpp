@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace winzarv {
@@ -110,6 +111,13 @@ void EdtTextu::buildControls()
     auto* exit = NamedButton(QStringLiteral("Exit"), QStringLiteral("Done"), this);
     m_patches = NamedList(QStringLiteral("Patches"), this);
     m_dPatches = NamedList(QStringLiteral("DPatches"), this);
+    for (QListWidget* list : {m_patches, m_dPatches}) {
+        // Room for a whole file name, «WWWWWWWW.BMP», beside the scroll bar.
+        list->setMinimumWidth(
+            list->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW.BMP")) +
+            list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     auto* cmdAddP = NamedButton(QStringLiteral("CmdAddP"), QStringLiteral("Add Patch"), this);
     m_composed = new ComposedTexture(m_services.messages, this);
 
@@ -117,7 +125,7 @@ void EdtTextu::buildControls()
     textures->addWidget(m_texuName);
     textures->addWidget(new QLabel(QStringLiteral("New Textures"), this));
     textures->addWidget(m_newTextures.box);
-    textures->addWidget(new QLabel(QStringLiteral("DoomTextures"), this));
+    textures->addWidget(new QLabel(QStringLiteral("Doom Textures"), this));
     textures->addWidget(m_oldTextures.box);
     textures->addWidget(cmdOld);
     textures->addWidget(cmdAdd);
