@@ -1,6 +1,7 @@
 #include "zarvon/EntryFiles.h"
 
 #include "shared/services/FileOps.h"
+#include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
 
 #include <QDir>
@@ -36,15 +37,23 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
     return WritePictureFile(PathForWrite(path), image, context.options().pictureFormat, error);
 }
 
-} // namespace winzarv
-
-namespace winzarv {
-
 bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
                const Palette& palette, QString* error)
 {
     return WritePictureFile(PathForWrite(path), FlatToImage(flat, palette),
                             context.options().pictureFormat, error);
+}
+
+QByteArray TextureDefinitionText(const QList<TextureLumpEntry>& textures, const QStringList& pnames)
+{
+    QList<TextureDefinition> definitions;
+    for (const TextureLumpEntry& texture : textures) {
+        TextureDefinition definition{texture.name, texture.width, texture.height, {}};
+        for (const TexturePatch& patch : texture.patches)
+            definition.patches.append(DecodedPatch{pnames.at(patch.patch), patch.x, patch.y});
+        definitions.append(definition);
+    }
+    return FormatTextureDefinitions(FromDefinitions(definitions));
 }
 
 } // namespace winzarv

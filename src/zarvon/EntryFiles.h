@@ -4,10 +4,13 @@
 
 #include "wad/Palette.h"
 #include "wad/Picture.h"
+#include "wad/TextureLump.h"
 #include "zarvon/ZarvonContext.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace winzarv {
 
@@ -21,5 +24,10 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
 // BMP and GIF files).
 bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
                const Palette& palette, QString* error);
+
+// The texture definition text of a decoded TEXTURE1 or TEXTURE2, its patches
+// named from PNAMES (DecodeTextureLump has checked each index against them).
+QByteArray TextureDefinitionText(const QList<TextureLumpEntry>& textures,
+                                 const QStringList& pnames);
 
 } // namespace winzarv

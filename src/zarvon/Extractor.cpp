@@ -271,19 +271,11 @@ bool Extraction::extractTextures(int index)
         DecodeTextureLump(wad_.data(index), static_cast<int>(pnames->size()), &error);
     if (!lump)
         return extractLump(index, QStringLiteral("%1: %2; extracted as a lump").arg(name, error));
-    QList<TextureDefinition> definitions;
-    for (const TextureLumpEntry& texture : *lump) {
-        TextureDefinition definition{texture.name, texture.width, texture.height, {}};
-        for (const TexturePatch& patch : texture.patches)
-            definition.patches.append(DecodedPatch{pnames->at(patch.patch), patch.x, patch.y});
-        definitions.append(definition);
-    }
     const QString dir = dirOf(QStringLiteral("TEXTURES"));
     if (dir.isEmpty())
         return false;
     const QString file = name + QStringLiteral(".TXT");
-    if (!WriteBytesFile(QDir(dir).filePath(file),
-                        FormatTextureDefinitions(FromDefinitions(definitions)), &error))
+    if (!WriteBytesFile(QDir(dir).filePath(file), TextureDefinitionText(*lump, *pnames), &error))
         return fail(error);
     sections_[name].rows << FormatEntryLine(file, NoOffset, NoOffset, QString(), false);
     return true;

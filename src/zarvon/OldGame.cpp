@@ -61,17 +61,10 @@ bool ExtractOldTextures(const ZarvonContext& context)
             context.report().error(QStringLiteral("main WAD %1: %2").arg(list, error));
             return false;
         }
-        QList<TextureDefinition> definitions;
-        for (const TextureLumpEntry& texture : *textures) {
-            TextureDefinition definition{texture.name, texture.width, texture.height, {}};
-            for (const TexturePatch& patch : texture.patches)
-                definition.patches.append(DecodedPatch{pnames->at(patch.patch), patch.x, patch.y});
-            definitions.append(definition);
-        }
         files.append(qMakePair(QStringLiteral("OLDTEX%1.TXT").arg(n),
-                               FormatTextureDefinitions(FromDefinitions(definitions))));
+                               TextureDefinitionText(*textures, *pnames)));
         context.report().progress(
-            QStringLiteral("%1: %2 textures").arg(list).arg(definitions.size()));
+            QStringLiteral("%1: %2 textures").arg(list).arg(textures->size()));
     }
     if (files.isEmpty()) {
         context.report().error(QStringLiteral("the main WAD has no TEXTURE1 or TEXTURE2"));
