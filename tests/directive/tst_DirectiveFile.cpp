@@ -109,6 +109,9 @@ void TestDirectiveFile::rowsFromLines_data()
                                   << QStringList{"E1M1      1000 -1000 = E1M1"};
     QTest::newRow("offsets limited to 16 bits")
         << "e1m1 99999 -99999" << 0 << QStringList{"E1M1      32767 -32768 = E1M1"};
+    // Their rows would read back as section headers once saved.
+    QTest::newRow("indented bracket name is no entry") << " [x]" << 7 << QStringList{};
+    QTest::newRow("bracket name with a late close") << "[]A" << 0 << QStringList{};
 }
 
 void TestDirectiveFile::rowsFromLines()
@@ -209,8 +212,9 @@ void TestDirectiveFile::loadFindsSectionOrNot_data()
     QTest::newRow("ends at a header with text after it")
         << QByteArray("[GRAPHICS]\r\nhelp1 1 2\r\n[LUMPS]# c\r\nplaypal\r\n") << true
         << QStringList{"HELP1       1    2 = HELP1"};
+    // "[]x" ends no section, and is no entry either: saved, its row would.
     QTest::newRow("'[]' is not a header") << QByteArray("[GRAPHICS]\r\n[]x 1\r\nhelp1\r\n") << true
-                                          << QStringList{"[]X         1 = []X", "HELP1    = HELP1"};
+                                          << QStringList{"HELP1    = HELP1"};
 }
 
 void TestDirectiveFile::loadFindsSectionOrNot()

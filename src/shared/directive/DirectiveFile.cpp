@@ -155,7 +155,9 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
 {
     DirectiveEntry entry;
     QStringList words = SplitWords(line);
-    if (words.isEmpty())
+    // A name that begins with "[" is no entry: its row would read back as a
+    // section header, and the entries after it would move to that section.
+    if (words.isEmpty() || words.first().startsWith(QLatin1Char('[')))
         return entry;
     entry.name = words.first().toUpper();
     entry.file = entry.name;
