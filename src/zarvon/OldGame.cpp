@@ -25,27 +25,34 @@ bool DataDirExists(const ZarvonContext& context)
     return true;
 }
 
-std::optional<QStringList> MainPatchNames(const ZarvonContext& context, const WadFile& main)
+// The main WAD and its PNAMES, which the old game's textures and patches
+// come from; null, reported, when the data directory, the WAD or a usable
+// PNAMES is missing.
+const WadFile* MainWithPatchNames(const ZarvonContext& context, QStringList* pnames)
 {
-    const std::optional<QByteArray> data = main.find(QStringLiteral("PNAMES"));
+    if (!DataDirExists(context))
+        return nullptr;
+    const WadFile* main = context.mainWad(true);
+    if (!main)
+        return nullptr;
+    const std::optional<QByteArray> data = main->find(QStringLiteral("PNAMES"));
     QString error = QStringLiteral("the main WAD has no PNAMES");
-    std::optional<QStringList> names = data ? DecodePatchNames(*data, &error) : std::nullopt;
-    if (!names)
+    const std::optional<QStringList> names = data ? DecodePatchNames(*data, &error) : std::nullopt;
+    if (!names) {
         context.report().error(QStringLiteral("main WAD: %1").arg(error));
-    return names;
+        return nullptr;
+    }
+    *pnames = *names;
+    return main;
 }
 
 } // namespace
 
 bool ExtractOldTextures(const ZarvonContext& context)
 {
-    if (!DataDirExists(context))
-        return false;
-    const WadFile* main = context.mainWad(true);
+    QStringList pnames;
+    const WadFile* main = MainWithPatchNames(context, &pnames);
     if (!main)
-        return false;
-    const std::optional<QStringList> pnames = MainPatchNames(context, *main);
-    if (!pnames)
         return false;
     QString error;
     int written = 0;
@@ -56,13 +63,13 @@ bool ExtractOldTextures(const ZarvonContext& context)
         if (!data)
             continue;
         const std::optional<QList<TextureLumpEntry>> textures =
-            DecodeTextureLump(*data, static_cast<int>(pnames->size()), &error);
+            DecodeTextureLump(*data, static_cast<int>(pnames.size()), &error);
         if (!textures) {
             context.report().error(QStringLiteral("main WAD %1: %2").arg(list, error));
             return false;
         }
         files.append(qMakePair(QStringLiteral("OLDTEX%1.TXT").arg(n),
-                               TextureDefinitionText(*textures, *pnames)));
+                               TextureDefinitionText(*textures, pnames)));
         context.report().progress(
             QStringLiteral("%1: %2 textures").arg(list).arg(textures->size()));
     }
@@ -89,13 +96,9 @@ bool ExtractOldTextures(const ZarvonContext& context)
 
 bool ExtractOldPatches(const ZarvonContext& context)
 {
-    if (!DataDirExists(context))
-        return false;
-    const WadFile* main = context.mainWad(true);
+    QStringList pnames;
+    const WadFile* main = MainWithPatchNames(context, &pnames);
     if (!main)
-        return false;
-    const std::optional<QStringList> pnames = MainPatchNames(context, *main);
-    if (!pnames)
         return false;
     const std::optional<Palette> palette = context.palette(main);
     if (!palette)
@@ -108,7 +111,7 @@ bool ExtractOldPatches(const ZarvonContext& context)
     }
     const QString extension = PictureExtension(context.options().pictureFormat);
     int written = 0;
-    for (const QString& name : *pnames) {
+    for (const QString& name : pnames) {
         const std::optional<QByteArray> data = main->find(name);
         if (!data) {
             context.report().warning(
