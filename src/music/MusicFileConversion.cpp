@@ -1,10 +1,10 @@
 #include "music/MusicFileConversion.h"
 
 #include "music/MusicConversion.h"
+#include "platform/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -29,14 +29,7 @@ MusicFileResult ConvertMusicFile(MusicDirection direction, const QString& source
         return result;
     }
     result.warnings = conversion.warnings;
-    // Unbuffered, so that a short write (full disk, file-size limit) shows in
-    // write()'s count; buffered, QSaveFile would commit a truncated file.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        out.write(conversion.data) != conversion.data.size() || !out.commit()) {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(target, out.errorString());
-        out.cancelWriting();
-    }
+    AtomicFile::write(target, conversion.data, &result.error);
     return result;
 }
 
