@@ -1,5 +1,6 @@
 #include "wad/PictureFile.h"
 
+#include <cstring>
 #include <gif_lib.h>
 #include <QBuffer>
 #include <QFile>
@@ -262,10 +263,18 @@ std::optional<QImage> ReadPictureFile(const QString& path, QString* error)
 QImage PictureToImage(const DoomPicture& picture, const Palette& palette, QRgb transparent)
 {
     QImage image(picture.width, picture.height, QImage::Format_RGB888);
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x)
-            image.setPixel(
-                x, y, picture.isOpaque(x, y) ? palette.colour(picture.pixel(x, y)) : transparent);
+    // Row by row into the image's own bytes (R, G, B): setPixel per pixel
+    // costs more than the rest of an extraction together.
+    for (int y = 0; y < picture.height; ++y) {
+        uchar* row = image.scanLine(y);
+        for (int x = 0; x < picture.width; ++x) {
+            const QRgb rgb =
+                picture.isOpaque(x, y) ? palette.colour(picture.pixel(x, y)) : transparent;
+            row[3 * x] = static_cast<uchar>(qRed(rgb));
+            row[3 * x + 1] = static_cast<uchar>(qGreen(rgb));
+            row[3 * x + 2] = static_cast<uchar>(qBlue(rgb));
+        }
+    }
     return image;
 }
 
@@ -308,8 +317,7 @@ QImage FlatToImage(const QByteArray& flat, const Palette& palette)
         table << palette.colour(i);
     image.setColorTable(table);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < FlatSide; ++x)
-            image.setPixel(x, y, static_cast<uint8_t>(flat[qsizetype(y) * FlatSide + x]));
+        memcpy(image.scanLine(y), flat.constData() + qsizetype(y) * FlatSide, FlatSide);
     return image;
 }
 

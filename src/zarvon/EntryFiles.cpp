@@ -21,7 +21,7 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
 
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(PathForWrite(path));
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
         file.write(bytes) != bytes.size() || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
@@ -34,14 +34,14 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
                   const Palette& palette, QString* error)
 {
     const QImage image = PictureToImage(picture, palette, context.options().transparent);
-    return WritePictureFile(PathForWrite(path), image, context.options().pictureFormat, error);
+    return WritePictureFile(path, image, context.options().pictureFormat, error);
 }
 
 bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
                const Palette& palette, QString* error)
 {
-    return WritePictureFile(PathForWrite(path), FlatToImage(flat, palette),
-                            context.options().pictureFormat, error);
+    return WritePictureFile(path, FlatToImage(flat, palette), context.options().pictureFormat,
+                            error);
 }
 
 QByteArray TextureDefinitionText(const QList<TextureLumpEntry>& textures, const QStringList& pnames)

@@ -16,6 +16,9 @@ namespace winzarv {
 
 // Creates DATA/section when needed; empty with *error when it cannot.
 QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error);
+
+// The writers take the path as it stands: the caller has found the spelling
+// of an existing file (PathForWrite, or DirectoryNames for many files).
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error);
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
                   const Palette& palette, QString* error);

@@ -7,6 +7,7 @@
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
+#include "zarvon/DirectoryNames.h"
 #include "zarvon/EntryFiles.h"
 
 #include <algorithm>
@@ -101,6 +102,9 @@ private:
     bool repeatsPrevious(const QString& section, int index);
     void addRow(const QString& section, int index, const QString& file, int x, int y, bool repeat);
     QString dirOf(const QString& section);
+    // Where a file of the section is written: dirOf(section) must have
+    // succeeded.
+    QString pathIn(const QString& section, const QString& fileName);
     bool fail(const QString& message)
     {
         context_.report().error(message);
@@ -113,17 +117,26 @@ private:
     std::optional<Palette> palette_;
     QHash<QString, SectionOut> sections_;
     QHash<QString, QString> dirs_;
+    QHash<QString, DirectoryNames> names_;
 };
 
 QString Extraction::dirOf(const QString& section)
 {
     if (!dirs_.contains(section)) {
         QString error;
-        dirs_.insert(section, MakeSectionDir(context_, section.toLower(), &error));
+        const QString dir = MakeSectionDir(context_, section.toLower(), &error);
+        dirs_.insert(section, dir);
         if (!error.isEmpty())
             context_.report().error(error);
+        else
+            names_.insert(section, DirectoryNames(dir));
     }
     return dirs_.value(section);
+}
+
+QString Extraction::pathIn(const QString& section, const QString& fileName)
+{
+    return names_[section].pathForWrite(fileName);
 }
 
 QString Extraction::filePart(const QString& section, const QString& name, const QString& extension)
@@ -179,7 +192,7 @@ bool Extraction::extractLevel(int marker)
         return false;
     const QString part = filePart(QStringLiteral("LEVELS"), wad_.entry(marker).name, ".WAD");
     QString error;
-    if (!level.writeFile(PathForWrite(QDir(dir).filePath(part + ".WAD")), &error))
+    if (!level.writeFile(pathIn(QStringLiteral("LEVELS"), part + ".WAD"), &error))
         return fail(error);
     addRow(QStringLiteral("LEVELS"), marker, part, NoOffset, NoOffset, false);
     return true;
@@ -199,7 +212,7 @@ bool Extraction::extractLump(int index, const QString& why)
         return false;
     const QString part = filePart(section, wad_.entry(index).name, ".LMP");
     QString error;
-    if (!WriteBytesFile(QDir(dir).filePath(part + ".LMP"), wad_.data(index), &error))
+    if (!WriteBytesFile(pathIn(section, part + ".LMP"), wad_.data(index), &error))
         return fail(error);
     addRow(section, index, part, NoOffset, NoOffset, false);
     return true;
@@ -242,10 +255,9 @@ bool Extraction::extractSound(int index)
     if (dir.isEmpty())
         return false;
     const QString part = filePart(section, name, extension);
-    const QString path = QDir(dir).filePath(part + extension);
-    const bool ok =
-        sound ? WriteSoundFile(PathForWrite(path), *sound, context_.options().soundFormat, &error)
-              : WriteBytesFile(path, bytes, &error);
+    const QString path = pathIn(section, part + extension);
+    const bool ok = sound ? WriteSoundFile(path, *sound, context_.options().soundFormat, &error)
+                          : WriteBytesFile(path, bytes, &error);
     if (!ok)
         return fail(error);
     addRow(section, index, part, NoOffset, NoOffset, false);
@@ -275,7 +287,8 @@ bool Extraction::extractTextures(int index)
     if (dir.isEmpty())
         return false;
     const QString file = name + QStringLiteral(".TXT");
-    if (!WriteBytesFile(QDir(dir).filePath(file), TextureDefinitionText(*lump, *pnames), &error))
+    if (!WriteBytesFile(pathIn(QStringLiteral("TEXTURES"), file),
+                        TextureDefinitionText(*lump, *pnames), &error))
         return fail(error);
     sections_[name].rows << FormatEntryLine(file, NoOffset, NoOffset, QString(), false);
     return true;
@@ -310,7 +323,7 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
         return false;
     const QString extension = PictureExtension(context_.options().pictureFormat);
     const QString part = filePart(section, name, extension);
-    const QString path = QDir(dir).filePath(part + extension);
+    const QString path = pathIn(section, part + extension);
     const bool written = flat ? WriteFlat(context_, path, data, *palette_, &error)
                               : WritePicture(context_, path, *picture, *palette_, &error);
     if (!written)

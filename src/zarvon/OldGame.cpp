@@ -4,6 +4,7 @@
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
+#include "zarvon/DirectoryNames.h"
 #include "zarvon/EntryFiles.h"
 #include "zarvon/Extractor.h"
 
@@ -83,7 +84,7 @@ bool ExtractOldTextures(const ZarvonContext& context)
         return false;
     }
     for (const auto& [name, bytes] : files) {
-        if (!WriteBytesFile(QDir(dir).filePath(name), bytes, &error)) {
+        if (!WriteBytesFile(PathForWrite(QDir(dir).filePath(name)), bytes, &error)) {
             context.report().error(error);
             return false;
         }
@@ -110,6 +111,7 @@ bool ExtractOldPatches(const ZarvonContext& context)
         return false;
     }
     const QString extension = PictureExtension(context.options().pictureFormat);
+    DirectoryNames names(dir);
     int written = 0;
     for (const QString& name : pnames) {
         const std::optional<QByteArray> data = main->find(name);
@@ -124,7 +126,7 @@ bool ExtractOldPatches(const ZarvonContext& context)
                 QStringLiteral("patch %1 does not decode: %2").arg(name, error));
             continue;
         }
-        if (!WritePicture(context, QDir(dir).filePath(SafeFilePart(name) + extension), *picture,
+        if (!WritePicture(context, names.pathForWrite(SafeFilePart(name) + extension), *picture,
                           *palette, &error)) {
             context.report().error(error);
             return false;
