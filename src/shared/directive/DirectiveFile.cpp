@@ -1,5 +1,6 @@
 #include "shared/directive/DirectiveFile.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/CaseInsensitivePath.h"
 #include "platform/TextLines.h"
 
@@ -7,7 +8,6 @@
 #include <cmath>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -52,15 +52,7 @@ bool WriteWholeFile(const QString& path, const QByteArray& content, QString* err
             QStringLiteral("Cannot write %1: the file or its directory is read-only").arg(path);
         return false;
     }
-    // Unbuffered, so that a short write (full disk, file-size limit) shows in
-    // write()'s count; buffered, QSaveFile would commit a truncated file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(content) != content.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, content, error);
 }
 
 // A line that opens a section: "[" with a "]" at its third or any later
