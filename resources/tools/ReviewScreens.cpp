@@ -4,12 +4,14 @@
 // data directories and the X server (build target winzarv_review_screens).
 //
 // winzarv_review_screens GAMEDIR DATADIR OUTDIR
+// winzarv_review_screens --screen FILE.png (a picture of the whole screen)
 //   GAMEDIR holds DOOM2.WAD, DATADIR is what `zarvon -extract`, -dmtex and
 //   -dmpatch wrote there. DATADIR is only read: every question that would
 //   delete or save something is answered Cancel.
 
 #include "app/DialogChooser.h"
 #include "app/DirListBox.h"
+#include "app/GetDir.h"
 #include "app/WinZarv.h"
 #include "platform/DesktopServices.h"
 #include "platform/IniFile.h"
@@ -192,8 +194,22 @@ private:
     void tick()
     {
         QWidget* window = QApplication::activeModalWidget();
-        if (!window || m_steps.isEmpty() || m_answering)
+        if (!window || m_answering)
             return;
+        if (m_steps.isEmpty()) {
+            // A box nobody expected: its picture for the review, then the
+            // answer of its Escape key (Cancel where it offers one); a
+            // chooser is cancelled.
+            if (!qobject_cast<QMessageBox*>(window) && !qobject_cast<GetDir*>(window))
+                return;
+            m_steps.enqueue({QStringLiteral("-extra-%1").arg(++m_extras), [](QWidget* w) {
+                                 auto* box = qobject_cast<QMessageBox*>(w);
+                                 if (box && box->escapeButton())
+                                     box->escapeButton()->click();
+                                 else if (auto* dialog = qobject_cast<QDialog*>(w))
+                                     dialog->reject();
+                             }});
+        }
         if (window != m_current) {
             m_current = window;
             m_prepared = false;
@@ -234,6 +250,7 @@ private:
     QElapsedTimer m_clock;
     bool m_prepared = false;
     bool m_answering = false;
+    int m_extras = 0;
 };
 
 void Click(QWidget* window, const char* name)
@@ -474,7 +491,12 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
     Trigger(&window, "M_SetPwad");
     Finish(script, "file chooser");
 
-    script.expect({QStringLiteral("editor-levels"), Press("Exit"),
+    script.expect({QStringLiteral("editor-levels"),
+                   [](QWidget* w) {
+                       Click(w, "CmdEdit(1)");
+                       Click(w, "CmdEdit(2)");
+                       Click(w, "Exit");
+                   },
                    [](QWidget* w) { SelectRow(w, "LevelLst", {QStringLiteral("MAP07")}, false); }});
     Trigger(&window, "M_Edit(0)");
     Finish(script, "levels");
@@ -496,10 +518,12 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
         {QStringLiteral("editor-sounds"),
          [](QWidget* w) {
              Click(w, "Cmd(0)");
+             SelectRow(w, "MusLst", {QStringLiteral("D_")}, true);
              Click(w, "Exit");
          },
          [](QWidget* w) { SelectRow(w, "SoundLst", {QStringLiteral("DSPISTOL")}, false); }});
     script.expect({QStringLiteral("box-replace-hash"), Ok});
+    script.expect({QStringLiteral("-box-play-music"), Ok});
     Trigger(&window, "M_Edit(2)");
     Finish(script, "sounds");
 
@@ -559,6 +583,10 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    if (argc == 3 && qstrcmp(argv[1], "--screen") == 0) // the whole screen, as it is now
+        return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]))
+                   ? 0
+                   : 1;
     if (argc < 4) {
         std::fprintf(stderr, "usage: winzarv_review_screens GAMEDIR DATADIR OUTDIR\n");
         return 2;

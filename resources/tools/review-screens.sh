@@ -12,7 +12,7 @@ iwad=${FREEDOOM2:-/usr/share/games/doom/freedoom2.wad}
 # A fixed, readable place: its paths show in the pictures.
 work=${TMPDIR:-/tmp}/winzarv-screens
 mkdir "$work" || { echo "$work is in the way" >&2; exit 1; }
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"' EXIT INT TERM
 mkdir -p "$work/game" "$work/DATA" "$work/home"
 ln -s "$iwad" "$work/game/DOOM2.WAD"
 cd "$work"
