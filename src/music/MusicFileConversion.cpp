@@ -2,8 +2,8 @@
 
 #include "music/MusicConversion.h"
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace winzarv {
@@ -12,16 +12,9 @@ MusicFileResult ConvertMusicFile(MusicDirection direction, const QString& source
                                  const QString& target)
 {
     MusicFileResult result;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
+    QByteArray data;
+    if (!ReadWholeFile(source, &data, &result.error))
         return result;
-    }
-    const QByteArray data = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read %1: %2").arg(source, in.errorString());
-        return result;
-    }
     const MusicConversion conversion =
         direction == MusicDirection::MusToMidi ? MusToMidi(data) : MidiToMus(data);
     if (!conversion.ok()) {

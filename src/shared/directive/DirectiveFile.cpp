@@ -3,10 +3,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/CaseInsensitivePath.h"
 #include "platform/TextLines.h"
+#include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cmath>
-#include <QFile>
 #include <QFileInfo>
 
 namespace winzarv {
@@ -19,21 +19,6 @@ QString ExistingFileNoCase(const QString& path)
 {
     const QString found = CaseInsensitivePath::existing(path);
     return QFileInfo(found).isFile() ? found : QString();
-}
-
-bool ReadWholeFile(const QString& path, QByteArray* content, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    *content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
 }
 
 // A file or directory whose owner may not write it is read-only to this

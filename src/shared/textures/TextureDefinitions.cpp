@@ -1,6 +1,7 @@
 #include "shared/textures/TextureDefinitions.h"
 
 #include "platform/TextLines.h"
+#include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 
 #include <algorithm>
@@ -90,18 +91,9 @@ QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
 
 bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    QByteArray data;
+    if (!ReadWholeFile(path, &data, error))
         return false;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
     QStringList lines;
     for (const QByteArray& line : SplitLines(data))
         lines.append(QString::fromLatin1(line));

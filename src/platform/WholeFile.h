@@ -1,0 +1,14 @@
+#pragma once
+// Reading a whole file, with the reason when it cannot be read.
+
+#include <QByteArray>
+#include <QString>
+
+namespace winzarv {
+
+// The file's bytes in *content. False, with *error ("Cannot read PATH:
+// reason") when given, when the file cannot be opened or a read fails part
+// way, so that no caller works on a part of the file.
+bool ReadWholeFile(const QString& path, QByteArray* content, QString* error);
+
+} // namespace winzarv
