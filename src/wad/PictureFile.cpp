@@ -209,27 +209,33 @@ bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
 
 } // namespace
 
+std::optional<QByteArray> EncodePictureFile(const QImage& image, PictureFormat format,
+                                            QString* error)
+{
+    if (format == PictureFormat::Gif)
+        return EncodeGif(image, error);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool keepIndexed =
+        format == PictureFormat::Bmp && image.format() == QImage::Format_Indexed8;
+    const QImage out = keepIndexed ? image : image.convertToFormat(QImage::Format_RGB888);
+    if (!out.save(&buffer, format == PictureFormat::Bmp ? "BMP" : "PPM")) {
+        *error = QStringLiteral("cannot encode the picture");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 bool WritePictureFile(const QString& path, const QImage& image, PictureFormat format,
                       QString* error)
 {
-    QByteArray bytes;
-    if (format == PictureFormat::Gif) {
-        std::optional<QByteArray> gif = EncodeGif(image, error);
-        if (!gif)
-            return false;
-        bytes = *gif;
-    } else {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        const bool keepIndexed =
-            format == PictureFormat::Bmp && image.format() == QImage::Format_Indexed8;
-        const QImage out = keepIndexed ? image : image.convertToFormat(QImage::Format_RGB888);
-        if (!out.save(&buffer, format == PictureFormat::Bmp ? "BMP" : "PPM")) {
-            *error = QStringLiteral("cannot encode the picture for %1").arg(path);
-            return false;
-        }
+    const std::optional<QByteArray> bytes = EncodePictureFile(image, format, error);
+    if (!bytes) {
+        *error = QStringLiteral("%1: %2").arg(path, *error);
+        return false;
     }
-    return SaveBytes(path, bytes, error);
+    return SaveBytes(path, *bytes, error);
 }
 
 std::optional<QImage> ReadPictureFile(const QString& path, QString* error)

@@ -22,8 +22,11 @@ enum class PictureFormat
 // ".BMP", ".GIF" or ".PPM".
 QString PictureExtension(PictureFormat format);
 
-// Writes the image (through a temporary file renamed into place). GIF holds
-// at most 256 colours: a picture of a Doom palette always fits.
+// The bytes of the image's picture file. GIF holds at most 256 colours: a
+// picture of a Doom palette always fits.
+std::optional<QByteArray> EncodePictureFile(const QImage& image, PictureFormat format,
+                                            QString* error);
+// Writes the image (through a temporary file renamed into place).
 bool WritePictureFile(const QString& path, const QImage& image, PictureFormat format,
                       QString* error);
 // Reads any of the three formats, told apart by their content.

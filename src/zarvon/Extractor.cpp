@@ -212,7 +212,7 @@ bool Extraction::extractLump(int index, const QString& why)
         return false;
     const QString part = filePart(section, wad_.entry(index).name, ".LMP");
     QString error;
-    if (!WriteBytesFile(pathIn(section, part + ".LMP"), wad_.data(index), &error))
+    if (!WriteEntryFile(pathIn(section, part + ".LMP"), wad_.data(index), &error))
         return fail(error);
     addRow(section, index, part, NoOffset, NoOffset, false);
     return true;
