@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/TextLines.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,13 +159,11 @@ bool IniFile::write(const QString& file, const QString& section, const QString& 
     const QFileInfo info(file);
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : file;
 
+    // A file read only in part would lose its other lines when written back.
     QByteArray content;
-    QFile in(target);
-    if (in.exists()) {
-        if (!in.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("Cannot read %1: %2").arg(target, in.errorString()));
-        content = in.readAll();
-        in.close();
+    if (QFile::exists(target)) {
+        if (!ReadWholeFile(target, &content, error))
+            return false;
     } else if (!QDir().mkpath(QFileInfo(target).absolutePath())) {
         return fail(QStringLiteral("Cannot create the directory of %1").arg(target));
     }
