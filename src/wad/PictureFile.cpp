@@ -298,16 +298,32 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
     const bool indexed =
         image.format() == QImage::Format_Indexed8 && palette.isColourTable(image.colorTable());
     const QImage rgb = indexed ? image : image.convertToFormat(QImage::Format_ARGB32);
+    // An indexed image here has the 256 colours of the palette, so every byte
+    // is a valid index. Neighbouring pixels mostly share their colour: the
+    // last lookup is kept.
+    QRgb lastPixel = 0;
+    uint8_t lastIndex = 0;
+    bool haveLast = false;
     for (int y = 0; y < picture.height; ++y) {
+        const QRgb* row = indexed ? nullptr : reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const uchar* indices = indexed ? rgb.constScanLine(y) : nullptr;
         for (int x = 0; x < picture.width; ++x) {
-            const QRgb pixel = rgb.pixel(x, y);
+            const QRgb pixel = indexed ? rgb.color(indices[x]) : row[x];
             // A fully transparent pixel of a file with an alpha channel (a
             // GIF's transparent index) counts as the transparent colour.
             if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF))
                 continue;
             const qsizetype at = qsizetype(y) * picture.width + x;
-            picture.pixels[at] =
-                static_cast<char>(indexed ? rgb.pixelIndex(x, y) : palette.nearest(pixel));
+            if (indexed) {
+                picture.pixels[at] = static_cast<char>(indices[x]);
+            } else {
+                if (!haveLast || pixel != lastPixel) {
+                    lastPixel = pixel;
+                    lastIndex = palette.nearest(pixel);
+                    haveLast = true;
+                }
+                picture.pixels[at] = static_cast<char>(lastIndex);
+            }
             picture.opaque[at] = 1;
         }
     }

@@ -191,24 +191,37 @@ void WadWriter::addRepeat(const QString& name)
     records_.append(Record{name, block});
 }
 
-QByteArray WadWriter::toBytes() const
+QByteArray WadWriter::directoryBytes(qint64* directoryOffset) const
 {
-    QByteArray out = EncodeWadHeader(type_, records_.size(), 0);
     QList<qint64> offsets;
     offsets.reserve(blocks_.size());
+    qint64 end = WadHeaderSize;
     for (const QByteArray& block : blocks_) {
-        offsets.append(out.size());
-        out.append(block);
+        offsets.append(end);
+        end += block.size();
     }
-    const qint64 directory = out.size();
+    *directoryOffset = end;
+    QByteArray directory;
+    directory.reserve(records_.size() * WadRecordSize);
     for (const Record& record : records_) {
         if (record.block < 0)
-            out.append(EncodeWadRecord(record.name, 0, 0));
+            directory.append(EncodeWadRecord(record.name, 0, 0));
         else
-            out.append(EncodeWadRecord(record.name, offsets.at(record.block),
-                                       blocks_.at(record.block).size()));
+            directory.append(EncodeWadRecord(record.name, offsets.at(record.block),
+                                             blocks_.at(record.block).size()));
     }
-    WriteU32At(out, 8, static_cast<uint32_t>(directory));
+    return directory;
+}
+
+QByteArray WadWriter::toBytes() const
+{
+    qint64 directoryOffset = 0;
+    const QByteArray directory = directoryBytes(&directoryOffset);
+    QByteArray out = EncodeWadHeader(type_, records_.size(), directoryOffset);
+    out.reserve(directoryOffset + directory.size());
+    for (const QByteArray& block : blocks_)
+        out.append(block);
+    out.append(directory);
     return out;
 }
 
@@ -221,8 +234,15 @@ bool WadWriter::writeFile(const QString& path, QString* error) const
         *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // Written piece by piece rather than from toBytes(), so that the WAD is
+    // not held a second time in memory.
+    qint64 directoryOffset = 0;
+    const QByteArray directory = directoryBytes(&directoryOffset);
+    auto put = [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); };
+    bool ok = put(EncodeWadHeader(type_, records_.size(), directoryOffset));
+    for (qsizetype i = 0; ok && i < blocks_.size(); ++i)
+        ok = put(blocks_.at(i));
+    if (!ok || !put(directory) || !file.commit()) {
         *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         file.cancelWriting();
         return false;

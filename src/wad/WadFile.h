@@ -113,6 +113,9 @@ public:
     bool writeFile(const QString& path, QString* error) const;
 
 private:
+    // The directory records, and where the directory starts after the data.
+    QByteArray directoryBytes(qint64* directoryOffset) const;
+
     struct Record
     {
         QString name;
