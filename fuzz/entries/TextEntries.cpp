@@ -84,8 +84,8 @@ void FuzzDirective(const QByteArray& data)
     const SectionRows rows = LoadSectionRows(path, first, 0);
     if (SkipKnownFaults)
         for (const QString& row : rows.rows)
-            if (row.startsWith(QLatin1String("* ")) || row.startsWith(QLatin1Char('[')))
-                return; // known faults: an entry named "*"; a row read as a header
+            if (row.startsWith(QLatin1String("* ")))
+                return; // an entry named "*": the known fault above
     FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive", "a section saves",
               error);
     const SectionRows again = LoadSectionRows(path, first, 0);

@@ -80,12 +80,6 @@ void FuzzExtractBuild(const QByteArray& data)
     const std::optional<WadFile> wad = WadFile::fromBytes(data, &error);
     if (!wad)
         return;
-    // A line feed in an entry name splits its directive line, an empty name
-    // is left out of it: known faults (tests/fuzzregress/pending/extractbuild/).
-    if (SkipKnownFaults)
-        for (const WadEntry& entry : wad->entries())
-            if (entry.name.isEmpty() || entry.name.contains(QLatin1Char('\n')))
-                return;
     const QString source = WriteScratch(QStringLiteral("IN.WAD"), data);
     QDir dataDir(ScratchPath(QStringLiteral("data")));
     dataDir.removeRecursively();
