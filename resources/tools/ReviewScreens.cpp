@@ -583,6 +583,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/winzarv/winzarv-64.png")));
     if (argc == 3 && qstrcmp(argv[1], "--screen") == 0) // the whole screen, as it is now
         return QApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(argv[2]))
                    ? 0
