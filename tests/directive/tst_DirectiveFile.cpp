@@ -1,6 +1,7 @@
 // The creation-directive file: entry lines read into rows for each editor
 // mode, rows split back, and sections written through a backup.
 
+#include "../common/TestFiles.h"
 #include "shared/directive/DirectiveFile.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 using namespace winzarv;
+using namespace winzarv::test;
 
 namespace {
 
@@ -18,13 +20,6 @@ QByteArray ReadAll(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return "<missing>";
     return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
 }
 
 } // namespace
@@ -121,7 +116,7 @@ void TestDirectiveFile::rowsFromLines()
     QFETCH(QStringList, rows);
     QTemporaryDir dir;
     const QString file = dir.filePath("wadinfo.txt");
-    WriteAll(file, "[S]\r\n" + line.toUtf8() + "\r\n[T]\r\nother\r\n");
+    QVERIFY(WriteTestFile(file, "[S]\r\n" + line.toUtf8() + "\r\n[T]\r\nother\r\n"));
     const SectionRows read = LoadSectionRows(file, "S", mode);
     QVERIFY(read.fileRead);
     QVERIFY(read.found);
@@ -222,7 +217,7 @@ void TestDirectiveFile::loadFindsSectionOrNot()
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
     const QString file = dir.filePath("wadinfo.txt");
-    WriteAll(file, content);
+    QVERIFY(WriteTestFile(file, content));
     const SectionRows read = LoadSectionRows(file, "GRAPHICS", 0);
     QTEST(read.found, "found");
     QTEST(read.rows, "rows");
@@ -257,7 +252,7 @@ void TestDirectiveFile::saveSection()
     QFETCH(QByteArray, before);
     QTemporaryDir dir;
     const QString file = dir.filePath("wadinfo.txt");
-    WriteAll(file, before);
+    QVERIFY(WriteTestFile(file, before));
     QString error;
     bool skipped = true;
     QVERIFY(SaveSectionRows(file, "GRAPHICS", {"HELP1       0    0 = MYHELP", "TITLEPIC *"}, &error,
@@ -275,8 +270,8 @@ void TestDirectiveFile::saveKeepsBackupAndIsStable()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("WADINFO.TXT");
-    WriteAll(file, "[SPRITES]\r\ntrooa1 1 2\r\n[FLATS]\r\nf\r\n");
-    WriteAll(dir.filePath("wadinfo.bak"), "an older backup");
+    QVERIFY(WriteTestFile(file, "[SPRITES]\r\ntrooa1 1 2\r\n[FLATS]\r\nf\r\n"));
+    QVERIFY(WriteTestFile(dir.filePath("wadinfo.bak"), "an older backup"));
     QString error;
     QVERIFY(SaveSectionRows(file, "SPRITES", {"TROOA1      3    4 = TROOA1"}, &error));
     const QByteArray once = ReadAll(file);
@@ -293,7 +288,7 @@ void TestDirectiveFile::saveSkipsMissingOrWrongName()
 {
     QTemporaryDir dir;
     const QString other = dir.filePath("wadinfo.dat");
-    WriteAll(other, "[LUMPS]\r\n");
+    QVERIFY(WriteTestFile(other, "[LUMPS]\r\n"));
     for (const QString& file : {dir.filePath("missing.txt"), other}) {
         bool skipped = false;
         QString error;
@@ -324,12 +319,12 @@ void TestDirectiveFile::failedSaveKeepsFile()
     QTemporaryDir dir;
     const QString file = dir.filePath("wadinfo.txt");
     const QByteArray before = "[LUMPS]\r\nplaypal\r\n";
-    WriteAll(file, before);
+    QVERIFY(WriteTestFile(file, before));
     const QString backup = dir.filePath("wadinfo.BAK");
     if (how == "backup") {
         QVERIFY(QDir(dir.path()).mkdir("wadinfo.BAK"));
     } else {
-        WriteAll(backup, "older");
+        QVERIFY(WriteTestFile(backup, "older"));
     }
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                           QFileDevice::ReadOther;
@@ -354,8 +349,9 @@ void TestDirectiveFile::readsWholeDocument()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("Wadinfo.txt");
-    WriteAll(file, "before = x\n[levels]\ne1m1 = mymap\n\n[Sprites] # c\ntrooa1 1 2\ntrooa2a8 *\n"
-                   "[LEVELS]\ne1m2\n");
+    QVERIFY(WriteTestFile(
+        file, "before = x\n[levels]\ne1m1 = mymap\n\n[Sprites] # c\ntrooa1 1 2\ntrooa2a8 *\n"
+              "[LEVELS]\ne1m2\n"));
     DirectiveDocument doc;
     QString error;
     // The name is found without regard to case.

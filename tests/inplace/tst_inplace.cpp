@@ -2,6 +2,7 @@
 // and small WADs made here. The fault test kills a merge in a child process
 // after each of its writes.
 
+#include "../common/TestFiles.h"
 #include "inplace/InPlaceFile.h"
 #include "inplace/InPlaceOperations.h"
 #include "wad/TextureLump.h"
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 using namespace winzarv;
+using namespace winzarv::test;
 
 namespace {
 
@@ -24,21 +26,9 @@ using Listing = QList<QPair<QString, QByteArray>>;
 
 const QString kFreedoom2 = QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad");
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteBytes(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
 QByteArray Sha1(const QString& path)
 {
-    return QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex();
+    return QCryptographicHash::hash(ReadTestFile(path), QCryptographicHash::Sha1).toHex();
 }
 
 WadFile ReadWad(const QString& path)
@@ -330,7 +320,7 @@ void TestInPlace::mergeIntoFreedoomAndRestore()
     QVERIFY(CopyFile(kFreedoom2, main));
     const WadFile base = ReadWad(main);
     const Changes changes = ChangesFor(base);
-    QVERIFY(WriteBytes(dir.filePath("new.wad"), changes.pwad));
+    QVERIFY(WriteTestFile(dir.filePath("new.wad"), changes.pwad));
 
     const InPlaceResult result = MergeIntoMainWad(main, dir.filePath("new.wad"));
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
@@ -393,19 +383,19 @@ void TestInPlace::joinTwoPwadsAndRestore()
     const QString target = dir.filePath("target.wad");
     const QString source = dir.filePath("source.wad");
     const QByteArray oldTexture = EncodeTextureLump({Texture("TEXA", 16, 16, {{0, 0, 0}})});
-    QVERIFY(WriteBytes(target, MakeWad(WadType::Pwad, {{"MAP01", {}},
-                                                       {"THINGS", "t1"},
-                                                       {"LINEDEFS", "l1"},
-                                                       {"SIDEDEFS", "s1"},
-                                                       {"VERTEXES", "v1"},
-                                                       {"SECTORS", "c1"},
-                                                       {"LUMPA", "old a"},
-                                                       {"SS_START", {}},
-                                                       {"SPRTA1", Picture(1)},
-                                                       {"SS_END", {}},
-                                                       {"PNAMES", EncodePatchNames({"PA"})},
-                                                       {"TEXTURE1", oldTexture}})));
-    QVERIFY(WriteBytes(
+    QVERIFY(WriteTestFile(target, MakeWad(WadType::Pwad, {{"MAP01", {}},
+                                                          {"THINGS", "t1"},
+                                                          {"LINEDEFS", "l1"},
+                                                          {"SIDEDEFS", "s1"},
+                                                          {"VERTEXES", "v1"},
+                                                          {"SECTORS", "c1"},
+                                                          {"LUMPA", "old a"},
+                                                          {"SS_START", {}},
+                                                          {"SPRTA1", Picture(1)},
+                                                          {"SS_END", {}},
+                                                          {"PNAMES", EncodePatchNames({"PA"})},
+                                                          {"TEXTURE1", oldTexture}})));
+    QVERIFY(WriteTestFile(
         source, MakeWad(WadType::Pwad,
                         {{"MAP01", {}},
                          {"THINGS", "t2"},
@@ -468,17 +458,17 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
         QSKIP("freedoom2.wad is not installed");
     QTemporaryDir dir;
     const QString pwad = dir.filePath("mine.wad");
-    QVERIFY(WriteBytes(pwad, MakeWad(WadType::Pwad, {{"MYLUMP", "mine"},
-                                                     {"SS_START", {}},
-                                                     {"TROOA2", Picture(1)},
-                                                     {"TROOA8", Picture(1)},
-                                                     {"POSSA0", Picture(1)},
-                                                     {"MYSPA0", Picture(2)},
-                                                     {"SS_END", {}},
-                                                     {"FF_START", {}},
-                                                     {"MYFLAT", Flat(3)},
-                                                     {"NUKAGE2", Flat(4)},
-                                                     {"FF_END", {}}})));
+    QVERIFY(WriteTestFile(pwad, MakeWad(WadType::Pwad, {{"MYLUMP", "mine"},
+                                                        {"SS_START", {}},
+                                                        {"TROOA2", Picture(1)},
+                                                        {"TROOA8", Picture(1)},
+                                                        {"POSSA0", Picture(1)},
+                                                        {"MYSPA0", Picture(2)},
+                                                        {"SS_END", {}},
+                                                        {"FF_START", {}},
+                                                        {"MYFLAT", Flat(3)},
+                                                        {"NUKAGE2", Flat(4)},
+                                                        {"FF_END", {}}})));
     const QByteArray before = Sha1(pwad);
     const InPlaceResult result = CompleteSpritesAndFlats(pwad, kFreedoom2);
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
@@ -524,8 +514,8 @@ void TestInPlace::twoChangesUndoneByTwoRestores()
     QTemporaryDir dir;
     const QString main = dir.filePath("DOOM2.WAD");
     QVERIFY(CopyFile(kFreedoom2, main));
-    QVERIFY(WriteBytes(dir.filePath("one.wad"), ChangesFor(ReadWad(main)).pwad));
-    QVERIFY(WriteBytes(
+    QVERIFY(WriteTestFile(dir.filePath("one.wad"), ChangesFor(ReadWad(main)).pwad));
+    QVERIFY(WriteTestFile(
         dir.filePath("two.wad"),
         MakeWad(WadType::Pwad,
                 {{"DEMO1", "second demo"}, {"MAP02", {}}, {"THINGS", "second things"}})));
@@ -625,15 +615,15 @@ void TestInPlace::refusalsChangeNothing()
     QTemporaryDir dir;
     auto path = [&](const QString& name) { return dir.filePath(name); };
     const QByteArray pwad = MakeWad(WadType::Pwad, {{"DEMO1", "x"}});
-    QVERIFY(WriteBytes(path("main.wad"), SmallMainWad()));
-    QVERIFY(WriteBytes(path("pwad.wad"), pwad));
-    QVERIFY(WriteBytes(path("iwad.wad"), MakeWad(WadType::Iwad, {{"DEMO1", "x"}})));
-    QVERIFY(WriteBytes(path("text.wad"), "just some text, no WAD"));
+    QVERIFY(WriteTestFile(path("main.wad"), SmallMainWad()));
+    QVERIFY(WriteTestFile(path("pwad.wad"), pwad));
+    QVERIFY(WriteTestFile(path("iwad.wad"), MakeWad(WadType::Iwad, {{"DEMO1", "x"}})));
+    QVERIFY(WriteTestFile(path("text.wad"), "just some text, no WAD"));
     QByteArray broken = pwad;
     broken[16] = char(0x70); // the entry's data offset points past the end
-    QVERIFY(WriteBytes(path("broken.wad"), broken));
-    QVERIFY(WriteBytes(path("nopnames.wad"),
-                       MakeWad(WadType::Pwad, {{"TEXTURE1", EncodeTextureLump({})}})));
+    QVERIFY(WriteTestFile(path("broken.wad"), broken));
+    QVERIFY(WriteTestFile(path("nopnames.wad"),
+                          MakeWad(WadType::Pwad, {{"TEXTURE1", EncodeTextureLump({})}})));
     QVERIFY(QFile::link(path("pwad.wad"), path("link.wad")));
     QVERIFY(QFile::link(path("main.wad"), path("mainlink.wad")));
     QCOMPARE(::link(QFile::encodeName(path("pwad.wad")).constData(),
@@ -641,11 +631,11 @@ void TestInPlace::refusalsChangeNothing()
              0);
     // A changed WAD whose header another program then rewrote (one entry
     // fewer): its restore record no longer fits.
-    QVERIFY(WriteBytes(path("changed.wad"), SmallMainWad()));
+    QVERIFY(WriteTestFile(path("changed.wad"), SmallMainWad()));
     QVERIFY(MergeIntoMainWad(path("changed.wad"), path("pwad.wad")).ok());
-    QByteArray changed = ReadBytes(path("changed.wad"));
+    QByteArray changed = ReadTestFile(path("changed.wad"));
     changed[4] = char(quint8(changed[4]) - 1);
-    QVERIFY(WriteBytes(path("changed.wad"), changed));
+    QVERIFY(WriteTestFile(path("changed.wad"), changed));
 
     const QMap<QString, QByteArray> before = DirectoryHashes(dir.path());
     InPlaceResult result;
@@ -681,9 +671,9 @@ void TestInPlace::mergeKilledAtEveryWrite()
     if (freedoom)
         QVERIFY(CopyFile(kFreedoom2, original));
     else
-        QVERIFY(WriteBytes(original, SmallMainWad()));
+        QVERIFY(WriteTestFile(original, SmallMainWad()));
     const QString source = dir.filePath("new.wad");
-    QVERIFY(WriteBytes(source, ChangesFor(ReadWad(original)).pwad));
+    QVERIFY(WriteTestFile(source, ChangesFor(ReadWad(original)).pwad));
     const QByteArray originalHash = Sha1(original);
     const Listing oldListing = ListingOf(ReadWad(original));
     QVERIFY(QDir(dir.path()).mkdir("game"));
@@ -733,9 +723,9 @@ void TestInPlace::restoreKilledAfterEachWrite()
         QCryptographicHash::hash(original, QCryptographicHash::Sha1).toHex();
     const Listing oldListing = ListingOf(*WadFile::fromBytes(original, nullptr));
     const QString source = dir.filePath("new.wad");
-    QVERIFY(WriteBytes(source, ChangesFor(*WadFile::fromBytes(original, nullptr)).pwad));
+    QVERIFY(WriteTestFile(source, ChangesFor(*WadFile::fromBytes(original, nullptr)).pwad));
     for (int n : {1, 2}) {
-        QVERIFY(WriteBytes(main, original));
+        QVERIFY(WriteTestFile(main, original));
         QVERIFY(MergeIntoMainWad(main, source).ok());
         QCOMPARE(RunChild(game, {"-restore"}, n).exitCode, kFaultExitStatus);
         QCOMPARE(ListingOf(ReadWad(main)), oldListing);

@@ -2,6 +2,7 @@
 // musics through both conversions, and small made files for the event
 // mapping, the time conversion and the refusals.
 
+#include "../common/TestFiles.h"
 #include "music/MidiFormat.h"
 #include "music/MusFormat.h"
 #include "music/MusicConversion.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 using namespace winzarv;
+using namespace winzarv::test;
 
 namespace {
 
@@ -79,18 +81,6 @@ Run RunProgram(const QString& program, const QStringList& args)
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
-}
-
-bool WriteFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QList<NoteEvent> NotesOf(const QByteArray& data)
@@ -179,7 +169,7 @@ void TestMusic::freedoomMusicsSurviveBothConversions()
 {
     QFETCH(QByteArray, midi);
     QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath("SONG.mid"), midi));
+    QVERIFY(WriteTestFile(dir.filePath("SONG.mid"), midi));
     QCOMPARE(RunProgram(MIDI2MUS_PATH, {dir.filePath("SONG.mid")}).exitCode, 0);
     QCOMPARE(
         RunProgram(MUS2MIDI_PATH, {dir.filePath("SONG.mus"), dir.filePath("BACK.mid")}).exitCode,
@@ -187,11 +177,11 @@ void TestMusic::freedoomMusicsSurviveBothConversions()
     QCOMPARE(
         RunProgram(MIDI2MUS_PATH, {dir.filePath("BACK.mid"), dir.filePath("BACK.mus")}).exitCode,
         0);
-    const QByteArray mus = ReadFile(dir.filePath("SONG.mus"));
+    const QByteArray mus = ReadTestFile(dir.filePath("SONG.mus"));
     QVERIFY(IsMusData(mus));
     const QList<NoteEvent> first = NotesOf(mus);
     QVERIFY(first.size() > 100);
-    CompareNotes(NotesOf(ReadFile(dir.filePath("BACK.mus"))), first);
+    CompareNotes(NotesOf(ReadTestFile(dir.filePath("BACK.mus"))), first);
     // And the notes of the MUS are those of the original, at its times.
     CompareNotes(first, NotesOf(midi));
 }
@@ -357,17 +347,17 @@ void TestMusic::refusedFilesLeaveNoOutput()
     QTemporaryDir dir;
     const QString in = dir.filePath(toMidi ? "IN.MUS" : "IN.MID");
     const QString out = dir.filePath(toMidi ? "OUT.MID" : "OUT.MUS");
-    QVERIFY(WriteFile(in, input));
+    QVERIFY(WriteTestFile(in, input));
     const QString program = toMidi ? MUS2MIDI_PATH : MIDI2MUS_PATH;
     for (bool existing : {false, true}) {
         if (existing)
-            QVERIFY(WriteFile(out, "older"));
+            QVERIFY(WriteTestFile(out, "older"));
         const Run run = RunProgram(program, {in, out});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(in), qPrintable(run.errors));
         if (existing)
-            QCOMPARE(ReadFile(out), QByteArray("older"));
+            QCOMPARE(ReadTestFile(out), QByteArray("older"));
         else
             QVERIFY(!QFile::exists(out));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), existing ? 2 : 1);
@@ -380,22 +370,24 @@ void TestMusic::defaultNameAndWarnings()
 {
     QTemporaryDir dir;
     const QString midi = dir.filePath("Theme.MID");
-    QVERIFY(WriteFile(midi, Midi(0, 70,
-                                 {"00 90 3C 40  00 B0 0C 00  00 D0 20  00 D0 21"
-                                  "10 80 3C 00  00 FF 2F 00"})));
+    QVERIFY(WriteTestFile(midi, Midi(0, 70,
+                                     {"00 90 3C 40  00 B0 0C 00  00 D0 20  00 D0 21"
+                                      "10 80 3C 00  00 FF 2F 00"})));
     const Run run = RunProgram(MIDI2MUS_PATH, {midi});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.errors.contains("MIDI controller 12 left out (once)"), qPrintable(run.errors));
     QVERIFY2(run.errors.contains("Channel pressure (aftertouch) left out (2 times)"),
              qPrintable(run.errors));
-    CompareNotes(NotesOf(ReadFile(dir.filePath("Theme.mus"))), {On(0, 0, 60, 64), Off(16, 0, 60)});
+    CompareNotes(NotesOf(ReadTestFile(dir.filePath("Theme.mus"))),
+                 {On(0, 0, 60, 64), Off(16, 0, 60)});
 
     // And the other way: a MUS controller that MIDI has no number for.
-    QVERIFY(WriteFile(dir.filePath("ODD.MUS"), Mus("40 0F 05  90 BC 7F 05  00 3C  60")));
+    QVERIFY(WriteTestFile(dir.filePath("ODD.MUS"), Mus("40 0F 05  90 BC 7F 05  00 3C  60")));
     const Run back = RunProgram(MUS2MIDI_PATH, {dir.filePath("ODD.MUS"), dir.filePath("ODD.MID")});
     QCOMPARE(back.exitCode, 0);
     QVERIFY2(back.errors.contains("MUS controller 15 left out (once)"), qPrintable(back.errors));
-    CompareNotes(NotesOf(ReadFile(dir.filePath("ODD.MID"))), {On(0, 0, 60, 127), Off(5, 0, 60)});
+    CompareNotes(NotesOf(ReadTestFile(dir.filePath("ODD.MID"))),
+                 {On(0, 0, 60, 127), Off(5, 0, 60)});
 
     QCOMPARE(RunProgram(MIDI2MUS_PATH, {}).exitCode, 1);
     QCOMPARE(RunProgram(MUS2MIDI_PATH, {dir.filePath("Theme.mus")}).exitCode, 1);

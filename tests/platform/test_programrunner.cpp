@@ -1,6 +1,7 @@
 // Starting programs from word lists: lookup order, working directory, and
 // the failures the launchers report.
 
+#include "../common/TestFiles.h"
 #include "platform/ProgramRunner.h"
 
 #include <QDir>
@@ -10,23 +11,14 @@
 #include <QTest>
 
 using namespace winzarv;
+using namespace winzarv::test;
 
 namespace {
 
 void script(const QString& path, const QByteArray& body)
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + body + "\n");
-    f.close();
-    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QVERIFY(WriteTestFile(path, "#!/bin/sh\n" + body + "\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 } // namespace
@@ -114,7 +106,7 @@ void TestProgramRunner::startTrackedRunsInWorkDir()
     QSignalSpy finished(process, &QProcess::finished);
     QVERIFY(finished.wait(10000));
     QCOMPARE(process->exitCode(), 3);
-    QCOMPARE(readAll(out), m_tmp.filePath("work").toUtf8() + "\na b;c");
+    QCOMPARE(ReadTestFile(out), m_tmp.filePath("work").toUtf8() + "\na b;c");
 }
 
 void TestProgramRunner::startDetachedRuns()
@@ -125,7 +117,7 @@ void TestProgramRunner::startDetachedRuns()
     const QString out = m_tmp.filePath("detached.out");
     QVERIFY2(runner.startDetached({"touchit", out}, m_tmp.filePath("work"), &error),
              qPrintable(error));
-    QTRY_COMPARE_WITH_TIMEOUT(readAll(out), m_tmp.filePath("work").toUtf8() + "\n", 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadTestFile(out), m_tmp.filePath("work").toUtf8() + "\n", 10000);
 }
 
 void TestProgramRunner::failuresAreReported()

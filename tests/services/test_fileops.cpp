@@ -1,5 +1,6 @@
 // File and path operations with Linux paths and DOS-style case-blind lookups.
 
+#include "../common/TestFiles.h"
 #include "platform/MessageService.h"
 #include "shared/services/FileOps.h"
 
@@ -10,21 +11,13 @@
 #include <unistd.h>
 
 using namespace winzarv;
+using namespace winzarv::test;
 
 namespace {
 
 void touch(const QString& path, const QByteArray& content = "x")
 {
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QVERIFY(WriteTestFile(path, content));
 }
 
 } // namespace
@@ -280,12 +273,12 @@ void TestFileOps::copyFileReplacing()
     touch(dir.filePath("TARGET.BMP"), "old");
     QString error;
     QVERIFY(CopyFileReplacing(dir.filePath("SRC.BMP"), dir.filePath("target.bmp"), &error));
-    QCOMPARE(readAll(dir.filePath("TARGET.BMP")), QByteArray("new content"));
+    QCOMPARE(ReadTestFile(dir.filePath("TARGET.BMP")), QByteArray("new content"));
     QVERIFY(!QFile::exists(dir.filePath("target.bmp")));
 
     // Onto itself: intact.
     QVERIFY(CopyFileReplacing(dir.filePath("src.bmp"), dir.filePath("SRC.BMP"), &error));
-    QCOMPARE(readAll(dir.filePath("src.bmp")), QByteArray("new content"));
+    QCOMPARE(ReadTestFile(dir.filePath("src.bmp")), QByteArray("new content"));
 
     QVERIFY(!CopyFileReplacing(dir.filePath("none.bmp"), dir.filePath("x.bmp"), &error));
     QVERIFY(error.contains("none.bmp"));

@@ -1,5 +1,6 @@
 // The settings file: private-profile rules on real files.
 
+#include "../common/TestFiles.h"
 #include "shared/services/Settings.h"
 
 #include <csignal>
@@ -11,23 +12,7 @@
 #include <unistd.h>
 
 using namespace winzarv;
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& content)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(content);
-}
-
-} // namespace
+using namespace winzarv::test;
 
 class TestSettings : public QObject
 {
@@ -63,7 +48,7 @@ void TestSettings::writeBeforeInitLeavesNoTrace()
     QCOMPARE(settings.GetIni("Settings", "Target"), QString());
     settings.WriteIni("Settings", "Target", "/tmp/late.wad");
     QCOMPARE(settings.GetIni("Settings", "Target"), QString("/tmp/late.wad"));
-    QCOMPARE(readAll(path), QByteArray("[Settings]\r\nTarget=/tmp/late.wad\r\n"));
+    QCOMPARE(ReadTestFile(path), QByteArray("[Settings]\r\nTarget=/tmp/late.wad\r\n"));
 
     settings.WriteIni("Settings", "Target", "");
     QCOMPARE(settings.GetIni("Settings", "Target"), QString());
@@ -86,7 +71,7 @@ void TestSettings::longValueComesBackCut()
     const QString value = QString(250, 'a') + QString(50, 'b');
     settings.WriteIni("Directory", "Data", value);
     QCOMPARE(settings.GetIni("Directory", "Data"), value.left(254));
-    QVERIFY(readAll(iniPath("long.ini")).contains(value.toLatin1()));
+    QVERIFY(ReadTestFile(iniPath("long.ini")).contains(value.toLatin1()));
 }
 
 void TestSettings::handEditedFileIsRead_data()
@@ -113,7 +98,7 @@ void TestSettings::handEditedFileIsRead()
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
     const QString path = iniPath("hand.ini");
-    writeAll(path, content);
+    QVERIFY(WriteTestFile(path, content));
     Settings settings(path);
     settings.InitSettingsFile();
     QCOMPARE(settings.GetIni("Extern", "Editor"), expected);
@@ -122,34 +107,34 @@ void TestSettings::handEditedFileIsRead()
 void TestSettings::writeKeepsEveryOtherLine()
 {
     const QString path = iniPath("keep.ini");
-    writeAll(path, "; my settings\n"
-                   "[Directory]\n"
-                   "DOOM = /games/doom\n"
-                   "; the data\n"
-                   "Data=/old\n"
-                   "\n"
-                   "[Extern]\r\n"
-                   "Editor=eureka %WAD%\n"
-                   "weird line without equals\n"
-                   "\n");
+    QVERIFY(WriteTestFile(path, "; my settings\n"
+                                "[Directory]\n"
+                                "DOOM = /games/doom\n"
+                                "; the data\n"
+                                "Data=/old\n"
+                                "\n"
+                                "[Extern]\r\n"
+                                "Editor=eureka %WAD%\n"
+                                "weird line without equals\n"
+                                "\n"));
     Settings settings(path);
     settings.InitSettingsFile();
     settings.WriteIni("directory", "data", "/new");
     settings.WriteIni("Directory", "Wads", "/wads");
     settings.WriteIni("Transparent", "Red", "0");
-    QCOMPARE(readAll(path), QByteArray("; my settings\r\n"
-                                       "[Directory]\r\n"
-                                       "DOOM = /games/doom\r\n"
-                                       "; the data\r\n"
-                                       "Data=/new\r\n"
-                                       "Wads=/wads\r\n"
-                                       "\r\n"
-                                       "[Extern]\r\n"
-                                       "Editor=eureka %WAD%\r\n"
-                                       "weird line without equals\r\n"
-                                       "\r\n"
-                                       "[Transparent]\r\n"
-                                       "Red=0\r\n"));
+    QCOMPARE(ReadTestFile(path), QByteArray("; my settings\r\n"
+                                            "[Directory]\r\n"
+                                            "DOOM = /games/doom\r\n"
+                                            "; the data\r\n"
+                                            "Data=/new\r\n"
+                                            "Wads=/wads\r\n"
+                                            "\r\n"
+                                            "[Extern]\r\n"
+                                            "Editor=eureka %WAD%\r\n"
+                                            "weird line without equals\r\n"
+                                            "\r\n"
+                                            "[Transparent]\r\n"
+                                            "Red=0\r\n"));
     QCOMPARE(settings.GetIni("DIRECTORY", "doom"), QString("/games/doom"));
 }
 
@@ -157,13 +142,13 @@ void TestSettings::writeThroughLinkKeepsLink()
 {
     const QString real = iniPath("real.ini");
     const QString link = iniPath("link.ini");
-    writeAll(real, "[Settings]\nWarned=no\n");
+    QVERIFY(WriteTestFile(real, "[Settings]\nWarned=no\n"));
     QVERIFY(QFile::link(real, link));
     Settings settings(link);
     settings.InitSettingsFile();
     settings.WriteIni("Settings", "Warned", "ok");
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readAll(real), QByteArray("[Settings]\r\nWarned=ok\r\n"));
+    QCOMPARE(ReadTestFile(real), QByteArray("[Settings]\r\nWarned=ok\r\n"));
 }
 
 void TestSettings::lineBreakInValueIsRefused()
@@ -189,7 +174,7 @@ void TestSettings::failedWriteKeepsOldFile()
     const QString dir = iniPath("locked");
     QVERIFY(QDir().mkpath(dir));
     const QString path = dir + "/winzarv.ini";
-    writeAll(path, old);
+    QVERIFY(WriteTestFile(path, old));
     Settings settings(path);
     settings.InitSettingsFile();
 
@@ -206,7 +191,7 @@ void TestSettings::failedWriteKeepsOldFile()
         std::signal(SIGXFSZ, previous);
     }
     QVERIFY(!settings.lastWriteError().isEmpty());
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(ReadTestFile(path), old);
     QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"winzarv.ini"});
 
     if (geteuid() == 0)
@@ -215,7 +200,7 @@ void TestSettings::failedWriteKeepsOldFile()
     settings.WriteIni("Directory", "Data", "/other");
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!settings.lastWriteError().isEmpty());
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(ReadTestFile(path), old);
 }
 
 QTEST_GUILESS_MAIN(TestSettings)

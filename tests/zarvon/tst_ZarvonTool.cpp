@@ -3,6 +3,7 @@
 // hand-written inputs, checking and extracting broken WADs, listings, and
 // the game's old textures and patches.
 
+#include "../common/TestFiles.h"
 #include "wad/ByteOrder.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
@@ -23,6 +24,7 @@
 #include <sndfile.h>
 
 using namespace winzarv;
+using namespace winzarv::test;
 
 namespace {
 
@@ -57,13 +59,6 @@ DoomPicture Square(int side, int firstIndex)
             picture.pixels[i] = static_cast<char>(firstIndex + i);
     }
     return picture;
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 bool WriteSound(const QString& path, int format, int rate, int channels, const QByteArray& samples)
@@ -175,7 +170,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         game_ = work_.filePath(QStringLiteral("game"));
-        QVERIFY(WriteFile(game_ + QStringLiteral("/doom2.wad"), MainWad()));
+        QVERIFY(WriteTestFile(game_ + QStringLiteral("/doom2.wad"), MainWad()));
     }
 
     void commandLineErrors_data()
@@ -228,7 +223,7 @@ private Q_SLOTS:
         WadWriter plain;
         plain.add(QStringLiteral("LUMP"), QByteArray("data"));
         const QByteArray plainBytes = plain.toBytes();
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("plain.wad")), plainBytes));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("plain.wad")), plainBytes));
         const QStringList before =
             QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const ZarvonRun run = RunZarvon(dir.path(), arguments);
@@ -287,30 +282,31 @@ private Q_SLOTS:
         // as one argument.
         const QString data = work_.filePath(QStringLiteral("my data"));
         const Palette palette = TestPalette();
-        QVERIFY(WriteFile(data + QStringLiteral("/wadinfo.txt"),
-                          "# hand-written\r\n"
-                          "[LEVELS]\r\nmap01\r\n"
-                          "[LUMPS]\nmylump = notes\n"
-                          "[SOUNDS]\ndswav\ndsau\ndsvoc\ndpbeep\nd_tune\n"
-                          "[TEXTURE1]\nTEXTURE1.TXT\n"
-                          "[GRAPHICS]\ntitlepic  -5  12 = title ; the title\n"
-                          "[SPRITES]\ntrooa1 10 20\ntrooa2 10 20 *\n"
-                          "[FLATS]\nfloor1\n"));
-        QVERIFY(WriteFile(data + QStringLiteral("/levels/MAP01.WAD"),
-                          MapWad(QStringLiteral("MAP07"), true)));
-        QVERIFY(WriteFile(data + QStringLiteral("/lumps/NOTES.LMP"), "free text"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
+                              "# hand-written\r\n"
+                              "[LEVELS]\r\nmap01\r\n"
+                              "[LUMPS]\nmylump = notes\n"
+                              "[SOUNDS]\ndswav\ndsau\ndsvoc\ndpbeep\nd_tune\n"
+                              "[TEXTURE1]\nTEXTURE1.TXT\n"
+                              "[GRAPHICS]\ntitlepic  -5  12 = title ; the title\n"
+                              "[SPRITES]\ntrooa1 10 20\ntrooa2 10 20 *\n"
+                              "[FLATS]\nfloor1\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/levels/MAP01.WAD"),
+                              MapWad(QStringLiteral("MAP07"), true)));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/lumps/NOTES.LMP"), "free text"));
         QVERIFY(WriteSound(data + QStringLiteral("/sounds/DSWAV.WAV"),
                            SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2, Samples(500, 3)));
         QVERIFY(WriteSound(data + QStringLiteral("/sounds/dsau.au"),
                            SF_FORMAT_AU | SF_FORMAT_PCM_S8, 11025, 1, Samples(300, 5)));
         QVERIFY(WriteSound(data + QStringLiteral("/sounds/DSVOC.VOC"),
                            SF_FORMAT_VOC | SF_FORMAT_PCM_U8, 8000, 1, Samples(200, 7)));
-        QVERIFY(WriteFile(data + QStringLiteral("/sounds/DPBEEP.TXT"), "# beep\n0\n40\n41\n0\n"));
+        QVERIFY(
+            WriteTestFile(data + QStringLiteral("/sounds/DPBEEP.TXT"), "# beep\n0\n40\n41\n0\n"));
         const QByteArray mus = QByteArray("MUS\x1a\x02\x00\x10\x00", 8) + QByteArray(8, '\0') +
                                QByteArray("\x60\x00", 2);
-        QVERIFY(WriteFile(data + QStringLiteral("/sounds/D_TUNE.MUS"), mus));
-        QVERIFY(WriteFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
-                          "NEWWALL\t64\t64\r\n*\tNEWPATCH\t0\t0\r\n*\tWALL1\t32\t0\r\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/sounds/D_TUNE.MUS"), mus));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
+                              "NEWWALL\t64\t64\r\n*\tNEWPATCH\t0\t0\r\n*\tWALL1\t32\t0\r\n"));
         QString error;
         // Pictures in the three formats, in files named in any case.
         const DoomPicture title = Square(9, 20);
@@ -418,13 +414,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("data"));
-        QVERIFY(WriteFile(data + QStringLiteral("/wadinfo.txt"), directive));
-        QVERIFY(WriteFile(data + QStringLiteral("/lumps/LUMPA.LMP"), "a"));
-        QVERIFY(WriteFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
-                          "BROKEN 64 64\n* NOPATCH 0 0\n"));
-        QVERIFY(WriteFile(data + QStringLiteral("/graphics/JUNK.BMP"), "BM not a picture"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"), directive));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/lumps/LUMPA.LMP"), "a"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
+                              "BROKEN 64 64\n* NOPATCH 0 0\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/graphics/JUNK.BMP"), "BM not a picture"));
         const QString target = dir.filePath(QStringLiteral("OLD.WAD"));
-        QVERIFY(WriteFile(target, "the user's old WAD"));
+        QVERIFY(WriteTestFile(target, "the user's old WAD"));
         const ZarvonRun run = RunZarvon(
             dir.path(), globals(data) + QStringList{QStringLiteral("-make"),
                                                     data + QStringLiteral("/wadinfo.txt"), target});
@@ -444,13 +440,13 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("data"));
-        QVERIFY(
-            WriteFile(data + QStringLiteral("/wadinfo.txt"), "[FLATS]\nODDFLAT\n[LEVELS]\nE1M1\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
+                              "[FLATS]\nODDFLAT\n[LEVELS]\nE1M1\n"));
         QVERIFY(QDir().mkpath(data + QStringLiteral("/flats")));
         QVERIFY(QImage(64, 32, QImage::Format_RGB32)
                     .save(data + QStringLiteral("/flats/ODDFLAT.BMP"), "BMP"));
-        QVERIFY(WriteFile(data + QStringLiteral("/levels/E1M1.WAD"),
-                          MapWad(QStringLiteral("E1M1"), false)));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/levels/E1M1.WAD"),
+                              MapWad(QStringLiteral("E1M1"), false)));
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         const ZarvonRun run = RunZarvon(
             dir.path(), globals(data) + QStringList{QStringLiteral("-make"),
@@ -524,7 +520,7 @@ private Q_SLOTS:
                        bytes.size() + 5); // DSPISTOL's offset
 
         QTemporaryDir dir;
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("BROKEN.WAD")), bytes));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("BROKEN.WAD")), bytes));
         const ZarvonRun check =
             RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-check"),
                                                                     QStringLiteral("broken.wad")});
@@ -629,7 +625,7 @@ private Q_SLOTS:
         bytes.insert(directory, QByteArray(7, 'z'));
         WriteU32At(bytes, 8, static_cast<uint32_t>(directory + 7));
         QTemporaryDir dir;
-        QVERIFY(WriteFile(dir.filePath(QStringLiteral("SPACE.WAD")), bytes));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("SPACE.WAD")), bytes));
         const ZarvonRun list =
             RunZarvon(dir.path(), {QStringLiteral("-wadir"), QStringLiteral("space.wad")});
         QCOMPARE(list.exitCode, 0);

@@ -1,0 +1,30 @@
+#pragma once
+// Files the tests set up and read back. Header only: a test includes it by
+// its relative path.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+
+namespace winzarv::test {
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray ReadTestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes the bytes, making the directories on the way; false when the file
+// could not be written whole.
+inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace winzarv::test
