@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <sys/stat.h>
 
 namespace winzarv {
@@ -42,31 +43,36 @@ bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error
         *error = QStringLiteral("cannot write %1: %2").arg(path, why);
         return false;
     };
-    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.zarvon-XXXXXX"));
-    if (!file.open())
+    // A named temporary file of its own: QSaveFile and QTemporaryFile start
+    // from an unnamed one (O_TMPFILE), which on ext4 costs more than all the
+    // rest of an extraction of an IWAD.
+    const QString temporary = QStringLiteral("%1/.zarvon-%2-%3.tmp")
+                                  .arg(QFileInfo(path).absolutePath())
+                                  .arg(QCoreApplication::applicationPid())
+                                  .arg(QRandomGenerator::global()->generate64(), 0, 16);
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    // Written whole or not at all: flush() fails on a short write, and the
-    // size is checked as well.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size())
-        return fail(file.errorString());
-    // A temporary file is private; the entry file gets the permissions of the
-    // file it replaces, or those a new file gets.
-    struct stat old;
+    auto failRemoving = [&](const QString& why) {
+        file.close();
+        QFile::remove(temporary);
+        return fail(why);
+    };
+    // Unbuffered: a short write (full disk, file-size limit) shows in the count.
+    if (file.write(bytes) != bytes.size())
+        return failRemoving(file.errorString());
+    // The entry file gets the permissions of the file it replaces, or those a
+    // new file gets (the temporary file already has the latter).
     const QByteArray target = QFile::encodeName(path);
-    mode_t mode = 0;
-    if (stat(target.constData(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (fchmod(file.handle(), mode) != 0)
-        return fail(QString::fromLocal8Bit(strerror(errno)));
+    struct stat old;
+    if (stat(target.constData(), &old) == 0 && fchmod(file.handle(), old.st_mode & 07777) != 0)
+        return failRemoving(QString::fromLocal8Bit(strerror(errno)));
     file.close();
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), target.constData()) != 0)
-        return fail(QString::fromLocal8Bit(strerror(errno)));
-    file.setAutoRemove(false);
+    if (std::rename(QFile::encodeName(temporary).constData(), target.constData()) != 0) {
+        const QString why = QString::fromLocal8Bit(strerror(errno));
+        QFile::remove(temporary);
+        return fail(why);
+    }
     return true;
 }
 
