@@ -1,6 +1,5 @@
 #include "zarvon/Checker.h"
 
-#include "shared/services/FileOps.h"
 #include "wad/Picture.h"
 #include "wad/Sound.h"
 #include "wad/TextureLump.h"
@@ -229,11 +228,9 @@ CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
 bool RunCheck(const ZarvonContext& context, const QString& path)
 {
     Report& report = context.report();
-    const QString found = ExistingPath(path);
-    if (found.isEmpty() || !QFileInfo(found).isFile()) {
-        report.error(QStringLiteral("%1: no such WAD file").arg(path));
+    const QString found = ExistingWadFile(report, path);
+    if (found.isEmpty())
         return false;
-    }
     QString error;
     const std::optional<WadFile> wad = WadFile::fromFile(found, &error);
     if (!wad) {

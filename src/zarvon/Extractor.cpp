@@ -420,11 +420,9 @@ QByteArray Extraction::directiveText(const QString& sourceName) const
 bool ExtractWad(const ZarvonContext& context, const QString& source)
 {
     Report& report = context.report();
-    const QString path = ExistingPath(source);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        report.error(QStringLiteral("%1: no such WAD file").arg(source));
+    const QString path = ExistingWadFile(report, source);
+    if (path.isEmpty())
         return false;
-    }
     const QString dataDir = ExistingPath(context.options().dataDir);
     if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
         report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));

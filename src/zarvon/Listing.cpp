@@ -1,6 +1,5 @@
 #include "zarvon/Listing.h"
 
-#include "shared/services/FileOps.h"
 #include "wad/WadLayout.h"
 
 #include <algorithm>
@@ -13,11 +12,9 @@ namespace {
 
 std::optional<WadFile> OpenWad(const ZarvonContext& context, const QString& path, QString* found)
 {
-    *found = ExistingPath(path);
-    if (found->isEmpty() || !QFileInfo(*found).isFile()) {
-        context.report().error(QStringLiteral("%1: no such WAD file").arg(path));
+    *found = ExistingWadFile(context.report(), path);
+    if (found->isEmpty())
         return std::nullopt;
-    }
     QString error;
     std::optional<WadFile> wad = WadFile::fromFile(*found, &error);
     if (!wad)

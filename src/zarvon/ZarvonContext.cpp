@@ -18,6 +18,16 @@ QString FindMainWad(const QString& doomDir)
     return QString();
 }
 
+QString ExistingWadFile(Report& report, const QString& path)
+{
+    const QString found = ExistingPath(path);
+    if (found.isEmpty() || !QFileInfo(found).isFile()) {
+        report.error(QStringLiteral("%1: no such WAD file").arg(path));
+        return QString();
+    }
+    return found;
+}
+
 QString ZarvonContext::sectionDir(const QString& section) const
 {
     return PathForWrite(QDir(options_.dataDir).filePath(section));

@@ -17,6 +17,10 @@ namespace winzarv {
 // directory (without regard to case); empty when there is none.
 QString FindMainWad(const QString& doomDir);
 
+// The existing WAD file a command line names, looked up without regard to
+// case; empty, with "PATH: no such WAD file" reported, when there is none.
+QString ExistingWadFile(Report& report, const QString& path);
+
 class ZarvonContext
 {
 public:

@@ -1,7 +1,6 @@
 #include "zarvon/ZarvonTool.h"
 
 #include "inplace/InPlaceOperations.h"
-#include "shared/services/FileOps.h"
 #include "zarvon/Builder.h"
 #include "zarvon/Checker.h"
 #include "zarvon/Extractor.h"
@@ -11,7 +10,6 @@
 
 #include <cstdio>
 #include <QDir>
-#include <QFileInfo>
 
 namespace winzarv {
 
@@ -28,30 +26,18 @@ bool ReportInPlace(Report& report, const InPlaceResult& result)
     return result.ok();
 }
 
-// An existing file named on the command line, looked up without regard to
-// case; empty (and an error reported) when there is none.
-QString ExistingWad(Report& report, const QString& path)
-{
-    const QString found = ExistingPath(path);
-    if (found.isEmpty() || !QFileInfo(found).isFile()) {
-        report.error(QStringLiteral("%1: no such WAD file").arg(path));
-        return QString();
-    }
-    return found;
-}
-
 bool RunInPlace(const ZarvonContext& context)
 {
     Report& report = context.report();
     const QStringList& args = context.options().arguments;
     const ZarvonOperation operation = context.options().operation;
     if (operation == ZarvonOperation::Join) {
-        const QString target = ExistingWad(report, args.at(0));
-        const QString source = target.isEmpty() ? QString() : ExistingWad(report, args.at(1));
+        const QString target = ExistingWadFile(report, args.at(0));
+        const QString source = target.isEmpty() ? QString() : ExistingWadFile(report, args.at(1));
         return !source.isEmpty() && ReportInPlace(report, JoinWads(target, source));
     }
     if (operation == ZarvonOperation::Restore && !args.isEmpty()) {
-        const QString wad = ExistingWad(report, args.at(0));
+        const QString wad = ExistingWadFile(report, args.at(0));
         return !wad.isEmpty() && ReportInPlace(report, RestoreWad(wad));
     }
     const QString main = context.mainWadPath();
@@ -61,7 +47,7 @@ bool RunInPlace(const ZarvonContext& context)
     }
     if (operation == ZarvonOperation::Restore)
         return ReportInPlace(report, RestoreWad(main));
-    const QString source = ExistingWad(report, args.at(0));
+    const QString source = ExistingWadFile(report, args.at(0));
     if (source.isEmpty())
         return false;
     if (operation == ZarvonOperation::Merge)
