@@ -557,10 +557,33 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
     script.expect({QStringLiteral("-box-save-texture"), Cancel});
     Trigger(&window, "M_Edit(3)");
     Finish(script, "texture");
+
+    // The largest pictures of the game in the same windows, for the review.
+    script.expect(
+        {QStringLiteral("-editor-sprites-large"), Press("Exit"), [](QWidget* w) {
+             SelectRow(w, "SprtLst", {QStringLiteral("SPIDA1D1"), QStringLiteral("CYBRA1")}, false);
+         }});
+    Trigger(&window, "M_Edit(5)");
+    script.expect({QStringLiteral("-editor-graphics-large"), Press("Exit"), [](QWidget* w) {
+                       SelectRow(w, "GrphLst", {QStringLiteral("TITLEPIC")}, false);
+                   }});
+    Trigger(&window, "M_Edit(4)");
+    script.expect(
+        {QStringLiteral("-editor-texture-wide"), Press("Exit"),
+         [](QWidget* w) {
+             SelectRow(w, "TexuNew", {QStringLiteral("SKY1 "), QStringLiteral("SKY3 ")}, true);
+         },
+         [](QWidget* w) {
+             auto* busy = w->findChild<QWidget*>(QStringLiteral("TexRedrawing"));
+             return busy && !busy->isVisible();
+         }});
+    script.expect({QStringLiteral("-box-save-texture-wide"), Cancel});
+    Trigger(&window, "M_Edit(3)");
+    Finish(script, "large pictures");
     window.close();
 }
 
-// Help without its file beside the program.
+// No game directory, and help without its file beside the program.
 void WithoutHelpFile(const QString& root, Camera& camera)
 {
     Session session(root, root);
@@ -571,6 +594,8 @@ void WithoutHelpFile(const QString& root, Camera& camera)
              QStringLiteral("ok"));
     window.startUp();
     window.show();
+    Wait(600);
+    camera.shoot(&window, QStringLiteral("-main-no-game"));
     script.expect({QStringLiteral("-box-help-not-found"), Ok});
     Trigger(&window, "M_help");
     Finish(script, "help not found");
