@@ -382,7 +382,7 @@ void WinZarv::ShowAbout()
 void WinZarv::ShowHelp()
 {
     const QString path =
-        ProgramPaths::dataFile(m_services.programDirectory, QStringLiteral("winzarv-help.html"));
+        ProgramPaths::dataFile(m_services.programDirectory, QStringLiteral("winzarv.hlp"));
     if (!FileExists(path)) {
         m_services.messages.error(
             QStringLiteral("winzarv.hlp not found in the directory of winzarv.exe!"));

@@ -544,7 +544,7 @@ void TestWinZarvCommands::help()
              QStringList{"Error: winzarv.hlp not found in the directory of winzarv.exe!"});
     QVERIFY(f.help.shown.isEmpty());
 
-    const QString helpFile = f.path(QStringLiteral("bin/winzarv-help.html"));
+    const QString helpFile = f.path(QStringLiteral("bin/winzarv.hlp"));
     writeFile(helpFile, "<html><body>Help</body></html>");
     f.trigger(QStringLiteral("M_help"));
     QCOMPARE(f.help.shown, QStringList{helpFile});
