@@ -500,11 +500,9 @@ bool Build::run()
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
 {
     Report& report = context.report();
-    const QString dataDir = ExistingPath(context.options().dataDir);
-    if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
-        report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
+    const QString dataDir = context.existingDataDir();
+    if (dataDir.isEmpty())
         return false;
-    }
     const QString directivePath = ExistingPath(wadinfo);
     if (directivePath.isEmpty()) {
         report.error(QStringLiteral("%1: no such directive file").arg(wadinfo));

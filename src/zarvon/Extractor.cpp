@@ -423,11 +423,9 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     const QString path = ExistingWadFile(report, source);
     if (path.isEmpty())
         return false;
-    const QString dataDir = ExistingPath(context.options().dataDir);
-    if (dataDir.isEmpty() || !QFileInfo(dataDir).isDir()) {
-        report.error(QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
+    const QString dataDir = context.existingDataDir();
+    if (dataDir.isEmpty())
         return false;
-    }
     QString error;
     const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
     if (!wad) {

@@ -9,29 +9,17 @@
 #include "zarvon/Extractor.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace winzarv {
 
 namespace {
-
-bool DataDirExists(const ZarvonContext& context)
-{
-    const QString dir = ExistingPath(context.options().dataDir);
-    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
-        context.report().error(
-            QStringLiteral("%1: no such data directory").arg(context.options().dataDir));
-        return false;
-    }
-    return true;
-}
 
 // The main WAD and its PNAMES, which the old game's textures and patches
 // come from; null, reported, when the data directory, the WAD or a usable
 // PNAMES is missing.
 const WadFile* MainWithPatchNames(const ZarvonContext& context, QStringList* pnames)
 {
-    if (!DataDirExists(context))
+    if (context.existingDataDir().isEmpty())
         return nullptr;
     const WadFile* main = context.mainWad(true);
     if (!main)

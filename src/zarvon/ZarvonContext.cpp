@@ -28,6 +28,16 @@ QString ExistingWadFile(Report& report, const QString& path)
     return found;
 }
 
+QString ZarvonContext::existingDataDir() const
+{
+    const QString dir = ExistingPath(options_.dataDir);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir()) {
+        report_.error(QStringLiteral("%1: no such data directory").arg(options_.dataDir));
+        return QString();
+    }
+    return dir;
+}
+
 QString ZarvonContext::sectionDir(const QString& section) const
 {
     return PathForWrite(QDir(options_.dataDir).filePath(section));

@@ -31,6 +31,9 @@ public:
     const ZarvonOptions& options() const { return options_; }
     Report& report() const { return report_; }
 
+    // The data directory as it exists (any case); empty, with "DIR: no such
+    // data directory" reported, when there is none.
+    QString existingDataDir() const;
     // DATA/section, as it exists (any case) or as it will be created.
     QString sectionDir(const QString& section) const;
     // The existing file DATA/section/base + one of the extensions, tried in
