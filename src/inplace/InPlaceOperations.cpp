@@ -20,17 +20,26 @@ struct LoadedWad
     WadFile wad;
 };
 
-// Reads a WAD whole. The one whose data is copied must have every entry
-// inside the file; the one that is changed keeps broken entries as they are.
-bool LoadWad(const QString& path, bool dataCopied, LoadedWad* loaded, InPlaceResult* result)
+// The bytes of a file; false, with the reason in result->errors, when it
+// cannot be opened.
+bool ReadBytes(const QString& path, QByteArray* bytes, InPlaceResult* result)
 {
-    loaded->path = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result->errors << QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
-    loaded->bytes = file.readAll();
+    *bytes = file.readAll();
+    return true;
+}
+
+// Reads a WAD whole. The one whose data is copied must have every entry
+// inside the file; the one that is changed keeps broken entries as they are.
+bool LoadWad(const QString& path, bool dataCopied, LoadedWad* loaded, InPlaceResult* result)
+{
+    loaded->path = path;
+    if (!ReadBytes(path, &loaded->bytes, result))
+        return false;
     QString error;
     std::optional<WadFile> wad = WadFile::fromBytes(loaded->bytes, &error);
     if (!wad) {
@@ -165,13 +174,9 @@ InPlaceResult CompleteSpritesAndFlats(const QString& pwad, const QString& mainWa
 InPlaceResult RestoreWad(const QString& wad)
 {
     InPlaceResult result;
-    QFile file(wad);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.errors << QStringLiteral("Cannot open %1: %2").arg(wad, file.errorString());
+    QByteArray bytes;
+    if (!ReadBytes(wad, &bytes, &result))
         return result;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
     QString error;
     if (!ParseWadHeader(bytes, &error)) {
         result.errors << QStringLiteral("%1: %2").arg(wad, error);
