@@ -21,7 +21,8 @@ struct LoadedWad
 };
 
 // The bytes of a file; false, with the reason in result->errors, when it
-// cannot be opened.
+// cannot be read whole: a change planned on a part of the WAD, or a restore
+// cut back by one, would damage it.
 bool ReadBytes(const QString& path, QByteArray* bytes, InPlaceResult* result)
 {
     QFile file(path);
@@ -30,6 +31,10 @@ bool ReadBytes(const QString& path, QByteArray* bytes, InPlaceResult* result)
         return false;
     }
     *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result->errors << QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
     return true;
 }
 
