@@ -6,6 +6,20 @@
 
 namespace winzarv {
 
+namespace {
+
+// A name folded code point by code point, as QString's comparison without
+// regard to case folds it.
+QString FoldedName(const QString& name)
+{
+    QList<uint> points = name.toUcs4();
+    for (uint& point : points)
+        point = QChar::toCaseFolded(point);
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+} // namespace
+
 QString FindMainWad(const QString& doomDir)
 {
     if (doomDir.isEmpty())
@@ -50,11 +64,36 @@ QString ZarvonContext::findEntryFile(const QString& section, const QString& base
     if (dir.isEmpty())
         return QString();
     for (const QString& extension : extensions) {
-        const QString found = ExistingPath(QDir(dir).filePath(base + extension));
+        const QString found = existingIn(dir, base + extension);
         if (!found.isEmpty() && QFileInfo(found).isFile())
             return found;
     }
     return QString();
+}
+
+QString ZarvonContext::existingIn(const QString& dir, const QString& name) const
+{
+    const QString exact = QDir(dir).filePath(name);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
+        name == QLatin1String(".."))
+        return ExistingPath(exact);
+    const QFileInfo info(exact);
+    if (info.exists() || info.isSymLink())
+        return exact;
+    auto listing = listings_.find(dir);
+    if (listing == listings_.end()) {
+        QHash<QString, QString> names;
+        const QStringList entries = QDir(dir).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& entry : entries) {
+            const QString key = FoldedName(entry);
+            if (!names.contains(key))
+                names.insert(key, entry);
+        }
+        listing = listings_.insert(dir, names);
+    }
+    const QString match = listing->value(FoldedName(name));
+    return match.isEmpty() ? QString() : QDir(dir).filePath(match);
 }
 
 const WadFile* ZarvonContext::mainWad(bool required) const

@@ -8,6 +8,7 @@
 #include "zarvon/ZarvonOptions.h"
 
 #include <optional>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -51,8 +52,17 @@ public:
     std::optional<Palette> paletteFromBytes(const std::optional<QByteArray>& playpal) const;
 
 private:
+    // dir/name as ExistingPath finds it, for a name without a "/" in a
+    // directory that exists; each directory is listed once per run, since a
+    // build looks up thousands of entries and a name in another case, or a
+    // missed extension, would otherwise list the whole directory each time.
+    QString existingIn(const QString& dir, const QString& name) const;
+
     const ZarvonOptions& options_;
     Report& report_;
+    // Per directory: each name under its case-folded form (the first in name
+    // order where names differ only in case, as ExistingPath picks).
+    mutable QHash<QString, QHash<QString, QString>> listings_;
     mutable bool mainLoaded_ = false;
     mutable std::optional<WadFile> main_;
     mutable QString mainError_;
