@@ -12,10 +12,11 @@ namespace {
 // regard to case folds it.
 QString FoldedName(const QString& name)
 {
-    QList<uint> points = name.toUcs4();
-    for (uint& point : points)
-        point = QChar::toCaseFolded(point);
-    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+    QString folded;
+    folded.reserve(name.size());
+    for (const uint point : name.toUcs4())
+        folded += QChar::fromUcs4(QChar::toCaseFolded(char32_t(point)));
+    return folded;
 }
 
 } // namespace
