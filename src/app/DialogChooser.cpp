@@ -1,9 +1,9 @@
 #include "app/DialogChooser.h"
 
-#include "app/FileListBox.h"
 #include "app/GetDir.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/FileOps.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 #include "app/GetDir.h"
 
-#include "app/DirListBox.h"
-#include "app/DriveListBox.h"
-#include "app/FileListBox.h"
 #include "app/Twips.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/FileOps.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/DriveListBox.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QCheckBox>
 #include <QDir>

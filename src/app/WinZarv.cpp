@@ -1,13 +1,11 @@
 #include "app/WinZarv.h"
 
-#include "app/FileListBox.h"
 #include "app/Twips.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/Services.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
@@ -66,11 +64,6 @@ bool WinZarv::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == Sleep0 && event->type() == QEvent::MouseButtonRelease) {
         ShowAuthor();
-        return true;
-    }
-    if (watched == ZvnSWad && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        ZvnSWadDelete();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -1,13 +1,13 @@
 // Building the main window: its controls at their places and its menu bar.
 
-#include "app/DirListBox.h"
-#include "app/DriveListBox.h"
-#include "app/FileListBox.h"
 #include "app/Panel3D.h"
 #include "app/PathLabel.h"
 #include "app/Twips.h"
 #include "app/WinZarv.h"
 #include "platform/ui/CaptionLabel.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/DriveListBox.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -378,6 +378,7 @@ void WinZarv::connectControls()
     // A click, or a move of the selection with the keyboard.
     connect(ZvnSWad, &QListWidget::itemClicked, this, [this] { ZvnSWadClick(); });
     connect(ZvnSWad, &QListWidget::itemSelectionChanged, this, [this] { ZvnSWadClick(); });
+    connect(ZvnSWad, &FileListBox::deletePressed, this, &WinZarv::ZvnSWadDelete);
     connect(LockDoom, &QCheckBox::clicked, this, &WinZarv::LockDoomClick);
     connect(LockData, &QCheckBox::clicked, this, &WinZarv::LockDataClick);
     for (int i = 0; i < 3; ++i)
@@ -385,8 +386,7 @@ void WinZarv::connectControls()
     connect(CmdColDf, &QPushButton::clicked, this, &WinZarv::CmdColDfClick);
     connect(ZarvonTime, &QTimer::timeout, this, &WinZarv::ZarvonTimeTick);
     for (QObject* watched : {static_cast<QObject*>(ZvnDoom), static_cast<QObject*>(ZvnData),
-                             static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0),
-                             static_cast<QObject*>(ZvnSWad)})
+                             static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0)})
         watched->installEventFilter(this);
 }
 

@@ -1,9 +1,6 @@
 // Start-up, the state the window keeps, and shut-down.
 
 #include "app/AboutInfo.h"
-#include "app/DirListBox.h"
-#include "app/DriveListBox.h"
-#include "app/FileListBox.h"
 #include "app/Panel3D.h"
 #include "app/WinZarv.h"
 #include "platform/MessageService.h"
@@ -11,6 +8,9 @@
 #include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/DriveListBox.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QAction>
 #include <QCheckBox>

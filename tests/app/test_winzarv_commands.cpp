@@ -2,10 +2,10 @@
 // and Options menus, the locks, the Files menu and path labels, the Edit
 // menu, and the Help menu.
 
-#include "app/FileListBox.h"
 #include "app/Panel3D.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
+#include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
 
 #include <QLabel>

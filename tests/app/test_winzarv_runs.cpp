@@ -1,8 +1,8 @@
 // Tool runs from the main window: the command text and the arguments the
 // stand-in tool receives, refusals, one run at a time, and the report scan.
 
-#include "app/FileListBox.h"
 #include "platform/ui/CaptionLabel.h"
+#include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
 
 #include <QLabel>

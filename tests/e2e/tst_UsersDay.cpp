@@ -6,11 +6,11 @@
 // text editor that shows the tool's output ("xdg-open %FILE%" by default), is
 // a recording script found first on PATH.
 
-#include "app/DirListBox.h"
-#include "app/FileListBox.h"
 #include "app/Panel3D.h"
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/EdtTextu.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/FileListBox.h"
 #include "wad/WadFile.h"
 #include "WindowFixture.h"
 

@@ -8,7 +8,9 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
-#include "editors/section/ImportLists.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/DriveListBox.h"
+#include "shared/ui/FileListBox.h"
 #include "shared/ui/IdentBox.h"
 
 #include <QCheckBox>
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void graphicsIdentifyAndNew();
     void graphicsImportOnRepeatRow();
     void graphicsExport();
+    void graphicsOutsideLists();
 };
 
 // ---------------------------------------------------------------- framework
@@ -909,9 +912,9 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
     // The row «HELP1       0    0 *» made by New with no bitmap chosen.
     TypeName(w.get(), IdentRowOf(w.get(), "HELP#"), "1");
     Click(w.get(), "CmdNew");
-    auto* dirs = Child<DirectoryList>(w.get(), "ImportDirec");
-    auto* files = Child<FileList>(w.get(), "ImportFile");
-    dirs->SetPath(f.outside());
+    auto* dirs = Child<DirListBox>(w.get(), "ImportDirec");
+    auto* files = Child<FileListBox>(w.get(), "ImportFile");
+    dirs->setPath(f.outside());
     QCOMPARE(files->count(), 1);
     // Without an outside file chosen, "<---" does nothing.
     Click(w.get(), "CmdReplace");
@@ -938,14 +941,80 @@ void TestSectionEditors::graphicsExport()
     EditorFixture f("graphics", "[GRAPHICS]\nhelp1 = myhelp\nhelp2\n");
     WriteBitmap(f.work("MYHELP.BMP"), 5, 5);
     auto w = f.open<EdtGraph>();
-    Child<DirectoryList>(w.get(), "ImportDirec")->SetPath(f.outside());
+    Child<DirListBox>(w.get(), "ImportDirec")->setPath(f.outside());
     Click(w.get(), "CmdExport");
     QCOMPARE(ReadAll(f.outside("myhelp.bmp")), ReadAll(f.work("MYHELP.BMP")));
-    QCOMPARE(Child<FileList>(w.get(), "ImportFile")->count(), 1);
+    QCOMPARE(Child<FileListBox>(w.get(), "ImportFile")->count(), 1);
     SelectRow(w.get(), "GrphLst", 1);
     Click(w.get(), "CmdExport");
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].text, "File " + f.work("HELP2.bmp") + " Does not exist");
+    QVERIFY(!w->isModified());
+}
+
+// The directory list names every directory from the root down.
+QStringList DirectoryLines(QListWidget* dirs)
+{
+    QStringList lines;
+    for (int i = 0; i < dirs->count(); ++i)
+        lines.append(dirs->item(i)->text().trimmed());
+    return lines;
+}
+
+void TestSectionEditors::graphicsOutsideLists()
+{
+    EditorFixture f("graphics", "[GRAPHICS]\n");
+    WriteBitmap(f.outside("NEWHELP.BMP"), 12, 9);
+    QDir(f.outside()).mkpath(QStringLiteral("sub"));
+    auto w = f.open<EdtGraph>();
+    auto* drives = Child<DriveListBox>(w.get(), "ImportDrive");
+    auto* dirs = Child<DirListBox>(w.get(), "ImportDirec");
+    auto* files = Child<FileListBox>(w.get(), "ImportFile");
+    // They start in the home directory, which the directory list shows by name.
+    const QString home = QDir::homePath();
+    QCOMPARE(dirs->path(), QDir::cleanPath(home));
+    QCOMPARE(files->path(), dirs->path());
+    QCOMPARE(drives->drive(), DriveListBox::driveOf(home));
+    QCOMPARE(DirectoryLines(dirs).first(), QDir::rootPath());
+    if (!QDir(home).isRoot())
+        QVERIFY(DirectoryLines(dirs).contains(QFileInfo(home).fileName()));
+
+    // The user sees where "--->" exports to: the whole path, then "sub".
+    dirs->setPath(f.outside());
+    QStringList expected;
+    for (QDir up(f.outside()); !up.isRoot() && up.cdUp();)
+        expected.prepend(up.isRoot() ? QDir::rootPath() : up.dirName());
+    expected << QStringLiteral("outside") << QStringLiteral("sub");
+    QCOMPARE(DirectoryLines(dirs), expected);
+    QCOMPARE(files->path(), f.outside());
+
+    // Activating a line makes it current and lists its files.
+    const int sub = DirectoryLines(dirs).indexOf(QStringLiteral("sub"));
+    Q_EMIT dirs->itemActivated(dirs->item(sub));
+    QCOMPARE(files->path(), f.outside("sub"));
+    QCOMPARE(files->count(), 0);
+    Q_EMIT dirs->itemActivated(dirs->item(sub - 1));
+    QCOMPARE(files->path(), f.outside());
+
+    // Typing a name forgets the outside file chosen.
+    files->setCurrentRow(0);
+    QCOMPARE(files->fileName(), "NEWHELP.BMP");
+    TypeName(w.get(), IdentRowOf(w.get(), "HELP#"), "1");
+    QVERIFY(files->fileName().isEmpty());
+
+    // Delete asks first, and the list follows the deletion.
+    files->setCurrentRow(0);
+    f.messages().queueAnswer(MessageAnswer::Cancel);
+    PressDelete(w.get(), "ImportFile");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].title, "File Deletion");
+    QCOMPARE(f.messages().shown()[0].text, f.outside("NEWHELP.BMP"));
+    QVERIFY(QFile::exists(f.outside("NEWHELP.BMP")));
+    QCOMPARE(files->count(), 1);
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    PressDelete(w.get(), "ImportFile");
+    QVERIFY(!QFile::exists(f.outside("NEWHELP.BMP")));
+    QCOMPARE(files->count(), 0);
     QVERIFY(!w->isModified());
 }
 

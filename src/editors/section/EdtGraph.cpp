@@ -1,11 +1,13 @@
 #include "editors/section/EdtGraph.h"
 
-#include "editors/section/ImportLists.h"
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
 #include "platform/MessageService.h"
 #include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/DriveListBox.h"
+#include "shared/ui/FileListBox.h"
 #include "shared/ui/IdentBox.h"
 #include "shared/ui/PictureBox.h"
 
@@ -30,8 +32,8 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
           QStringLiteral("Picture Offset"),
           {QStringLiteral("None"), QStringLiteral("Normal"), QStringLiteral("Face")}, this)),
       GraphPic(new ClickablePicture(QStringLiteral("GraphPic"), this)),
-      ImportDrive(new DriveList(this)), ImportDirec(new DirectoryList(this)),
-      ImportFile(new FileList(QStringLiteral("*.bmp"), this))
+      ImportDrive(new DriveListBox(this)), ImportDirec(new DirListBox(this)),
+      ImportFile(new FileListBox(this))
 {
     setObjectName(QStringLiteral("EdtGraph"));
     setWindowTitle(QStringLiteral("Graphic"));
@@ -39,6 +41,7 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     ImportDrive->setObjectName(QStringLiteral("ImportDrive"));
     ImportDirec->setObjectName(QStringLiteral("ImportDirec"));
     ImportFile->setObjectName(QStringLiteral("ImportFile"));
+    ImportFile->setPattern(QStringLiteral("*.bmp"));
     MakeFilteredNameBox(Ident);
 
     QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Identify"));
@@ -104,18 +107,25 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this, &EdtGraph::ApplyOffsets);
     connect(replace, &QPushButton::clicked, this, &EdtGraph::ImportBitmap);
     connect(exportButton, &QPushButton::clicked, this, &EdtGraph::ExportBitmap);
-    connect(ImportDrive, &DriveList::driveChanged, ImportDirec, &DirectoryList::SetPath);
-    connect(ImportDirec, &DirectoryList::pathChanged, ImportFile, &FileList::SetPath);
+    // A drive that cannot be read shows the directory list's drive again.
+    connect(ImportDrive, &DriveListBox::driveChosen, this, [this](const QString& drive) {
+        if (!ImportDirec->setPath(drive))
+            ImportDrive->showDriveOf(ImportDirec->path());
+    });
+    connect(ImportDirec, &DirListBox::pathChanged, this, [this](const QString& path) {
+        ImportFile->setPath(path);
+        ImportDrive->showDriveOf(path);
+    });
     connect(ImportFile, &QListWidget::itemClicked, this, &EdtGraph::PreviewOutsideFile);
     connect(ImportFile, &QListWidget::itemDoubleClicked, this, [this] {
         if (!OutsideFile().isEmpty())
             m_tools.RunEditBmp(OutsideFile());
     });
-    connect(ImportFile, &FileList::deletePressed, this, [this] {
+    connect(ImportFile, &FileListBox::deletePressed, this, [this] {
         if (OutsideFile().isEmpty())
             return;
         AskDeleteFile(m_services.messages, OutsideFile());
-        ImportFile->Refresh();
+        ImportFile->refresh();
     });
     connect(GraphPic, &ClickablePicture::doubleClicked, this,
             [this] { m_tools.RunEditBmp(m_shownFile); });
@@ -127,8 +137,7 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
 
     // The outside lists start in the user's home directory: the program's
     // own run directory holds nothing a user picks.
-    ImportDirec->SetPath(QDir::homePath());
-    ImportDrive->ShowDriveOf(QDir::homePath());
+    ImportDirec->setPath(QDir::homePath());
 }
 
 QListWidget* EdtGraph::sectionList() const
@@ -231,8 +240,8 @@ void EdtGraph::NewGraphic()
 
 QString EdtGraph::OutsideFile() const
 {
-    const QString file = ImportFile->SelectedFile();
-    return file.isEmpty() ? QString() : PathJoin(ImportFile->Path(), file);
+    const QString file = ImportFile->fileName();
+    return file.isEmpty() ? QString() : PathJoin(ImportFile->path(), file);
 }
 
 void EdtGraph::PreviewOutsideFile()
@@ -283,13 +292,13 @@ void EdtGraph::ExportBitmap()
         Report(QStringLiteral("File ") + source + QStringLiteral(" Does not exist"));
         return;
     }
-    const QString target = PathJoin(ImportFile->Path(), entry.file + QStringLiteral(".bmp"));
+    const QString target = PathJoin(ImportFile->path(), entry.file + QStringLiteral(".bmp"));
     if (!ConfirmOverwrite(target))
         return;
     QString error;
     if (!CopyFileReplacing(source, target, &error))
         Report(error);
-    ImportFile->Refresh();
+    ImportFile->refresh();
 }
 
 } // namespace winzarv

@@ -10,9 +10,9 @@ class QCheckBox;
 namespace winzarv {
 
 class ClickablePicture;
-class DirectoryList;
-class DriveList;
-class FileList;
+class DirListBox;
+class DriveListBox;
+class FileListBox;
 class OffsetFrame;
 class SectionListWidget;
 
@@ -42,9 +42,9 @@ private:
     QCheckBox* ERepeat;
     OffsetFrame* FrameOfs;
     ClickablePicture* GraphPic;
-    DriveList* ImportDrive;
-    DirectoryList* ImportDirec;
-    FileList* ImportFile;
+    DriveListBox* ImportDrive;
+    DirListBox* ImportDirec;
+    FileListBox* ImportFile;
 };
 
 } // namespace winzarv

@@ -1,6 +1,7 @@
 #pragma once
 // A file list: the files of one directory that match a pattern ("*.wad",
-// several separated by ";"), matched without regard to case.
+// several separated by ";"), matched without regard to case. The Delete key
+// is announced, not acted on: the window owning the list asks the user.
 
 #include <QListWidget>
 
@@ -28,6 +29,11 @@ public:
 Q_SIGNALS:
     void pathChanged(const QString& path);
     void patternChanged(const QString& pattern);
+    // The user pressed Delete in the list.
+    void deletePressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QString m_path;

@@ -1,7 +1,8 @@
-#include "app/FileListBox.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 namespace winzarv {
 
@@ -29,8 +30,9 @@ void FileListBox::setPattern(const QString& pattern)
 
 QString FileListBox::fileName() const
 {
-    const QListWidgetItem* item = currentItem();
-    return item && item->isSelected() ? item->text() : QString();
+    // The list selects one file at most; the current item may be unselected.
+    const QList<QListWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? QString() : items.first()->text();
 }
 
 void FileListBox::setFileName(const QString& name)
@@ -41,6 +43,15 @@ void FileListBox::setFileName(const QString& name)
             return;
         }
     }
+}
+
+void FileListBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        Q_EMIT deletePressed();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void FileListBox::refresh()

@@ -1,4 +1,4 @@
-#include "app/DirListBox.h"
+#include "shared/ui/DirListBox.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "app/DriveListBox.h"
+#include "shared/ui/DriveListBox.h"
 
 #include <algorithm>
 #include <QDir>
