@@ -94,6 +94,11 @@ void TestPlatformUi::messageBox_data()
                           MessageAnswer::Ok}
         << QMessageBox::Information << QMessageBox::StandardButtons(QMessageBox::Ok)
         << QMessageBox::Ok;
+    QTest::newRow("title wider than text")
+        << MessageRequest{"Disk", "Fatal Error", MessageIcon::Stop, MessageButtons::Ok,
+                          MessageAnswer::Ok}
+        << QMessageBox::Critical << QMessageBox::StandardButtons(QMessageBox::Ok)
+        << QMessageBox::Ok;
 }
 
 void TestPlatformUi::messageBox()
@@ -109,6 +114,14 @@ void TestPlatformUi::messageBox()
     QCOMPARE(box->icon(), icon);
     QCOMPARE(box->standardButtons(), buttons);
     QCOMPARE(box->standardButton(box->defaultButton()), defaultButton);
+    // Wide enough for the whole title and the frame's buttons, also once
+    // shown (QMessageBox fixes its size then).
+    const int titleWidth =
+        QFontMetrics(QApplication::font()).horizontalAdvance(request.title) + 120;
+    QVERIFY2(box->sizeHint().width() >= titleWidth,
+             qPrintable(QString::number(box->sizeHint().width())));
+    box->show();
+    QVERIFY2(box->width() >= titleWidth, qPrintable(QString::number(box->width())));
 }
 
 // show() runs the real modal box; a timer answers it as a user would.

@@ -1,8 +1,13 @@
 #include "platform/ui/DialogMessageService.h"
 
+#include <algorithm>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace winzarv {
 
@@ -59,6 +64,25 @@ ButtonSet buttonSetOf(MessageButtons buttons)
     return {QMessageBox::Ok, MessageAnswer::Ok};
 }
 
+// The window manager cuts a title wider than the box ("Fatal Error" over a
+// one-word message shows as "F… r"). The box is made wide enough for the title
+// in the title-bar font, for which the application font made bold (as most
+// window managers draw titles) stands in, plus the frame's buttons.
+void fitTitle(QMessageBox& box)
+{
+    constexpr int frameButtons = 120;
+    constexpr int widest = 800; // a longer title is cut rather than the box made huge
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty())
+        return;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int width =
+        std::min(QFontMetrics(font).horizontalAdvance(box.windowTitle()) + frameButtons, widest);
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 std::unique_ptr<QMessageBox> DialogMessageService::createBox(const MessageRequest& request,
@@ -76,6 +100,8 @@ std::unique_ptr<QMessageBox> DialogMessageService::createBox(const MessageReques
         defaultButton = box->buttons().value(0);
     box->setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
     box->setEscapeButton(box->button(buttonOf(set.escape)));
+    // Last: QMessageBox builds its layout anew when its icon or texts change.
+    fitTitle(*box);
     return box;
 }
 
