@@ -13,17 +13,13 @@
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 
-#ifdef WINZARV_HAVE_SECTION_EDITORS
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
 #include "editors/section/EdtLevel.h"
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
-#endif
-#ifdef WINZARV_HAVE_TEXTURE_EDITOR
 #include "editors/texture/EdtTextu.h"
-#endif
 
 #include <QAction>
 #include <QDir>
@@ -347,9 +343,8 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
 
 std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item)
 {
-    [[maybe_unused]] Services& services = m_services;
+    Services& services = m_services;
     switch (item) {
-#ifdef WINZARV_HAVE_SECTION_EDITORS
     case 0:
         return std::make_unique<EdtLevel>(services, this);
     case 1:
@@ -362,12 +357,9 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item)
         return std::make_unique<EdtSprit>(services, this);
     case 7:
         return std::make_unique<EdtFlat>(services, this);
-#endif
-#ifdef WINZARV_HAVE_TEXTURE_EDITOR
     case 3:
     case 8:
         return std::make_unique<EdtTextu>(services, this);
-#endif
     default:
         return nullptr;
     }

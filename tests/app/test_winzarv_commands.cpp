@@ -495,18 +495,14 @@ void TestWinZarvCommands::realEditors_data()
 {
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("name");
-#ifdef WINZARV_HAVE_SECTION_EDITORS
     QTest::newRow("Levels") << 0 << "EdtLevel";
     QTest::newRow("Lumps") << 1 << "EdtLump";
     QTest::newRow("Sounds") << 2 << "EdtSound";
     QTest::newRow("Graphics") << 4 << "EdtGraph";
     QTest::newRow("Sprites") << 5 << "EdtSprit";
     QTest::newRow("Flats") << 7 << "EdtFlat";
-#endif
-#ifdef WINZARV_HAVE_TEXTURE_EDITOR
     QTest::newRow("Texture1") << 3 << "EdtTextu";
     QTest::newRow("Texture2") << 8 << "EdtTextu";
-#endif
 }
 
 // The Edit menu opens the project's editor windows, which load the section
