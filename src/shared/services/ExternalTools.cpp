@@ -76,18 +76,6 @@ void restoreBackup(const QString& wad, const QString& backup)
 
 ExternalTools::ExternalTools(Services& services) : m_services(services) {}
 
-QString ExternalTools::DefaultCommand(const QString& key)
-{
-    for (const Command* c : {&EditBmp, &Editor, &Midi2Mus, &Mus2Midi, &Nodes, &NewWadTool, &Reject,
-                             &EditTed, &EditText, &WadTool, &PlayMidi}) {
-        if (c->key.compare(key, Qt::CaseInsensitive) == 0)
-            return c->defaultCommand;
-    }
-    if (key.compare(QLatin1String("Zarvon"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("zarvon.pif");
-    return {};
-}
-
 // A relative name means a file in the program's current directory.
 QString ExternalTools::located(const QString& path) const
 {

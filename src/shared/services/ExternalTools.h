@@ -33,10 +33,6 @@ public:
     void RunWinDEU(const QString& wad, const QString& level);
     void PlayWave(const QString& file);
 
-    // The built-in command of an Extern key ("xdg-open %FILE%" for EditText,
-    // "zarvon.pif" for Zarvon), empty for a key without one.
-    static QString DefaultCommand(const QString& key);
-
     // A row of the Extern command table (defined with the table).
     struct Command;
 
