@@ -142,6 +142,7 @@ private Q_SLOTS:
     void spriteFrameAndViewpoint_data();
     void spriteFrameAndViewpoint();
     void spriteShowsOffsetsAndPicture();
+    void rowClickedWithTheMouseIsShown();
     void spritePresets_data();
     void spritePresets();
     void spritePhaseNeverZero();
@@ -746,6 +747,26 @@ void TestSectionEditors::spriteShowsOffsetsAndPicture()
     QVERIFY(Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
     QCOMPARE(Rows(w.get(), "SprtLst")[2], "TROOC1   -900  900 = TROOC1 *");
     QVERIFY(!w->isModified());
+}
+
+// A mouse press makes a row current before it selects it: the editor must
+// show the row the user clicked, or Apply writes another row's offsets.
+void TestSectionEditors::rowClickedWithTheMouseIsShown()
+{
+    EditorFixture f("sprites", "[SPRITES]\nbbrna0 28 84\nbos2a1 24 64\n");
+    WriteBitmap(f.work("BBRNA0.BMP"), 57, 89);
+    WriteBitmap(f.work("BOS2A1.BMP"), 49, 69);
+    auto w = f.open<EdtSprit>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    auto* list = Child<QListWidget>(w.get(), "SprtLst");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "24");
+    QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "64");
+    QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(49, 69));
+    QCOMPARE(Child<QLabel>(w.get(), "PhaseNam")->text(), "A");
+    w->hide();
 }
 
 void TestSectionEditors::spritePresets_data()

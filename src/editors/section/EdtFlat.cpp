@@ -51,7 +51,7 @@ EdtFlat::EdtFlat(Services& services, QWidget* parent)
     layout->setColumnStretch(0, 1);
     resize(460, 380);
 
-    connect(FlatLst, &QListWidget::currentRowChanged, this,
+    connect(FlatLst, &QListWidget::itemSelectionChanged, this,
             [this] { ShowEntryPicture(FlatLst, FlatPic); });
     connect(FlatLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         ShowEntryPicture(FlatLst, FlatPic);

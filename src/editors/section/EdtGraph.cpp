@@ -95,7 +95,7 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     layout->addLayout(buttons);
     resize(760, 640);
 
-    connect(GrphLst, &QListWidget::currentRowChanged, this, &EdtGraph::ShowEntry);
+    connect(GrphLst, &QListWidget::itemSelectionChanged, this, &EdtGraph::ShowEntry);
     connect(GrphLst, &SectionListWidget::deletePressed, this,
             [this] { ForgetEntry(GrphLst, QStringLiteral(".BMP")); });
     connect(forget, &ClickablePicture::clicked, this,

@@ -88,7 +88,7 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
     connect(CntMission, &QScrollBar::valueChanged, this, [this](int value) {
         Mission->setText(QStringLiteral("Mission ") + QString::number(value));
     });
-    connect(LevelLst, &QListWidget::currentRowChanged, this,
+    connect(LevelLst, &QListWidget::itemSelectionChanged, this,
             [this] { IdentifySelected(LevelLst, Ident); });
     connect(LevelLst, &SectionListWidget::deletePressed, this,
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });

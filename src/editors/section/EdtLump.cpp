@@ -40,7 +40,7 @@ EdtLump::EdtLump(Services& services, QWidget* parent)
     layout->setColumnStretch(0, 1);
     resize(420, 340);
 
-    connect(LumpLst, &QListWidget::currentRowChanged, this,
+    connect(LumpLst, &QListWidget::itemSelectionChanged, this,
             [this] { IdentifySelected(LumpLst, Ident); });
     connect(LumpLst, &QListWidget::itemDoubleClicked, this, &EdtLump::Edit);
     connect(LumpLst, &SectionListWidget::deletePressed, this,

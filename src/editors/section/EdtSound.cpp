@@ -75,9 +75,9 @@ EdtSound::EdtSound(Services& services, QWidget* parent)
     layout->addLayout(buttons, 3, 0, 1, 3);
     resize(720, 380);
 
-    connect(PcLst, &QListWidget::currentRowChanged, this,
+    connect(PcLst, &QListWidget::itemSelectionChanged, this,
             [this] { IdentifySelected(PcLst, Ident); });
-    connect(SoundLst, &QListWidget::currentRowChanged, this,
+    connect(SoundLst, &QListWidget::itemSelectionChanged, this,
             [this] { IdentifySelected(SoundLst, Ident); });
     connect(PcLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         m_tools.RunEditText(EntryPath(item->text(), QStringLiteral(".txt")));

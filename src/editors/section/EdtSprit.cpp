@@ -108,7 +108,7 @@ EdtSprit::EdtSprit(Services& services, QWidget* parent)
     layout->setColumnStretch(0, 1);
     resize(720, 520);
 
-    connect(SprtLst, &QListWidget::currentRowChanged, this, &EdtSprit::ShowSprite);
+    connect(SprtLst, &QListWidget::itemSelectionChanged, this, &EdtSprit::ShowSprite);
     connect(SprtLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         ShowSprite();
         IdentifyEntry(Ident, ParseEntryLine(item->text()).name);

@@ -172,10 +172,18 @@ void SectionEditor::SetRepeatMark(QListWidget* list, bool repeat)
     m_modified = true;
 }
 
+// The selected row, not the current one: a mouse press makes a row current
+// before it selects it, and the lists react to the selection.
+static QListWidgetItem* SelectedItem(QListWidget* list)
+{
+    const QList<QListWidgetItem*> items = list ? list->selectedItems() : QList<QListWidgetItem*>();
+    return items.isEmpty() ? nullptr : items.first();
+}
+
 bool SectionEditor::SelectedEntry(QListWidget* list, DirectiveEntry* entry) const
 {
-    QListWidgetItem* item = list ? list->currentItem() : nullptr;
-    if (!item || !item->isSelected())
+    QListWidgetItem* item = SelectedItem(list);
+    if (!item)
         return false;
     *entry = ParseEntryLine(item->text());
     return true;
@@ -183,7 +191,7 @@ bool SectionEditor::SelectedEntry(QListWidget* list, DirectiveEntry* entry) cons
 
 void SectionEditor::ReplaceSelectedRow(QListWidget* list, const QString& row)
 {
-    if (QListWidgetItem* item = list->currentItem())
+    if (QListWidgetItem* item = SelectedItem(list))
         item->setText(row);
 }
 

@@ -52,9 +52,10 @@ bool RemoveEntry(QWidget* list, const QString& dir, const QString& ext, MessageS
     auto* box = qobject_cast<QListWidget*>(list);
     if (!box)
         return false;
-    const int row = box->currentRow();
-    if (row < 0 || !box->item(row)->isSelected())
+    const QList<QListWidgetItem*> selected = box->selectedItems();
+    if (selected.isEmpty())
         return false;
+    const int row = box->row(selected.first());
     const DirectiveEntry entry = ParseEntryLine(box->item(row)->text());
     if (!entry.repeat) {
         const QString path = PathJoin(dir, entry.file + ext);
