@@ -103,6 +103,13 @@ void GetDir::connectControls()
     connect(Files, &QListWidget::itemSelectionChanged, this, [this] { FilesPick(); });
     connect(Files, &FileListBox::pathChanged, this, [this] { FilesPick(); });
     connect(Files, &FileListBox::patternChanged, this, [this] { FilesPick(); });
+    // The name box starts with a single blank; a name typed after it must not
+    // keep it (it would become part of the file name, and take one of the 12
+    // characters).
+    connect(NewFile, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.startsWith(QLatin1Char(' ')) && !text.trimmed().isEmpty())
+            NewFile->setText(text.trimmed());
+    });
     connect(CmdOkay, &QPushButton::clicked, this, &GetDir::CmdOkayClick);
     connect(CmdCancel, &QPushButton::clicked, this, [this] {
         m_chosen = false;
@@ -155,8 +162,12 @@ void GetDir::FilesPick()
 void GetDir::CmdOkayClick()
 {
     m_chosen = true;
+    // Blanks around a typed name are no part of it; nothing typed still gives
+    // the directory joined with the box's blank.
+    const QString typed = NewFile->text();
+    const QString name = typed.trimmed().isEmpty() ? typed : typed.trimmed();
     if (IsFile->isChecked())
-        Result->setCaption(PathJoin(Direc->path(), NewFile->text()));
+        Result->setCaption(PathJoin(Direc->path(), name));
     else
         Result->setCaption(Direc->path());
     accept();

@@ -167,6 +167,15 @@ void TestGetDir::nameLimits()
     file.dialog.NewFile->clear();
     QTest::keyClicks(file.dialog.NewFile, QStringLiteral("LONGNAME.WAD1"));
     QCOMPARE(file.dialog.NewFile->text(), QStringLiteral("LONGNAME.WAD"));
+
+    // Typed after the box's design blank, a name keeps all 12 characters and
+    // no blank.
+    file.dialog.NewFile->setText(QStringLiteral(" "));
+    file.dialog.NewFile->end(false);
+    QTest::keyClicks(file.dialog.NewFile, QStringLiteral("TRIAL123.WAD"));
+    QCOMPARE(file.dialog.NewFile->text(), QStringLiteral("TRIAL123.WAD"));
+    file.dialog.CmdOkay->click();
+    QCOMPARE(file.dialog.Result->caption(), dir(QStringLiteral("wads/TRIAL123.WAD")));
 }
 
 void TestGetDir::pickingAFileFillsNewFile()
