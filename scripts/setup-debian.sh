@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libgif-dev libsndfile1-dev
   libgtest-dev libbenchmark-dev
-  freedoom
+  freedoom xdg-utils
   xvfb xauth
 )
 if [ "${WINZARV_SETUP_EXTRA:-}" = "test" ]; then
