@@ -126,7 +126,15 @@ MessageAnswer DialogMessageService::answerOf(const QMessageBox& box)
 
 MessageAnswer DialogMessageService::show(const MessageRequest& request)
 {
-    const std::unique_ptr<QMessageBox> box = createBox(request, m_parent);
+    // Over the window the user works in: an editor or a box hides the main
+    // window or lies above it, and a box whose parent is hidden opens at the
+    // corner of the screen.
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = QApplication::activeWindow();
+    if (!parent && m_parent && m_parent->isVisible())
+        parent = m_parent;
+    const std::unique_ptr<QMessageBox> box = createBox(request, parent);
     box->exec();
     return answerOf(*box);
 }
