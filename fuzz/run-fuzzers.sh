@@ -23,7 +23,10 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 # Another part's half-written CMakeLists may stop the build for a while: the
 # targets built before are then run as they are.
-if ! cmake --build "$build" --target fuzzers; then
+# WINZARV_FUZZ_NO_BUILD=1 skips the build, for a second run beside one that builds.
+if [ "${WINZARV_FUZZ_NO_BUILD:-0}" = 1 ]; then
+    :
+elif ! cmake --build "$build" --target fuzzers; then
     echo "warning: the fuzz targets could not be rebuilt; running the ones built before" >&2
 fi
 
