@@ -49,6 +49,7 @@ private:
     bool repeat(const DirectiveEntry& entry, bool* done);
     bool ensurePalette();
     bool namesFit();
+    void warnUnknownSections();
 
     bool buildLevels();
     bool buildLumps();
@@ -475,8 +476,25 @@ bool Build::namesFit()
     return true;
 }
 
+// A misspelt header ([LUMP]) would drop its entries without a word.
+void Build::warnUnknownSections()
+{
+    static const QStringList known{
+        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
+        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
+        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
+    for (const DirectiveSection& section : document_.sections) {
+        if (!known.contains(section.name))
+            warn(QStringLiteral("section [%1] is not a section of a WAD; its %2 entries are "
+                                "not built")
+                     .arg(section.name)
+                     .arg(section.entries.size()));
+    }
+}
+
 bool Build::run()
 {
+    warnUnknownSections();
     if (!namesFit())
         return false;
     if (selected(SelectLevels) && !buildLevels())
