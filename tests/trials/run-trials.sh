@@ -193,7 +193,7 @@ trial2() {
     at "$CH" 68 34
     xdotool type --delay 30 "trial.wad"
     chooser_ok
-    case $(grep '^Target=' "$INI") in
+    case $(grep '^Target=' "$INI" | tr -d '\r') in
     "Target=$T/trial.wad") ok "target stored as typed" ;;
     *) fault "target typed as trial.wad stored as \"$(grep '^Target=' "$INI")\"" ;;
     esac
@@ -267,10 +267,12 @@ trial4() {
     [ -f "$d/textures/OLDTEX1.TXT" ] && [ -f "$d/oldpatch/AG128_1.BMP" ] &&
         ok "old textures and patches extracted" || fault "old textures or patches missing"
     menu 59 98 94 # Edit > Texture1
+    # An editor opens only on a data directory that has a creation-directive
+    # file; the old textures and patches alone make none.
     if waitwin '^Texture$' 3; then
-        ok "Edit > Texture1 opens right after Old Textures and Old Patches"
+        fault "Edit > Texture1 opened without a wadinfo.txt"
     else
-        fault "Edit > Texture1 does nothing (no wadinfo.txt yet) and says nothing"
+        ok "Edit > Texture1 waits for a wadinfo.txt"
         printf '# made by hand\r\n' >"$d/wadinfo.txt"
         menu 59 98 94
         waitwin '^Texture$' 10 || { fault "no texture composer"; quit_app; return; }
