@@ -300,16 +300,31 @@ bool ReadMidi(const QByteArray& file, MidiSequence* sequence, QString* error)
     return true;
 }
 
+// A delta time holds at most 28 bits (four bytes of seven): a longer pause is
+// carried in steps by empty text events, which every reader skips.
+void AppendDelta(QByteArray* track, quint64 delta)
+{
+    constexpr quint64 kMaxDelta = 0x0FFFFFFF;
+    while (delta > kMaxDelta) {
+        AppendVariable(track, quint32(kMaxDelta));
+        track->append(char(kMetaEvent));
+        track->append(char(0x01)); // text
+        track->append(char(0));
+        delta -= kMaxDelta;
+    }
+    AppendVariable(track, quint32(delta));
+}
+
 QByteArray WriteMidi(const MidiSequence& sequence)
 {
     QByteArray track;
     quint64 tick = 0;
     for (const MidiEvent& event : sequence.events) {
-        AppendVariable(&track, quint32(event.tick - tick));
+        AppendDelta(&track, event.tick - tick);
         tick = event.tick;
         AppendEvent(&track, event);
     }
-    AppendVariable(&track, quint32(std::max(sequence.endTick, tick) - tick));
+    AppendDelta(&track, std::max(sequence.endTick, tick) - tick);
     track.append(char(kMetaEvent));
     track.append(char(kMetaEndOfTrack));
     track.append(char(0));
