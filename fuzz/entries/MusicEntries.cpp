@@ -120,13 +120,6 @@ void FuzzMus(const QByteArray& data)
     }
 
     const MusicConversion midi = MusToMidi(data);
-    // A delay of 2^28 ticks or more does not fit a MIDI delta time: a known
-    // fault (tests/fuzzregress/pending/mus/) until the writer splits it.
-    if (SkipKnownFaults) {
-        QStringList warnings;
-        if (HasLongDelta(ScoreToMidi(score, &warnings)))
-            return;
-    }
     FuzzCheck(midi.ok() && !midi.data.isEmpty(), "mus", "a readable MUS converts to MIDI",
               midi.error);
     MidiSequence sequence;
@@ -152,11 +145,6 @@ void FuzzMidi(const QByteArray& data)
         FuzzCheck(sequence.events[i - 1].tick <= sequence.events[i].tick, "midi",
                   "merged events are in time order");
 
-    // Meta events left out can leave a gap of 2^28 ticks or more between
-    // the events kept, which a MIDI delta time cannot hold: the known fault of
-    // tests/fuzzregress/pending/mus/ and midi/, in WriteMidi.
-    if (SkipKnownFaults && HasLongDelta(sequence))
-        return;
     MidiSequence again;
     FuzzCheck(ReadMidi(WriteMidi(sequence), &again, &error), "midi", "a written MIDI reads back",
               error);
