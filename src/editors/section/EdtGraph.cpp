@@ -101,10 +101,12 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     connect(forget, &ClickablePicture::clicked, this,
             [this] { ForgetEntry(GrphLst, QStringLiteral(".BMP")); });
     connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(GrphLst, Ident); });
-    connect(newGraphic, &QPushButton::clicked, this, &EdtGraph::NewGraphic);
+    connect(newGraphic, &QPushButton::clicked, this,
+            [this] { NewPictureWithOffsets(GrphLst, Ident); });
     connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(GrphLst, on); });
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtGraph::PresetOffsets);
-    connect(FrameOfs->CmdApply, &QPushButton::clicked, this, &EdtGraph::ApplyOffsets);
+    connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
+            [this] { ApplyOffsets(GrphLst, FrameOfs); });
     connect(replace, &QPushButton::clicked, this, &EdtGraph::ImportBitmap);
     connect(exportButton, &QPushButton::clicked, this, &EdtGraph::ExportBitmap);
     // A drive that cannot be read shows the directory list's drive again.
@@ -197,10 +199,7 @@ void EdtGraph::ShowEntry()
     DirectiveEntry entry;
     if (!SelectedEntry(GrphLst, &entry))
         return;
-    if (entry.x != NoOffset)
-        FrameOfs->SetOfsX->setValue(entry.x);
-    if (entry.y != NoOffset)
-        FrameOfs->SetOfsY->setValue(entry.y);
+    ShowRowOffsets(entry, FrameOfs);
     ERepeat->setChecked(entry.repeat);
     ShowEntryPicture(GrphLst, GraphPic);
     IdentifyEntry(Ident, entry.name);
@@ -215,27 +214,6 @@ void EdtGraph::PresetOffsets(int preset)
         FrameOfs->SetOffsets(size.width() / 2, size.height() - 5);
     else
         FrameOfs->SetOffsets(0, -2);
-}
-
-void EdtGraph::ApplyOffsets()
-{
-    DirectiveEntry entry;
-    if (!SelectedEntry(GrphLst, &entry))
-        return;
-    ReplaceSelectedRow(GrphLst, FormatEntryLine(entry.name, FrameOfs->X(), FrameOfs->Y(),
-                                                entry.file, entry.repeat));
-    m_modified = true;
-}
-
-void EdtGraph::NewGraphic()
-{
-    NewEntryVariant variant;
-    variant.pattern = QStringLiteral("*.bmp");
-    variant.noFileMakesRepeat = true;
-    variant.x = 0;
-    variant.y = 0;
-    variant.selectNewRow = true;
-    NewEntryFromFile(GrphLst, Ident, variant);
 }
 
 QString EdtGraph::OutsideFile() const

@@ -29,8 +29,6 @@ protected:
 private:
     void ShowEntry();
     void PresetOffsets(int preset);
-    void ApplyOffsets();
-    void NewGraphic();
     void ImportBitmap();
     void ExportBitmap();
     void PreviewOutsideFile();

@@ -118,11 +118,13 @@ EdtSprit::EdtSprit(Services& services, QWidget* parent)
             [this] { ForgetEntry(SprtLst, QStringLiteral(".BMP")); });
     connect(forget, &ClickablePicture::clicked, this,
             [this] { ForgetEntry(SprtLst, QStringLiteral(".BMP")); });
-    connect(newSprite, &QPushButton::clicked, this, &EdtSprit::NewSprite);
+    connect(newSprite, &QPushButton::clicked, this,
+            [this] { NewPictureWithOffsets(SprtLst, Ident); });
     connect(save, &QPushButton::clicked, this, &EdtSprit::SaveEditor);
     connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(SprtLst, on); });
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtSprit::PresetOffsets);
-    connect(FrameOfs->CmdApply, &QPushButton::clicked, this, &EdtSprit::ApplyOffsets);
+    connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
+            [this] { ApplyOffsets(SprtLst, FrameOfs); });
     connect(Phase, &QScrollBar::valueChanged, this, &EdtSprit::PhaseChanged);
     connect(PhaseNam, &CaptionLabel::captionChanged, this, &EdtSprit::PhaseDescription);
     connect(ViewArti, &QRadioButton::clicked, this, [this] { Phase->setValue(0); });
@@ -161,10 +163,7 @@ void EdtSprit::ShowSprite()
     DirectiveEntry entry;
     if (!SelectedEntry(SprtLst, &entry))
         return;
-    if (entry.x != NoOffset)
-        FrameOfs->SetOfsX->setValue(entry.x);
-    if (entry.y != NoOffset)
-        FrameOfs->SetOfsY->setValue(entry.y);
+    ShowRowOffsets(entry, FrameOfs);
     ERepeat->setChecked(entry.repeat);
     ShowEntryPicture(SprtLst, SprtPic);
     ShowFrameAndViewpoint(entry.name);
@@ -239,27 +238,6 @@ void EdtSprit::PresetOffsets(int preset)
         FrameOfs->SetOffsets(w / 2, h - 5);
     else
         FrameOfs->SetOffsets(w / 2 - 160, h - 150);
-}
-
-void EdtSprit::ApplyOffsets()
-{
-    DirectiveEntry entry;
-    if (!SelectedEntry(SprtLst, &entry))
-        return;
-    ReplaceSelectedRow(SprtLst, FormatEntryLine(entry.name, FrameOfs->X(), FrameOfs->Y(),
-                                                entry.file, entry.repeat));
-    m_modified = true;
-}
-
-void EdtSprit::NewSprite()
-{
-    NewEntryVariant variant;
-    variant.pattern = QStringLiteral("*.bmp");
-    variant.noFileMakesRepeat = true;
-    variant.x = 0;
-    variant.y = 0;
-    variant.selectNewRow = true;
-    NewEntryFromFile(SprtLst, Ident, variant);
 }
 
 } // namespace winzarv

@@ -33,8 +33,6 @@ private:
     void PhaseDescription(const QString& caption);
     void SelectArtifact();
     void PresetOffsets(int preset);
-    void ApplyOffsets();
-    void NewSprite();
 
     SectionListWidget* SprtLst;
     QComboBox* Ident;

@@ -1,5 +1,6 @@
 #include "editors/section/SectionEditor.h"
 
+#include "editors/section/OffsetFrame.h"
 #include "platform/ChooserService.h"
 #include "platform/MessageService.h"
 #include "shared/services/Chooser.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace winzarv {
 
@@ -218,6 +220,35 @@ void SectionEditor::reject()
 {
     if (EditorClose())
         EditorWindow::reject();
+}
+
+void SectionEditor::ShowRowOffsets(const DirectiveEntry& entry, OffsetFrame* frame)
+{
+    if (entry.x != NoOffset)
+        frame->SetOfsX->setValue(entry.x);
+    if (entry.y != NoOffset)
+        frame->SetOfsY->setValue(entry.y);
+}
+
+void SectionEditor::ApplyOffsets(QListWidget* list, const OffsetFrame* frame)
+{
+    DirectiveEntry entry;
+    if (!SelectedEntry(list, &entry))
+        return;
+    ReplaceSelectedRow(
+        list, FormatEntryLine(entry.name, frame->X(), frame->Y(), entry.file, entry.repeat));
+    m_modified = true;
+}
+
+void SectionEditor::NewPictureWithOffsets(QListWidget* list, QComboBox* nameBox)
+{
+    NewEntryVariant variant;
+    variant.pattern = QStringLiteral("*.bmp");
+    variant.noFileMakesRepeat = true;
+    variant.x = 0;
+    variant.y = 0;
+    variant.selectNewRow = true;
+    NewEntryFromFile(list, nameBox, variant);
 }
 
 } // namespace winzarv

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace winzarv {
 
+class OffsetFrame;
+
 struct Services;
 
 class SectionEditor : public EditorWindow
@@ -61,6 +63,15 @@ protected:
     bool NewEntryFromFile(QListWidget* list, QComboBox* nameBox, const NewEntryVariant& variant);
     void ShowEntryPicture(QListWidget* list, QLabel* picture);
     void SetRepeatMark(QListWidget* list, bool repeat);
+
+    // The editors of pictures with offsets (sprites, graphics): the selected
+    // row's offsets onto the scroll bars (a row without them leaves the bars),
+    // the bars' values written into the row by Apply, and "New", which takes
+    // the name last, starts at 0, 0 and makes a repeat row when no file is
+    // chosen.
+    static void ShowRowOffsets(const DirectiveEntry& entry, OffsetFrame* frame);
+    void ApplyOffsets(QListWidget* list, const OffsetFrame* frame);
+    void NewPictureWithOffsets(QListWidget* list, QComboBox* nameBox);
 
     // The selected row split, or false when no row is selected.
     bool SelectedEntry(QListWidget* list, DirectiveEntry* entry) const;
