@@ -120,6 +120,19 @@ void FuzzMus(const QByteArray& data)
     }
 
     const MusicConversion midi = MusToMidi(data);
+    // mus2midi refuses, with a message, a score whose pause between two
+    // events outlasts a MIDI delta time (2^28 ticks, 22 days).
+    quint32 previous = 0;
+    bool longPause = false;
+    for (const MusEvent& event : score.events) {
+        longPause = longPause || event.time - previous > 0x0FFFFFFFu;
+        previous = event.time;
+    }
+    longPause = longPause || score.endTime - previous > 0x0FFFFFFFu;
+    if (longPause && !midi.ok()) {
+        FuzzCheck(midi.data.isEmpty(), "mus", "a refused conversion gives no data");
+        return;
+    }
     FuzzCheck(midi.ok() && !midi.data.isEmpty(), "mus", "a readable MUS converts to MIDI",
               midi.error);
     MidiSequence sequence;
