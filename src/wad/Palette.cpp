@@ -49,10 +49,14 @@ bool Palette::isColourTable(const QList<QRgb>& table) const
 uint8_t Palette::nearest(QRgb colour) const
 {
     const QRgb key = colour & 0xFFFFFF;
+    const size_t slot = (key * 2654435761u >> 20) % MemoSize;
+    if (memoColour_[slot] == key)
+        return memoIndex_[slot];
+    memoColour_[slot] = key;
     if (const auto it = exact_.constFind(key); it != exact_.constEnd())
-        return it.value();
+        return memoIndex_[slot] = it.value();
     if (const auto it = cache_.constFind(key); it != cache_.constEnd())
-        return it.value();
+        return memoIndex_[slot] = it.value();
     // Weighted distance: the eye is most sensitive to green, least to blue.
     int best = 0;
     long bestDistance = -1;
@@ -67,7 +71,7 @@ uint8_t Palette::nearest(QRgb colour) const
         }
     }
     cache_.insert(key, static_cast<uint8_t>(best));
-    return static_cast<uint8_t>(best);
+    return memoIndex_[slot] = static_cast<uint8_t>(best);
 }
 
 } // namespace winzarv

@@ -2,6 +2,8 @@
 // The game's palette (the first of PLAYPAL's 14 palettes of 256 RGB
 // triples) and the mapping of true colours to its indices.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <QByteArray>
 #include <QHash>
@@ -37,6 +39,17 @@ private:
     QList<QRgb> colours_;
     QHash<QRgb, uint8_t> exact_;
     mutable QHash<QRgb, uint8_t> cache_;
+    // A small direct-mapped memo in front of the two tables: a build looks up
+    // every pixel of every picture, mostly the same few colours.
+    static constexpr int MemoSize = 4096;
+    mutable std::array<uint32_t, MemoSize> memoColour_ = MemoEmpty();
+    mutable std::array<uint8_t, MemoSize> memoIndex_{};
+    static std::array<uint32_t, MemoSize> MemoEmpty()
+    {
+        std::array<uint32_t, MemoSize> empty;
+        empty.fill(0xFFFFFFFFu); // no 24-bit colour has its top byte set
+        return empty;
+    }
 };
 
 } // namespace winzarv
