@@ -9,11 +9,15 @@
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
 
+#include <algorithm>
+#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <thread>
+#include <vector>
 
 namespace winzarv {
 
@@ -63,8 +67,6 @@ private:
                            const QStringList& names) const;
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
-    std::optional<QByteArray> pictureData(const QString& path, const DirectiveEntry& entry,
-                                          bool flat);
 
     bool fail(const QString& message)
     {
@@ -392,34 +394,66 @@ bool Build::buildTextures()
     return true;
 }
 
-std::optional<QByteArray> Build::pictureData(const QString& path, const DirectiveEntry& entry,
-                                             bool flat)
+// One picture file converted for the WAD. It touches nothing shared (the
+// palette is the job's own copy: its lookups keep a memo), so that the
+// pictures of a section convert on several threads at once.
+struct PictureJob
 {
+    DirectiveEntry entry;
+    QString path;
+    QByteArray data;
     QString error;
-    const std::optional<QImage> image = ReadPictureFile(path, &error);
+    QString warning;
+};
+
+void ConvertPicture(PictureJob* job, Palette palette, QRgb transparent, bool flat)
+{
+    const DirectiveEntry& entry = job->entry;
+    QString error;
+    const std::optional<QImage> image = ReadPictureFile(job->path, &error);
     if (!image) {
-        fail(QStringLiteral("%1: %2").arg(entry.name, error));
-        return std::nullopt;
+        job->error = QStringLiteral("%1: %2").arg(entry.name, error);
+        return;
     }
     if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
-        fail(QStringLiteral("%1: %2 x %3 is too large for a picture")
-                 .arg(entry.name)
-                 .arg(image->width())
-                 .arg(image->height()));
-        return std::nullopt;
+        job->error = QStringLiteral("%1: %2 x %3 is too large for a picture")
+                         .arg(entry.name)
+                         .arg(image->width())
+                         .arg(image->height());
+        return;
     }
     if (flat) {
         if (image->width() != FlatSide || image->height() != FlatSide)
-            warn(QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
-                     .arg(entry.name)
-                     .arg(image->width())
-                     .arg(image->height()));
+            job->warning = QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
+                               .arg(entry.name)
+                               .arg(image->width())
+                               .arg(image->height());
         // Flats have no transparent pixels: every colour maps to the palette.
-        return ImageToFlat(*image, *palette_);
+        job->data = ImageToFlat(*image, palette);
+        return;
     }
     const int x = entry.x == NoOffset ? 0 : entry.x;
     const int y = entry.y == NoOffset ? 0 : entry.y;
-    return EncodePicture(ImageToPicture(*image, *palette_, context_.options().transparent, x, y));
+    job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
+}
+
+// Runs the jobs on the machine's cores, each job once.
+void ConvertPictures(std::vector<PictureJob>& jobs, const Palette& palette, QRgb transparent,
+                     bool flat)
+{
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++)
+            ConvertPicture(&jobs[i], palette, transparent, flat);
+    };
+    const size_t threads =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
 }
 
 bool Build::buildPictures(const QString& section, int bit, const QString& start, const QString& end,
@@ -436,19 +470,36 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         return false;
     if (!start.isEmpty())
         writer_.addMarker(start);
+    // First every file is found, in directive order; then the pictures are
+    // converted at once; then they join the WAD in directive order, with
+    // their warnings, and the first error ends the build.
+    std::vector<PictureJob> jobs;
+    std::vector<int> jobOf(list.size(), -1);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const DirectiveEntry& entry = list.at(i);
+        // A repeat mark on the first entry has nothing to repeat: that entry
+        // is built from its file, as any other.
+        if (entry.repeat && i > 0)
+            continue;
+        const QString path =
+            entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
+        if (path.isEmpty())
+            return missing(section, entry);
+        jobOf[i] = static_cast<int>(jobs.size());
+        jobs.push_back(PictureJob{entry, path, {}, {}, {}});
+    }
+    ConvertPictures(jobs, *palette_, context_.options().transparent, flat);
     sectionHasEntry_ = false;
-    for (const DirectiveEntry& entry : list) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
         bool done = false;
-        repeat(entry, &done);
-        if (!done) {
-            const QString path =
-                entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
-            if (path.isEmpty())
-                return missing(section, entry);
-            const std::optional<QByteArray> data = pictureData(path, entry, flat);
-            if (!data)
-                return false;
-            writer_.add(entry.name, *data);
+        repeat(list.at(i), &done);
+        if (!done && jobOf[i] >= 0) {
+            const PictureJob& job = jobs[jobOf[i]];
+            if (!job.warning.isEmpty())
+                warn(job.warning);
+            if (!job.error.isEmpty())
+                return fail(job.error);
+            writer_.add(job.entry.name, job.data);
         }
         sectionHasEntry_ = true;
     }
