@@ -11,11 +11,14 @@
 #include "zarvon/EntryFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <thread>
+#include <vector>
 
 namespace winzarv {
 
@@ -105,11 +108,24 @@ private:
     // Where a file of the section is written: dirOf(section) must have
     // succeeded.
     QString pathIn(const QString& section, const QString& fileName);
+    // The picture files are written last, on every core, in the order the
+    // entries came; the first that fails ends the extraction.
+    bool writePictureFiles();
     bool fail(const QString& message)
     {
         context_.report().error(message);
         return false;
     }
+
+    struct PictureWrite
+    {
+        QString path;
+        DoomPicture picture; // a picture, or
+        QByteArray flat;     // a flat
+        bool isFlat = false;
+        QString error;
+    };
+    std::vector<PictureWrite> pictureWrites_;
 
     const ZarvonContext& context_;
     const WadFile& wad_;
@@ -324,11 +340,40 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
     const QString extension = PictureExtension(context_.options().pictureFormat);
     const QString part = filePart(section, name, extension);
     const QString path = pathIn(section, part + extension);
-    const bool written = flat ? WriteFlat(context_, path, data, *palette_, &error)
-                              : WritePicture(context_, path, *picture, *palette_, &error);
-    if (!written)
-        return fail(error);
+    if (flat)
+        pictureWrites_.push_back(PictureWrite{path, {}, data, true, {}});
+    else
+        pictureWrites_.push_back(PictureWrite{path, std::move(*picture), {}, false, {}});
     addRow(section, index, part, x, y, false);
+    return true;
+}
+
+bool Extraction::writePictureFiles()
+{
+    // Writing a picture file reads the palette's colours only, and each job
+    // has its own file: the jobs share nothing they change.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < pictureWrites_.size(); i = next++) {
+            PictureWrite& job = pictureWrites_[i];
+            if (job.isFlat)
+                WriteFlat(context_, job.path, job.flat, *palette_, &job.error);
+            else
+                WritePicture(context_, job.path, job.picture, *palette_, &job.error);
+        }
+    };
+    const size_t threads =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), pictureWrites_.size());
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& thread : pool)
+        thread.join();
+    for (const PictureWrite& job : pictureWrites_) {
+        if (!job.error.isEmpty())
+            return fail(job.error);
+    }
     return true;
 }
 
@@ -397,7 +442,7 @@ bool Extraction::run()
         if (!extractEntry(i))
             return false;
     }
-    return true;
+    return writePictureFiles();
 }
 
 QByteArray Extraction::directiveText(const QString& sourceName) const
