@@ -254,7 +254,7 @@ struct Child
     QString errors;
 };
 
-// One operation in its own process: the zarvon tool, or the helper.
+// One operation in its own process: the zarvon tool.
 Child RunChild(const QString& gameDir, const QStringList& operation, int faultAfterWrites = 0)
 {
     QProcess process;
@@ -264,14 +264,7 @@ Child RunChild(const QString& gameDir, const QStringList& operation, int faultAf
         env.insert("ZARVON_FAULT_AFTER_WRITES", QString::number(faultAfterWrites));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(gameDir);
-#ifdef ZARVON_PATH
     process.start(ZARVON_PATH, QStringList{"-doom", gameDir} + operation);
-#else
-    QStringList args = operation;
-    args[0] = args[0].mid(1); // "-merge" -> "merge"
-    args.insert(1, gameDir + "/DOOM2.WAD");
-    process.start(INPLACE_HELPER_PATH, args);
-#endif
     Child child;
     if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
         child.exitCode = process.exitCode();
