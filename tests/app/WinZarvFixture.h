@@ -13,6 +13,7 @@
 #include "platform/ProgramRunner.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/FileListBox.h"
 
 #include <functional>
 #include <memory>
@@ -230,6 +231,61 @@ private:
                                   "exit 0\n";
         writeFile(toolPath(), script, true);
     }
+};
+
+// Which of the files a command checks exist before the window starts.
+enum Present
+{
+    Source = 1,
+    Target = 2,
+    Directive = 4
+};
+
+// A window over a source WAD, a target WAD and a creation-directive file
+// (each can be left out); startUnlocked clears both locks and picks the
+// source in the list.
+class WadsFixture : public WinZarvFixture
+{
+public:
+    explicit WadsFixture(int present = Source | Target | Directive) : m_present(present)
+    {
+        QDir().mkpath(path(QStringLiteral("wads")));
+        if (present & Source)
+            writeFile(source(), "PWAD");
+        if (present & Target)
+            writeFile(target(), "PWAD");
+        if (present & Directive)
+            writeFile(wadinfo(), "[levels]\r\n");
+        storeUsualSettings();
+        store(QStringLiteral("Directory"), QStringLiteral("Wads"), path(QStringLiteral("wads")));
+        store(QStringLiteral("Settings"), QStringLiteral("Target"), target());
+    }
+    QString source() const { return path(QStringLiteral("wads/SOURCE.WAD")); }
+    QString target() const { return path(QStringLiteral("wads/TARGET.WAD")); }
+    QString wadinfo() const
+    {
+        return QDir(dataDirectory()).filePath(QStringLiteral("WADINFO.TXT"));
+    }
+
+    void startUnlocked()
+    {
+        startWindow();
+        unlock(QStringLiteral("LockDoom"));
+        unlock(QStringLiteral("LockData"));
+        if (m_present & Source)
+            pickSource(QStringLiteral("SOURCE.WAD"));
+    }
+    void pickSource(const QString& name)
+    {
+        auto* list = find<FileListBox>(QStringLiteral("ZvnSWad"));
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        list->setCurrentItem(items.first());
+        Q_EMIT list->itemClicked(items.first());
+    }
+
+private:
+    int m_present;
 };
 
 } // namespace winzarv::test

@@ -16,49 +16,11 @@ using namespace winzarv::test;
 
 namespace {
 
-enum Present
-{
-    Source = 1,
-    Target = 2,
-    Directive = 4
-};
-
-class CommandFixture : public WinZarvFixture
+class CommandFixture : public WadsFixture
 {
 public:
-    explicit CommandFixture(int present = Source | Target | Directive)
-    {
-        QDir().mkpath(path(QStringLiteral("wads")));
-        if (present & Source)
-            writeFile(source(), "PWAD");
-        if (present & Target)
-            writeFile(target(), "PWAD");
-        if (present & Directive)
-            writeFile(wadinfo(), "[levels]\r\n");
-        storeUsualSettings();
-        store(QStringLiteral("Directory"), QStringLiteral("Wads"), path(QStringLiteral("wads")));
-        store(QStringLiteral("Settings"), QStringLiteral("Target"), target());
-    }
-    QString source() const { return path(QStringLiteral("wads/SOURCE.WAD")); }
-    QString target() const { return path(QStringLiteral("wads/TARGET.WAD")); }
-    QString wadinfo() const
-    {
-        return QDir(dataDirectory()).filePath(QStringLiteral("WADINFO.TXT"));
-    }
+    using WadsFixture::WadsFixture;
 
-    void startUnlocked()
-    {
-        startWindow();
-        unlock(QStringLiteral("LockDoom"));
-        unlock(QStringLiteral("LockData"));
-        auto* list = find<FileListBox>(QStringLiteral("ZvnSWad"));
-        const QList<QListWidgetItem*> items =
-            list->findItems(QStringLiteral("SOURCE.WAD"), Qt::MatchExactly);
-        if (!items.isEmpty()) {
-            list->setCurrentItem(items.first());
-            Q_EMIT list->itemClicked(items.first());
-        }
-    }
     void run(const QString& command)
     {
         if (command.startsWith(QLatin1String("M_")))

@@ -30,40 +30,9 @@ QList<ShownBox> boxes(const ScriptedMessageService& messages)
 
 // A window with a source WAD picked in the list, an existing target WAD and
 // creation-directive file, and both locks cleared.
-class RunFixture : public WinZarvFixture
+class RunFixture : public WadsFixture
 {
 public:
-    RunFixture()
-    {
-        writeFile(source(), "PWAD");
-        writeFile(target(), "PWAD");
-        writeFile(wadinfo(), "[levels]\r\n");
-        storeUsualSettings();
-        store(QStringLiteral("Directory"), QStringLiteral("Wads"), path(QStringLiteral("wads")));
-        store(QStringLiteral("Settings"), QStringLiteral("Target"), target());
-    }
-    QString source() const { return path(QStringLiteral("wads/SOURCE.WAD")); }
-    QString target() const { return path(QStringLiteral("wads/TARGET.WAD")); }
-    QString wadinfo() const
-    {
-        return QDir(dataDirectory()).filePath(QStringLiteral("WADINFO.TXT"));
-    }
-
-    void startUnlocked()
-    {
-        startWindow();
-        unlock(QStringLiteral("LockDoom"));
-        unlock(QStringLiteral("LockData"));
-        pickSource(QStringLiteral("SOURCE.WAD"));
-    }
-    void pickSource(const QString& name)
-    {
-        auto* list = find<FileListBox>(QStringLiteral("ZvnSWad"));
-        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        list->setCurrentItem(items.first());
-        Q_EMIT list->itemClicked(items.first());
-    }
     QString prefix(const QString& dataDir) const
     {
         return toolPath() +
