@@ -1,7 +1,15 @@
 #include "platform/AtomicFile.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace winzarv {
 
@@ -14,43 +22,140 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-QString cannotWrite(const QString& path, const QString& reason)
+QString systemReason(int code)
 {
-    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Every byte written, or the writing cancelled.
-bool writeAll(QSaveFile& out, const char* data, qint64 size)
+QString cannotWrite(const QString& path, int code)
 {
-    while (size > 0) {
-        const qint64 written = out.write(data, size);
-        if (written <= 0) {
-            out.cancelWriting();
-            return false;
-        }
-        data += written;
-        size -= written;
+    return QStringLiteral("Cannot write %1: %2").arg(path, systemReason(code));
+}
+
+// The file a write of path replaces: links are followed to their end, so that
+// a link keeps pointing at the new content. A dangling link names its target.
+QString resolveTarget(const QString& path)
+{
+    QString current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty())
+            return current;
+        current = next;
     }
-    return true;
+    return current;
 }
 
-QString reasonOf(const QSaveFile& out)
+mode_t currentUmask()
 {
-    // A short write leaves no error code behind; say what it means.
-    return out.error() == QFileDevice::NoError ? QStringLiteral("the disk is full")
-                                               : out.errorString();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
 }
 
 } // namespace
 
+AtomicFile::AtomicFile(const QString& path) : path_(path), target_(resolveTarget(path)) {}
+
+AtomicFile::~AtomicFile()
+{
+    cancel();
+}
+
+bool AtomicFile::open(QString* error)
+{
+    cancel();
+    written_ = 0;
+    const QFileInfo info(target_);
+    const QString directory = info.absolutePath();
+    QByteArray pattern =
+        QFile::encodeName(directory + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ < 0)
+        return fail(error, cannotWrite(path_, errno));
+    temporary_ = QFile::decodeName(pattern);
+
+    // mkstemp makes the file 0600; give it the permissions of the file it
+    // replaces, or those of a new file.
+    struct stat old {};
+    const QByteArray targetName = QFile::encodeName(target_);
+    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777)
+                                                                  : (0666 & ~currentUmask());
+    ::fchmod(fd_, mode);
+    return true;
+}
+
+bool AtomicFile::write(const char* data, qint64 size, QString* error)
+{
+    if (fd_ < 0)
+        return fail(error, cannotWrite(path_, EBADF));
+    while (size > 0) {
+        const ssize_t done = ::write(fd_, data, static_cast<size_t>(size));
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            cancel();
+            return fail(error, cannotWrite(path_, code));
+        }
+        if (done == 0) {
+            cancel();
+            return fail(error, cannotWrite(path_, ENOSPC));
+        }
+        data += done;
+        size -= done;
+        written_ += done;
+    }
+    return true;
+}
+
+bool AtomicFile::commit(QString* error)
+{
+    if (fd_ < 0)
+        return fail(error, cannotWrite(path_, EBADF));
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+        const int code = errno;
+        cancel();
+        return fail(error, cannotWrite(path_, code));
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(QFile::encodeName(temporary_).constData());
+        temporary_.clear();
+        return fail(error, cannotWrite(path_, code));
+    }
+    if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) !=
+        0) {
+        const int code = errno;
+        ::unlink(QFile::encodeName(temporary_).constData());
+        temporary_.clear();
+        return fail(error, cannotWrite(path_, code));
+    }
+    temporary_.clear();
+    return true;
+}
+
+void AtomicFile::cancel()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.isEmpty()) {
+        ::unlink(QFile::encodeName(temporary_).constData());
+        temporary_.clear();
+    }
+}
+
 bool AtomicFile::write(const QString& path, const QByteArray& content, QString* error)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, cannotWrite(path, out.errorString()));
-    if (!writeAll(out, content.constData(), content.size()) || !out.commit())
-        return fail(error, cannotWrite(path, reasonOf(out)));
-    return true;
+    AtomicFile out(path);
+    return out.open(error) && out.write(content, error) && out.commit(error);
 }
 
 bool AtomicFile::copy(const QString& source, const QString& target, QString* error)
@@ -58,24 +163,25 @@ bool AtomicFile::copy(const QString& source, const QString& target, QString* err
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(error, cannotWrite(target, out.errorString()));
+    AtomicFile out(target);
+    if (!out.open(error))
+        return false;
     char buffer[64 * 1024];
     for (;;) {
         const qint64 got = in.read(buffer, sizeof buffer);
-        if (got < 0) {
-            out.cancelWriting();
+        if (got < 0)
             return fail(error, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
-        }
         if (got == 0)
             break;
-        if (!writeAll(out, buffer, got))
-            return fail(error, cannotWrite(target, reasonOf(out)));
+        if (!out.write(buffer, got, error))
+            return false;
     }
-    if (!out.commit())
-        return fail(error, cannotWrite(target, reasonOf(out)));
-    return true;
+    return out.commit(error);
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace winzarv

@@ -1,12 +1,18 @@
 #pragma once
 // Writing a file so that a failure never leaves it half written: the content
 // goes to a temporary file beside the target, which is renamed into place
-// only when every byte has reached it.
+// only when every byte has reached the disk.
 //
-// QSaveFile alone is not enough: with its default buffering a short write
-// (a full disk, a file-size limit) is not reported, and commit() then renames
-// a truncated file over the target. Writing unbuffered and checking each
-// write closes that gap.
+// Every write of a file the user owns goes through this class. It writes with
+// write(2) and reports the system's own reason for a failure ("No space left
+// on device", "Permission denied", "File too large") together with the file's
+// name. A process that writes big files should ignore SIGXFSZ (see
+// IgnoreFileSizeSignal) so that a file-size limit comes back as an error
+// instead of killing it.
+//
+// The target is written through links: a link named as the target keeps
+// pointing at the file, which is replaced. A new file gets the permissions a
+// new file would get (0666 less the umask); a replaced file keeps its own.
 
 #include <QByteArray>
 #include <QString>
@@ -16,11 +22,46 @@ namespace winzarv {
 class AtomicFile
 {
 public:
-    // Replaces (or creates) path with content. False, with *error set, when
-    // the file could not be written whole; the old file is then untouched.
+    // Replaces (or creates) path with content. False, with *error set
+    // ("Cannot write PATH: reason"), when the file could not be written whole;
+    // the old file is then untouched.
     static bool write(const QString& path, const QByteArray& content, QString* error);
     // Replaces (or creates) target with a copy of source, the same way.
     static bool copy(const QString& source, const QString& target, QString* error);
+
+    // Streaming use: open(), any number of write(), then commit(). Until
+    // commit() succeeds the target is untouched; a destroyed or cancelled
+    // AtomicFile removes its temporary file.
+    explicit AtomicFile(const QString& path);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    bool open(QString* error);
+    bool write(const char* data, qint64 size, QString* error);
+    bool write(const QByteArray& data, QString* error)
+    {
+        return write(data.constData(), data.size(), error);
+    }
+    // Bytes written so far.
+    qint64 size() const { return written_; }
+    // Flushes to disk and renames over the target.
+    bool commit(QString* error);
+    void cancel();
+
+    // The path actually replaced (the target of a link named as the target).
+    const QString& targetPath() const { return target_; }
+
+private:
+    QString path_;
+    QString target_;
+    QString temporary_;
+    int fd_ = -1;
+    qint64 written_ = 0;
 };
+
+// Makes the process ignore SIGXFSZ: a write past the file-size limit then
+// fails with "File too large" and is reported like any other write error.
+void IgnoreFileSizeSignal();
 
 } // namespace winzarv
