@@ -116,7 +116,7 @@ bool AtomicFile::commit(QString* error)
 {
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, EBADF));
-    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    if (flush_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         const int code = errno;
         cancel();
         return fail(error, cannotWrite(path_, code));
@@ -155,6 +155,13 @@ void AtomicFile::cancel()
 bool AtomicFile::write(const QString& path, const QByteArray& content, QString* error)
 {
     AtomicFile out(path);
+    return out.open(error) && out.write(content, error) && out.commit(error);
+}
+
+bool AtomicFile::writeUnflushed(const QString& path, const QByteArray& content, QString* error)
+{
+    AtomicFile out(path);
+    out.setFlush(false);
     return out.open(error) && out.write(content, error) && out.commit(error);
 }
 

@@ -26,6 +26,10 @@ public:
     // ("Cannot write PATH: reason"), when the file could not be written whole;
     // the old file is then untouched.
     static bool write(const QString& path, const QByteArray& content, QString* error);
+    // The same without the flush to disk: for the many files of one run that
+    // can be made again (an extraction's entry files). Still never half
+    // written; only a crash of the whole system may lose the newest ones.
+    static bool writeUnflushed(const QString& path, const QByteArray& content, QString* error);
     // Replaces (or creates) target with a copy of source, the same way.
     static bool copy(const QString& source, const QString& target, QString* error);
 
@@ -45,8 +49,9 @@ public:
     }
     // Bytes written so far.
     qint64 size() const { return written_; }
-    // Flushes to disk and renames over the target.
+    // Flushes to disk (unless setFlush(false)) and renames over the target.
     bool commit(QString* error);
+    void setFlush(bool flush) { flush_ = flush; }
     void cancel();
 
     // The path actually replaced (the target of a link named as the target).
@@ -58,6 +63,7 @@ private:
     QString temporary_;
     int fd_ = -1;
     qint64 written_ = 0;
+    bool flush_ = true;
 };
 
 // Makes the process ignore SIGXFSZ: a write past the file-size limit then

@@ -1,11 +1,12 @@
 #include "wad/PictureFile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cstring>
 #include <gif_lib.h>
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <vector>
 
 namespace winzarv {
@@ -196,17 +197,6 @@ std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
     return result;
 }
 
-bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::optional<QByteArray> EncodePictureFile(const QImage& image, PictureFormat format,
@@ -235,7 +225,7 @@ bool WritePictureFile(const QString& path, const QImage& image, PictureFormat fo
         *error = QStringLiteral("%1: %2").arg(path, *error);
         return false;
     }
-    return SaveBytes(path, *bytes, error);
+    return AtomicFile::write(path, *bytes, error);
 }
 
 std::optional<QImage> ReadPictureFile(const QString& path, QString* error)

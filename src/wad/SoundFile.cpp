@@ -1,11 +1,14 @@
 #include "wad/SoundFile.h"
 
+#include "platform/AtomicFile.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QTemporaryFile>
 #include <sndfile.h>
 #include <vector>
 
@@ -42,23 +45,60 @@ int SndFormat(SoundFormat format)
     return 0;
 }
 
+// A sound file in memory, for libsndfile's virtual file interface.
+struct MemoryFile
+{
+    QByteArray bytes;
+    sf_count_t position = 0;
+
+    static MemoryFile& of(void* data) { return *static_cast<MemoryFile*>(data); }
+    static SF_VIRTUAL_IO io()
+    {
+        SF_VIRTUAL_IO io{};
+        io.get_filelen = [](void* data) -> sf_count_t { return of(data).bytes.size(); };
+        io.seek = [](sf_count_t offset, int whence, void* data) -> sf_count_t {
+            MemoryFile& file = of(data);
+            const sf_count_t base = whence == SEEK_CUR   ? file.position
+                                    : whence == SEEK_END ? sf_count_t(file.bytes.size())
+                                                         : 0;
+            file.position = std::max<sf_count_t>(0, base + offset);
+            return file.position;
+        };
+        io.read = [](void* out, sf_count_t count, void* data) -> sf_count_t {
+            MemoryFile& file = of(data);
+            const sf_count_t available =
+                std::clamp<sf_count_t>(sf_count_t(file.bytes.size()) - file.position, 0, count);
+            if (available > 0)
+                std::memcpy(out, file.bytes.constData() + file.position, size_t(available));
+            file.position += available;
+            return available;
+        };
+        io.write = [](const void* in, sf_count_t count, void* data) -> sf_count_t {
+            MemoryFile& file = of(data);
+            const sf_count_t end = file.position + count;
+            if (end > file.bytes.size())
+                file.bytes.resize(qsizetype(end), '\0');
+            std::memcpy(file.bytes.data() + file.position, in, size_t(count));
+            file.position = end;
+            return count;
+        };
+        io.tell = [](void* data) -> sf_count_t { return of(data).position; };
+        return io;
+    }
+};
+
 } // namespace
 
 bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error)
 {
-    // libsndfile writes to a path: write a temporary file beside the target
-    // and rename it into place.
-    QTemporaryFile temporary(QFileInfo(path).absolutePath() + QStringLiteral("/.zarvon-XXXXXX"));
-    if (!temporary.open()) {
-        *error =
-            QStringLiteral("cannot create a file beside %1: %2").arg(path, temporary.errorString());
-        return false;
-    }
+    // libsndfile writes into memory; the file is then written whole.
+    MemoryFile memory;
+    SF_VIRTUAL_IO io = MemoryFile::io();
     SF_INFO info{};
     info.samplerate = sound.rate;
     info.channels = 1;
     info.format = SndFormat(format);
-    SNDFILE* file = sf_open_fd(temporary.handle(), SFM_WRITE, &info, SF_FALSE);
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
     if (!file) {
         *error = QStringLiteral("cannot write %1: %2")
                      .arg(path, QString::fromUtf8(sf_strerror(nullptr)));
@@ -71,19 +111,10 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
     const sf_count_t written = sf_write_short(file, samples.data(), sf_count_t(samples.size()));
     const int closed = sf_close(file);
     if (written != sf_count_t(samples.size()) || closed != 0) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+        *error = QStringLiteral("cannot write %1: the sound does not encode").arg(path);
         return false;
     }
-    // rename(2) replaces the target in one step.
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        *error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    temporary.setAutoRemove(false);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther);
-    return true;
+    return AtomicFile::write(path, memory.bytes, error);
 }
 
 std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)

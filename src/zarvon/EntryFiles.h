@@ -20,10 +20,9 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
 // The writers take the path as it stands: the caller has found the spelling
 // of an existing file (PathForWrite, or DirectoryNames for many files).
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error);
-// The same for the many entry files of an extraction: a temporary file renamed
-// over the target, so no file is ever left half written, but without the
-// flush to disk of every single file (the files can be extracted again; the
-// directive file and the WADs are still flushed).
+// The same for the many entry files of an extraction: never left half
+// written, but without the flush to disk of every single file (the files can
+// be extracted again; the directive file and the WADs are still flushed).
 bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error);
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
                   const Palette& palette, QString* error);

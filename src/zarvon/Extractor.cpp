@@ -1,5 +1,6 @@
 #include "zarvon/Extractor.h"
 
+#include "platform/AtomicFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
@@ -490,9 +491,8 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     // The previous directive file may hold the user's edits: keep it.
     if (QFileInfo::exists(wadinfo)) {
         const QString backup = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));
-        QFile::remove(backup);
-        if (!QFile::copy(wadinfo, backup)) {
-            report.error(QStringLiteral("cannot keep the previous %1 as %2").arg(wadinfo, backup));
+        if (!AtomicFile::copy(wadinfo, backup, &error)) {
+            report.error(QStringLiteral("cannot keep the previous %1: %2").arg(wadinfo, error));
             return false;
         }
         report.progress(QStringLiteral("Previous directive file kept as %1").arg(backup));

@@ -1,8 +1,9 @@
 #include "zarvon/Report.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cstdio>
 #include <QDir>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -28,16 +29,10 @@ namespace {
 
 bool WriteLines(const QString& path, const QStringList& lines, QString* failure)
 {
-    QSaveFile file(path);
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size() || !file.commit()) {
-        *failure = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, bytes, failure);
 }
 
 } // namespace

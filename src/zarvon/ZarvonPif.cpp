@@ -3,6 +3,8 @@
 // PATH, and replaces itself with it (no shell: every argument stays one
 // word).
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -55,6 +57,9 @@ int main(int argc, char** argv)
         arguments.push_back(argv[i]);
     arguments.push_back(nullptr);
 
+    // An ignored SIGXFSZ stays ignored across exec: the tool's writes under a
+    // file-size limit fail with "File too large" instead of killing it.
+    winzarv::IgnoreFileSizeSignal();
     const std::string directory = OwnDirectory();
     if (!directory.empty()) {
         const std::string beside = directory + "/zarvon";

@@ -1,5 +1,6 @@
 // zarvon: the command-line WAD builder and extractor.
 
+#include "platform/AtomicFile.h"
 #include "zarvon/ZarvonTool.h"
 
 #include <QCoreApplication>
@@ -10,5 +11,8 @@ int main(int argc, char** argv)
     // QImage needs a Gui application object only for fonts and screens, not
     // for reading and writing pictures: a core application serves.
     QCoreApplication application(argc, argv);
+    // A file-size limit makes a write fail with "File too large", reported
+    // like any other failed write, instead of killing the tool.
+    winzarv::IgnoreFileSizeSignal();
     return winzarv::RunZarvonTool(QCoreApplication::arguments().mid(1));
 }
