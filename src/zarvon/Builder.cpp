@@ -1,5 +1,6 @@
 #include "zarvon/Builder.h"
 
+#include "platform/AtomicFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
@@ -8,6 +9,7 @@
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
+#include "zarvon/EntryFiles.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -28,11 +31,41 @@ QString Upper(const QString& s)
     return s.toUpper();
 }
 
+// A file as the system knows it: the same file through another path, another
+// case of its name or a link has the same identity.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+std::optional<FileIdentity> IdentityOf(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+const QStringList& KnownSections()
+{
+    static const QStringList known{
+        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
+        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
+        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
+    return known;
+}
+
 class Build
 {
 public:
-    Build(const ZarvonContext& context, const DirectiveDocument& document)
-        : context_(context), document_(document),
+    Build(const ZarvonContext& context, const DirectiveDocument& document,
+          const QString& targetPath)
+        : context_(context), document_(document), targetPath_(targetPath),
+          target_(IdentityOf(targetPath)),
           writer_(context.options().iwad ? WadType::Iwad : WadType::Pwad)
     {
     }
@@ -47,12 +80,16 @@ private:
     // The entry's file in DATA/section: its file part (as written, then
     // with each extension), without regard to case.
     QString entryFile(const QString& section, const DirectiveEntry& entry,
-                      const QStringList& extensions) const;
+                      const QStringList& extensions);
+    // Empty, with the build refused, when the file found is the target: the
+    // build would write over its own input.
+    QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
     std::optional<QByteArray> readFile(const QString& path);
     bool missing(const QString& section, const DirectiveEntry& entry);
     bool repeat(const DirectiveEntry& entry, bool* done);
     bool ensurePalette();
     bool namesFit();
+    bool filesInside();
     void warnUnknownSections();
 
     bool buildLevels();
@@ -77,6 +114,9 @@ private:
 
     const ZarvonContext& context_;
     const DirectiveDocument& document_;
+    const QString targetPath_;
+    const std::optional<FileIdentity> target_;
+    bool refused_ = false; // an input is the target: reported once
     WadWriter writer_;
     std::optional<Palette> palette_;
     QStringList extraPatches_; // patches of the textures found in patches/ only
@@ -91,15 +131,27 @@ const QList<DirectiveEntry>& Build::entries(const QString& section) const
 }
 
 QString Build::entryFile(const QString& section, const DirectiveEntry& entry,
-                         const QStringList& extensions) const
+                         const QStringList& extensions)
 {
     const QString part = entry.file.isEmpty() ? entry.name : entry.file;
     if (QFileInfo(part).suffix().size() > 0) {
         const QString found = context_.findEntryFile(section, part, {QString()});
         if (!found.isEmpty())
-            return found;
+            return notTarget(found, section, entry);
     }
-    return context_.findEntryFile(section, part, extensions);
+    return notTarget(context_.findEntryFile(section, part, extensions), section, entry);
+}
+
+QString Build::notTarget(const QString& found, const QString& section, const DirectiveEntry& entry)
+{
+    if (found.isEmpty() || !target_ || IdentityOf(found) != target_)
+        return found;
+    if (!refused_)
+        fail(QStringLiteral("%1 is the entry file %2 of [%3] %4: the build would write over its "
+                            "own input; build into another file")
+                 .arg(targetPath_, found, section.toUpper(), entry.name));
+    refused_ = true;
+    return QString();
 }
 
 std::optional<QByteArray> Build::readFile(const QString& path)
@@ -114,6 +166,8 @@ std::optional<QByteArray> Build::readFile(const QString& path)
 
 bool Build::missing(const QString& section, const DirectiveEntry& entry)
 {
+    if (refused_)
+        return false;
     return fail(QStringLiteral("%1 %2: no file %3 in %4")
                     .arg(section, entry.name, entry.file.isEmpty() ? entry.name : entry.file,
                          context_.sectionDir(section.toLower())));
@@ -149,6 +203,8 @@ bool Build::ensurePalette()
                 own = readFile(path);
         }
     }
+    if (refused_)
+        return false;
     palette_ = context_.paletteFromBytes(own);
     return palette_.has_value();
 }
@@ -278,7 +334,8 @@ bool Build::readTextureSection(const QString& section, QList<TextureDefinition>*
 {
     for (const DirectiveEntry& entry : entries(section)) {
         const QString path =
-            context_.findEntryFile(QStringLiteral("textures"), entry.file, {QString()});
+            notTarget(context_.findEntryFile(QStringLiteral("textures"), entry.file, {QString()}),
+                      section, entry);
         if (path.isEmpty())
             return missing(section, entry);
         QList<TextureText> texts;
@@ -348,6 +405,8 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
             const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
             if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty())
                 extraPatches_ << name;
+            else if (refused_)
+                return false;
             else if (!main || main->lastIndexOf(name) < 0)
                 return fail(QStringLiteral("patch %1 of texture %2 is in neither patches/ nor the "
                                            "main WAD")
@@ -386,6 +445,8 @@ bool Build::buildTextures()
         !findTexturePatches(first + second))
         return false;
     const QStringList names = patchNames(first + second);
+    if (refused_)
+        return false;
     if (!entries(QStringLiteral("TEXTURE1")).isEmpty())
         writer_.add(QStringLiteral("TEXTURE1"), textureLump(first, names));
     if (!entries(QStringLiteral("TEXTURE2")).isEmpty())
@@ -527,15 +588,36 @@ bool Build::namesFit()
     return true;
 }
 
+// Entry files are found inside the data directory only: a directive file
+// comes with other people's data directories, and a row must not pull a file
+// from elsewhere (a key, a document) into the WAD. Links the user made inside
+// the data directory are followed.
+bool Build::filesInside()
+{
+    for (const DirectiveSection& section : document_.sections) {
+        if (!KnownSections().contains(section.name))
+            continue;
+        for (qsizetype i = 0; i < section.entries.size(); ++i) {
+            const DirectiveEntry& entry = section.entries.at(i);
+            const QString part = entry.file.isEmpty() ? entry.name : entry.file;
+            if (QDir::isAbsolutePath(part) ||
+                part.split(QLatin1Char('/')).contains(QLatin1String("..")))
+                return fail(QStringLiteral("[%1] line %2: entry %3 names the file %4, outside the "
+                                           "data directory; entry files are found in its "
+                                           "sub-directories only")
+                                .arg(section.name)
+                                .arg(section.lineNumbers.value(i))
+                                .arg(entry.name, part));
+        }
+    }
+    return true;
+}
+
 // A misspelt header ([LUMP]) would drop its entries without a word.
 void Build::warnUnknownSections()
 {
-    static const QStringList known{
-        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
-        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
-        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
     for (const DirectiveSection& section : document_.sections) {
-        if (!known.contains(section.name))
+        if (!KnownSections().contains(section.name))
             warn(QStringLiteral("section [%1] is not a section of a WAD; its %2 entries are "
                                 "not built")
                      .arg(section.name)
@@ -546,7 +628,7 @@ void Build::warnUnknownSections()
 bool Build::run()
 {
     warnUnknownSections();
-    if (!namesFit())
+    if (!namesFit() || !filesInside())
         return false;
     if (selected(SelectLevels) && !buildLevels())
         return false;
@@ -554,14 +636,16 @@ bool Build::run()
         return false;
     if (selected(SelectSounds) && !buildSounds())
         return false;
-    return buildTextures() &&
-           buildPictures(QStringLiteral("GRAPHICS"), SelectGraphics, QString(), QString(), false) &&
-           buildPictures(QStringLiteral("SPRITES"), SelectSprites, QStringLiteral("S_START"),
-                         QStringLiteral("S_END"), false) &&
-           buildPictures(QStringLiteral("PATCHES"), SelectPatches, QStringLiteral("P_START"),
-                         QStringLiteral("P_END"), false) &&
-           buildPictures(QStringLiteral("FLATS"), SelectFlats, QStringLiteral("F_START"),
-                         QStringLiteral("F_END"), true);
+    const bool built =
+        buildTextures() &&
+        buildPictures(QStringLiteral("GRAPHICS"), SelectGraphics, QString(), QString(), false) &&
+        buildPictures(QStringLiteral("SPRITES"), SelectSprites, QStringLiteral("S_START"),
+                      QStringLiteral("S_END"), false) &&
+        buildPictures(QStringLiteral("PATCHES"), SelectPatches, QStringLiteral("P_START"),
+                      QStringLiteral("P_END"), false) &&
+        buildPictures(QStringLiteral("FLATS"), SelectFlats, QStringLiteral("F_START"),
+                      QStringLiteral("F_END"), true);
+    return built && !refused_;
 }
 
 } // namespace
@@ -584,17 +668,27 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     }
     const QString targetPath = PathForWrite(target);
+    const std::optional<FileIdentity> targetIdentity = IdentityOf(targetPath);
+    if (targetIdentity && IdentityOf(directivePath) == targetIdentity) {
+        report.error(QStringLiteral("%1 is the directive file %2: the build would write over its "
+                                    "own input; build into another file")
+                         .arg(target, directivePath));
+        return false;
+    }
     const QString mainPath = context.mainWadPath();
-    if (!mainPath.isEmpty() &&
-        QFileInfo(targetPath).canonicalFilePath() == QFileInfo(mainPath).canonicalFilePath()) {
+    if (targetIdentity && IdentityOf(mainPath) == targetIdentity) {
         report.error(QStringLiteral("%1 is the main WAD; build into another file").arg(target));
         return false;
     }
+    if (!NotMarkedReadOnly(targetPath, &error)) {
+        report.error(error);
+        return false;
+    }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
-    Build build(context, document);
+    Build build(context, document, targetPath);
     if (!build.run())
         return false;
-    if (!build.writer().writeFile(targetPath, &error)) {
+    if (!AtomicFile::write(targetPath, build.writer().toBytes(), &error)) {
         report.error(error);
         return false;
     }

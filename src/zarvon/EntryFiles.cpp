@@ -5,7 +5,10 @@
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
 
+#include <cerrno>
+#include <cstring>
 #include <QDir>
+#include <QFileInfo>
 
 namespace winzarv {
 
@@ -17,6 +20,19 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
         return QString();
     }
     return dir;
+}
+
+bool NotMarkedReadOnly(const QString& path, QString* error)
+{
+    const QFileInfo file(path);
+    const QFileInfo directory(file.absolutePath());
+    const bool readOnly =
+        (file.exists() && !(file.permissions() & QFileDevice::WriteOwner)) ||
+        (directory.exists() && !(directory.permissions() & QFileDevice::WriteOwner));
+    if (readOnly)
+        *error = QStringLiteral("Cannot write %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(EACCES)));
+    return !readOnly;
 }
 
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error)

@@ -17,6 +17,11 @@ namespace winzarv {
 // Creates DATA/section when needed; empty with *error when it cannot.
 QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error);
 
+// A file, or the directory it is written in, that its owner may not write is
+// read-only to the tool too, also when it runs as root: false with
+// "Cannot write PATH: Permission denied".
+bool NotMarkedReadOnly(const QString& path, QString* error);
+
 // The writers take the path as it stands: the caller has found the spelling
 // of an existing file (PathForWrite, or DirectoryNames for many files).
 bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error);

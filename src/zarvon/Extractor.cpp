@@ -209,7 +209,7 @@ bool Extraction::extractLevel(int marker)
         return false;
     const QString part = filePart(QStringLiteral("LEVELS"), wad_.entry(marker).name, ".WAD");
     QString error;
-    if (!level.writeFile(pathIn(QStringLiteral("LEVELS"), part + ".WAD"), &error))
+    if (!WriteEntryFile(pathIn(QStringLiteral("LEVELS"), part + ".WAD"), level.toBytes(), &error))
         return fail(error);
     addRow(QStringLiteral("LEVELS"), marker, part, NoOffset, NoOffset, false);
     return true;
@@ -473,6 +473,11 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     if (dataDir.isEmpty())
         return false;
     QString error;
+    const QString wadinfo = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
+    if (!NotMarkedReadOnly(wadinfo, &error)) {
+        report.error(error);
+        return false;
+    }
     const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
     if (!wad) {
         report.error(error);
@@ -487,7 +492,6 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     Extraction extraction(context, *wad);
     if (!extraction.run())
         return false;
-    const QString wadinfo = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
     // The previous directive file may hold the user's edits: keep it.
     if (QFileInfo::exists(wadinfo)) {
         const QString backup = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));

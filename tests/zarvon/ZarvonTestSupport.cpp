@@ -17,12 +17,15 @@ QStringList ReadLines(const QString& path)
     return lines;
 }
 
-ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments)
+ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments,
+                    const std::function<void()>& inChild)
 {
     QFile::remove(QDir(workDir).filePath(QStringLiteral("output.txt")));
     QFile::remove(QDir(workDir).filePath(QStringLiteral("error.txt")));
     QProcess process;
     process.setWorkingDirectory(workDir);
+    if (inChild)
+        process.setChildProcessModifier(inChild);
     process.start(QStringLiteral(ZARVON_PIF), QStringList{QStringLiteral("-output")} + arguments);
     ZarvonRun run;
     if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit)

@@ -1,6 +1,7 @@
 #pragma once
 // Running the tool as the window does, and reading what it reports.
 
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +15,9 @@ struct ZarvonRun
 };
 
 // Runs zarvon.pif with -output and the arguments in `workDir`, and reads the
-// two report files (which must exist after every run).
-ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments);
+// two report files (which must exist after every run). `inChild` runs in the
+// child before it starts the tool (a limit set with setrlimit, say).
+ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments,
+                    const std::function<void()>& inChild = {});
 // The lines of a text file; CR LF line ends are checked by the caller.
 QStringList ReadLines(const QString& path);

@@ -1,0 +1,332 @@
+// The zarvon tool against input that would destroy the user's files or pass
+// as good: a build over its own inputs, rows that reach outside the data
+// directory, writes that fail (file-size limit, read-only directory, full
+// disk), cut and out-of-range entry files, names that look like something
+// else. Each run goes through the real zarvon.pif on a small data directory.
+
+#include "../common/TestFiles.h"
+#include "shared/directive/DirectiveFile.h"
+#include "wad/Picture.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
+#include "ZarvonTestSupport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace winzarv;
+using namespace winzarv::test;
+
+namespace {
+
+QByteArray TestPlaypal()
+{
+    QByteArray playpal;
+    for (int i = 0; i < 256; ++i) {
+        playpal.append(static_cast<char>(i));
+        playpal.append(static_cast<char>(255 - i));
+        playpal.append(static_cast<char>((i * 7) & 0xFF));
+    }
+    return playpal.repeated(14);
+}
+
+QByteArray MapWad(const QString& name)
+{
+    WadWriter writer;
+    writer.addMarker(name);
+    for (const QString& lump : MapLumpNames().mid(0, 10))
+        writer.add(lump, QByteArray(lump == QLatin1String("THINGS") ? 20 : 28 * 30, '\x01'));
+    return writer.toBytes();
+}
+
+// A small picture of palette colours (index i has red i), saved as BMP.
+QByteArray PictureBmp(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x + y, 255 - (x + y), ((x + y) * 7) & 0xFF));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+std::optional<WadFile> ReadWad(const QString& path)
+{
+    QString error;
+    return WadFile::fromFile(path, &error);
+}
+
+} // namespace
+
+class TestZarvonSafety : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    QString game_;
+
+    QStringList globals(const QString& data) const
+    {
+        return {QStringLiteral("-v3"),
+                QStringLiteral("-select"),
+                QStringLiteral("255"),
+                QStringLiteral("-bmp"),
+                QStringLiteral("-wav"),
+                QStringLiteral("-dir"),
+                data,
+                QStringLiteral("-doom"),
+                game_};
+    }
+
+    // A data directory of one level, one lump and one sprite in `root`/data.
+    static QString MakeData(const QString& root, const QByteArray& directive = {})
+    {
+        const QString data = root + QStringLiteral("/data");
+        const bool ok =
+            WriteTestFile(
+                data + QStringLiteral("/wadinfo.txt"),
+                directive.isEmpty()
+                    ? QByteArray("[LEVELS]\nMAP01\n[LUMPS]\nLUMPA\n[SPRITES]\nTROOA1 5 10\n")
+                    : directive) &&
+            WriteTestFile(data + QStringLiteral("/levels/MAP01.WAD"), MapWad("MAP01")) &&
+            WriteTestFile(data + QStringLiteral("/lumps/LUMPA.LMP"), "lump a") &&
+            WriteTestFile(data + QStringLiteral("/sprites/TROOA1.BMP"), PictureBmp(6, 4));
+        return ok ? data : QString();
+    }
+
+    ZarvonRun make(const QString& root, const QString& data, const QString& target,
+                   const std::function<void()>& inChild = {}) const
+    {
+        return RunZarvon(root,
+                         globals(data) + QStringList{QStringLiteral("-make"),
+                                                     data + QStringLiteral("/wadinfo.txt"), target},
+                         inChild);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        game_ = work_.filePath(QStringLiteral("game"));
+        WadWriter main(WadType::Iwad);
+        main.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+        QVERIFY(WriteTestFile(game_ + QStringLiteral("/doom2.wad"), main.toBytes()));
+    }
+
+    void theFixtureBuilds()
+    {
+        QTemporaryDir dir;
+        const QString data = MakeData(dir.path());
+        const ZarvonRun run = make(dir.path(), data, dir.filePath(QStringLiteral("NEW.WAD")));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.isEmpty(), qPrintable(run.errorText()));
+        const std::optional<WadFile> wad = ReadWad(dir.filePath(QStringLiteral("NEW.WAD")));
+        QVERIFY(wad);
+        QCOMPARE(wad->find(QStringLiteral("LUMPA")), std::optional<QByteArray>("lump a"));
+    }
+
+    // The target is one of the build's own inputs, named another way: the
+    // build is refused and the input stays as it was.
+    void refusesToBuildOverItsOwnInputs_data()
+    {
+        QTest::addColumn<QString>("input");  // the input, under data/
+        QTest::addColumn<QString>("target"); // how the target names it, under the root
+        QTest::addColumn<QString>("how");    // "path", "symlink" or "hardlink"
+        QTest::newRow("directive file") << "wadinfo.txt"
+                                        << "data/wadinfo.txt"
+                                        << "path";
+        QTest::newRow("directive file, other case") << "wadinfo.txt"
+                                                    << "data/WADINFO.TXT"
+                                                    << "path";
+        QTest::newRow("directive file, other path") << "wadinfo.txt"
+                                                    << "data/levels/../wadinfo.txt"
+                                                    << "path";
+        QTest::newRow("directive file, link") << "wadinfo.txt"
+                                              << "LINK.WAD"
+                                              << "symlink";
+        QTest::newRow("level file") << "levels/MAP01.WAD"
+                                    << "data/levels/MAP01.WAD"
+                                    << "path";
+        QTest::newRow("level file, other case") << "levels/MAP01.WAD"
+                                                << "data/LEVELS/map01.wad"
+                                                << "path";
+        QTest::newRow("lump file, link") << "lumps/LUMPA.LMP"
+                                         << "LINK.WAD"
+                                         << "symlink";
+        QTest::newRow("picture file, hard link") << "sprites/TROOA1.BMP"
+                                                 << "HARD.WAD"
+                                                 << "hardlink";
+    }
+
+    void refusesToBuildOverItsOwnInputs()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, target);
+        QFETCH(QString, how);
+        QTemporaryDir dir;
+        const QString data = MakeData(dir.path());
+        const QString inputPath = data + QLatin1Char('/') + input;
+        const QString targetPath = dir.filePath(target);
+        if (how == QLatin1String("symlink"))
+            QVERIFY(QFile::link(inputPath, targetPath));
+        else if (how == QLatin1String("hardlink"))
+            QCOMPARE(::link(QFile::encodeName(inputPath).constData(),
+                            QFile::encodeName(targetPath).constData()),
+                     0);
+        const QByteArray before = ReadTestFile(inputPath);
+        const ZarvonRun run = make(dir.path(), data, targetPath);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().startsWith(QLatin1String("Error: *** ")) &&
+                     run.errorText().contains(QLatin1String("write over its own input")),
+                 qPrintable(run.errorText()));
+        QCOMPARE(ReadTestFile(inputPath), before);
+    }
+
+    // A row whose file part is absolute or climbs out of the data directory
+    // is an error naming the row; nothing is built.
+    void rowsStayInsideTheDataDirectory_data()
+    {
+        QTest::addColumn<QByteArray>("directive");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("absolute") << QByteArray("[LUMPS]\nLUMPA\nSECRET = @SECRET@\n")
+                                  << "[LUMPS] line 3: entry SECRET";
+        QTest::newRow("climbs out")
+            << QByteArray("[LUMPS]\nSECRET = ../../secret.txt\n") << "[LUMPS] line 2: entry SECRET";
+        QTest::newRow("climbs out on the way")
+            << QByteArray("[SOUNDS]\nDSPISTOL = a/../../../secret.txt\n")
+            << "[SOUNDS] line 2: entry DSPISTOL";
+        QTest::newRow("texture list") << QByteArray("[TEXTURE1]\n../../secret.txt\n")
+                                      << "[TEXTURE1] line 2: entry ../../SECRET.TXT";
+        QTest::newRow("sprite") << QByteArray("# mine\n\n[SPRITES]\nTROOA1 = ../../secret\n")
+                                << "[SPRITES] line 4: entry TROOA1";
+    }
+
+    void rowsStayInsideTheDataDirectory()
+    {
+        QFETCH(QByteArray, directive);
+        QFETCH(QString, row);
+        QTemporaryDir dir;
+        const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+        QVERIFY(WriteTestFile(secret, "the user's key"));
+        directive.replace("@SECRET@", QFile::encodeName(secret));
+        const QString data = MakeData(dir.path(), directive);
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run = make(dir.path(), data, target);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(row) &&
+                     run.errorText().contains(QLatin1String("outside the data directory")),
+                 qPrintable(run.errorText()));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A link the user made inside the data directory is followed.
+    void followsTheUsersLinksInsideTheDataDirectory()
+    {
+        QTemporaryDir dir;
+        const QString shared = dir.filePath(QStringLiteral("shared/COMMON.LMP"));
+        QVERIFY(WriteTestFile(shared, "shared lump"));
+        const QString data = MakeData(dir.path(), "[LUMPS]\nCOMMON\n");
+        QVERIFY(QFile::link(shared, data + QStringLiteral("/lumps/COMMON.LMP")));
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run = make(dir.path(), data, target);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(ReadWad(target)->find(QStringLiteral("COMMON")),
+                 std::optional<QByteArray>("shared lump"));
+    }
+
+    // A write that fails reports the system's reason with the file's name,
+    // exits 1 and leaves the previous file whole.
+    void failedWritesSayWhy_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file-size limit, build") << "limit"
+                                                << "make"
+                                                << "File too large";
+        QTest::newRow("file-size limit, extraction") << "limit"
+                                                     << "extract"
+                                                     << "File too large";
+        QTest::newRow("read-only directory, build") << "read-only"
+                                                    << "make"
+                                                    << "Permission denied";
+        QTest::newRow("full disk, build") << "full"
+                                          << "make"
+                                          << "No space left on device";
+        QTest::newRow("full disk, extraction") << "full"
+                                               << "extract"
+                                               << "No space left on device";
+    }
+
+    void failedWritesSayWhy()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, operation);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        // A lump larger than every limit below.
+        const QByteArray big(300 * 1024, 'b');
+        const QString data = MakeData(dir.path(), "[LUMPS]\nLUMPA\nBIG\n");
+        QVERIFY(WriteTestFile(data + QStringLiteral("/lumps/BIG.LMP"), big));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        std::function<void()> inChild;
+        bool mounted = false;
+        if (fault == QLatin1String("limit")) {
+            inChild = [] {
+                const rlimit limit{128 * 1024, 128 * 1024};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            };
+        } else if (fault == QLatin1String("full")) {
+            mounted =
+                ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0, "size=128k") == 0;
+            if (!mounted)
+                QSKIP("no tiny file system can be mounted here (needs root)");
+        }
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(QFile::encodeName(out).constData());
+        });
+        ZarvonRun run;
+        QString victim;
+        if (operation == QLatin1String("make")) {
+            victim = out + QStringLiteral("/OLD.WAD");
+            QVERIFY(WriteTestFile(victim, "the user's old WAD"));
+            if (fault == QLatin1String("read-only"))
+                QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
+            run = make(dir.path(), data, victim, inChild);
+            QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        } else {
+            // Extraction of a WAD with the big lump into a data directory on
+            // the faulty disk, whose old directive file must stay.
+            WadWriter source;
+            source.add(QStringLiteral("BIG"), big);
+            const QString wad = dir.filePath(QStringLiteral("SOURCE.WAD"));
+            QVERIFY(WriteTestFile(wad, source.toBytes()));
+            victim = out + QStringLiteral("/wadinfo.txt");
+            QVERIFY(WriteTestFile(victim, "the user's directive"));
+            QStringList arguments = globals(out);
+            arguments << QStringLiteral("-extract") << wad;
+            run = RunZarvon(dir.path(), arguments, inChild);
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(reason), qPrintable(run.errorText()));
+        QVERIFY2(run.errorText().contains(out), qPrintable(run.errorText()));
+        QCOMPARE(ReadTestFile(victim), operation == QLatin1String("make")
+                                           ? QByteArray("the user's old WAD")
+                                           : QByteArray("the user's directive"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZarvonSafety)
+#include "tst_ZarvonSafety.moc"
