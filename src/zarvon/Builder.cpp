@@ -42,9 +42,7 @@ struct FileIdentity
 
 std::optional<FileIdentity> IdentityOf(const QString& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return FileIdentity{info.st_dev, info.st_ino};
