@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libgif-dev libsndfile1-dev
+  libpng-dev
   libgtest-dev libbenchmark-dev
   freedoom xdg-utils
   xvfb xauth

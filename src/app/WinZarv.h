@@ -216,7 +216,7 @@ private:
     QAction* M_SelAll = nullptr;
     QAction* M_SelNone = nullptr;
     QAction* M_Select[8] = {};
-    QAction* M_Picture[3] = {};
+    QAction* M_Picture[4] = {}; // BMP, GIF, PPM, PNG
     QAction* M_Sound[3] = {};
     QAction* M_About = nullptr;
     QAction* M_help = nullptr;

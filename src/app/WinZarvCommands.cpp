@@ -86,10 +86,10 @@ void WinZarv::connectCommands()
     connect(M_SelNone, &QAction::triggered, this, [this] { SelectAll(false); });
     for (int i = 0; i < 8; ++i)
         connect(M_Select[i], &QAction::triggered, this, [this, i] { SelectKind(i); });
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i)
         connect(M_Picture[i], &QAction::triggered, this, [this, i] { ChoosePicture(i); });
+    for (int i = 0; i < 3; ++i)
         connect(M_Sound[i], &QAction::triggered, this, [this, i] { ChooseSound(i); });
-    }
     connect(M_About, &QAction::triggered, this, &WinZarv::ShowAbout);
     connect(M_help, &QAction::triggered, this, &WinZarv::ShowHelp);
     connect(M_Author, &QAction::triggered, this, &WinZarv::ShowAuthor);
@@ -265,9 +265,9 @@ void WinZarv::SelectKind(int index)
 
 void WinZarv::ChoosePicture(int index)
 {
-    static const char* const options[3] = {"-bmp", "-gif", "-ppm"};
-    static const char* const types[3] = {"BMP", "GIF", "PPM"};
-    for (int i = 0; i < 3; ++i)
+    static const char* const options[4] = {"-bmp", "-gif", "-ppm", "-png"};
+    static const char* const types[4] = {"BMP", "GIF", "PPM", "PNG"};
+    for (int i = 0; i < 4; ++i)
         M_Picture[i]->setChecked(i == index);
     PictureOption = QLatin1String(options[index]);
     store(QStringLiteral("Settings"), QStringLiteral("PicType"), QLatin1String(types[index]));

@@ -341,8 +341,8 @@ void WinZarv::createOptionsMenu()
 {
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("M_Options"));
-    const char* pictures[3] = {"&Bitmap", "&Gif", "&PPM"};
-    for (int i = 0; i < 3; ++i) {
+    const char* pictures[4] = {"&Bitmap", "&Gif", "&PPM", "P&NG"};
+    for (int i = 0; i < 4; ++i) {
         M_Picture[i] = options->addAction(QLatin1String(pictures[i]));
         M_Picture[i]->setObjectName(indexed("M_Picture", i));
         M_Picture[i]->setCheckable(true);

@@ -116,8 +116,9 @@ void WinZarv::readStoredChoices()
 
     const QString picture = settings.GetIni(SettingsSection, QStringLiteral("PicType")).toUpper();
     const int pictureIndex =
-        QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("PPM")}.indexOf(
-            picture);
+        QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("PPM"),
+                    QStringLiteral("PNG")}
+            .indexOf(picture);
     if (pictureIndex >= 0)
         ChoosePicture(pictureIndex);
     const QString sound = settings.GetIni(SettingsSection, QStringLiteral("SoundType")).toUpper();

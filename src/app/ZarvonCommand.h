@@ -37,7 +37,7 @@ struct ToolOptions
 {
     QString program;       // the Extern/Zarvon setting, "zarvon.pif" by default
     QString selectOption;  // "-select 255", "-select  190" ...
-    QString pictureOption; // "-bmp", "-gif", "-ppm"
+    QString pictureOption; // "-bmp", "-gif", "-ppm", "-png"
     QString soundOption;   // "-wav", "-au", "-voc"
     QString colorOption;   // "-rgb 0 255 255"
     QString dataDir;

@@ -20,6 +20,8 @@ QString PictureExtension(PictureFormat format)
         return QStringLiteral(".GIF");
     case PictureFormat::Ppm:
         return QStringLiteral(".PPM");
+    case PictureFormat::Png:
+        return QStringLiteral(".PNG");
     }
     return QString();
 }
@@ -210,7 +212,10 @@ std::optional<QByteArray> EncodePictureFile(const QImage& image, PictureFormat f
     const bool keepIndexed =
         format == PictureFormat::Bmp && image.format() == QImage::Format_Indexed8;
     const QImage out = keepIndexed ? image : image.convertToFormat(QImage::Format_RGB888);
-    if (!out.save(&buffer, format == PictureFormat::Bmp ? "BMP" : "PPM")) {
+    const char* type = format == PictureFormat::Bmp   ? "BMP"
+                       : format == PictureFormat::Png ? "PNG"
+                                                      : "PPM";
+    if (!out.save(&buffer, type)) {
         *error = QStringLiteral("cannot encode the picture");
         return std::nullopt;
     }

@@ -16,10 +16,11 @@ enum class PictureFormat
 {
     Bmp,
     Gif,
-    Ppm
+    Ppm,
+    Png // read and written by PngFile
 };
 
-// ".BMP", ".GIF" or ".PPM".
+// ".BMP", ".GIF", ".PPM" or ".PNG".
 QString PictureExtension(PictureFormat format);
 
 // The bytes of the image's picture file. GIF holds at most 256 colours: a

@@ -5,6 +5,7 @@
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
+#include "wad/PngFile.h"
 #include "wad/Sound.h"
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
@@ -460,16 +461,73 @@ struct PictureJob
 {
     DirectiveEntry entry;
     QString path;
+    bool keepPng = false; // the file goes into the WAD as it is
     QByteArray data;
     QString error;
     QString warning;
 };
 
+// A row that names a PNG file with its extension ("TROOA1 = TROOA1.PNG")
+// stands for a PNG lump: the file's bytes are the entry, as the source ports
+// read them. A row that names its file without the extension converts any
+// picture file found, a PNG file as well, to the game's format.
+bool NamesPngLump(const DirectiveEntry& entry)
+{
+    return QFileInfo(entry.file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+}
+
+void KeepPng(PictureJob* job, const QString& kind)
+{
+    const DirectiveEntry& entry = job->entry;
+    QFile file(job->path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        job->error = QStringLiteral("%1: cannot read %2: %3")
+                         .arg(entry.name, job->path, file.errorString());
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QString error;
+    if (!IsPngData(bytes)) {
+        job->error = QStringLiteral("%1: %2 is not a PNG file").arg(entry.name, job->path);
+        return;
+    }
+    // A cut or broken file would reach the game as it is: it must decode.
+    if (!DecodePng(bytes, &error)) {
+        job->error = QStringLiteral("%1: %2: %3").arg(entry.name, job->path, error);
+        return;
+    }
+    if (entry.x != NoOffset || entry.y != NoOffset)
+        job->warning = QStringLiteral("%1 %2: %3 goes into the WAD as it is; the offsets of its "
+                                      "row are not used (its grAb chunk holds them)")
+                           .arg(kind, entry.name, QFileInfo(job->path).fileName());
+    job->data = bytes;
+}
+
+// The offset of the row, else of the PNG file's grAb chunk, else 0.
+bool PictureOffset(int row, std::optional<int> grab, int* offset)
+{
+    *offset = row != NoOffset ? row : grab.value_or(0);
+    return *offset >= -32768 && *offset <= 32767;
+}
+
 void ConvertPicture(PictureJob* job, Palette palette, QRgb transparent, bool flat)
 {
     const DirectiveEntry& entry = job->entry;
+    if (job->keepPng) {
+        KeepPng(job, flat ? QStringLiteral("flat") : QStringLiteral("picture"));
+        return;
+    }
     QString error;
-    const std::optional<QImage> image = ReadPictureFile(job->path, &error);
+    std::optional<QImage> image;
+    std::optional<QPoint> grab;
+    if (IsPngFile(job->path)) {
+        if (const std::optional<PngImage> png = ReadPngFile(job->path, &error)) {
+            image = PngWithGamePalette(*png, palette);
+            grab = png->grab;
+        }
+    } else {
+        image = ReadPictureFile(job->path, &error);
+    }
     if (!image) {
         job->error = QStringLiteral("%1: %2").arg(entry.name, error);
         return;
@@ -491,8 +549,17 @@ void ConvertPicture(PictureJob* job, Palette palette, QRgb transparent, bool fla
         job->data = ImageToFlat(*image, palette);
         return;
     }
-    const int x = entry.x == NoOffset ? 0 : entry.x;
-    const int y = entry.y == NoOffset ? 0 : entry.y;
+    int x = 0;
+    int y = 0;
+    if (!PictureOffset(entry.x, grab ? std::optional<int>(grab->x()) : std::nullopt, &x) ||
+        !PictureOffset(entry.y, grab ? std::optional<int>(grab->y()) : std::nullopt, &y)) {
+        job->error = QStringLiteral("%1: the offsets %2, %3 of %4 do not fit a picture")
+                         .arg(entry.name)
+                         .arg(x)
+                         .arg(y)
+                         .arg(job->path);
+        return;
+    }
     job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
 }
 
@@ -545,7 +612,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         if (path.isEmpty())
             return missing(section, entry);
         jobOf[i] = static_cast<int>(jobs.size());
-        jobs.push_back(PictureJob{entry, path, {}, {}, {}});
+        jobs.push_back(PictureJob{entry, path, NamesPngLump(entry), {}, {}, {}});
     }
     ConvertPictures(jobs, *palette_, context_.options().transparent, flat);
     sectionHasEntry_ = false;

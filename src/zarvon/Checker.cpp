@@ -1,6 +1,7 @@
 #include "zarvon/Checker.h"
 
 #include "wad/Picture.h"
+#include "wad/PngFile.h"
 #include "wad/Sound.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
@@ -165,7 +166,18 @@ void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFinding
     const QString name = wad.entry(i).name.toUpper();
     const QByteArray data = wad.data(i);
     QString error;
-    switch (layout.kinds[i]) {
+    const EntryKind kind = layout.kinds[i];
+    if ((kind == EntryKind::Sprite || kind == EntryKind::Patch || kind == EntryKind::Flat) &&
+        IsPngData(data)) {
+        if (!DecodePng(data, &error))
+            findings.faults << QStringLiteral("%1: %2").arg(Label(wad, i), error);
+        else
+            findings.warnings << QStringLiteral("%1: a PNG picture, shown only by the engines "
+                                                "that read PNG lumps")
+                                     .arg(Label(wad, i));
+        return;
+    }
+    switch (kind) {
     case EntryKind::Sprite:
     case EntryKind::Patch:
         if (!DecodePicture(data, &error))

@@ -4,6 +4,7 @@
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
+#include "wad/PngFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -59,11 +60,24 @@ bool WriteImageEntry(const ZarvonContext& context, const QString& path, const QI
     return WriteEntryFile(path, *bytes, error);
 }
 
+// A PNG file is made from the picture's indices, not from its colours: the
+// palette PNG keeps them exactly, and its grAb chunk the offsets.
+bool WritePngEntry(const QString& path, const std::optional<QByteArray>& bytes, QString* error)
+{
+    if (!bytes) {
+        *error = QStringLiteral("%1: %2").arg(path, *error);
+        return false;
+    }
+    return WriteEntryFile(path, *bytes, error);
+}
+
 } // namespace
 
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
                   const Palette& palette, QString* error)
 {
+    if (context.options().pictureFormat == PictureFormat::Png)
+        return WritePngEntry(path, EncodePngPicture(picture, palette, error), error);
     return WriteImageEntry(context, path,
                            PictureToImage(picture, palette, context.options().transparent), error);
 }
@@ -71,6 +85,8 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
 bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,
                const Palette& palette, QString* error)
 {
+    if (context.options().pictureFormat == PictureFormat::Png)
+        return WritePngEntry(path, EncodePngFlat(flat, palette, error), error);
     return WriteImageEntry(context, path, FlatToImage(flat, palette), error);
 }
 

@@ -4,6 +4,7 @@
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "wad/PngFile.h"
 #include "wad/Sound.h"
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
@@ -100,6 +101,7 @@ private:
     bool extractSound(int index);
     bool extractTextures(int index);
     bool extractPicture(int index, const QString& section, bool flat);
+    bool extractPngLump(int index, const QString& section);
     // The file part for an entry (unique in the section) and whether the
     // row must name it.
     QString filePart(const QString& section, const QString& name, const QString& extension);
@@ -311,10 +313,33 @@ bool Extraction::extractTextures(int index)
     return true;
 }
 
+// A PNG lump of a sprite, patch or flat range (the source ports read them)
+// stays what it is: its file is the lump's bytes, and its row names the file
+// with the extension, which tells the builder to store it as it is.
+bool Extraction::extractPngLump(int index, const QString& section)
+{
+    if (repeatsPrevious(section, index)) {
+        addRow(section, index, QString(), NoOffset, NoOffset, true);
+        return true;
+    }
+    const QString dir = dirOf(section);
+    if (dir.isEmpty())
+        return false;
+    const QString extension = QStringLiteral(".PNG");
+    const QString part = filePart(section, wad_.entry(index).name, extension);
+    QString error;
+    if (!WriteEntryFile(pathIn(section, part + extension), wad_.data(index), &error))
+        return fail(error);
+    addRow(section, index, part + extension, NoOffset, NoOffset, false);
+    return true;
+}
+
 bool Extraction::extractPicture(int index, const QString& section, bool flat)
 {
     const QString name = wad_.entry(index).name;
     const QByteArray data = wad_.data(index);
+    if (section != QLatin1String("GRAPHICS") && IsPngData(data))
+        return extractPngLump(index, section);
     QString error;
     std::optional<DoomPicture> picture = flat ? FlatToPicture(data) : DecodePicture(data, &error);
     if (!picture) {

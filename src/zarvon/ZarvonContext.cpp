@@ -151,7 +151,8 @@ std::optional<Palette> ZarvonContext::palette(const WadFile* own) const
 QStringList PictureExtensions(PictureFormat first)
 {
     QStringList list{PictureExtension(first)};
-    for (PictureFormat format : {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm}) {
+    for (PictureFormat format :
+         {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm, PictureFormat::Png}) {
         if (format != first)
             list << PictureExtension(format);
     }

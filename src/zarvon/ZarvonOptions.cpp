@@ -76,7 +76,7 @@ bool IsOptionWord(const QString& word)
 {
     static const QStringList globals{
         QStringLiteral("-output"), QStringLiteral("-select"), QStringLiteral("-bmp"),
-        QStringLiteral("-gif"),    QStringLiteral("-ppm"),    QStringLiteral("-wav"),
+        QStringLiteral("-gif"),    QStringLiteral("-ppm"),    QStringLiteral("-png"),    QStringLiteral("-wav"),
         QStringLiteral("-au"),     QStringLiteral("-voc"),    QStringLiteral("-rgb"),
         QStringLiteral("-dir"),    QStringLiteral("-doom"),   QStringLiteral("-iwad"),
         QStringLiteral("-v0"),     QStringLiteral("-v1"),     QStringLiteral("-v2"),
@@ -102,6 +102,8 @@ bool ReadGlobalOption(const QStringList& args, int* at, ZarvonOptions& options, 
         options.pictureFormat = PictureFormat::Gif;
     } else if (option == QLatin1String("-ppm")) {
         options.pictureFormat = PictureFormat::Ppm;
+    } else if (option == QLatin1String("-png")) {
+        options.pictureFormat = PictureFormat::Png;
     } else if (option == QLatin1String("-wav")) {
         options.soundFormat = SoundFormat::Wav;
     } else if (option == QLatin1String("-au")) {
@@ -182,7 +184,8 @@ QString ZarvonUsage()
         "  -v0 ... -v5        verbosity\n"
         "  -select N          kinds of entry: 1 levels, 2 lumps, 4 sounds, 8 textures,\n"
         "                     16 graphics, 32 sprites, 64 patches, 128 flats (255 all)\n"
-        "  -bmp -gif -ppm     picture files written by extraction\n"
+        "  -bmp -gif -ppm     picture files written by extraction, or\n"
+        "  -png               palette PNGs with a grAb chunk of their offsets\n"
         "  -wav -au -voc      sound files written by extraction\n"
         "  -rgb R G B         transparent colour of picture files (default 0 255 255)\n"
         "  -dir DIR           data directory (default: the current directory)\n"

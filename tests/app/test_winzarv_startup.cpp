@@ -178,6 +178,8 @@ void TestWinZarvStartup::storedFormats_data()
                                            << "au" << 1 << 1;
     QTest::newRow("Ppm, VOC") << "Ppm"
                               << "VOC" << 2 << 2;
+    QTest::newRow("png, wav") << "png"
+                              << "wav" << 3 << 0;
     QTest::newRow("unknown values keep Bitmap and Wave") << "jpg"
                                                          << "mp3" << 0 << 0;
 }
@@ -194,12 +196,12 @@ void TestWinZarvStartup::storedFormats()
     f.store(QStringLiteral("Settings"), QStringLiteral("PicType"), picType);
     f.store(QStringLiteral("Settings"), QStringLiteral("SoundType"), soundType);
     f.startWindow();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i)
         QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(),
                  i == picture);
+    for (int i = 0; i < 3; ++i)
         QCOMPARE(f.find<QAction>(QStringLiteral("M_Sound(%1)").arg(i))->isChecked(), i == sound);
-    }
-    const char* pictureOptions[] = {"-bmp", "-gif", "-ppm"};
+    const char* pictureOptions[] = {"-bmp", "-gif", "-ppm", "-png"};
     const char* soundOptions[] = {"-wav", "-au", "-voc"};
     f.unlock(QStringLiteral("LockData"));
     f.trigger(QStringLiteral("M_OldTex"));

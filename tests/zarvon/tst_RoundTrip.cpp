@@ -119,6 +119,10 @@ private Q_SLOTS:
         QTest::newRow("freedoom2") << QStringLiteral("freedoom2.wad") << QStringLiteral("DOOM2.WAD")
                                    << QList<int>{1461, 993, 329, 233}
                                    << QStringList{QStringLiteral("-bmp"), QStringLiteral("-wav")};
+        QTest::newRow("freedoom2 as PNG")
+            << QStringLiteral("freedoom2.wad") << QStringLiteral("DOOM2.WAD")
+            << QList<int>{1461, 993, 329, 233}
+            << QStringList{QStringLiteral("-png"), QStringLiteral("-wav")};
     }
 
     void roundTrip()
