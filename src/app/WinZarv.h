@@ -116,10 +116,15 @@ private:
     void ExtractEntries();
     void JoinPwads();
     void RunNeedingSource(ToolOperation (*operation)(const QString&));
+    void RunBesideMainWad(ToolOperation (*operation)(const QString&), const QString& what);
+    void CompleteSource();
     void RestorePwad();
     void UseWadTool(bool newWadTool);
     void ShowLastCommand();
-    bool confirmDeletion(const QString& question, const QString& file);
+    // The refusals, each shown in an "Error" box; true when it refused.
+    bool runRefused();
+    bool dataDirectoryMissing();
+    QString gameWadNamed(const QString& path) const;
     void SelectAll(bool ticked);
     void SelectKind(int index);
     void ChoosePicture(int index);

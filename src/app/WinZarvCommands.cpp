@@ -52,8 +52,7 @@ void WinZarv::connectCommands()
     connect(CmdBuild, &QPushButton::clicked, this, &WinZarv::BuildPwad);
     connect(CmdExtract, &QPushButton::clicked, this, &WinZarv::ExtractEntries);
     connect(CmdJoin, &QPushButton::clicked, this, &WinZarv::JoinPwads);
-    connect(CmdApp, &QPushButton::clicked, this,
-            [this] { RunNeedingSource(&ToolOperation::complete); });
+    connect(CmdApp, &QPushButton::clicked, this, &WinZarv::CompleteSource);
     connect(CmdWadinfo, &QPushButton::clicked, this, [this] { m_tools.RunEditText(WadinfoPath); });
 
     connect(M_SetPwad, &QAction::triggered, this, &WinZarv::SetTargetPwad);
@@ -77,8 +76,7 @@ void WinZarv::connectCommands()
     connect(M_Check2, &QAction::triggered, this, &WinZarv::CheckTarget);
     connect(M_Merge, &QAction::triggered, this, [this] { CmdClick(1); });
     connect(M_Join, &QAction::triggered, this, &WinZarv::JoinPwads);
-    connect(M_App, &QAction::triggered, this,
-            [this] { RunNeedingSource(&ToolOperation::complete); });
+    connect(M_App, &QAction::triggered, this, &WinZarv::CompleteSource);
     connect(M_RestoreP, &QAction::triggered, this, &WinZarv::RestorePwad);
     connect(M_RestoreI, &QAction::triggered, this, [this] { CmdClick(0); });
 
@@ -102,13 +100,15 @@ void WinZarv::CmdClick(int index)
         RunZarvon(ToolOperation::restoreIwad());
         break;
     case 1:
-        RunNeedingSource(&ToolOperation::merge);
+        RunBesideMainWad(&ToolOperation::merge, QStringLiteral("merged into"));
         break;
     case 2:
-        RunZarvon(ToolOperation::oldTextures());
+        if (!dataDirectoryMissing())
+            RunZarvon(ToolOperation::oldTextures());
         break;
     case 3:
-        RunZarvon(ToolOperation::oldPatches());
+        if (!dataDirectoryMissing())
+            RunZarvon(ToolOperation::oldPatches());
         break;
     case 4:
         RunNeedingSource(&ToolOperation::listContents);
@@ -127,29 +127,78 @@ void WinZarv::CmdClick(int index)
     }
 }
 
-bool WinZarv::confirmDeletion(const QString& question, const QString& file)
+// The game WAD a path names (the main WAD, or another game WAD of the game
+// directory), through any spelling, case or link; empty when it names none.
+QString WinZarv::gameWadNamed(const QString& path) const
 {
-    if (!m_services.messages.confirm(question))
-        return false;
-    QString error;
-    if (!DeleteFileReporting(ExistingPath(file), &error)) {
-        // The old file is still there: a run now would work on it.
-        m_services.messages.error(error.isEmpty() ? QStringLiteral("Cannot delete ") + file
-                                                  : error);
-        return false;
+    QStringList gameWads{m_services.settings.MainWad()};
+    if (!DoomDir.isEmpty()) {
+        for (const QString& name : GameWadNames)
+            gameWads << PathJoin(DoomDir, name + QStringLiteral(".WAD"));
     }
+    for (const QString& wad : gameWads) {
+        if (!wad.isEmpty() && SameFile(path, wad))
+            return ExistingPath(wad);
+    }
+    return QString();
+}
+
+bool WinZarv::dataDirectoryMissing()
+{
+    if (!DataDir.isEmpty() && DirExists(DataDir))
+        return false;
+    // The window takes only a data directory that exists; one stored but
+    // gone since is named from the settings.
+    QString named = DataDir;
+    if (named.isEmpty())
+        named = m_services.settings.GetIni(QStringLiteral("Directory"), QStringLiteral("Data"));
+    m_services.messages.error(
+        named.isEmpty()
+            ? QStringLiteral("No data directory is set: choose one with Files, Set Data Directory.")
+            : QStringLiteral("The data directory %1 does not exist: choose one with Files, Set "
+                             "Data Directory.")
+                  .arg(named));
     return true;
 }
 
+bool WinZarv::runRefused()
+{
+    if (ZarvonTask) {
+        m_services.messages.error(QStringLiteral("Zarvon is already running."));
+        return true;
+    }
+    if (!DoomBad->isHidden()) {
+        m_services.messages.error(QStringLiteral("No registered DOOM or HERETIC wad"));
+        return true;
+    }
+    return false;
+}
+
+// Every refusal comes before the question. After OK the old target is not
+// deleted: the tool writes the new WAD beside it and renames it into place
+// only when it is complete, so a run that fails, is killed or never starts
+// leaves the old target as it was.
 void WinZarv::build(const ToolOperation& operation)
 {
     const QString target = m_services.settings.TargetWad();
-    if (FileExists(target) && !confirmDeletion(QStringLiteral("Deleting Old Pwad"), target))
+    const QString gameWad = gameWadNamed(target);
+    if (!gameWad.isEmpty()) {
+        m_services.messages.error(
+            QStringLiteral("The target WAD %1 is the game's own WAD %2: a build would replace "
+                           "it. Choose another target WAD.")
+                .arg(target, gameWad));
+        return;
+    }
+    if (dataDirectoryMissing())
         return;
     if (!FileExists(WadinfoPath)) {
         m_services.messages.error(QStringLiteral("No Wad creation directive"));
         return;
     }
+    if (runRefused())
+        return;
+    if (FileExists(target) && !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
+        return;
     RunZarvon(operation);
 }
 
@@ -188,8 +237,12 @@ void WinZarv::ExtractEntries()
         m_services.messages.error(QStringLiteral("No source WAD"));
         return;
     }
+    if (dataDirectoryMissing() || runRefused())
+        return;
+    // The tool keeps the old directive file as wadinfo.bak and replaces it
+    // only when the extraction is complete.
     if (FileExists(WadinfoPath) &&
-        !confirmDeletion(QStringLiteral("Old Wad creation directive will be deleted"), WadinfoPath))
+        !m_services.messages.confirm(QStringLiteral("Old Wad creation directive will be deleted")))
         return;
     RunZarvon(ToolOperation::extract(SourceWad));
 }
@@ -205,6 +258,13 @@ void WinZarv::JoinPwads()
         m_services.messages.error(QStringLiteral("No target WAD"));
         return;
     }
+    if (SameFile(SourceWad, target)) {
+        m_services.messages.error(
+            QStringLiteral("The source WAD %1 is the target WAD %2: a WAD cannot be joined to "
+                           "itself.")
+                .arg(SourceWad, target));
+        return;
+    }
     RunZarvon(ToolOperation::join(target, SourceWad));
 }
 
@@ -215,6 +275,28 @@ void WinZarv::RunNeedingSource(ToolOperation (*operation)(const QString&))
         return;
     }
     RunZarvon(operation(SourceWad));
+}
+
+// Merge and completion change one WAD from the main WAD: the source must be
+// another file.
+void WinZarv::RunBesideMainWad(ToolOperation (*operation)(const QString&), const QString& what)
+{
+    if (!FileExists(SourceWad)) {
+        m_services.messages.error(QStringLiteral("No source WAD"));
+        return;
+    }
+    if (SameFile(SourceWad, m_services.settings.MainWad())) {
+        m_services.messages.error(
+            QStringLiteral("The source WAD %1 is the game's own WAD: it cannot be %2 itself.")
+                .arg(SourceWad, what));
+        return;
+    }
+    RunZarvon(operation(SourceWad));
+}
+
+void WinZarv::CompleteSource()
+{
+    RunBesideMainWad(&ToolOperation::complete, QStringLiteral("completed from"));
 }
 
 void WinZarv::RestorePwad()

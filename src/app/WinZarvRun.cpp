@@ -19,14 +19,8 @@ ToolOptions WinZarv::toolOptions() const
 
 void WinZarv::RunZarvon(const ToolOperation& operation)
 {
-    if (ZarvonTask) {
-        m_services.messages.error(QStringLiteral("Zarvon is already running."));
+    if (runRefused())
         return;
-    }
-    if (!DoomBad->isHidden()) {
-        m_services.messages.error(QStringLiteral("No registered DOOM or HERETIC wad"));
-        return;
-    }
     ZarvonRun->hide();
     const ToolOptions options = toolOptions();
     LastCommand = ZarvonCommand::text(options, operation);

@@ -4,6 +4,7 @@
 
 #include "app/DialogChooser.h"
 #include "app/WinZarv.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramRunner.h"
 #include "platform/ui/DialogMessageService.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv)
     const Options options = readCommandLine(argc, argv);
     if (options.exitNow)
         return options.exitCode;
+    // A file-size limit makes a save fail with "File too large", reported in
+    // a box, instead of ending the program and the user's unsaved work.
+    winzarv::IgnoreFileSizeSignal();
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));

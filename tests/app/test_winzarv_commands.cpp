@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace winzarv;
 using namespace winzarv::test;
@@ -88,8 +89,14 @@ class TestWinZarvCommands : public QObject
 private Q_SLOTS:
     void checks_data();
     void checks();
-    void buildWhileRunningConfirmsFirst();
-    void failedDeletionStartsNoRun();
+    void refusalsComeFirst_data();
+    void refusalsComeFirst();
+    void gameWadIsNoTarget_data();
+    void gameWadIsNoTarget();
+    void inPlaceOverItsOwnSource_data();
+    void inPlaceOverItsOwnSource();
+    void dataDirectoryNeeded_data();
+    void dataDirectoryNeeded();
     void selection_data();
     void selection();
     void formats();
@@ -119,9 +126,12 @@ void TestWinZarvCommands::checks_data()
     const QString deleting = QStringLiteral("Warning: Deleting Old Pwad");
     const QString oldDirective =
         QStringLiteral("Warning: Old Wad creation directive will be deleted");
-    QTest::newRow("Build, existing target, no directive: asks, deletes, refuses")
-        << (Source | Target) << "CmdBuild" << QList<MessageAnswer>{MessageAnswer::Ok}
-        << QStringList{deleting, "Error: No Wad creation directive"} << false << int(Source);
+    QTest::newRow("Build, existing target, no directive: refuses before asking")
+        << (Source | Target) << "CmdBuild" << QList<MessageAnswer>{}
+        << QStringList{"Error: No Wad creation directive"} << false << (Source | Target);
+    QTest::newRow("Build, OK runs and leaves the old target to the tool")
+        << all << "CmdBuild" << QList<MessageAnswer>{MessageAnswer::Ok} << QStringList{deleting}
+        << true << all;
     QTest::newRow("Build IWAD, Cancel keeps the target")
         << all << "M_BuildI" << QList<MessageAnswer>{MessageAnswer::Cancel} << QStringList{deleting}
         << false << all;
@@ -140,9 +150,9 @@ void TestWinZarvCommands::checks_data()
     QTest::newRow("Extract, Cancel keeps the directive")
         << all << "M_Extract" << QList<MessageAnswer>{MessageAnswer::Cancel}
         << QStringList{oldDirective} << false << all;
-    QTest::newRow("Extract, OK deletes the directive")
+    QTest::newRow("Extract, OK runs and leaves the old directive to the tool")
         << all << "CmdExtract" << QList<MessageAnswer>{MessageAnswer::Ok}
-        << QStringList{oldDirective} << true << (Source | Target);
+        << QStringList{oldDirective} << true << all;
     QTest::newRow("Join, no source first")
         << int(Directive) << "CmdJoin" << QList<MessageAnswer>{}
         << QStringList{"Error: No source WAD"} << false << int(Directive);
@@ -193,41 +203,186 @@ void TestWinZarvCommands::checks()
     QCOMPARE(QFile::exists(f.wadinfo()), bool(left & Directive));
 }
 
-void TestWinZarvCommands::buildWhileRunningConfirmsFirst()
+// A refusal comes before the question that would replace a file: no
+// question, the file kept, no run.
+void TestWinZarvCommands::refusalsComeFirst_data()
 {
-    CommandFixture f;
-    f.startUnlocked();
-    f.holdTool();
-    f.click(QStringLiteral("Cmd(2)"));
-    QVERIFY(f.window->zarvonRunning());
-    f.messages.queueAnswer(MessageAnswer::Ok);
-    f.click(QStringLiteral("CmdBuild"));
-    QCOMPARE(f.shownTexts(), (QStringList{QStringLiteral("Warning: Deleting Old Pwad"),
-                                          QStringLiteral("Error: Zarvon is already running.")}));
-    QVERIFY(!QFile::exists(f.target()));
-    QVERIFY(f.window->lastCommand().endsWith(QStringLiteral("-dmtex ")));
-    f.releaseTool();
-    QVERIFY(f.waitForIdle());
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("refusal");
+    const QString running = QStringLiteral("Zarvon is already running.");
+    for (const char* command : {"CmdBuild", "M_BuildI", "CmdExtract"}) {
+        QTest::addRow("%s while the tool runs", command) << command << "running" << running;
+        QTest::addRow("%s with the data directory gone", command)
+            << command << "no data" << "The data directory DATA does not exist";
+    }
+    QTest::newRow("Build with no usable game directory")
+        << "M_BuildP" << "no game" << "No registered DOOM or HERETIC wad";
 }
 
-void TestWinZarvCommands::failedDeletionStartsNoRun()
+void TestWinZarvCommands::refusalsComeFirst()
 {
-    // A file that nobody may delete, not even root: it lies on a read-only
-    // file system of the kernel's.
-    const QString undeletable = QStringLiteral("/proc/version");
-    if (!QFileInfo(undeletable).isFile())
-        QSKIP("no /proc/version here");
+    QFETCH(QString, command);
+    QFETCH(QString, state);
+    QFETCH(QString, refusal);
+
     CommandFixture f;
-    f.store(QStringLiteral("Settings"), QStringLiteral("Target"), undeletable);
+    f.startUnlocked();
+    const QByteArray target = readFile(f.target());
+    const QByteArray wadinfo = readFile(f.wadinfo());
+    if (state == QLatin1String("running")) {
+        f.holdTool();
+        f.click(QStringLiteral("Cmd(2)"));
+        QVERIFY(f.window->zarvonRunning());
+    } else if (state == QLatin1String("no game")) {
+        QDir().mkpath(f.path(QStringLiteral("nogame")));
+        f.chooser.queueResult(f.path(QStringLiteral("nogame")));
+        f.trigger(QStringLiteral("M_SetDoom"));
+    } else {
+        // Moved away while the window runs: the user's files go with it.
+        QVERIFY(QDir().rename(f.dataDirectory(), f.path(QStringLiteral("moved"))));
+    }
+    const QString lastCommand = f.window->lastCommand();
+    f.messages.queueAnswer(MessageAnswer::Ok);
+    f.run(command);
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
+    QVERIFY2(f.messages.shown().first().text.startsWith(
+                 QString(refusal).replace(QStringLiteral("DATA"), f.dataDirectory())),
+             qPrintable(f.messages.shown().first().text));
+    QCOMPARE(f.window->lastCommand(), lastCommand);
+    f.releaseTool();
+    QVERIFY(f.waitForIdle());
+    QCOMPARE(readFile(f.target()), target);
+    if (state != QLatin1String("no data"))
+        QCOMPARE(readFile(f.wadinfo()), wadinfo);
+}
+
+// The game's own WAD as the target of a build, however it is named: refused
+// before any question, no run, the game WAD as it was.
+void TestWinZarvCommands::gameWadIsNoTarget_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target"); // relative to the fixture's root, or absolute
+    const QStringList names{"game/DOOM2.WAD", "game/doom2.wad", "wads/../game/Doom2.Wad",
+                            "wads/LINK.WAD", "wads/HARD.WAD",
+                            QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad")};
+    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI"}) {
+        for (const QString& name : names)
+            QTest::addRow("%s %s", command, qPrintable(name)) << command << name;
+    }
+}
+
+void TestWinZarvCommands::gameWadIsNoTarget()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+
+    CommandFixture f;
+    const QString gameWad = QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD"));
+    QVERIFY(QFile::link(gameWad, f.path(QStringLiteral("wads/LINK.WAD"))));
+    const QString freedoom = QFileInfo(gameWad).canonicalFilePath();
+    if (target == QLatin1String("wads/HARD.WAD") &&
+        ::link(QFile::encodeName(freedoom).constData(),
+               QFile::encodeName(f.path(target)).constData()) != 0)
+        QSKIP("no hard link to the game WAD can be made here");
+    const QString targetPath = target.startsWith(QLatin1Char('/')) ? target : f.path(target);
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"), targetPath);
+    const QFileInfo before(freedoom);
     f.startUnlocked();
     f.messages.queueAnswer(MessageAnswer::Ok);
-    f.click(QStringLiteral("CmdBuild"));
-    QCOMPARE(f.messages.shown().size(), 2);
-    QCOMPARE(f.messages.shown().first().text, QStringLiteral("Deleting Old Pwad"));
-    QCOMPARE(f.messages.shown().last().title, QStringLiteral("Error"));
-    QVERIFY(f.messages.shown().last().text.contains(undeletable));
+    f.run(command);
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageRequest& box = f.messages.shown().first();
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QCOMPARE(box.icon, MessageIcon::Stop);
+    QVERIFY2(box.text.contains(QStringLiteral("game's own WAD")), qPrintable(box.text));
     QVERIFY(!f.window->zarvonRunning());
     QVERIFY(!QFile::exists(f.path(QStringLiteral("args.txt"))));
+    QVERIFY(QFileInfo(gameWad).isSymLink());
+    const QFileInfo after(freedoom);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.lastModified(), before.lastModified());
+}
+
+// In-place operations whose source is the file they write.
+void TestWinZarvCommands::inPlaceOverItsOwnSource_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("source"); // the name picked in the source list
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("Join, the target by another case")
+        << "CmdJoin" << "SOURCE.WAD" << "wads/source.wad" << "cannot be joined to itself";
+    QTest::newRow("Join, a link to the source")
+        << "M_Join" << "SOURCE.WAD" << "wads/TOSOURCE.WAD" << "cannot be joined to itself";
+    QTest::newRow("Merge the main WAD into itself")
+        << "Cmd(1)" << "LINK.WAD" << "wads/TARGET.WAD" << "cannot be merged into itself";
+    QTest::newRow("Complete the main WAD from itself")
+        << "CmdApp" << "LINK.WAD" << "wads/TARGET.WAD" << "cannot be completed from itself";
+    QTest::newRow("Complete through the menu")
+        << "M_App" << "LINK.WAD" << "wads/TARGET.WAD" << "cannot be completed from itself";
+}
+
+void TestWinZarvCommands::inPlaceOverItsOwnSource()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QString, refusal);
+
+    CommandFixture f;
+    QVERIFY(QFile::link(QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")),
+                        f.path(QStringLiteral("wads/LINK.WAD"))));
+    QVERIFY(QFile::link(f.source(), f.path(QStringLiteral("wads/TOSOURCE.WAD"))));
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"), f.path(target));
+    f.startUnlocked();
+    f.pickSource(source);
+    f.run(command);
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
+    QVERIFY2(f.messages.shown().first().text.contains(refusal),
+             qPrintable(f.messages.shown().first().text));
+    QVERIFY(!f.window->zarvonRunning());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("args.txt"))));
+}
+
+// The operations that write into the data directory refuse to run without
+// one (the tool would write into the program's run directory): an "Error"
+// box names it, nothing runs and nothing is written.
+void TestWinZarvCommands::dataDirectoryNeeded_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("stored"); // a data directory stored that no longer exists
+    for (const char* command : {"CmdExtract", "M_Extract", "Cmd(3)", "M_OldPatch", "Cmd(2)",
+                                "M_OldTex", "CmdBuild", "M_BuildI"}) {
+        QTest::addRow("%s, none set", command) << command << false;
+        QTest::addRow("%s, stored one gone", command) << command << true;
+    }
+}
+
+void TestWinZarvCommands::dataDirectoryNeeded()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, stored);
+
+    CommandFixture f(Source | Target);
+    const QString gone = f.path(QStringLiteral("gone"));
+    f.store(QStringLiteral("Directory"), QStringLiteral("Data"), stored ? gone : QString());
+    f.startUnlocked();
+    const QStringList runFiles = QDir(f.runDirectory()).entryList(QDir::AllEntries | QDir::Hidden);
+    f.messages.queueAnswer(MessageAnswer::Ok);
+    f.run(command);
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageRequest& box = f.messages.shown().first();
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QVERIFY2(box.text.contains(QStringLiteral("data directory")), qPrintable(box.text));
+    if (stored)
+        QVERIFY2(box.text.contains(gone), qPrintable(box.text));
+    QVERIFY(!f.window->zarvonRunning());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("args.txt"))));
+    QCOMPARE(QDir(f.runDirectory()).entryList(QDir::AllEntries | QDir::Hidden), runFiles);
+    QVERIFY(QFile::exists(f.target()));
 }
 
 void TestWinZarvCommands::selection_data()

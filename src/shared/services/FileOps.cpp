@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace winzarv {
 
@@ -108,6 +109,24 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString* er
         return true;
 
     return AtomicFile::copy(from, to, error);
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QString first = ExistingPath(a);
+    const QString second = ExistingPath(b);
+    if (first.isEmpty() || second.isEmpty())
+        return false;
+    struct stat one
+    {
+    };
+    struct stat other
+    {
+    };
+    if (::stat(QFile::encodeName(first).constData(), &one) != 0 ||
+        ::stat(QFile::encodeName(second).constData(), &other) != 0)
+        return false;
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 bool DeleteFileReporting(const QString& path, QString* error)

@@ -30,6 +30,11 @@ void AskDeleteFile(MessageService& messages, const QString& file);
 // the target. Copying a file onto itself leaves it intact and succeeds.
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error);
 
+// True when both paths name one existing file: the same file through another
+// spelling of its name, another case (DOS names), a symbolic or a hard link.
+// Compared by device and inode, not by text; false when either is missing.
+bool SameFile(const QString& a, const QString& b);
+
 // Deletes a file; false with *error when it exists and cannot be deleted.
 bool DeleteFileReporting(const QString& path, QString* error);
 
