@@ -49,6 +49,15 @@ QString resolveTarget(const QString& path)
     return current;
 }
 
+// A file or directory whose owner may not write it is read-only to this
+// program too: also when the process could write it anyway (run by root), or
+// replace a read-only file by renaming over it.
+bool markedReadOnly(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
+}
+
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(0);
@@ -71,6 +80,8 @@ bool AtomicFile::open(QString* error)
     written_ = 0;
     const QFileInfo info(target_);
     const QString directory = info.absolutePath();
+    if (markedReadOnly(target_) || markedReadOnly(directory))
+        return fail(error, cannotWrite(path_, EACCES));
     QByteArray pattern =
         QFile::encodeName(directory + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
     fd_ = ::mkstemp(pattern.data());

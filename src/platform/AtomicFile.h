@@ -10,6 +10,9 @@
 // IgnoreFileSizeSignal) so that a file-size limit comes back as an error
 // instead of killing it.
 //
+// A target, or a directory, whose owner has no write permission is refused
+// ("Permission denied"), also for a process that could write it anyway.
+//
 // The target is written through links: a link named as the target keeps
 // pointing at the file, which is replaced. A new file gets the permissions a
 // new file would get (0666 less the umask); a replaced file keeps its own.

@@ -165,9 +165,10 @@ void TestSettings::lineBreakInValueIsRefused()
     QVERIFY(settings.lastWriteError().isEmpty());
 }
 
-// A write that cannot complete leaves the file as it was: once through a
-// read-only directory (meaningless for root, who may write anyway) and once
-// through a file-size limit, which stops root as it stops a full disk.
+// A write that cannot complete leaves the file as it was and says why with
+// the file's name: once through a file-size limit, which stops root as it
+// stops a full disk, and once through a read-only directory, which the
+// program respects also when run by root.
 void TestSettings::failedWriteKeepsOldFile()
 {
     const QByteArray old = "[Directory]\r\nDoom=/games/doom\r\nData=/data\r\n";
@@ -190,16 +191,14 @@ void TestSettings::failedWriteKeepsOldFile()
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
     }
-    QVERIFY(!settings.lastWriteError().isEmpty());
+    QCOMPARE(settings.lastWriteError(), "Cannot write " + path + ": File too large");
     QCOMPARE(ReadTestFile(path), old);
-    QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{"winzarv.ini"});
+    QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{"winzarv.ini"});
 
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only directories");
     QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
     settings.WriteIni("Directory", "Data", "/other");
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(!settings.lastWriteError().isEmpty());
+    QCOMPARE(settings.lastWriteError(), "Cannot write " + path + ": Permission denied");
     QCOMPARE(ReadTestFile(path), old);
 }
 

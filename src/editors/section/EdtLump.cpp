@@ -1,6 +1,7 @@
 #include "editors/section/EdtLump.h"
 
 #include "editors/section/SectionControls.h"
+#include "platform/AtomicFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -115,13 +115,13 @@ void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
         text += bytes.mid(start, end - start) + "\r\n";
         start = end + 1;
     }
-    QSaveFile out(PathForWrite(textPath));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || out.write(text) != text.size() ||
-        !out.commit()) {
-        Report(QStringLiteral("Cannot write %1: %2").arg(textPath, out.errorString()));
+    const QString outPath = PathForWrite(textPath);
+    QString error;
+    if (!AtomicFile::write(outPath, text, &error)) {
+        Report(error);
         return;
     }
-    m_tools.RunEditText(out.fileName());
+    m_tools.RunEditText(outPath);
 }
 
 // The section names no file for a lump: its data is always the entry name

@@ -1,12 +1,12 @@
 #include "shared/textures/TextureDefinitions.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 
 #include <algorithm>
 #include <QFile>
-#include <QSaveFile>
 
 namespace winzarv {
 
@@ -125,30 +125,24 @@ QByteArray FormatTextureDefinitions(const QList<TextureText>& textures)
 bool WriteTextureDefinitionFile(const QString& path, const QList<TextureText>& textures,
                                 const QString& backup, QString* error)
 {
-    QSaveFile file(path);
+    AtomicFile file(path);
+    QString localError;
+    QString& message = error ? *error : localError;
     auto fail = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, why);
+        message = QStringLiteral("Cannot write %1: %2").arg(path, why);
         return false;
     };
-    // Unbuffered, so that a short write (full disk, file-size limit) shows in
-    // write()'s count; buffered, QSaveFile would commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
     const QByteArray data = FormatTextureDefinitions(textures);
-    if (file.write(data) != data.size())
-        return fail(file.errorString());
+    if (!file.open(&message) || !file.write(data, &message))
+        return false;
     if (!backup.isEmpty() && QFile::exists(path)) {
         // The previous file becomes the backup only once the new text is safely
         // in the temporary file; the file itself stays until the rename below.
-        if (QFile::exists(backup) && !QFile::remove(backup))
-            return fail(QStringLiteral("the old backup %1 cannot be replaced").arg(backup));
-        if (!QFile::copy(path, backup))
-            return fail(QStringLiteral("the backup %1 cannot be made").arg(backup));
+        QString backupError;
+        if (!AtomicFile::copy(path, backup, &backupError))
+            return fail(QStringLiteral("its backup cannot be made (%1)").arg(backupError));
     }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    return file.commit(&message);
 }
 
 QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures)
