@@ -21,25 +21,6 @@ QString ExistingFileNoCase(const QString& path)
     return QFileInfo(found).isFile() ? found : QString();
 }
 
-// A file or directory whose owner may not write it is read-only to this
-// program too, also when the permissions would let the process write anyway
-// (a program run by root).
-bool MarkedReadOnly(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() && !(info.permissions() & QFileDevice::WriteOwner);
-}
-
-bool WriteWholeFile(const QString& path, const QByteArray& content, QString* error)
-{
-    if (MarkedReadOnly(path) || MarkedReadOnly(QFileInfo(path).absolutePath())) {
-        *error =
-            QStringLiteral("Cannot write %1: the file or its directory is read-only").arg(path);
-        return false;
-    }
-    return AtomicFile::write(path, content, error);
-}
-
 // A line that opens a section: "[" with a "]" at its third or any later
 // character. Text after the "]" (a comment) is allowed.
 bool IsHeaderLine(const QString& line)
@@ -218,10 +199,17 @@ SectionRows LoadSectionRows(const QString& file, const QString& section, int mod
     if (i == lines.size())
         return result;
     result.found = true;
+    // A section written in several blocks (a second "[SPRITES]" further
+    // down, as people write by hand) is read whole, block after block.
+    bool inSection = true;
     for (++i; i < lines.size(); ++i) {
         const QString line = QString::fromUtf8(lines.at(i));
-        if (IsHeaderLine(line))
-            break;
+        if (IsHeaderLine(line)) {
+            inSection = IsHeaderOf(line, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
         const QString row = RowFromLine(line, mode);
         if (!row.isEmpty())
             result.rows.append(row);
@@ -247,24 +235,42 @@ bool SaveSectionRows(const QString& file, const QString& section, const QStringL
         return false;
     // The backup first: if it cannot be written, the directive file is not
     // touched at all.
-    if (!WriteWholeFile(BackupName(path), previous, &message))
+    if (!AtomicFile::write(BackupName(path), previous, &message))
         return false;
 
+    const QList<QByteArray> lines = SplitLines(previous);
+    const QByteArray newSection = [&] {
+        QByteArray text = QStringLiteral("[%1]\r\n").arg(section).toUtf8();
+        for (const QString& row : rows)
+            text += row.toUtf8() + "\r\n";
+        return text;
+    }();
+    // Every block of the old section goes. A section in one block (or none)
+    // is written at the end of the file; one in several blocks is written
+    // once, in place of its first block.
+    const auto blocks = std::count_if(lines.cbegin(), lines.cend(), [&](const QByteArray& bytes) {
+        return IsHeaderOf(QString::fromUtf8(bytes), section);
+    });
     QByteArray content;
     bool inOldSection = false;
-    for (const QByteArray& bytes : SplitLines(previous)) {
+    bool written = false;
+    for (const QByteArray& bytes : lines) {
         const QString line = QString::fromUtf8(bytes);
-        if (IsHeaderOf(line, section))
+        if (IsHeaderOf(line, section)) {
             inOldSection = true;
-        else if (IsHeaderLine(line))
+            if (blocks > 1 && !written) {
+                content += newSection;
+                written = true;
+            }
+        } else if (IsHeaderLine(line)) {
             inOldSection = false;
+        }
         if (!inOldSection)
             content += bytes + "\r\n";
     }
-    content += QStringLiteral("[%1]\r\n").arg(section).toUtf8();
-    for (const QString& row : rows)
-        content += row.toUtf8() + "\r\n";
-    return WriteWholeFile(path, content, &message);
+    if (!written)
+        content += newSection;
+    return AtomicFile::write(path, content, &message);
 }
 
 const DirectiveSection* DirectiveDocument::section(const QString& name) const

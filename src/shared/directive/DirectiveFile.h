@@ -37,7 +37,8 @@ QString FormatEntryLine(const QString& name, int x, int y, const QString& file, 
 DirectiveEntry ParseEntryLine(const QString& row);
 
 // Reading one section into rows, with the editors' modes (0 full, 1 flats,
-// 5 name and file, 7 name only). `found` tells whether the section header was
+// 5 name and file, 7 name only); every block of a section written in
+// several blocks, in file order. `found` tells whether the section header was
 // there (the list keeps its rows when it was not).
 struct SectionRows
 {
@@ -48,8 +49,9 @@ struct SectionRows
 };
 SectionRows LoadSectionRows(const QString& file, const QString& section, int mode);
 
-// Replaces [section] by the rows (moved to the end of the file), keeping the
-// previous file as NAME.BAK. Returns false and sets *error when the file could
+// Replaces [section] by the rows (moved to the end of the file; a section
+// written in several blocks becomes one, in place of its first block),
+// keeping the previous file as NAME.BAK. Returns false and sets *error when the file could
 // not be written; the directive file is then as it was. Does nothing (returns
 // true, *skipped set) when the file is missing or does not end in ".TXT".
 bool SaveSectionRows(const QString& file, const QString& section, const QStringList& rows,
