@@ -208,6 +208,10 @@ void TestDirectiveFile::loadFindsSectionOrNot_data()
         << QByteArray("[GRAPHICS]\r\nhelp1 1 2\r\n[LUMPS]# c\r\nplaypal\r\n") << true
         << QStringList{"HELP1       1    2 = HELP1"};
     // "[]x" ends no section, and is no entry either: saved, its row would.
+    QTest::newRow("every block of a section written twice, in file order")
+        << QByteArray("[GRAPHICS]\r\nhelp1\r\n[LUMPS]\r\nplaypal\r\n[GRAPHICS] # more\r\n"
+                      "help2 3 4\r\n[graphics]\r\nother\r\n")
+        << true << QStringList{"HELP1    = HELP1", "HELP2       3    4 = HELP2"};
     QTest::newRow("'[]' is not a header") << QByteArray("[GRAPHICS]\r\n[]x 1\r\nhelp1\r\n") << true
                                           << QStringList{"HELP1    = HELP1"};
 }
@@ -244,6 +248,10 @@ void TestDirectiveFile::saveSection_data()
         << "[LUMPS]\r\nplaypal\r\n\r\n[FLATS]\r\nnukage1\r\n" + rows;
     QTest::newRow("lower-case section is another section")
         << QByteArray("[graphics]\r\nkept\r\n") << "[graphics]\r\nkept\r\n" + rows;
+    QTest::newRow("written in two blocks: one block in place of the first")
+        << QByteArray("[LEVELS]\r\ne1m1\r\n[GRAPHICS]\r\nold1\r\n[LUMPS]\r\nplaypal\r\n"
+                      "[GRAPHICS] # more\r\nold2\r\n[FLATS]\r\nf\r\n")
+        << "[LEVELS]\r\ne1m1\r\n" + rows + "[LUMPS]\r\nplaypal\r\n[FLATS]\r\nf\r\n";
     QTest::newRow("empty file") << QByteArray() << rows;
 }
 

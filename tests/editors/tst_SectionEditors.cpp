@@ -1,6 +1,7 @@
 // The section editors driven offscreen through their controls, with scripted
 // message-box answers and chooser results, real files and real processes.
 
+#include "../common/WriteFault.h"
 #include "EditorFixture.h"
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
@@ -21,10 +22,14 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 using namespace winzarv;
 using namespace winzarv::testing;
+using winzarv::test::WriteFault;
+using winzarv::test::WriteFaultReason;
+using winzarv::test::WriteFaultScope;
 
 namespace {
 
@@ -104,7 +109,9 @@ private Q_SLOTS:
     void deleteWithNoRowStillAsksOnClosing();
     void cancelKeepsSectionButNotDeletedFile();
     void okSavesSectionAtTheEnd();
+    void sectionInTwoBlocksIsKeptWhole();
     void afterSaveClosingAsksNothing();
+    void failedSaveReportsAndKeepsWindowOpen_data();
     void failedSaveReportsAndKeepsWindowOpen();
     void newWithPlaceholderLeftCopiesButAddsNoRow();
     void newRefusesFileNameTheDirectiveCannotHold();
@@ -124,6 +131,7 @@ private Q_SLOTS:
     void lumpIdentification();
     void lumpsKeepNamesOnly();
     void dmxgusOpensAsText();
+    void dmxgusTextThatCannotBeWritten();
     void dmxgusMissingIsReported();
     void lumpEditorForHereticScreens();
 
@@ -226,6 +234,30 @@ void TestSectionEditors::okSavesSectionAtTheEnd()
              QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n"));
 }
 
+// A section written by hand in two blocks: the editor shows the rows of both
+// and saves them as one block where the first stood.
+void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
+{
+    EditorFixture f("sprites", "# mine\n[SPRITES]\ntrooa1 1 2\n[FLATS]\nfloor1\n"
+                               "[SPRITES] ; more\npossa1 5 6\nsarga1\n[LUMPS]\nplaypal\n");
+    auto w = f.open<EdtSprit>();
+    QCOMPARE(Rows(w.get(), "SprtLst"),
+             (QStringList{"TROOA1      1    2 = TROOA1", "POSSA1      5    6 = POSSA1",
+                          "SARGA1   = SARGA1"}));
+    auto* list = Child<QListWidget>(w.get(), "SprtLst");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 2);
+    PressDelete(w.get(), "SprtLst"); // no SARGA1.BMP: nothing to delete, no question
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(ReadAll(f.wadinfoPath()),
+             QByteArray("# mine\r\n[SPRITES]\r\nTROOA1      1    2 = TROOA1\r\n"
+                        "POSSA1      5    6 = POSSA1\r\n[FLATS]\r\nfloor1\r\n[LUMPS]\r\nplaypal\r\n"));
+}
+
 void TestSectionEditors::afterSaveClosingAsksNothing()
 {
     EditorFixture f("sprites", "[SPRITES]\ntrooa1 1 2\ntroob1 3 4\n");
@@ -242,20 +274,35 @@ void TestSectionEditors::afterSaveClosingAsksNothing()
     QVERIFY(f.messages().shown().isEmpty());
 }
 
-// A save that cannot be written says why; the window stays open so that the
-// edits are not lost, and the file is as it was.
+// A save that cannot be written says why, with the system's reason and the
+// file's name; the window stays open so that the edits are not lost, and the
+// file is as it was.
+void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+    QTest::newRow("read-only file") << WriteFault::ReadOnlyFile;
+    QTest::newRow("read-only directory") << WriteFault::ReadOnlyDirectory;
+    QTest::newRow("file-size limit") << WriteFault::FileSizeLimit;
+}
+
 void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
 {
+    QFETCH(WriteFault, fault);
     const QByteArray before = "[FLATS]\nnukage1\n";
     EditorFixture f("flats", before);
     auto w = f.open<EdtFlat>();
     PressDelete(w.get(), "FlatLst");
-    QFile::setPermissions(f.wadinfoPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     f.messages().queueAnswer(MessageAnswer::Ok);
-    Click(w.get(), "Exit");
+    {
+        WriteFaultScope scope(fault, f.wadinfoPath(), 8);
+        Click(w.get(), "Exit");
+    }
     QCOMPARE(f.messages().shown().size(), 2);
     QCOMPARE(f.messages().shown()[1].title, "Error");
-    QVERIFY(f.messages().shown()[1].text.contains("wadinfo.txt"));
+    const QString text = f.messages().shown()[1].text;
+    QVERIFY2(text.contains(QRegularExpression("Cannot write .*/data/wadinfo\\.(txt|BAK): ")) &&
+                 text.contains(WriteFaultReason(fault)),
+             qPrintable(text));
     QVERIFY(w->isVisible());
     QCOMPARE(ReadAll(f.wadinfoPath()), before);
     // Closing again with Cancel drops the edits.
@@ -499,6 +546,28 @@ void TestSectionEditors::dmxgusOpensAsText()
     QCOMPARE(ReadAll(f.work("DMXGUS.LMP")), QByteArray("a\nb\r\nc"));
     QCOMPARE(Rows(w.get(), "LumpLst"), QStringList{"DMXGUS  "});
     QVERIFY(!w->isModified());
+}
+
+// The text form cannot be written: the box says why and names the file, and
+// no editor is started on an old or half-written text.
+void TestSectionEditors::dmxgusTextThatCannotBeWritten()
+{
+    EditorFixture f("lumps", "[LUMPS]\ndmxgus\n");
+    WriteAll(f.work("DMXGUS.LMP"), "a\nb\n");
+    WriteAll(f.work("DMXGUS.txt"), "old text\r\n");
+    const QString record = f.recordProgram("EditText", "%FILE%");
+    auto w = f.open<EdtLump>();
+    {
+        WriteFaultScope scope(WriteFault::ReadOnlyFile, f.work("DMXGUS.txt"));
+        DoubleClickRow(w.get(), "LumpLst", 0);
+    }
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].title, "Error");
+    QCOMPARE(f.messages().shown()[0].text,
+             "Cannot write " + f.work("DMXGUS.txt") + ": Permission denied");
+    QCOMPARE(ReadAll(f.work("DMXGUS.txt")), QByteArray("old text\r\n"));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(record));
 }
 
 void TestSectionEditors::dmxgusMissingIsReported()
