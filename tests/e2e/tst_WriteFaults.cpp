@@ -215,6 +215,7 @@ private Q_SLOTS:
     void textureFileSave_data();
     void textureFileSave();
     void settingsWrite();
+    void windowProgramOverTheLimit();
     void buildOverAnOldTarget();
     void extractionOverOldFiles();
     void inPlaceChangeOfAPwad_data();
@@ -280,7 +281,10 @@ void TestWriteFaults::sectionSave()
     const QStringList boxes = Lines(child.output, "box");
     QCOMPARE(boxes.size(), 2); // the question, then the error
     QVERIFY(boxes.at(0).startsWith(QLatin1String("Warning\tSave file ")));
-    QVERIFY2(boxes.at(1).startsWith(QLatin1String("Error\t")), qPrintable(boxes.join('\n')));
+    QVERIFY2(boxes.at(1).startsWith(QLatin1String("Error\tCannot write ")) &&
+                 boxes.at(1).contains(QLatin1String("/data/wadinfo.")) &&
+                 boxes.at(1).endsWith(QLatin1String(": File too large")),
+             qPrintable(boxes.join('\n')));
     // The edit is still in the window, which stays open.
     QCOMPARE(Lines(child.output, "rows"), QStringList{"POSSA1     25  -30 = POSSA1"});
     QCOMPARE(Lines(child.output, "open"), QStringList{"1"});
@@ -317,7 +321,10 @@ void TestWriteFaults::textureFileSave()
              qPrintable(changes));
     const QStringList boxes = Lines(child.output, "box");
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.at(0).startsWith(QLatin1String("Error\t")), qPrintable(boxes.join('\n')));
+    QVERIFY2(boxes.at(0).startsWith(QLatin1String("Error\tCannot write ")) &&
+                 boxes.at(0).contains(QLatin1String("/data/textures/TEXTURE1.")) &&
+                 boxes.at(0).contains(QLatin1String("File too large")),
+             qPrintable(boxes.join('\n')));
     // Nothing saved: the window still holds unsaved work.
     QCOMPARE(Lines(child.output, "modified"), QStringList{"1"});
 }
@@ -338,7 +345,45 @@ void TestWriteFaults::settingsWrite()
     QVERIFY2(boxes.at(0).startsWith(QLatin1String("Error\t")), qPrintable(boxes.join('\n')));
     const QStringList error = Lines(child.output, "error");
     QCOMPARE(error.size(), 1);
-    QVERIFY2(!error.at(0).isEmpty(), child.output.constData());
+    QCOMPARE(error.at(0), QStringLiteral("Cannot write %1: File too large")
+                              .arg(dir.filePath(QStringLiteral("config/winzarv.ini"))));
+    QVERIFY(boxes.at(0).contains(QLatin1String("The settings cannot be stored.")));
+}
+
+// The window program itself over a file-size limit: its first settings write
+// fails and is reported in a box; the program does not die of SIGXFSZ.
+void TestWriteFaults::windowProgramOverTheLimit()
+{
+    QTemporaryDir dir;
+    const QString settings = dir.filePath(QStringLiteral("config/winzarv.ini"));
+    const QByteArray old = "[Settings]\r\nWarned=ok\r\n";
+    QVERIFY(WriteAll(settings, old));
+    QProcess window;
+    window.setProgram(QStringLiteral(WINZARV_WINDOW));
+    window.setArguments({QStringLiteral("--settings"), settings});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), dir.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.path());
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(dir.path());
+    // The signal's default action, as a shell with `ulimit -f` leaves it.
+    const rlim_t limit = static_cast<rlim_t>(old.size() + 4);
+    window.setChildProcessModifier([limit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit rl{limit, limit};
+        setrlimit(RLIMIT_FSIZE, &rl);
+    });
+    window.start();
+    QVERIFY(window.waitForStarted(30000));
+    // Start-up stores the tool's default command, which does not fit; the
+    // program then waits in the box that says so.
+    QVERIFY(!window.waitForFinished(5000));
+    QCOMPARE(window.state(), QProcess::Running);
+    window.kill();
+    window.waitForFinished(5000);
+    QCOMPARE(ReadAll(settings), old);
 }
 
 // -make over an existing target: the build is bigger than the limit.
