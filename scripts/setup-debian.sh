@@ -10,6 +10,7 @@ packages=(
   libpng-dev
   libgtest-dev libbenchmark-dev
   freedoom xdg-utils
+  freedm
   xvfb xauth
 )
 if [ "${WINZARV_SETUP_EXTRA:-}" = "test" ]; then

@@ -28,24 +28,33 @@ std::optional<DmxSound> DecodeDmxSound(const QByteArray& data, QString* error)
                      .arg(data.size());
         return std::nullopt;
     }
-    if (count >= 2 * DmxPadding)
+    if (count >= 2 * DmxPadding) {
+        sound.paddingBefore = data.mid(8, DmxPadding);
         sound.samples = data.mid(8 + DmxPadding, count - 2 * DmxPadding);
-    else
+        sound.paddingAfter = data.mid(8 + count - DmxPadding, DmxPadding);
+    } else {
+        sound.paddingBefore = QByteArray();
         sound.samples = data.mid(8, count);
+        sound.paddingAfter = QByteArray();
+    }
+    sound.trailing = data.mid(8 + count);
     return sound;
 }
 
 QByteArray EncodeDmxSound(const DmxSound& sound)
 {
+    const char first = sound.samples.isEmpty() ? char(128) : sound.samples.front();
+    const char last = sound.samples.isEmpty() ? char(128) : sound.samples.back();
+    const QByteArray before = sound.paddingBefore.value_or(QByteArray(DmxPadding, first));
+    const QByteArray after = sound.paddingAfter.value_or(QByteArray(DmxPadding, last));
     QByteArray out;
     AppendU16(out, 3);
     AppendU16(out, static_cast<unsigned>(sound.rate));
-    AppendU32(out, static_cast<uint32_t>(sound.samples.size() + 2 * DmxPadding));
-    const char first = sound.samples.isEmpty() ? char(128) : sound.samples.front();
-    const char last = sound.samples.isEmpty() ? char(128) : sound.samples.back();
-    out.append(QByteArray(DmxPadding, first));
+    AppendU32(out, static_cast<uint32_t>(before.size() + sound.samples.size() + after.size()));
+    out.append(before);
     out.append(sound.samples);
-    out.append(QByteArray(DmxPadding, last));
+    out.append(after);
+    out.append(sound.trailing);
     return out;
 }
 

@@ -11,6 +11,7 @@
 // only here); MIDI: "MThd".
 
 #include <optional>
+#include <utility>
 #include <QByteArray>
 #include <QString>
 
@@ -20,17 +21,28 @@ inline constexpr int DmxPadding = 16;
 
 struct DmxSound
 {
+    DmxSound() = default;
+    DmxSound(int rate_, QByteArray samples_) : rate(rate_), samples(std::move(samples_)) {}
+
     int rate = 11025;
     QByteArray samples; // audible samples, unsigned 8-bit, without padding
+    // The padding samples as the entry holds them (empty for a sound too
+    // short to carry padding), or nullopt when they are not known: a sound
+    // read from a file that does not keep them.
+    std::optional<QByteArray> paddingBefore;
+    std::optional<QByteArray> paddingAfter;
+    // Bytes the entry holds after its counted samples.
+    QByteArray trailing;
     bool operator==(const DmxSound& other) const = default;
 };
 
 // Decodes a DMX sound; nullopt with *error for a bad header or a sample
 // count that does not fit the entry. Sounds too short to carry padding keep
-// every sample.
+// every sample and an empty padding.
 std::optional<DmxSound> DecodeDmxSound(const QByteArray& data, QString* error);
-// Adds the 16 padding samples at each end, copies of the first and last
-// sample (silence for an empty sound).
+// The entry: the known padding as it was, else 16 padding samples at each
+// end, copies of the first and last sample (silence for an empty sound).
+// EncodeDmxSound(DecodeDmxSound(entry)) is the entry byte for byte.
 QByteArray EncodeDmxSound(const DmxSound& sound);
 
 std::optional<QByteArray> DecodePcSpeaker(const QByteArray& data, QString* error);

@@ -87,6 +87,70 @@ struct MemoryFile
     }
 };
 
+// The padding chunk: the project's own RIFF chunk of a wave file, holding
+// what the DMX entry has beside its audible samples, so that the entry is
+// built back byte for byte. uint32 count of padding samples before, uint32
+// count after, uint32 count of bytes after the counted samples, then those
+// bytes in that order. Programs that play the file skip a chunk they do not
+// know.
+constexpr char PaddingChunkId[] = "zpad";
+constexpr int PaddingChunkHeader = 12;
+
+void AppendCount(QByteArray& out, qsizetype count)
+{
+    const auto value = static_cast<uint32_t>(count);
+    for (int shift = 0; shift < 32; shift += 8)
+        out.append(static_cast<char>((value >> shift) & 0xFF));
+}
+
+qint64 CountAt(const QByteArray& data, int pos)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(data[pos + i]);
+    return value;
+}
+
+QByteArray PaddingChunk(const DmxSound& sound)
+{
+    QByteArray chunk;
+    AppendCount(chunk, sound.paddingBefore->size());
+    AppendCount(chunk, sound.paddingAfter->size());
+    AppendCount(chunk, sound.trailing.size());
+    chunk += *sound.paddingBefore + *sound.paddingAfter + sound.trailing;
+    // RIFF chunks are padded to an even size; the counts say what is meant.
+    if (chunk.size() % 2 != 0)
+        chunk.append('\0');
+    return chunk;
+}
+
+// Takes the padding from the file's padding chunk, when it has a sound one.
+void ReadPaddingChunk(SNDFILE* file, DmxSound* sound)
+{
+    SF_CHUNK_INFO wanted{};
+    std::memcpy(wanted.id, PaddingChunkId, 4);
+    wanted.id_size = 4;
+    SF_CHUNK_ITERATOR* it = sf_get_chunk_iterator(file, &wanted);
+    if (!it)
+        return;
+    SF_CHUNK_INFO info{};
+    if (sf_get_chunk_size(it, &info) != SF_ERR_NO_ERROR || info.datalen < PaddingChunkHeader ||
+        info.datalen > 1 << 20)
+        return;
+    QByteArray data(static_cast<qsizetype>(info.datalen), '\0');
+    info.data = data.data();
+    if (sf_get_chunk_data(it, &info) != SF_ERR_NO_ERROR)
+        return;
+    const qint64 before = CountAt(data, 0);
+    const qint64 after = CountAt(data, 4);
+    const qint64 trailing = CountAt(data, 8);
+    if (before + after + trailing > data.size() - PaddingChunkHeader)
+        return;
+    sound->paddingBefore = data.mid(PaddingChunkHeader, before);
+    sound->paddingAfter = data.mid(PaddingChunkHeader + before, after);
+    sound->trailing = data.mid(PaddingChunkHeader + before + after, trailing);
+}
+
 } // namespace
 
 bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error)
@@ -103,6 +167,22 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
         *error = QStringLiteral("cannot write %1: %2")
                      .arg(path, QString::fromUtf8(sf_strerror(nullptr)));
         return false;
+    }
+    // The chunk must be set before the samples; its bytes live until sf_close.
+    QByteArray chunkBytes;
+    SF_CHUNK_INFO chunk{};
+    if (format == SoundFormat::Wav && sound.paddingBefore && sound.paddingAfter) {
+        chunkBytes = PaddingChunk(sound);
+        std::memcpy(chunk.id, PaddingChunkId, 4);
+        chunk.id_size = 4;
+        chunk.datalen = static_cast<unsigned>(chunkBytes.size());
+        chunk.data = chunkBytes.data();
+        if (sf_set_chunk(file, &chunk) != SF_ERR_NO_ERROR) {
+            *error = QStringLiteral("cannot write %1: %2")
+                         .arg(path, QString::fromUtf8(sf_strerror(file)));
+            sf_close(file);
+            return false;
+        }
     }
     std::vector<short> samples(size_t(sound.samples.size()));
     for (qsizetype i = 0; i < sound.samples.size(); ++i)
@@ -135,6 +215,7 @@ std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
     }
     DmxSound sound;
     sound.rate = info.samplerate;
+    ReadPaddingChunk(file, &sound);
     std::vector<int> frame(size_t(info.channels) * 4096);
     while (true) {
         const sf_count_t frames = sf_readf_int(file, frame.data(), 4096);

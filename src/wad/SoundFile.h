@@ -2,6 +2,11 @@
 // Sound files the DMX sounds are extracted to and built from: WAV, AU and VOC
 // through libsndfile. Written as 8-bit mono at the sound's rate; read from
 // any sample format and channel count, mixed down to 8-bit unsigned mono.
+//
+// A WAV file keeps what the DMX entry holds beside its audible samples (the
+// padding samples, and bytes after the counted ones) in a "zpad" chunk of the
+// project's own, so that the entry is built back byte for byte; a file
+// without it gets the padding EncodeDmxSound makes.
 
 #include "wad/Sound.h"
 

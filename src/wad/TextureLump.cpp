@@ -138,7 +138,9 @@ QByteArray EncodeTextureLump(const QList<TextureLumpEntry>& textures)
             AppendU16(out, static_cast<uint16_t>(patch.x));
             AppendU16(out, static_cast<uint16_t>(patch.y));
             AppendU16(out, static_cast<uint16_t>(patch.patch));
-            AppendU16(out, 1);
+            // The two obsolete fields (step direction, colour map) as the
+            // game's own lumps hold them.
+            AppendU16(out, 0);
             AppendU16(out, 0);
         }
     }

@@ -5,7 +5,9 @@
 // TEXTUREx: int32 count, `count` int32 offsets from the start of the entry;
 // each texture: 8-character name, int32 flags, int16 width, int16 height,
 // int32 obsolete, int16 patch count, then per patch int16 X origin, int16 Y
-// origin, int16 PNAMES index, int16 obsolete (1), int16 obsolete (0).
+// origin, int16 PNAMES index, int16 obsolete, int16 obsolete. The engines
+// read neither obsolete field; the encoder writes them, and the obsolete
+// int32, as 0, as the Freedoom IWADs hold them.
 
 #include <optional>
 #include <QByteArray>

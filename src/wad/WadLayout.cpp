@@ -124,10 +124,17 @@ bool IsDmxSound(const QByteArray& data)
     return rate >= 1000 && HasBytes(data, 8, count);
 }
 
+// A PC speaker sound: its "DP" name and header; an entry of a wave
+// sound's "DS" name is one too when it holds exactly a PC speaker sound (the
+// Freedoom IWADs hold empty ones for sounds they have not made yet).
 bool IsPcSound(const QString& name, const QByteArray& data)
 {
-    return name.startsWith(QLatin1String("DP"), Qt::CaseInsensitive) && data.size() >= 4 &&
-           ReadU16(data, 0) == 0 && HasBytes(data, 4, ReadU16(data, 2));
+    if (data.size() < 4 || ReadU16(data, 0) != 0)
+        return false;
+    const qint64 tones = ReadU16(data, 2);
+    if (name.startsWith(QLatin1String("DP"), Qt::CaseInsensitive))
+        return HasBytes(data, 4, tones);
+    return name.startsWith(QLatin1String("DS"), Qt::CaseInsensitive) && data.size() == 4 + tones;
 }
 
 EntryKind ClassifyLoose(const QString& name, const QByteArray& data)
@@ -180,18 +187,98 @@ EntryKind RangeEntryKind(RangeKind range)
     return EntryKind::Lump;
 }
 
+// Entries that ports and node builders write inside a level's block, beside
+// the classic ones: Hexen's script source, ZDoom's compressed nodes,
+// Strife's dialogue, Doom 64's leafs, lights and macros, and the first and
+// last entry of a UDMF map.
+bool IsPortLevelLump(const QString& name)
+{
+    static const QStringList names{
+        QStringLiteral("SCRIPTS"), QStringLiteral("ZNODES"),  QStringLiteral("DIALOGUE"),
+        QStringLiteral("LEAFS"),   QStringLiteral("LIGHTS"),  QStringLiteral("MACROS"),
+        QStringLiteral("TEXTMAP"), QStringLiteral("ENDMAP")};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+// The entries a GL node builder (glBSP and its followers) writes after its
+// GL_ExMy / GL_MAPxx marker.
+bool IsGlNodeLump(const QString& name)
+{
+    static const QStringList names{QStringLiteral("GL_VERT"), QStringLiteral("GL_SEGS"),
+                                   QStringLiteral("GL_SSECT"), QStringLiteral("GL_NODES"),
+                                   QStringLiteral("GL_PVS")};
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+bool IsLevelLump(const QString& name)
+{
+    return IsMapLumpName(name) || IsPortLevelLump(name);
+}
+
 // Marks the entries of the map whose marker is at `marker`; returns the
-// index after its last entry.
+// index after its last entry. A level's block: the map entries (classic and
+// those of the ports, each once, in any order; a UDMF map up to its ENDMAP),
+// any other entry standing between them, then the GL node builder's
+// GL_ marker of the level and the GL_ entries after it.
 int ClaimMap(const WadFile& wad, int marker, WadLayout& layout)
 {
     layout.kinds[marker] = EntryKind::MapMarker;
+    const int count = wad.count();
+    const QString mapName = wad.entry(marker).name.toUpper();
+    auto nameAt = [&wad](int i) { return wad.entry(i).name.toUpper(); };
+    // An entry that opens something else: the next map, or a marker range.
+    auto opensOther = [&](int i) {
+        const QString name = nameAt(i);
+        const bool nextIsThings = i + 1 < count && nameAt(i + 1) == QLatin1String("THINGS");
+        return IsMapName(name) || IsMarkerName(name) || (nextIsThings && !IsLevelLump(name));
+    };
+    auto isGlMarker = [&](int i) {
+        const QString name = nameAt(i);
+        return name == QLatin1String("GL_") + mapName || name == QLatin1String("GL_LEVEL");
+    };
+    QStringList seen;
+    int end = marker + 1;
     int i = marker + 1;
-    while (i < wad.count() && IsMapLumpName(wad.entry(i).name)) {
-        layout.kinds[i] = EntryKind::MapData;
-        layout.mapOf[i] = marker;
-        ++i;
+    const bool udmf = i < count && nameAt(i) == QLatin1String("TEXTMAP");
+    while (i < count) {
+        const QString name = nameAt(i);
+        if (udmf) {
+            if (opensOther(i))
+                break;
+            end = ++i;
+            if (name == QLatin1String("ENDMAP"))
+                break;
+            continue;
+        }
+        if (IsLevelLump(name) && !seen.contains(name)) {
+            seen << name;
+            end = ++i;
+            continue;
+        }
+        // A few entries of other names between two map entries belong to
+        // the level; after its last map entry they do not.
+        int j = i;
+        while (j < count && j - i < 4 && !IsLevelLump(nameAt(j)) && !isGlMarker(j) &&
+               !opensOther(j))
+            ++j;
+        if (j > i && j < count && IsLevelLump(nameAt(j)) && !seen.contains(nameAt(j))) {
+            i = j;
+            continue;
+        }
+        break;
     }
-    return i;
+    i = end;
+    if (i < count && isGlMarker(i)) {
+        ++i;
+        while (i < count && IsGlNodeLump(nameAt(i)))
+            ++i;
+        end = i;
+    }
+    for (int k = marker + 1; k < end; ++k) {
+        layout.kinds[k] = EntryKind::MapData;
+        layout.mapOf[k] = marker;
+    }
+    return end;
 }
 
 } // namespace

@@ -5,8 +5,12 @@
 //
 // Maps: a marker ExMy or MAPxx followed by THINGS, LINEDEFS, SIDEDEFS,
 // VERTEXES, SEGS, SSECTORS, NODES, SECTORS, REJECT, BLOCKMAP (BEHAVIOR in
-// the Hexen layout). Ranges: S_START..S_END (SS_), P_START..P_END (PP_,
-// P1_..P3_ nested), F_START..F_END (FF_, F1_..F3_ nested).
+// the Hexen layout). A level's block also holds the entries ports write
+// there (SCRIPTS, ZNODES, ...; a UDMF map from TEXTMAP to ENDMAP), any entry
+// standing between map entries, and the GL node builders' GL_ExMy/GL_MAPxx
+// marker with the GL_ entries after it. Ranges: S_START..S_END (SS_),
+// P_START..P_END (PP_, P1_..P3_ nested), F_START..F_END (FF_, F1_..F3_
+// nested).
 
 #include "wad/WadFile.h"
 
@@ -19,7 +23,7 @@ namespace winzarv {
 enum class EntryKind
 {
     MapMarker, // ExMy / MAPxx
-    MapData,   // THINGS ... BLOCKMAP of the map before
+    MapData,   // THINGS ... BLOCKMAP and the rest of the level's block
     Marker,    // S_START, F1_END, ...
     Lump,
     Sound,       // DMX digital sound

@@ -223,19 +223,25 @@ bool Build::buildLevels()
         if (marker < 0)
             return fail(QStringLiteral("level %1: %2 holds no map").arg(entry.name, path));
         writer_.add(entry.name, level->data(marker));
+        // The GL nodes name their level: they follow it under its new name.
+        const QString glMarker = QStringLiteral("GL_") + Upper(level->entry(marker).name);
         QStringList present;
         for (int i = marker + 1; i < level->count() && layout.mapOf[i] == marker; ++i) {
             if (!level->entry(i).dataOk)
                 return fail(QStringLiteral("level %1: entry %2 lies outside %3")
                                 .arg(entry.name, level->entry(i).name, path));
-            writer_.add(Upper(level->entry(i).name), level->data(i));
-            present << Upper(level->entry(i).name);
+            QString name = Upper(level->entry(i).name);
+            if (name == glMarker)
+                name = QStringLiteral("GL_") + entry.name;
+            writer_.add(name, level->data(i));
+            present << name;
         }
+        const bool udmf = present.contains(QStringLiteral("TEXTMAP"));
         for (const QString& required : RequiredMapLumps()) {
-            if (!present.contains(required))
+            if (!udmf && !present.contains(required))
                 warn(QStringLiteral("level %1 has no %2").arg(entry.name, required));
         }
-        if (!present.contains(QStringLiteral("NODES")))
+        if (!udmf && !present.contains(QStringLiteral("NODES")))
             warn(
                 QStringLiteral("level %1 has no nodes: build them before playing").arg(entry.name));
     }
@@ -582,6 +588,20 @@ void ConvertPictures(std::vector<PictureJob>& jobs, const Palette& palette, QRgb
         thread.join();
 }
 
+// A row of [PATCHES] or [FLATS] that names a sub-marker of its range
+// (P1_START ... P3_END, F1_START ... F3_END) and has no entry file stands for
+// that empty marker, written where it stands.
+constexpr int MarkerRow = -2;
+
+bool IsSubMarker(const QString& section, const QString& name)
+{
+    bool start = false;
+    bool nested = false;
+    const RangeKind range = MarkerRange(name, &start, &nested);
+    return nested && ((range == RangeKind::Patches && section == QLatin1String("PATCHES")) ||
+                      (range == RangeKind::Flats && section == QLatin1String("FLATS")));
+}
+
 bool Build::buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                           bool flat)
 {
@@ -609,6 +629,10 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
             continue;
         const QString path =
             entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
+        if (path.isEmpty() && IsSubMarker(section, entry.name)) {
+            jobOf[i] = MarkerRow;
+            continue;
+        }
         if (path.isEmpty())
             return missing(section, entry);
         jobOf[i] = static_cast<int>(jobs.size());
@@ -617,6 +641,10 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
     ConvertPictures(jobs, *palette_, context_.options().transparent, flat);
     sectionHasEntry_ = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
+        if (jobOf[i] == MarkerRow) {
+            writer_.addMarker(list.at(i).name);
+            continue;
+        }
         bool done = false;
         repeat(list.at(i), &done);
         if (!done && jobOf[i] >= 0) {
@@ -699,10 +727,11 @@ bool Build::run()
         return false;
     if (selected(SelectLumps) && !buildLumps())
         return false;
+    if (!buildTextures())
+        return false;
     if (selected(SelectSounds) && !buildSounds())
         return false;
     const bool built =
-        buildTextures() &&
         buildPictures(QStringLiteral("GRAPHICS"), SelectGraphics, QString(), QString(), false) &&
         buildPictures(QStringLiteral("SPRITES"), SelectSprites, QStringLiteral("S_START"),
                       QStringLiteral("S_END"), false) &&

@@ -64,6 +64,9 @@ void CheckMap(const WadFile& wad, const WadLayout& layout, int marker, CheckFind
     QHash<QString, int> present;
     for (int i = marker + 1; i < wad.count() && layout.mapOf[i] == marker; ++i)
         present.insert(wad.entry(i).name.toUpper(), i);
+    // A UDMF map keeps its things, lines and sectors in TEXTMAP.
+    if (present.contains(QStringLiteral("TEXTMAP")))
+        return;
     const QString map = Label(wad, marker);
     for (const QString& required : RequiredMapLumps()) {
         if (!present.contains(required))

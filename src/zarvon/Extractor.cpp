@@ -97,6 +97,7 @@ public:
 private:
     bool extractEntry(int index);
     bool extractLevel(int marker);
+    void extractMarker(int index);
     bool extractLump(int index, const QString& why = QString());
     bool extractSound(int index);
     bool extractTextures(int index);
@@ -403,6 +404,24 @@ bool Extraction::writePictureFiles()
     return true;
 }
 
+// The sub-markers of the patch and flat ranges (P1_START ... F3_END) are
+// rows where they stand; the outer markers are made by the build.
+void Extraction::extractMarker(int index)
+{
+    bool start = false;
+    bool nested = false;
+    const QString name = wad_.entry(index).name.toUpper();
+    const RangeKind range = MarkerRange(name, &start, &nested);
+    if (!nested)
+        return;
+    if (range == RangeKind::Patches && context_.options().selected(SelectPatches))
+        sections_[QStringLiteral("PATCHES")].rows
+            << FormatEntryLine(name, NoOffset, NoOffset, QString(), false);
+    else if (range == RangeKind::Flats && context_.options().selected(SelectFlats))
+        sections_[QStringLiteral("FLATS")].rows
+            << FormatEntryLine(name, NoOffset, NoOffset, QString(), false);
+}
+
 bool Extraction::extractEntry(int index)
 {
     const ZarvonOptions& options = context_.options();
@@ -410,7 +429,9 @@ bool Extraction::extractEntry(int index)
     case EntryKind::MapMarker:
         return extractLevel(index);
     case EntryKind::MapData:
+        return true;
     case EntryKind::Marker:
+        extractMarker(index);
         return true;
     case EntryKind::Lump:
         return !options.selected(SelectLumps) || extractLump(index);

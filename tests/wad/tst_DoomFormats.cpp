@@ -147,7 +147,37 @@ private Q_SLOTS:
         QString error;
         const std::optional<DmxSound> decoded = DecodeDmxSound(bytes, &error);
         QVERIFY2(decoded, qPrintable(error));
-        QVERIFY(*decoded == sound);
+        QCOMPARE(decoded->rate, sound.rate);
+        QCOMPARE(decoded->samples, sound.samples);
+    }
+
+    // A decoded entry encodes back to its own bytes: padding that does not
+    // repeat the first and last sample, a sound too short for padding, and
+    // bytes after the counted samples.
+    void dmxSoundComesBackByteForByte_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        auto entry = [](int count, const QByteArray& extra) {
+            QByteArray bytes;
+            AppendU16(bytes, 3);
+            AppendU16(bytes, 11025);
+            AppendU32(bytes, static_cast<uint32_t>(count));
+            for (int i = 0; i < count; ++i)
+                bytes.append(static_cast<char>((i * 37 + 11) & 0xFF));
+            return bytes + extra;
+        };
+        QTest::newRow("padding of its own") << entry(100, QByteArray());
+        QTest::newRow("too short for padding") << entry(10, QByteArray());
+        QTest::newRow("bytes after the samples") << entry(60, QByteArray("\x7f\x80\x81", 3));
+    }
+
+    void dmxSoundComesBackByteForByte()
+    {
+        QFETCH(QByteArray, entry);
+        QString error;
+        const std::optional<DmxSound> decoded = DecodeDmxSound(entry, &error);
+        QVERIFY2(decoded, qPrintable(error));
+        QCOMPARE(EncodeDmxSound(*decoded), entry);
     }
 
     void badSoundHeaders_data()

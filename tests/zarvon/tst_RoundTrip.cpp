@@ -1,5 +1,7 @@
-// Both Freedoom IWADs taken apart into a data directory and built again as
-// IWADs: every entry of the rebuilt WAD decodes to the same data.
+// The Freedoom IWADs (freedoom1, freedoom2 and freedm, a second game)
+// taken apart into a data directory and built again as IWADs: every entry
+// comes back in its place, byte for byte but for the pictures, whose column
+// layout may differ and which are compared decoded.
 
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Palette.h"
@@ -13,28 +15,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace winzarv;
 
 namespace {
-
-// Entries by name and occurrence ("THINGS/3"), markers left out: the
-// rebuilt WAD keeps the outer range markers only.
-QHash<QString, int> EntriesByName(const WadFile& wad)
-{
-    QHash<QString, int> byName;
-    QHash<QString, int> seen;
-    for (int i = 0; i < wad.count(); ++i) {
-        const QString name = wad.entry(i).name.toUpper();
-        if (wad.entry(i).size == 0 && IsMarkerName(name))
-            continue;
-        byName.insert(QStringLiteral("%1/%2").arg(name).arg(seen[name]++), i);
-    }
-    return byName;
-}
 
 QString ComparePictures(const QByteArray& a, const QByteArray& b, const Palette& palette)
 {
@@ -58,14 +44,17 @@ QString ComparePictures(const QByteArray& a, const QByteArray& b, const Palette&
     return QString();
 }
 
-QString CompareSounds(const QByteArray& a, const QByteArray& b)
+// The audible part of two sounds: what a sound file that cannot keep the
+// padding (AU) brings back.
+QString CompareAudible(const QByteArray& a, const QByteArray& b)
 {
     QString error;
     const std::optional<DmxSound> p = DecodeDmxSound(a, &error);
     const std::optional<DmxSound> q = DecodeDmxSound(b, &error);
     if (!p || !q)
         return QStringLiteral("does not decode: ") + error;
-    return *p == *q ? QString() : QStringLiteral("rate or samples differ");
+    return p->rate == q->rate && p->samples == q->samples ? QString()
+                                                          : QStringLiteral("rate or samples differ");
 }
 
 // Texture definitions as text: name, size and each patch by name and place.
@@ -112,17 +101,22 @@ private Q_SLOTS:
         QTest::newRow("freedoom1")
             << QStringLiteral("freedoom1.wad") << QStringLiteral("DOOM.WAD") << QList<int>()
             << QStringList{QStringLiteral("-bmp"), QStringLiteral("-wav")};
+        // AU files hold no padding chunk: the sounds keep their audible part.
         QTest::newRow("freedoom1 as GIF and AU")
             << QStringLiteral("freedoom1.wad") << QStringLiteral("DOOM.WAD") << QList<int>()
             << QStringList{QStringLiteral("-gif"), QStringLiteral("-au")};
         // Graphics: the 329 entries from TITLEPIC to CWILV31 are all pictures.
+        // Patches and flats: their sub-markers are rows too.
         QTest::newRow("freedoom2") << QStringLiteral("freedoom2.wad") << QStringLiteral("DOOM2.WAD")
-                                   << QList<int>{1461, 993, 329, 233}
+                                   << QList<int>{1461, 999, 329, 239}
                                    << QStringList{QStringLiteral("-bmp"), QStringLiteral("-wav")};
         QTest::newRow("freedoom2 as PNG")
             << QStringLiteral("freedoom2.wad") << QStringLiteral("DOOM2.WAD")
-            << QList<int>{1461, 993, 329, 233}
+            << QList<int>{1461, 999, 329, 239}
             << QStringList{QStringLiteral("-png"), QStringLiteral("-wav")};
+        QTest::newRow("freedm") << QStringLiteral("freedm.wad") << QStringLiteral("DOOM2.WAD")
+                                << QList<int>()
+                                << QStringList{QStringLiteral("-bmp"), QStringLiteral("-wav")};
     }
 
     void roundTrip()
@@ -133,7 +127,7 @@ private Q_SLOTS:
         QFETCH(QStringList, formats);
         const QString source = QDir(QStringLiteral(FREEDOOM_DIR)).filePath(iwad);
         if (!QFile::exists(source))
-            QSKIP("Freedoom is not installed");
+            QSKIP("Freedoom (freedoom, freedm) is not installed");
         QTemporaryDir work;
         QDir dir(work.path());
         QVERIFY(dir.mkpath(QStringLiteral("game")) && dir.mkpath(QStringLiteral("data")));
@@ -178,43 +172,48 @@ private Q_SLOTS:
         QCOMPARE(built->type(), WadType::Iwad);
         const Palette palette =
             *Palette::fromPlaypal(*original->find(QStringLiteral("PLAYPAL")), &error);
-        const QHash<QString, int> before = EntriesByName(*original);
-        const QHash<QString, int> after = EntriesByName(*built);
-        QCOMPARE(after.size(), before.size());
         const WadLayout layout = ClassifyWad(*original);
+        const bool soundsExact = formats.at(1) == QLatin1String("-wav");
         QStringList differences;
-        for (auto it = before.cbegin(); it != before.cend(); ++it) {
-            if (!after.contains(it.key())) {
-                differences << it.key() + QStringLiteral(": missing");
-                continue;
+        for (int i = 0; i < original->count(); ++i) {
+            const QString name = original->entry(i).name;
+            if (i >= built->count() || built->entry(i).name != name) {
+                differences << QStringLiteral("%1 (%2): in its place is %3")
+                                   .arg(name)
+                                   .arg(i)
+                                   .arg(i < built->count() ? built->entry(i).name
+                                                           : QStringLiteral("nothing"));
+                break;
             }
-            const QByteArray a = original->data(it.value());
-            const QByteArray b = built->data(after.value(it.key()));
+            const QByteArray a = original->data(i);
+            const QByteArray b = built->data(i);
             QString why;
-            switch (layout.kinds[it.value()]) {
+            switch (layout.kinds[i]) {
             case EntryKind::Graphic:
             case EntryKind::Sprite:
             case EntryKind::Patch:
                 why = ComparePictures(a, b, palette);
                 break;
             case EntryKind::Sound:
-                why = CompareSounds(a, b);
-                break;
-            case EntryKind::TextureList:
-            case EntryKind::PatchNames:
-                break; // compared as definitions below
+                if (!soundsExact) {
+                    why = CompareAudible(a, b);
+                    break;
+                }
+                [[fallthrough]];
             default:
                 if (a != b)
                     why = QStringLiteral("bytes differ");
                 break;
             }
             if (!why.isEmpty())
-                differences << it.key() + QStringLiteral(": ") + why;
+                differences << QStringLiteral("%1 (%2): %3").arg(name).arg(i).arg(why);
         }
         QVERIFY2(differences.isEmpty(), qPrintable(differences.mid(0, 20).join(QLatin1Char('\n'))));
+        QCOMPARE(built->count(), original->count());
+        // The texture lumps read as the same definitions (and, above, are the
+        // same bytes).
         for (const QString& list : {QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2")})
             QCOMPARE(TextureText(*built, list), TextureText(*original, list));
-        QCOMPARE(built->find(QStringLiteral("PNAMES")), original->find(QStringLiteral("PNAMES")));
         // The rebuilt IWAD holds everything its maps and textures name.
         QCOMPARE(CheckWad(*built, nullptr).faults, QStringList());
     }

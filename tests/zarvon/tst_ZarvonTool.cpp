@@ -87,6 +87,14 @@ QByteArray Samples(int count, int seed)
     return samples;
 }
 
+// A sound entry's rate and audible samples, without its padding.
+DmxSound Audible(const QByteArray& entry)
+{
+    QString error;
+    const std::optional<DmxSound> sound = DecodeDmxSound(entry, &error);
+    return sound ? DmxSound(sound->rate, sound->samples) : DmxSound(0, QByteArray());
+}
+
 QByteArray MapWad(const QString& name, bool withNodes)
 {
     WadWriter writer;
@@ -343,18 +351,20 @@ private Q_SLOTS:
                  QStringLiteral(
                      "MAP01 THINGS LINEDEFS SIDEDEFS VERTEXES SEGS SSECTORS NODES SECTORS REJECT "
                      "BLOCKMAP "
-                     "MYLUMP DSWAV DSAU DSVOC DPBEEP D_TUNE TEXTURE1 PNAMES TITLEPIC "
+                     "MYLUMP TEXTURE1 PNAMES DSWAV DSAU DSVOC DPBEEP D_TUNE TITLEPIC "
                      "S_START TROOA1 TROOA2 S_END P_START NEWPATCH P_END F_START FLOOR1 F_END"));
         QCOMPARE(*wad->find(QStringLiteral("MYLUMP")), QByteArray("free text"));
         QCOMPARE(*wad->find(QStringLiteral("D_TUNE")), mus);
         QCOMPARE(DecodePcSpeaker(*wad->find(QStringLiteral("DPBEEP")), &error).value(),
                  QByteArray("\x00\x28\x29\x00", 4));
-        QCOMPARE(DecodeDmxSound(*wad->find(QStringLiteral("DSWAV")), &error).value(),
-                 (DmxSound{22050, Samples(500, 3)}));
-        QCOMPARE(DecodeDmxSound(*wad->find(QStringLiteral("DSAU")), &error).value(),
-                 (DmxSound{11025, Samples(300, 5)}));
-        QCOMPARE(DecodeDmxSound(*wad->find(QStringLiteral("DSVOC")), &error).value(),
-                 (DmxSound{8000, Samples(200, 7)}));
+        QCOMPARE(Audible(*wad->find(QStringLiteral("DSWAV"))), (DmxSound{22050, Samples(500, 3)}));
+        QCOMPARE(Audible(*wad->find(QStringLiteral("DSAU"))), (DmxSound{11025, Samples(300, 5)}));
+        QCOMPARE(Audible(*wad->find(QStringLiteral("DSVOC"))), (DmxSound{8000, Samples(200, 7)}));
+        // A file without a padding chunk: the padding repeats the first and
+        // last sample.
+        const DmxSound wav = DecodeDmxSound(*wad->find(QStringLiteral("DSWAV")), &error).value();
+        QCOMPARE(wav.paddingBefore.value(), QByteArray(DmxPadding, Samples(500, 3).front()));
+        QCOMPARE(wav.paddingAfter.value(), QByteArray(DmxPadding, Samples(500, 3).back()));
 
         DoomPicture expected = title;
         expected.leftOffset = -5;
