@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QRegularExpression>
 
 using namespace winzarv;
 using namespace winzarv::testing;
@@ -126,7 +127,17 @@ void TestFreedoomEditors::opensOnSection()
     QCOMPARE(box->currentRow(), 0);
     QVERIFY(m_services->messages.shown().isEmpty());
     if (!picture.isEmpty()) {
-        const QString first = ParseEntryLine(box->item(0)->text()).file;
+        // The sub-markers of the flat range (F1_START ...) are rows without a
+        // picture: the user goes down to the first flat.
+        int row = 0;
+        static const QRegularExpression subMarker(QStringLiteral("^[FP][1-3]_(START|END)$"));
+        while (subMarker.match(ParseEntryLine(box->item(row)->text()).name).hasMatch()) {
+            QVERIFY(editor->shownFile().isEmpty());
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Down);
+            QCOMPARE(box->currentRow(), ++row);
+        }
+        const QString first = ParseEntryLine(box->item(row)->text()).file;
         QVERIFY2(!editor->shownFile().isEmpty(), qPrintable(first));
         QCOMPARE(FileNamePart(editor->shownFile()).toUpper(), first.toUpper() + ".BMP");
         const QSize size = QImageReader(ExistingPath(editor->shownFile())).size();
