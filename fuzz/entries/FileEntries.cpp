@@ -49,11 +49,16 @@ void FuzzPictureFile(const QByteArray& data)
     const DoomPicture picture = ImageToPicture(*image, palette, transparent, 0, 0);
     const QImage drawn = PictureToImage(picture, palette, transparent);
     for (PictureFormat format : {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm}) {
-        // All 256 colours and the transparent one do not fit the GIF writer:
-        // a known fault (tests/fuzzregress/pending/picturefile/).
-        if (SkipKnownFaults && format == PictureFormat::Gif && ColourCount(drawn) > 256)
-            continue;
         const QString out = ScratchPath(QStringLiteral("out") + PictureExtension(format));
+        // A GIF file holds 256 colours: all 256 of the palette and the
+        // transparent one do not fit, which is said with the formats that
+        // hold them.
+        if (format == PictureFormat::Gif && ColourCount(drawn) > 256) {
+            FuzzCheck(!WritePictureFile(out, drawn, format, &error) &&
+                          error.contains(QLatin1String("BMP")),
+                      "picturefile", "a picture of more than 256 colours is refused as GIF", error);
+            continue;
+        }
         FuzzCheck(WritePictureFile(out, drawn, format, &error), "picturefile",
                   "a picture of palette colours writes", error);
         const std::optional<QImage> back = ReadPictureFile(out, &error);

@@ -7,15 +7,6 @@
 
 namespace winzarv::fuzz {
 
-// The fuzz targets step over the faults already found and written up, so
-// that they look for new ones; the regression test checks every rule, so
-// that the inputs of tests/fuzzregress/pending/ fail until their fix lands.
-#ifdef WINZARV_FUZZ_SKIP_KNOWN_FAULTS
-inline constexpr bool SkipKnownFaults = true;
-#else
-inline constexpr bool SkipKnownFaults = false;
-#endif
-
 [[noreturn]] void FuzzFail(const char* target, const char* rule, const QString& detail = {});
 
 inline void FuzzCheck(bool holds, const char* target, const char* rule, const QString& detail = {})

@@ -56,14 +56,8 @@ void FuzzDirective(const QByteArray& data)
                   "every entry has its line number");
         for (const DirectiveEntry& entry : section.entries) {
             FuzzCheck(!entry.name.isEmpty(), "directive", "entries have names");
-            // Two known faults wait for their fix (tests/fuzzregress/pending/
-            // directive/): an entry named "*" reads back as a repeat, and an
-            // X offset of -6666 (the "not given" mark) drops out of the row.
-            if (SkipKnownFaults &&
-                (entry.name == QLatin1String("*") || (entry.x == NoOffset && entry.y != NoOffset)))
-                continue;
-            const QString row =
-                FormatEntryLine(entry.name, entry.x, entry.y, entry.file, entry.repeat);
+            const QString row = FormatEntryLine(entry.name, entry.x, entry.y, entry.file,
+                                                entry.repeat, entry.exactName);
             const DirectiveEntry back = ParseEntryLine(row);
             FuzzCheck(SameEntry(back, entry), "directive", "an entry's row reads back as the entry",
                       DescribeEntry(entry) + QStringLiteral(" -> '") + row +
@@ -82,10 +76,6 @@ void FuzzDirective(const QByteArray& data)
         return;
     const QString first = document.sections.first().name;
     const SectionRows rows = LoadSectionRows(path, first, 0);
-    if (SkipKnownFaults)
-        for (const QString& row : rows.rows)
-            if (row.startsWith(QLatin1String("* ")))
-                return; // an entry named "*": the known fault above
     FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive", "a section saves",
               error);
     const SectionRows again = LoadSectionRows(path, first, 0);

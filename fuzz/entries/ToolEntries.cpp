@@ -80,13 +80,6 @@ void FuzzExtractBuild(const QByteArray& data)
     const std::optional<WadFile> wad = WadFile::fromBytes(data, &error);
     if (!wad)
         return;
-    // Names past ASCII are upper-cased by Unicode rules on the way into the
-    // directive file: a known fault (tests/fuzzregress/pending/extractbuild/).
-    if (SkipKnownFaults)
-        for (const WadEntry& entry : wad->entries())
-            for (QChar c : entry.name)
-                if (c.unicode() > 127)
-                    return;
     const QString source = WriteScratch(QStringLiteral("IN.WAD"), data);
     QDir dataDir(ScratchPath(QStringLiteral("data")));
     dataDir.removeRecursively();

@@ -72,6 +72,13 @@ bool IndexedRaster(const QImage& image, std::vector<GifColorType>& colours,
     return true;
 }
 
+QString GifTooManyColours()
+{
+    return QStringLiteral("the picture has more than 256 colours (all 256 of the palette and "
+                          "the transparent one), which a GIF file cannot hold: BMP and PPM files "
+                          "hold it (-bmp, -ppm)");
+}
+
 std::optional<QByteArray> EncodeGif(const QImage& image, QString* error)
 {
     QHash<QRgb, int> indexOf;
@@ -84,7 +91,7 @@ std::optional<QByteArray> EncodeGif(const QImage& image, QString* error)
             auto it = indexOf.find(rgb);
             if (it == indexOf.end()) {
                 if (colours.size() == 256) {
-                    *error = QStringLiteral("more than 256 colours do not fit a GIF file");
+                    *error = GifTooManyColours();
                     return std::nullopt;
                 }
                 it = indexOf.insert(rgb, static_cast<int>(colours.size()));

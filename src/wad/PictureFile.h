@@ -24,7 +24,8 @@ enum class PictureFormat
 QString PictureExtension(PictureFormat format);
 
 // The bytes of the image's picture file. GIF holds at most 256 colours: a
-// picture of a Doom palette always fits.
+// picture that uses all 256 of a palette and has transparent pixels does not
+// fit, and the error says which formats hold it.
 std::optional<QByteArray> EncodePictureFile(const QImage& image, PictureFormat format,
                                             QString* error);
 // Writes the image (through a temporary file renamed into place).

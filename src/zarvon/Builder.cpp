@@ -230,11 +230,13 @@ bool Build::buildLevels()
             if (!level->entry(i).dataOk)
                 return fail(QStringLiteral("level %1: entry %2 lies outside %3")
                                 .arg(entry.name, level->entry(i).name, path));
-            QString name = Upper(level->entry(i).name);
-            if (name == glMarker)
+            // Map entries keep their names byte for byte; the GL nodes follow
+            // their level under its new name.
+            QString name = level->entry(i).name;
+            if (Upper(name) == glMarker)
                 name = QStringLiteral("GL_") + entry.name;
             writer_.add(name, level->data(i));
-            present << name;
+            present << Upper(name);
         }
         const bool udmf = present.contains(QStringLiteral("TEXTMAP"));
         for (const QString& required : RequiredMapLumps()) {
@@ -670,12 +672,20 @@ bool Build::namesFit()
         if (section.name.startsWith(QLatin1String("TEXTURE")))
             continue;
         for (qsizetype i = 0; i < section.entries.size(); ++i) {
-            if (section.entries.at(i).name.size() > 8)
+            const QString& name = section.entries.at(i).name;
+            if (name.size() > 8)
                 return fail(
                     QStringLiteral("[%1] line %2: entry name %3 is longer than 8 characters")
                         .arg(section.name)
                         .arg(section.lineNumbers.value(i))
-                        .arg(section.entries.at(i).name));
+                        .arg(name));
+            // A WAD name holds bytes: Latin-1 characters, each as its byte.
+            if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
+                return fail(QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
+                                           "not one byte (write it as \\xHH in a quoted name)")
+                                .arg(section.name)
+                                .arg(section.lineNumbers.value(i))
+                                .arg(name));
         }
     }
     return true;

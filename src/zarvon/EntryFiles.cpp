@@ -49,12 +49,14 @@ bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error
 namespace {
 
 bool WriteImageEntry(const ZarvonContext& context, const QString& path, const QImage& image,
-                     QString* error)
+                     QString* error, bool* unfit = nullptr)
 {
     const std::optional<QByteArray> bytes =
         EncodePictureFile(image, context.options().pictureFormat, error);
     if (!bytes) {
         *error = QStringLiteral("%1: %2").arg(path, *error);
+        if (unfit)
+            *unfit = true;
         return false;
     }
     return WriteEntryFile(path, *bytes, error);
@@ -74,12 +76,13 @@ bool WritePngEntry(const QString& path, const std::optional<QByteArray>& bytes, 
 } // namespace
 
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
-                  const Palette& palette, QString* error)
+                  const Palette& palette, QString* error, bool* unfit)
 {
     if (context.options().pictureFormat == PictureFormat::Png)
         return WritePngEntry(path, EncodePngPicture(picture, palette, error), error);
     return WriteImageEntry(context, path,
-                           PictureToImage(picture, palette, context.options().transparent), error);
+                           PictureToImage(picture, palette, context.options().transparent), error,
+                           unfit);
 }
 
 bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArray& flat,

@@ -29,8 +29,10 @@ bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error
 // written, but without the flush to disk of every single file (the files can
 // be extracted again; the directive file and the WADs are still flushed).
 bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error);
+// *unfit is set when the picture cannot be held by the chosen format (the
+// error says which formats hold it), rather than not written.
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,
-                  const Palette& palette, QString* error);
+                  const Palette& palette, QString* error, bool* unfit = nullptr);
 
 // A flat as an indexed picture of the palette (its indices kept exactly in
 // BMP and GIF files).

@@ -27,7 +27,7 @@ namespace winzarv {
 QString SafeFilePart(const QString& entryName)
 {
     QString part;
-    for (const QChar c : entryName.toUpper()) {
+    for (const QChar c : UpperName(entryName)) {
         const bool safe = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
                           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
                           QStringLiteral("_-[]$!~^&@%(){}").contains(c);
@@ -57,21 +57,6 @@ QString KindOfSection(const QString& section)
     if (section == QLatin1String("PATCHES"))
         return QStringLiteral("patch");
     return QStringLiteral("graphic");
-}
-
-// A name the directive file cannot hold as it stands: "#" and ";" start a
-// comment there, blanks separate words.
-bool NameFitsDirective(const QString& name)
-{
-    // A blank or any control character (a line feed splits the line, a
-    // carriage return is lost on reading) cannot stand in a directive line,
-    // and neither can an empty name.
-    const bool blankOrControl = std::any_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() <= 0x20 || c.unicode() == 0x7F;
-    });
-    return !name.isEmpty() && !blankOrControl && !name.contains(QLatin1Char('#')) &&
-           !name.contains(QLatin1Char(';')) && name != QLatin1String("=") &&
-           name != QLatin1String("*") && !name.startsWith(QLatin1Char('['));
 }
 
 struct SectionOut
@@ -128,6 +113,7 @@ private:
         QByteArray flat;     // a flat
         bool isFlat = false;
         QString error;
+        bool unfit = false; // the chosen format cannot hold this picture
     };
     std::vector<PictureWrite> pictureWrites_;
 
@@ -183,20 +169,18 @@ bool Extraction::repeatsPrevious(const QString& section, int index)
 void Extraction::addRow(const QString& section, int index, const QString& file, int x, int y,
                         bool repeat)
 {
-    QString name = wad_.entry(index).name.toUpper();
-    if (!NameFitsDirective(name)) {
-        const QString renamed = SafeFilePart(name);
-        // Control characters shown as ^X, so the warning stays one report line.
-        QString printable;
-        for (const QChar c : name)
-            printable += c.unicode() < 0x20 ? QStringLiteral("^") + QChar(c.unicode() + 0x40) : c;
+    // Every name stands in the row byte for byte (quoted when it is not
+    // plain); only an empty one has no form and is listed under its file part.
+    QString name = wad_.entry(index).name;
+    if (name.isEmpty()) {
+        name = SafeFilePart(name);
         context_.report().warning(
-            QStringLiteral("entry name \"%1\" cannot stand in a directive file; listed as %2")
-                .arg(printable, renamed));
-        name = renamed;
+            QStringLiteral("an entry without a name cannot stand in a directive file; listed as %1")
+                .arg(name));
     }
     const QString shown = file.compare(name, Qt::CaseSensitive) == 0 ? QString() : file;
-    sections_[section].rows << FormatEntryLine(name, x, y, repeat ? QString() : shown, repeat);
+    sections_[section].rows << FormatEntryLine(name, x, y, repeat ? QString() : shown, repeat,
+                                               true);
 }
 
 bool Extraction::extractLevel(int marker)
@@ -204,9 +188,9 @@ bool Extraction::extractLevel(int marker)
     if (!context_.options().selected(SelectLevels))
         return true;
     WadWriter level(WadType::Pwad);
-    level.add(wad_.entry(marker).name.toUpper(), wad_.data(marker));
+    level.add(wad_.entry(marker).name, wad_.data(marker));
     for (int i = marker + 1; i < wad_.count() && layout_.mapOf[i] == marker; ++i)
-        level.add(wad_.entry(i).name.toUpper(), wad_.data(i));
+        level.add(wad_.entry(i).name, wad_.data(i));
     const QString dir = dirOf(QStringLiteral("LEVELS"));
     if (dir.isEmpty())
         return false;
@@ -386,7 +370,7 @@ bool Extraction::writePictureFiles()
             if (job.isFlat)
                 WriteFlat(context_, job.path, job.flat, *palette_, &job.error);
             else
-                WritePicture(context_, job.path, job.picture, *palette_, &job.error);
+                WritePicture(context_, job.path, job.picture, *palette_, &job.error, &job.unfit);
         }
     };
     const size_t threads =
@@ -397,9 +381,16 @@ bool Extraction::writePictureFiles()
     work();
     for (std::thread& thread : pool)
         thread.join();
+    // A picture the format cannot hold is an error of its own: the other
+    // entries and the directive file are still written (its row stays, for a
+    // file of another format). Any other failure ends the extraction.
     for (const PictureWrite& job : pictureWrites_) {
-        if (!job.error.isEmpty())
+        if (!job.error.isEmpty() && !job.unfit)
             return fail(job.error);
+    }
+    for (const PictureWrite& job : pictureWrites_) {
+        if (job.unfit)
+            context_.report().error(job.error);
     }
     return true;
 }

@@ -156,6 +156,15 @@ void TestDirectiveFile::splitRows_data()
         << "A" << NoOffset << NoOffset << "b*" << false;
     QTest::newRow("too short") << "E1M1"
                                << "" << NoOffset << NoOffset << "" << false;
+    // Names that are not plain are quoted, byte for byte; -6666 is an offset.
+    QTest::newRow("quoted name") << "\"A\\x20B\" -6666   12 = A_B *"
+                                 << "A B" << -6666 << 12 << "A_B" << true;
+    QTest::newRow("quoted star is a name, not a mark")
+        << "\"*\"      = _"
+        << "*" << NoOffset << NoOffset << "_" << false;
+    QTest::newRow("quoted lower case and Latin-1, its own file")
+        << "\"abc\\xDF\""
+        << "abc\u00DF" << NoOffset << NoOffset << "abc\u00DF" << false;
 }
 
 void TestDirectiveFile::splitRows()
@@ -189,6 +198,14 @@ void TestDirectiveFile::everyWrittenOffsetReadsBack()
         QCOMPARE(e.repeat, v % 2 == 0);
         QCOMPARE(FormatEntryLine(e.name, e.x, e.y, e.file, e.repeat), row);
     }
+    // A name that would read back as something else is quoted; a plain one
+    // is written as before.
+    QCOMPARE(FormatEntryLine("[LUMPS]", NoOffset, NoOffset, "[LUMPS]", false), "\"[LUMPS]\"");
+    QCOMPARE(FormatEntryLine("a#b", 1, 2, "A_B", true), "\"A\\x23B\"    1    2 = A_B *");
+    QCOMPARE(FormatEntryLine("abc", NoOffset, NoOffset, "ABC", false, true), "\"abc\"    = ABC");
+    QCOMPARE(FormatEntryLine("D\u00DFRUNINI", NoOffset, NoOffset, "", false, true),
+             "\"D\\xDFRUNINI\"");
+    QCOMPARE(FormatEntryLine("d_runnin", NoOffset, NoOffset, "", false), "D_RUNNIN");
 }
 
 void TestDirectiveFile::loadFindsSectionOrNot_data()

@@ -1,8 +1,6 @@
 // Every saved fuzz input, run through the entry point of its target: the seed
 // corpus (the readers' main paths) and the inputs of the faults the fuzzers
 // found (each must now be handled: read, or refused with a message).
-// WINZARV_FUZZ_REPLAY_PENDING=1 adds the inputs of pending/, whose faults are
-// not fixed yet, to see which fix has landed.
 
 #include "entries/FuzzEntries.h"
 
@@ -38,12 +36,9 @@ void FuzzRegressTest::replay_data()
     const QList<FuzzTarget>& targets = FuzzTargets();
     for (int t = 0; t < targets.size(); ++t) {
         const QString name = QString::fromLatin1(targets[t].name);
-        QList<QPair<QString, QString>> roots = {
+        const QList<QPair<QString, QString>> roots = {
             {QStringLiteral("seed"), QStringLiteral(WINZARV_FUZZ_CORPUS_DIR)},
             {QStringLiteral("found"), QStringLiteral(WINZARV_FUZZ_REGRESS_DIR "/data")}};
-        if (qEnvironmentVariableIntValue("WINZARV_FUZZ_REPLAY_PENDING") == 1)
-            roots.append(
-                {QStringLiteral("pending"), QStringLiteral(WINZARV_FUZZ_REGRESS_DIR "/pending")});
         for (const auto& [kind, root] : roots) {
             const QDir dir(root + QLatin1Char('/') + name);
             for (const QString& file : dir.entryList(QDir::Files, QDir::Name))

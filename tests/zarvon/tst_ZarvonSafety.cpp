@@ -61,6 +61,30 @@ QByteArray PictureBmp(int width, int height)
     return bytes;
 }
 
+DoomPicture Picture(int width, int height, int firstIndex, bool withHoles)
+{
+    DoomPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = QByteArray(width * height, '\0');
+    picture.opaque = QByteArray(width * height, '\1');
+    for (int i = 0; i < width * height; ++i) {
+        picture.pixels[i] = static_cast<char>(firstIndex + i);
+        // Holes past the first 256 pixels: those show every index.
+        if (withHoles && i % 7 == 3 && (i >= 256 || width * height < 256))
+            picture.opaque[i] = 0;
+    }
+    return picture;
+}
+
+QList<QByteArray> RawNames(const WadFile& wad)
+{
+    QList<QByteArray> names;
+    for (const WadEntry& entry : wad.entries())
+        names << entry.name.toLatin1();
+    return names;
+}
+
 std::optional<WadFile> ReadWad(const QString& path)
 {
     QString error;
@@ -190,6 +214,89 @@ private Q_SLOTS:
                      run.errorText().contains(QLatin1String("write over its own input")),
                  qPrintable(run.errorText()));
         QCOMPARE(ReadTestFile(inputPath), before);
+    }
+
+    // Names that look like a section header, a repeat mark, a comment or a
+    // separator, lower case and bytes above 127: each comes back byte for
+    // byte through -extract and -make; a plain name keeps its plain row.
+    void everyNameComesBackByteForByte()
+    {
+        const QList<QByteArray> odd{"[LUMPS]",     "*",   "A#B",          "A;B", "A B",   "=",
+                                    "D\xDFRUNINI", "abc", "\xFF\x01\x7F", "A/B", "\"Q\"", "PLAIN1"};
+        WadWriter source;
+        source.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+        for (const QByteArray& name : odd)
+            source.add(QString::fromLatin1(name), QByteArray("data of ") + name);
+        // A sprite whose offset is -6666, which once meant "no offset".
+        source.addMarker(QStringLiteral("S_START"));
+        DoomPicture sprite = Picture(4, 3, 20, true);
+        sprite.leftOffset = -6666;
+        sprite.topOffset = 12;
+        source.add(QStringLiteral("TRO#A1"), EncodePicture(sprite));
+        source.addMarker(QStringLiteral("S_END"));
+        QTemporaryDir dir;
+        const QString wad = dir.filePath(QStringLiteral("ODD.WAD"));
+        QVERIFY(WriteTestFile(wad, source.toBytes()));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        const ZarvonRun extract =
+            RunZarvon(dir.path(), globals(data) + QStringList{QStringLiteral("-extract"), wad});
+        QVERIFY2(extract.exitCode == 0 && extract.errors.isEmpty(),
+                 qPrintable(extract.errorText()));
+        const QStringList rows = ReadLines(data + QStringLiteral("/wadinfo.txt"));
+        for (const char* row :
+             {"\"[LUMPS]\"", "\"*\"      = _", "\"D\\xDFRUNINI\" = D_RUNINI", "\"abc\"    = ABC",
+              "PLAIN1  ", "\"TRO\\x23A1\" -6666   12 = TRO_A1"})
+            QVERIFY2(rows.contains(QString::fromUtf8(row)), qPrintable(rows.join('\n')));
+        const QString target = dir.filePath(QStringLiteral("BACK.WAD"));
+        const ZarvonRun build = make(dir.path(), data, target);
+        QVERIFY2(build.exitCode == 0 && build.errors.isEmpty(), qPrintable(build.errorText()));
+        const std::optional<WadFile> back = ReadWad(target);
+        QVERIFY(back);
+        const QList<QByteArray> names = RawNames(*back);
+        for (const QByteArray& name : odd)
+            QVERIFY2(back->find(QString::fromLatin1(name)) == QByteArray("data of ") + name &&
+                         names.contains(name),
+                     name.toHex().constData());
+        QString error;
+        const std::optional<DoomPicture> picture =
+            DecodePicture(*back->find(QStringLiteral("TRO#A1")), &error);
+        QVERIFY2(picture, qPrintable(error));
+        QCOMPARE(picture->leftOffset, -6666);
+        QCOMPARE(picture->topOffset, 12);
+    }
+
+    // A GIF holds 256 colours: a picture of all 256 with transparent pixels
+    // is an error of its own, naming the formats that hold it; the other
+    // entries and the directive file are still written.
+    void aPictureAGifCannotHoldIsAnErrorOfItsOwn()
+    {
+        WadWriter source;
+        source.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+        source.addMarker(QStringLiteral("S_START"));
+        source.add(QStringLiteral("FULLA1"), EncodePicture(Picture(17, 16, 0, true)));
+        source.add(QStringLiteral("SMALA1"), EncodePicture(Picture(4, 4, 9, true)));
+        source.addMarker(QStringLiteral("S_END"));
+        source.add(QStringLiteral("LUMPB"), QByteArray("lump b"));
+        QTemporaryDir dir;
+        const QString wad = dir.filePath(QStringLiteral("FULL.WAD"));
+        QVERIFY(WriteTestFile(wad, source.toBytes()));
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        QStringList arguments = globals(data);
+        arguments.replace(arguments.indexOf(QStringLiteral("-bmp")), QStringLiteral("-gif"));
+        const ZarvonRun run =
+            RunZarvon(dir.path(), arguments + QStringList{QStringLiteral("-extract"), wad});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errors.size(), 1);
+        QVERIFY2(run.errorText().contains(QLatin1String("FULLA1.GIF")) &&
+                     run.errorText().contains(QLatin1String("BMP and PPM")),
+                 qPrintable(run.errorText()));
+        QVERIFY(!QFileInfo::exists(data + QStringLiteral("/sprites/FULLA1.GIF")));
+        QVERIFY(QFileInfo::exists(data + QStringLiteral("/sprites/SMALA1.GIF")));
+        QCOMPARE(ReadTestFile(data + QStringLiteral("/lumps/LUMPB.LMP")), QByteArray("lump b"));
+        QVERIFY(ReadLines(data + QStringLiteral("/wadinfo.txt"))
+                    .contains(QStringLiteral("SMALA1      0    0")));
     }
 
     // A row whose file part is absolute or climbs out of the data directory

@@ -557,11 +557,11 @@ private Q_SLOTS:
         }
         QVERIFY2(extract.exitCode == 0, qPrintable(extract.errorText()));
         QVERIFY(QFile::exists(data + QStringLiteral("/lumps/GOODLUMP.LMP")));
-        // "#" would start a comment in the directive file.
-        QVERIFY2(
-            extract.errorText().contains(QStringLiteral(
-                "entry name \"BAD#NAME\" cannot stand in a directive file; listed as BAD_NAME")),
-            qPrintable(extract.errorText()));
+        // "#" would start a comment in the directive file: the name is
+        // quoted, byte for byte, and its file gets a safe name.
+        QVERIFY2(ReadLines(data + QStringLiteral("/wadinfo.txt"))
+                     .contains(QStringLiteral("\"bad\\x23name\" = BAD_NAME")),
+                 qPrintable(ReadLines(data + QStringLiteral("/wadinfo.txt")).join('\n')));
         QVERIFY(QFile::exists(data + QStringLiteral("/levels/MAP01.WAD")));
         if (damage != QLatin1String("truncate"))
             QVERIFY(QFile::exists(data + QStringLiteral("/lumps/LASTLUMP.LMP")));

@@ -51,14 +51,33 @@ QString RowFromLine(const QString& line, int mode)
     const DirectiveEntry e = ParseDirectiveLine(line);
     switch (mode) {
     case 1:
-        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, e.repeat);
+        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, e.repeat, e.exactName);
     case 5:
-        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, false);
+        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, false, e.exactName);
     case 7:
-        return FormatEntryLine(e.name, NoOffset, NoOffset, QString(), false);
+        return FormatEntryLine(e.name, NoOffset, NoOffset, QString(), false, e.exactName);
     default:
-        return FormatEntryLine(e.name, e.x, e.y, e.file, e.repeat);
+        return FormatEntryLine(e.name, e.x, e.y, e.file, e.repeat, e.exactName);
     }
+}
+
+// Bytes that stand as themselves inside a quoted name.
+bool LiteralInQuotes(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u > 0x20 && u < 0x7F && u != '"' && u != '\\' && u != '#' && u != ';';
+}
+
+int HexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
 }
 
 QString BackupName(const QString& file)
@@ -69,6 +88,69 @@ QString BackupName(const QString& file)
 }
 
 } // namespace
+
+bool IsPlainName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String("=") || name == QLatin1String("*") ||
+        name.startsWith(QLatin1Char('[')) || name.startsWith(QLatin1Char('"')))
+        return false;
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u > 0x20 && u < 0x7F && !(u >= 'a' && u <= 'z') && u != '#' && u != ';';
+    });
+}
+
+QString QuotedName(const QString& name)
+{
+    QString word(QLatin1Char('"'));
+    for (const QChar c : name) {
+        if (LiteralInQuotes(c) || c.unicode() > 0xFF)
+            word += c;
+        else
+            word += QStringLiteral("\\x") +
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return word + QLatin1Char('"');
+}
+
+bool UnquoteName(const QString& word, QString* name)
+{
+    if (word.size() < 3 || !word.startsWith(QLatin1Char('"')) || !word.endsWith(QLatin1Char('"')))
+        return false;
+    const QString inner = word.mid(1, word.size() - 2);
+    QString decoded;
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        if (c == QLatin1Char('\\')) {
+            const int high = i + 2 < inner.size() ? HexDigit(inner.at(i + 2)) : -1;
+            const int low = i + 3 < inner.size() ? HexDigit(inner.at(i + 3)) : -1;
+            // A NUL would end the name in the WAD's directory.
+            if (i + 1 >= inner.size() || inner.at(i + 1) != QLatin1Char('x') || high < 0 ||
+                low < 0 || (high == 0 && low == 0))
+                return false;
+            decoded += QChar(char16_t(high * 16 + low));
+            i += 3;
+        } else if (c == QLatin1Char('"') || c.unicode() <= 0x20) {
+            return false;
+        } else {
+            // Other characters (a Latin-1 letter typed by hand) stand as
+            // themselves; one beyond a byte is refused where names are built.
+            decoded += c;
+        }
+    }
+    *name = decoded;
+    return true;
+}
+
+QString UpperName(const QString& name)
+{
+    QString upper = name;
+    for (QChar& c : upper) {
+        if (c.unicode() >= 'a' && c.unicode() <= 'z')
+            c = QChar(char16_t(c.unicode() - 'a' + 'A'));
+    }
+    return upper;
+}
 
 QStringList SplitWords(const QString& line)
 {
@@ -113,11 +195,18 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
 {
     DirectiveEntry entry;
     QStringList words = SplitWords(line);
-    // A name that begins with "[" is no entry: its row would read back as a
-    // section header, and the entries after it would move to that section.
-    if (words.isEmpty() || words.first().startsWith(QLatin1Char('[')))
+    if (words.isEmpty())
         return entry;
-    entry.name = words.first().toUpper();
+    if (UnquoteName(words.first(), &entry.name)) {
+        entry.exactName = true;
+    } else {
+        // A plain name that begins with "[" is no entry: its row would read
+        // back as a section header, and the entries after it would move to
+        // that section.
+        if (words.first().startsWith(QLatin1Char('[')))
+            return entry;
+        entry.name = UpperName(words.first());
+    }
     entry.file = entry.name;
     if (words.size() >= 2 && words.last() == QLatin1String("*")) {
         words.removeLast();
@@ -134,16 +223,20 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
     return entry;
 }
 
-QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat)
+QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
+                        bool exactName)
 {
     if (name.isEmpty())
         return {};
-    QString row = name.toUpper().leftJustified(8, QLatin1Char(' '));
+    const QString text = exactName ? name : UpperName(name);
+    const bool quoted = !IsPlainName(text);
+    QString row = (quoted ? QuotedName(text) : text).leftJustified(8, QLatin1Char(' '));
     if (x != NoOffset)
         row += QLatin1Char(' ') + OffsetText(x);
     if (y != NoOffset)
         row += QLatin1Char(' ') + OffsetText(y);
-    if (!file.isEmpty())
+    // A quoted name whose file part is the name itself reads back without it.
+    if (!file.isEmpty() && !(quoted && file == text))
         row += QStringLiteral(" = ") + file;
     if (repeat)
         row += QStringLiteral(" *");
@@ -161,6 +254,7 @@ DirectiveEntry ParseEntryLine(const QString& row)
     if (nameEnd < 0)
         nameEnd = row.size();
     entry.name = row.left(nameEnd);
+    entry.exactName = UnquoteName(entry.name, &entry.name);
     QString rest = row.mid(nameEnd);
     if (rest.endsWith(QLatin1String(" *"))) {
         entry.repeat = true;

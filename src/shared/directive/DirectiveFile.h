@@ -10,16 +10,35 @@
 
 namespace winzarv {
 
-// An X or Y offset that is not given; never written to a row.
-inline constexpr int NoOffset = -6666;
+// An X or Y offset that is not given; never written to a row. It lies outside
+// the 16 bits of an offset, so that every offset (-6666 included) stands for
+// itself.
+inline constexpr int NoOffset = -100000;
+
+// Entry names: a plain name is one word of printable ASCII without lower-case
+// letters, "#" or ";", that does not begin with "[" or '"' and is neither "="
+// nor "*"; it is written as it stands. Any other name of a WAD (a blank, "#",
+// "[LUMPS]", "*", lower case, bytes above 127) is written quoted, byte for
+// byte: between two '"', every printable ASCII byte but '"', '\', "#" and ";"
+// stands as itself, every other byte as \xHH (two hexadecimal digits). "ß"
+// (byte DF) in "DßRUNINI" gives "D\xDFRUNINI". Names hold bytes: characters 0
+// to 255 of the QString (Latin-1).
+bool IsPlainName(const QString& name);
+QString QuotedName(const QString& name);
+// The name a quoted word stands for; false when the word is not a quoted name
+// (then it is read as a plain word).
+bool UnquoteName(const QString& word, QString* name);
+// Names are upper-cased as DOS and the engines do it: ASCII letters only.
+QString UpperName(const QString& name);
 
 struct DirectiveEntry
 {
-    QString name;         // upper case
+    QString name; // upper case, or exactly as quoted
     int x = NoOffset;
     int y = NoOffset;
-    QString file;         // the text after "=", else the name
-    bool repeat = false;  // "*": repeats the previous entry's data
+    QString file;           // the text after "=", else the name
+    bool repeat = false;    // "*": repeats the previous entry's data
+    bool exactName = false; // the name was quoted: its bytes stand as written
 };
 
 // Cuts the comment ("#", then ";") and splits on blanks and tabs.
@@ -30,8 +49,11 @@ QStringList SplitWords(const QString& line);
 // +-1e9, far beyond any field of the files.
 int WordValue(const QString& word);
 DirectiveEntry ParseDirectiveLine(const QString& line);
-// The fixed-column row; empty when name is empty.
-QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat);
+// The fixed-column row; empty when name is empty. The name is upper-cased
+// unless `exactName`; a name that is not plain is written quoted (and its file
+// part only when it differs from the name).
+QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
+                        bool exactName = false);
 // Splits a row back. The offsets are read as the words after the name, so
 // every row FormatEntryLine writes (1000 and beyond included) reads back.
 DirectiveEntry ParseEntryLine(const QString& row);
@@ -45,7 +67,7 @@ struct SectionRows
     bool fileRead = false;
     bool found = false;
     QStringList rows;
-    QString error;  // why the file could not be read
+    QString error; // why the file could not be read
 };
 SectionRows LoadSectionRows(const QString& file, const QString& section, int mode);
 
@@ -64,7 +86,7 @@ struct DirectiveSection
 {
     QString name;
     QList<DirectiveEntry> entries;
-    QList<int> lineNumbers;  // 1-based line of each entry, for messages
+    QList<int> lineNumbers; // 1-based line of each entry, for messages
 };
 struct DirectiveDocument
 {
