@@ -75,8 +75,8 @@ bool IndexedRaster(const QImage& image, std::vector<GifColorType>& colours,
 QString GifTooManyColours()
 {
     return QStringLiteral("the picture has more than 256 colours (all 256 of the palette and "
-                          "the transparent one), which a GIF file cannot hold: BMP and PPM files "
-                          "hold it (-bmp, -ppm)");
+                          "the transparent one), which a GIF file cannot hold: BMP, PPM and PNG "
+                          "files hold it (-bmp, -ppm, -png)");
 }
 
 std::optional<QByteArray> EncodeGif(const QImage& image, QString* error)

@@ -290,7 +290,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.errors.size(), 1);
         QVERIFY2(run.errorText().contains(QLatin1String("FULLA1.GIF")) &&
-                     run.errorText().contains(QLatin1String("BMP and PPM")),
+                     run.errorText().contains(QLatin1String("BMP, PPM and PNG")),
                  qPrintable(run.errorText()));
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("/sprites/FULLA1.GIF")));
         QVERIFY(QFileInfo::exists(data + QStringLiteral("/sprites/SMALA1.GIF")));
