@@ -112,6 +112,7 @@ private:
     void BuildIwad();
     void build(const ToolOperation& operation);
     void CheckTarget();
+    void PlayTarget();
     void CheckSource();
     void ExtractEntries();
     void JoinPwads();
@@ -213,6 +214,7 @@ private:
     QAction* M_BuildP = nullptr;
     QAction* M_BuildI = nullptr;
     QAction* M_Check2 = nullptr;
+    QAction* M_Play = nullptr;
     QAction* M_Merge = nullptr;
     QAction* M_Join = nullptr;
     QAction* M_App = nullptr;

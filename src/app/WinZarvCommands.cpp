@@ -74,6 +74,7 @@ void WinZarv::connectCommands()
     connect(M_BuildP, &QAction::triggered, this, &WinZarv::BuildPwad);
     connect(M_BuildI, &QAction::triggered, this, &WinZarv::BuildIwad);
     connect(M_Check2, &QAction::triggered, this, &WinZarv::CheckTarget);
+    connect(M_Play, &QAction::triggered, this, &WinZarv::PlayTarget);
     connect(M_Merge, &QAction::triggered, this, [this] { CmdClick(1); });
     connect(M_Join, &QAction::triggered, this, &WinZarv::JoinPwads);
     connect(M_App, &QAction::triggered, this, &WinZarv::CompleteSource);
@@ -220,6 +221,22 @@ void WinZarv::CheckTarget()
         return;
     }
     RunZarvon(ToolOperation::check(target));
+}
+
+// The game engine on the target WAD, refused as Check WAD is without one;
+// the engine needs the game's main WAD as well.
+void WinZarv::PlayTarget()
+{
+    const QString target = m_services.settings.TargetWad();
+    if (!FileExists(target)) {
+        m_services.messages.error(QStringLiteral("No target WAD"));
+        return;
+    }
+    if (!DoomBad->isHidden() || !FileExists(m_services.settings.MainWad())) {
+        m_services.messages.error(QStringLiteral("No registered DOOM or HERETIC wad"));
+        return;
+    }
+    m_tools.RunPlay(target);
 }
 
 void WinZarv::CheckSource()

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void newLevelAndSetLevel();
     void levelIdentification();
     void buildNodesGetsLevelWadAndName();
+    void playLevelWarpsToIt_data();
+    void playLevelWarpsToIt();
 
     // Lumps.
     void lumpsKeepHelpAndAddIt();
@@ -464,6 +466,62 @@ void TestSectionEditors::buildNodesGetsLevelWadAndName()
     QCOMPARE(args.size(), 3);
     QCOMPARE(args[1], f.work("MYMAP.wad"));
     QCOMPARE(args[2], "E1M1");
+}
+
+void TestSectionEditors::playLevelWarpsToIt_data()
+{
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("stored"); // the PlayLevel entry before
+    QTest::addColumn<QStringList>("expected");
+    const QStringList iwad{QStringLiteral("-iwad"), QStringLiteral("<doom>"),
+                           QStringLiteral("-file")};
+    QTest::newRow("MAP05, the default engine command")
+        << QByteArray("[LEVELS]\ne1m1 = other\nmap05 = mymap\n") << 1 << QString()
+        << iwad + QStringList{QStringLiteral("<work>/mymap.wad"), "-warp", "5"};
+    QTest::newRow("E2M3 warps with two arguments")
+        << QByteArray("[LEVELS]\ne2m3 = epi\n") << 0 << QString()
+        << iwad + QStringList{QStringLiteral("<work>/epi.wad"), "-warp", "2", "3"};
+    QTest::newRow("%WARP% inside a word stays one")
+        << QByteArray("[LEVELS]\ne2m3 = epi\n") << 0
+        << QStringLiteral("dsda-doom -file %WAD% +map=%WARP%")
+        << QStringList{"-file", QStringLiteral("<work>/epi.wad"), "+map=2 3"};
+}
+
+void TestSectionEditors::playLevelWarpsToIt()
+{
+    QFETCH(QByteArray, section);
+    QFETCH(int, row);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, expected);
+    EditorFixture f("levels", section);
+    WriteAll(f.work("mymap.wad"), "PWAD");
+    WriteAll(f.work("epi.wad"), "PWAD");
+    // The game's main WAD in a directory with a blank: one argument.
+    QDir().mkpath(f.path("game dir"));
+    WriteAll(f.path("game dir/DOOM2.WAD"), "IWAD");
+    f.services().settings.SetMainWad(f.path("game dir/DOOM2.WAD"));
+    // A stand-in named after the first engine, in the program's directory.
+    const QString record = f.path("engine.args");
+    WriteAll(f.path("dsda-doom"),
+             QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                 .arg(record)
+                 .toUtf8());
+    QFile::setPermissions(f.path("dsda-doom"),
+                          QFile::permissions(f.path("dsda-doom")) | QFileDevice::ExeOwner);
+    if (!stored.isEmpty())
+        f.services().settings.WriteIni("Extern", "PlayLevel", stored);
+    auto w = f.open<EdtLevel>();
+    SelectRow(w.get(), "LevelLst", row);
+    QTest::mouseClick(Child<QPushButton>(w.get(), "CmdPlay"), Qt::LeftButton);
+    QStringList wanted;
+    for (QString word : expected)
+        wanted << word.replace("<doom>", f.path("game dir/DOOM2.WAD")).replace("<work>", f.work());
+    QCOMPARE(RecordedArguments(record), wanted);
+    QCOMPARE(f.services().settings.GetIni("Extern", "PlayLevel"),
+             stored.isEmpty() ? QStringLiteral("dsda-doom -iwad %DOOM% -file %WAD% -warp %WARP%")
+                              : stored);
+    QVERIFY(f.messages().shown().isEmpty());
 }
 
 // ---------------------------------------------------------------- lumps

@@ -54,10 +54,13 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
     QPushButton* doomcad = MakeButton(QStringLiteral("CmdEdit(2)"), QStringLiteral("DoomCAD"));
     QPushButton* nodes = MakeButton(QStringLiteral("CmdNodes"), QStringLiteral("Build Nodes"));
     QPushButton* reject = MakeButton(QStringLiteral("CmdReject"), QStringLiteral("Build Reject"));
+    QPushButton* play = MakeButton(QStringLiteral("CmdPlay"), QStringLiteral("Play"));
+    play->setToolTip(QStringLiteral("Play the selected level in the game engine"));
     auto* lev = new QVBoxLayout(frameLev);
     lev->addWidget(custom);
     lev->addWidget(nodes);
     lev->addWidget(reject);
+    lev->addWidget(play);
     auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
     forget->setPixmap(WasteBinPixmap());
     forget->setToolTip(QStringLiteral("Remove the selected entry"));
@@ -106,6 +109,8 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
             [this] { RunOnSelected(&ExternalTools::RunNodes); });
     connect(reject, &QPushButton::clicked, this,
             [this] { RunOnSelected(&ExternalTools::RunReject); });
+    connect(play, &QPushButton::clicked, this,
+            [this] { RunOnSelected(&ExternalTools::RunPlayLevel); });
     connect(exitButton, &QPushButton::clicked, this, &EdtLevel::reject);
 
     // The window opens on episode 1, mission 1, each step running its

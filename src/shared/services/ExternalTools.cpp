@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace winzarv {
 
@@ -335,6 +336,85 @@ void ExternalTools::RunWinDEU(const QString& wad, const QString& /*level*/)
     // WinDEU reads windeu.ini from its current directory, the program's own.
     startWindowsProgram(directory, QStringLiteral("windeu.exe"), m_services.runDirectory,
                         QStringLiteral("WinDEU not found"));
+}
+
+// The engines looked for, in order: the first installed one makes the
+// default command. Debian puts them in /usr/games, which is not on every
+// PATH; one found only there is named with its directory.
+ExternalTools::Command ExternalTools::engineCommand(const QString& key,
+                                                   const QString& arguments) const
+{
+    static const char* const engines[] = {"dsda-doom", "crispy-doom", "chocolate-doom"};
+    QString engine;
+    for (const char* name : engines) {
+        const QString program = QLatin1String(name);
+        if (!m_services.programs.resolveProgram(program).isEmpty()) {
+            engine = program;
+            break;
+        }
+        const QString games = QStringLiteral("/usr/games/") + program;
+        if (!m_services.programs.resolveProgram(games).isEmpty()) {
+            engine = games;
+            break;
+        }
+    }
+    if (engine.isEmpty())
+        engine = QLatin1String(engines[0]);
+    return Command{key, QStringLiteral("%WAD%"), engine + QLatin1Char(' ') + arguments, false};
+}
+
+QStringList ExternalTools::WarpWords(const QString& level)
+{
+    static const QRegularExpression map(QStringLiteral("^MAP(\\d\\d)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression episode(QStringLiteral("^E(\\d)M(\\d)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = map.match(level); m.hasMatch())
+        return {QString::number(m.captured(1).toInt())};
+    if (const QRegularExpressionMatch m = episode.match(level); m.hasMatch())
+        return {m.captured(1), m.captured(2)};
+    return {};
+}
+
+void ExternalTools::RunPlay(const QString& wad)
+{
+    const QString found = acceptedInput(wad, QStringLiteral(".WAD"), false);
+    const QString doom = ExistingPath(m_services.settings.MainWad());
+    if (found.isEmpty() || !FileExists(doom))
+        return;
+    runCommand(engineCommand(QStringLiteral("Play"), QStringLiteral("-iwad %DOOM% -file %WAD%")),
+               {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}});
+}
+
+// %WARP% stands for one or two arguments: a word that is just %WARP% gives
+// the warp's words, one inside a longer word its text ("2 3"). The other
+// placeholders are filled word by word as in every command.
+void ExternalTools::RunPlayLevel(const QString& wad, const QString& level)
+{
+    QString found;
+    const QStringList warp = WarpWords(level);
+    if (!acceptedLevelWad(wad, &found) || warp.isEmpty())
+        return;
+    const Command command = engineCommand(
+        QStringLiteral("PlayLevel"), QStringLiteral("-iwad %DOOM% -file %WAD% -warp %WARP%"));
+    const QString text = commandFor(command);
+    const QList<Placeholder> placeholders{
+        {QStringLiteral("%DOOM%"), ExistingPath(m_services.settings.MainWad())},
+        {QStringLiteral("%WAD%"), found},
+        {QStringLiteral("%WARP%"), warp.join(QLatin1Char(' '))}};
+    QStringList words;
+    for (const QString& word : CommandLine::splitWords(text)) {
+        if (word == QLatin1String("%WARP%")) {
+            words += warp;
+            continue;
+        }
+        const QString filled = CommandLine::fill(word, placeholders);
+        if (!filled.isEmpty())
+            words << filled;
+    }
+    QString error;
+    if (!m_services.programs.startDetached(words, m_services.runDirectory, &error))
+        commandNotFound(CommandLine::fill(text, placeholders));
 }
 
 void ExternalTools::PlayWave(const QString& file)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace winzarv {
 
@@ -29,6 +30,10 @@ public:
     void RunEditText(const QString& file);
     void RunWadTool(const QString& wad);
     void RunPlayMidi(const QString& midi);
+    // The game engine on the target WAD (`Play`), or on one level's WAD
+    // warped to that level (`PlayLevel`).
+    void RunPlay(const QString& wad);
+    void RunPlayLevel(const QString& wad, const QString& level);
     void RunDoomCAD(const QString& wad, const QString& level);
     void RunWinDEU(const QString& wad, const QString& level);
     void PlayWave(const QString& file);
@@ -36,11 +41,16 @@ public:
     // A row of the Extern command table (defined with the table).
     struct Command;
 
+    // The -warp arguments of a level: "5" for MAP05, "2", "3" for E2M3;
+    // none for another name.
+    static QStringList WarpWords(const QString& level);
+
 private:
     QString located(const QString& path) const;
     QString acceptedInput(const QString& file, const QString& suffix, bool notEmpty) const;
     bool acceptedLevelWad(const QString& wad, QString* found) const;
     QString commandFor(const Command& command);
+    Command engineCommand(const QString& key, const QString& arguments) const;
     void runCommand(const Command& command, const QList<Placeholder>& placeholders);
     void runBuilder(const Command& command, const QString& wad, const QString& backup,
                     const QString& level);
