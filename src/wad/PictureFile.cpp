@@ -1,6 +1,7 @@
 #include "wad/PictureFile.h"
 
 #include "platform/AtomicFile.h"
+#include "wad/CutShort.h"
 
 #include <cstring>
 #include <gif_lib.h>
@@ -44,12 +45,14 @@ struct GifInput
 {
     const QByteArray* bytes;
     qsizetype pos = 0;
+    bool ranOut = false; // a read wanted more than the file holds
 };
 
 int ReadFromBuffer(GifFileType* gif, GifByteType* data, int length)
 {
     GifInput* input = static_cast<GifInput*>(gif->UserData);
     const qsizetype available = qMin<qsizetype>(length, input->bytes->size() - input->pos);
+    input->ranOut = input->ranOut || available < length;
     memcpy(data, input->bytes->constData() + input->pos, available);
     input->pos += available;
     return static_cast<int>(available);
@@ -166,14 +169,21 @@ std::optional<QImage> DecodeGif(const QByteArray& bytes, QString* error)
     GifInput input{&bytes};
     int code = 0;
     GifFileType* gif = DGifOpen(&input, ReadFromBuffer, &code);
+    // giflib reads what it is given: a read past the end is a file cut
+    // short, not one to fill in.
+    const QString cut =
+        QStringLiteral("cut short: the GIF file ends inside its header or pictures");
     if (!gif) {
-        *error = QStringLiteral("not a readable GIF file (%1)")
-                     .arg(QString::fromUtf8(GifErrorString(code)));
+        *error = input.ranOut ? cut
+                              : QStringLiteral("not a readable GIF file (%1)")
+                                    .arg(QString::fromUtf8(GifErrorString(code)));
         return std::nullopt;
     }
     std::optional<QImage> result;
     if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
-        *error = QStringLiteral("cannot decode the GIF file");
+        *error = input.ranOut ? cut
+                              : QStringLiteral("cannot decode the GIF file (%1)")
+                                    .arg(QString::fromUtf8(GifErrorString(gif->Error)));
     } else {
         const SavedImage& frame = gif->SavedImages[0];
         const GifImageDesc& desc = frame.ImageDesc;
@@ -248,6 +258,10 @@ std::optional<QImage> ReadPictureFile(const QString& path, QString* error)
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
+    if (const QString cut = PictureFileCutShort(bytes); !cut.isEmpty()) {
+        *error = QStringLiteral("%1: %2").arg(path, cut);
+        return std::nullopt;
+    }
     if (bytes.startsWith("GIF8")) {
         QString why;
         std::optional<QImage> image = DecodeGif(bytes, &why);

@@ -1,6 +1,7 @@
 #include "wad/SoundFile.h"
 
 #include "platform/AtomicFile.h"
+#include "wad/CutShort.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -199,6 +200,14 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
 
 std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
 {
+    // libsndfile reads a file cut inside its samples as a shorter sound.
+    QFile whole(path);
+    if (whole.open(QIODevice::ReadOnly)) {
+        if (const QString cut = SoundFileCutShort(whole.readAll()); !cut.isEmpty()) {
+            *error = QStringLiteral("%1: %2").arg(path, cut);
+            return std::nullopt;
+        }
+    }
     SF_INFO info{};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     if (!file) {

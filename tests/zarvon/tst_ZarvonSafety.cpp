@@ -7,6 +7,8 @@
 #include "../common/TestFiles.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
+#include "wad/PictureFile.h"
+#include "wad/SoundFile.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
 #include "ZarvonTestSupport.h"
@@ -297,6 +299,77 @@ private Q_SLOTS:
         QCOMPARE(ReadTestFile(data + QStringLiteral("/lumps/LUMPB.LMP")), QByteArray("lump b"));
         QVERIFY(ReadLines(data + QStringLiteral("/wadinfo.txt"))
                     .contains(QStringLiteral("SMALA1      0    0")));
+    }
+
+    // An entry file that declares more than it holds is an error naming the
+    // file, never filled in: the whole file builds, the same file cut short
+    // is refused and the WAD built before stays.
+    void cutEntryFilesAreErrors_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("keep"); // percent of the bytes left
+        for (const char* file : {"PIC.BMP", "PIC.GIF", "PIC.PPM", "PICASCII.PPM"})
+            QTest::newRow(file) << "sprites" << file << 60;
+        for (const char* file : {"SND.WAV", "SND.AU", "SND.VOC"})
+            QTest::newRow(file) << "sounds" << file << 60;
+        // Only the last sample missing.
+        QTest::newRow("SND.WAV, one byte short") << "sounds"
+                                                 << "SND.WAV" << -1;
+    }
+
+    void cutEntryFilesAreErrors()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, file);
+        QFETCH(int, keep);
+        QTemporaryDir dir;
+        const QString data = MakeData(
+            dir.path(), section == QLatin1String("sprites")
+                            ? QByteArray("[SPRITES]\nTROOA1 3 4 = ") + file.toLatin1() + "\n"
+                            : QByteArray("[SOUNDS]\nDSPISTOL = ") + file.toLatin1() + "\n");
+        const QString path = data + QLatin1Char('/') + section + QLatin1Char('/') + file;
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QString error;
+        if (file == QLatin1String("PICASCII.PPM")) {
+            QByteArray text("P3\n# hand-made\n5 4\n255\n");
+            for (int i = 0; i < 20; ++i)
+                text += QByteArray::number(i) + " " + QByteArray::number(255 - i) + " " +
+                        QByteArray::number((i * 7) & 0xFF) + "\n";
+            QVERIFY(WriteTestFile(path, text));
+        } else if (section == QLatin1String("sprites")) {
+            QImage image(5, 4, QImage::Format_RGB32);
+            for (int i = 0; i < 20; ++i)
+                image.setPixel(i % 5, i / 5, qRgb(i, 255 - i, (i * 7) & 0xFF));
+            const PictureFormat format = file.endsWith(QLatin1String("BMP"))   ? PictureFormat::Bmp
+                                         : file.endsWith(QLatin1String("GIF")) ? PictureFormat::Gif
+                                                                               : PictureFormat::Ppm;
+            QVERIFY(WritePictureFile(path, image, format, &error));
+        } else {
+            const SoundFormat format = file.endsWith(QLatin1String("WAV"))  ? SoundFormat::Wav
+                                       : file.endsWith(QLatin1String("AU")) ? SoundFormat::Au
+                                                                            : SoundFormat::Voc;
+            QByteArray samples;
+            for (int i = 0; i < 400; ++i)
+                samples.append(static_cast<char>((i * 5) & 0xFF));
+            QVERIFY(WriteSoundFile(path, DmxSound{11025, samples}, format, &error));
+        }
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun whole = make(dir.path(), data, target);
+        QVERIFY2(whole.exitCode == 0, qPrintable(whole.errorText()));
+        const QByteArray built = ReadTestFile(target);
+
+        QByteArray bytes = ReadTestFile(path);
+        if (file.endsWith(QLatin1String("VOC")) && keep < 0)
+            QFAIL("a VOC file ends with its terminator: cut it by percent");
+        bytes.truncate(keep < 0 ? bytes.size() - 1 : bytes.size() * keep / 100);
+        QVERIFY(WriteTestFile(path, bytes));
+        const ZarvonRun cut = make(dir.path(), data, target);
+        QCOMPARE(cut.exitCode, 1);
+        QVERIFY2(cut.errorText().contains(path) &&
+                     cut.errorText().contains(QLatin1String("cut short")),
+                 qPrintable(cut.errorText()));
+        QCOMPARE(ReadTestFile(target), built);
     }
 
     // A row whose file part is absolute or climbs out of the data directory
