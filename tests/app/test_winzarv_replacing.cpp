@@ -63,7 +63,8 @@ public:
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 60000 && !process->waitForFinished(0)) {
-            for (const QString& fd : QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            for (const QString& fd :
+                 QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
                 if (QFileInfo(fds + QLatin1Char('/') + fd).symLinkTarget().startsWith(inside))
                     return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
             }
@@ -146,8 +147,8 @@ void TestWinZarvReplacing::build()
     }
     QCOMPARE(after, ReplaceFixture::oldTarget());
     QVERIFY(f.messages.shown().size() >= 2);
-    const QString box = f.messages.shown().at(1).title + QStringLiteral(": ") +
-                        f.messages.shown().at(1).text;
+    const QString box =
+        f.messages.shown().at(1).title + QStringLiteral(": ") + f.messages.shown().at(1).text;
     if (run == QLatin1String("fails"))
         QVERIFY2(box.startsWith(QLatin1String("Fatal Error: ")) && box.contains("MISSING"),
                  qPrintable(box));
@@ -193,8 +194,9 @@ void TestWinZarvReplacing::extract()
         QVERIFY(after.contains("MYLUMP"));
         QVERIFY(after != ReplaceFixture::oldDirective());
         // The tool keeps the one it replaced beside it.
-        QCOMPARE(readFile(ExistingPath(QDir(f.dataDirectory()).filePath(QStringLiteral("WADINFO.BAK")))),
-                 ReplaceFixture::oldDirective());
+        QCOMPARE(
+            readFile(ExistingPath(QDir(f.dataDirectory()).filePath(QStringLiteral("WADINFO.BAK")))),
+            ReplaceFixture::oldDirective());
         return;
     }
     QCOMPARE(after, ReplaceFixture::oldDirective());

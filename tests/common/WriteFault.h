@@ -32,9 +32,8 @@ class WriteFaultScope
 public:
     // `limit` is the file-size limit in bytes for FileSizeLimit.
     WriteFaultScope(WriteFault fault, const QString& file, rlim_t limit = 16)
-        : m_fault(fault), m_path(fault == WriteFault::ReadOnlyDirectory
-                                     ? QFileInfo(file).absolutePath()
-                                     : file)
+        : m_fault(fault),
+          m_path(fault == WriteFault::ReadOnlyDirectory ? QFileInfo(file).absolutePath() : file)
     {
         if (fault == WriteFault::FileSizeLimit) {
             getrlimit(RLIMIT_FSIZE, &m_saved);
@@ -45,10 +44,9 @@ public:
             return;
         }
         m_permissions = QFile::permissions(m_path);
-        QFile::setPermissions(m_path, m_permissions & ~(QFileDevice::WriteOwner |
-                                                        QFileDevice::WriteUser |
-                                                        QFileDevice::WriteGroup |
-                                                        QFileDevice::WriteOther));
+        QFile::setPermissions(m_path,
+                              m_permissions & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                QFileDevice::WriteGroup | QFileDevice::WriteOther));
     }
     ~WriteFaultScope() { end(); }
     WriteFaultScope(const WriteFaultScope&) = delete;
