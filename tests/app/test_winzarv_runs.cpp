@@ -164,7 +164,7 @@ void TestWinZarvRuns::everyOperation()
 
     RunFixture f;
     f.startUnlocked();
-    // Build and Extract confirm the deletion of the old target or directive.
+    // Build and Extract ask before an old target or directive file is replaced.
     f.messages.queueAnswer(MessageAnswer::Ok);
     if (command.startsWith(QLatin1String("M_")))
         f.trigger(command);
