@@ -1,13 +1,14 @@
 # Quick start on a fresh Debian 12 machine:
-#   make run    sets up, builds and starts WinZarv
-#   make test   sets up, builds and runs every test
+#   make run      sets up, builds and starts WinZarv
+#   make test     sets up, builds and runs every test
+#   make package  sets up and builds the Debian package build/winzarv_VERSION_ARCH.deb
 BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 FREEDOOM ?= /usr/share/games/doom/freedoom2.wad
 
-.PHONY: all setup setup-test configure build run test sanitize install clean
+.PHONY: all setup setup-test setup-package configure build run test sanitize package install clean
 
 all: build
 
@@ -16,6 +17,9 @@ setup:
 
 setup-test:
 	WINZARV_SETUP_EXTRA=test scripts/setup-debian.sh
+
+setup-package:
+	WINZARV_SETUP_EXTRA=package scripts/setup-debian.sh
 
 configure:
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
@@ -40,6 +44,11 @@ sanitize: setup-test
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)
+
+# The Debian package, built by dpkg-buildpackage and debhelper from a copy of
+# the source in $(BUILD)/package; the .deb lands in $(BUILD).
+package: setup-package
+	scripts/make-package.sh $(BUILD) $(JOBS)
 
 install: build
 	cmake --install $(BUILD)

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages WinZarv needs to build, run and test.
+# Installs the Debian packages WinZarv needs to build and run; with
+# WINZARV_SETUP_EXTRA="test" also what the tests and benchmarks need, with
+# "package" what building and checking the Debian package needs (both may be
+# given, separated by a blank).
 # Runs apt-get only when something is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -8,14 +11,20 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev
   libgif-dev libsndfile1-dev
   libpng-dev
-  libgtest-dev libbenchmark-dev
   freedoom xdg-utils
   freedm
   xvfb xauth
 )
-if [ "${WINZARV_SETUP_EXTRA:-}" = "test" ]; then
-  packages+=(clang libclang-rt-14-dev chocolate-doom)
-fi
+for extra in ${WINZARV_SETUP_EXTRA:-}; do
+  case $extra in
+  test)
+    packages+=(clang libclang-rt-14-dev chocolate-doom)
+    ;;
+  package)
+    packages+=(debhelper dpkg-dev lintian appstream desktop-file-utils man-db)
+    ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

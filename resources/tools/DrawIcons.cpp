@@ -155,7 +155,8 @@ void drawWasteBin(QPainter& p)
     p.drawRoundedRect(QRectF(13, 2, 6, 3), 1, 1);
 }
 
-// A WAD file being put together: a dark red crate with a golden Z.
+// A WAD file being put together: a dark red crate with a golden Z (also
+// drawn in winzarv.svg: keep the two alike).
 void drawApplication(QPainter& p)
 {
     QLinearGradient wood(QPointF(0, 2), QPointF(0, 30));
@@ -179,14 +180,16 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QString dir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    const bool ok = save(dir, QStringLiteral("doom-ok.png"), 32, drawDoomOk) &&
-                    save(dir, QStringLiteral("doom-bad.png"), 32, drawDoomBad) &&
-                    save(dir, QStringLiteral("sleep.png"), 32, drawSleep) &&
-                    save(dir, QStringLiteral("author-mail.png"), 32, drawEnvelope) &&
-                    save(dir, QStringLiteral("author-phone.png"), 32, drawTelephone) &&
-                    save(dir, QStringLiteral("author-modem.png"), 32, drawModem) &&
-                    save(dir, QStringLiteral("waste-bin.png"), 32, drawWasteBin) &&
-                    save(dir, QStringLiteral("winzarv-64.png"), 64, drawApplication) &&
-                    save(dir, QStringLiteral("winzarv-256.png"), 256, drawApplication);
+    bool ok = save(dir, QStringLiteral("doom-ok.png"), 32, drawDoomOk) &&
+              save(dir, QStringLiteral("doom-bad.png"), 32, drawDoomBad) &&
+              save(dir, QStringLiteral("sleep.png"), 32, drawSleep) &&
+              save(dir, QStringLiteral("author-mail.png"), 32, drawEnvelope) &&
+              save(dir, QStringLiteral("author-phone.png"), 32, drawTelephone) &&
+              save(dir, QStringLiteral("author-modem.png"), 32, drawModem) &&
+              save(dir, QStringLiteral("waste-bin.png"), 32, drawWasteBin);
+    // The application icon in the sizes of the hicolor theme; winzarv.svg
+    // beside them is the same drawing for every other size.
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        ok = ok && save(dir, QStringLiteral("winzarv-%1.png").arg(size), size, drawApplication);
     return ok ? 0 : 1;
 }
