@@ -3,8 +3,9 @@
 // program (the build's bin directory). Then a real engine loads the PWAD.
 //
 // The settings file is new; the only outside program the day reaches, the
-// text editor that shows the tool's output ("xdg-open %FILE%" by default), is
-// a recording script found first on PATH.
+// text editor that shows the tool's output (the first installed graphical
+// editor when the desktop names none), is a recording script "gedit" found
+// first on PATH.
 
 #include "app/Panel3D.h"
 #include "editors/texture/ComposedTexture.h"
@@ -91,9 +92,13 @@ void TestUsersDay::initTestCase()
 {
     QVERIFY(m_tools.isValid());
     // The text editor of the default command.
-    const QString editor = m_tools.filePath(QStringLiteral("xdg-open"));
+    const QString editor = m_tools.filePath(QStringLiteral("gedit"));
     QVERIFY(WriteAll(editor, "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/edited.txt\"\n"));
     QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
+    // A desktop without a default application for text files.
+    const QString xdgMime = m_tools.filePath(QStringLiteral("xdg-mime"));
+    QVERIFY(WriteAll(xdgMime, "#!/bin/sh\nexit 0\n"));
+    QFile::setPermissions(xdgMime, QFile::permissions(xdgMime) | QFileDevice::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_tools.path()) + ':' + qgetenv("PATH"));
     QVERIFY(QFileInfo::exists(QStringLiteral(WINZARV_BIN_DIR "/zarvon.pif")));
 }
@@ -160,7 +165,7 @@ void TestUsersDay::extract(WindowFixture& f)
     QVERIFY(f.window->lastCommand().contains(QLatin1String("-select  33")));
     // The first use of the text editor writes its default command into the
     // settings file and says so.
-    QCOMPARE(f.takeBoxes(), QStringList{"Addition to ZARVON.INI:xdg-open %FILE%"});
+    QCOMPARE(f.takeBoxes(), QStringList{"Addition to ZARVON.INI:gedit %FILE%"});
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/sprites/PISGA0.BMP")));
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/levels/MAP15.WAD")));
 

@@ -95,12 +95,14 @@ if [ -f "$iwad" ]; then
   check "zarvon -wadir lists freedoom2.wad" sh -c '"$1" -wadir "$2" | grep -q PLAYPAL' sh "$bin/zarvon" "$iwad"
   check "zarvon -extract of the musics" \
     "$bin/zarvon" -select 4 -doom "$work/game" -dir "$work/data" -extract "$iwad"
-  mus=$(find "$work/data/sounds" -iname 'D_*.MUS' | head -n 1)
-  if [ -n "$mus" ]; then
-    check "mus2midi converts $(basename "$mus")" "$bin/mus2midi" "$mus" "$work/song.mid"
-    check "midi2mus converts it back" "$bin/midi2mus" "$work/song.mid" "$work/song.mus"
+  # Freedoom's musics are MIDI files: to MUS and back.
+  midi=$(find "$work/data/sounds" -iname 'D_*.MID' | sort | head -n 1)
+  if [ -n "$midi" ]; then
+    check "midi2mus converts $(basename "$midi")" "$bin/midi2mus" "$midi" "$work/song.mus"
+    check "mus2midi converts it back" "$bin/mus2midi" "$work/song.mus" "$work/song.mid"
+    check "the MIDI file it wrote starts with MThd" sh -c 'head -c 4 "$1" | grep -q MThd' sh "$work/song.mid"
   else
-    fail "a MUS music among the extracted sounds"
+    fail "a MIDI music among the extracted sounds"
   fi
 else
   echo "skipped: the WAD checks ($iwad is missing: Debian package freedoom)"

@@ -125,6 +125,17 @@ void TestExternalTools::initTestCase()
     for (const char* name : {"kolourpaint", "eureka", "midi2mus", "mus2midi", "nwt", "ted",
                              "xdg-open", "wt", "timidity", "wine", "record"})
         standIn(name);
+    // The desktop of many Debian machines: vim, a terminal editor, is the
+    // default for text/plain, and a graphical editor is installed too.
+    for (const char* name : {"vim", "gedit"})
+        standIn(name);
+    standIn("xdg-mime", "echo vim.desktop");
+    QVERIFY(WriteTestFile(m_tmp.filePath("xdg/applications/vim.desktop"),
+                          "[Desktop Entry]\nType=Application\nName=Vim\nExec=vim %F\n"
+                          "Terminal=true\n"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_tmp.filePath("xdg")));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_tmp.filePath("no-system-data")));
+    qputenv("PATH", QFile::encodeName(m_bin) + ':' + qgetenv("PATH"));
     standIn("zdbsp", "cp \"$3\" \"$2\"");
     standIn("rmb", "cp \"$1\" \"$2\"");
     standIn("nowrite", "sleep 0.5");
@@ -220,11 +231,11 @@ void TestExternalTools::defaultCommandRuns_data()
                              << "lumps/PLAYPAL.LMP"
                              << "@/lumps/PLAYPAL.LMP"
                              << "ted %LUMP%" << true << QStringList{"@/lumps/PLAYPAL.LMP"};
-    QTest::newRow("EditText, relative to the run directory")
+    QTest::newRow("EditText, relative to the run directory, graphical editor")
         << Launcher::EditText << "EditText"
         << "run/output.txt"
         << "OUTPUT.TXT"
-        << "xdg-open %FILE%" << true << QStringList{"@/run/output.txt"};
+        << "gedit %FILE%" << true << QStringList{"@/run/output.txt"};
     QTest::newRow("WadTool") << Launcher::WadTool << "WadTool"
                              << "wads/W.WAD"
                              << "@/wads/W.WAD"

@@ -4,6 +4,7 @@
 #include "platform/ChooserService.h"
 #include "platform/CommandLine.h"
 #include "platform/DesktopServices.h"
+#include "platform/DesktopTextEditor.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
@@ -43,6 +44,8 @@ const Command Nodes{"Nodes", "%OLD%", "zdbsp -o %WAD% %OLD%", true};
 const Command NewWadTool{"NewWadTool", "%WAD%", "nwt -file %WAD%", true};
 const Command Reject{"Reject", "%OLD%", "rmb %OLD% %WAD% %LEVEL%", true};
 const Command EditTed{"EditTed", "%LUMP%", "ted %LUMP%", true};
+// The text editor's default is looked up on the desktop (DefaultCommand);
+// xdg-open is its last resort.
 const Command EditText{"EditText", "%FILE%", "xdg-open %FILE%", true};
 const Command WadTool{"WadTool", "%WAD%", "wt -file %WAD%", true};
 const Command PlayMidi{"PlayMidi", "%MIDI%", "timidity %MIDI%", false};
@@ -71,6 +74,16 @@ void restoreBackup(const QString& wad, const QString& backup)
     const QString found = ExistingPath(backup);
     if (!found.isEmpty())
         QFile::rename(found, wad);
+}
+
+// The command a row falls back to. The text editor is the desktop's own
+// graphical one, looked up only when a default is needed: a terminal editor
+// started without a terminal would show nothing.
+QString DefaultCommand(const Command& command)
+{
+    if (command.key == EditText.key)
+        return GraphicalTextEditorCommand();
+    return command.defaultCommand;
 }
 
 } // namespace
@@ -115,7 +128,7 @@ QString ExternalTools::commandFor(const Command& command)
     QString text = m_services.settings.GetIni(ExternSection, command.key);
     if (text.contains(command.marker))
         return text;
-    text = command.defaultCommand;
+    text = DefaultCommand(command);
     m_services.settings.WriteIni(ExternSection, command.key, text);
     if (command.announce)
         m_services.messages.show({text, QStringLiteral("Addition to ZARVON.INI"), MessageIcon::None,
