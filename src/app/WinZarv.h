@@ -45,6 +45,7 @@ public:
     void startUp();
 
     const QString& lastCommand() const { return LastCommand; }
+    const QString& sourceWad() const { return SourceWad; }
     bool zarvonRunning() const { return ZarvonTask != nullptr; }
     bool anotherInstanceRuns() const { return m_anotherInstance; }
 
@@ -98,6 +99,7 @@ private:
     void setColour(int index, int value);
     void readStoredColours();
     void readStoredChoices();
+    void showGameWads();
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).

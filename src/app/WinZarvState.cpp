@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace winzarv {
@@ -110,6 +111,8 @@ void WinZarv::readStoredChoices()
     const QString wads = settings.GetIni(Directory, QStringLiteral("Wads"));
     if (DirExists(wads))
         ZvnSDir->setPath(ExistingPath(wads));
+    else if (DoomBad->isHidden())
+        showGameWads();
     const QString target = settings.GetIni(SettingsSection, QStringLiteral("Target"));
     if (!target.isEmpty())
         ZvnTWad->setCaption(target);
@@ -133,6 +136,21 @@ void WinZarv::readStoredChoices()
         ZarvonProgram = zarvon;
     else
         store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), ZarvonProgram);
+}
+
+// With no directory of the user's own the source list opens on the game
+// directory's WADs. Nothing is stored until the user moves the list, so the
+// next start opens on the game directory of that time.
+void WinZarv::showGameWads()
+{
+    const QString directory = ExistingPath(DoomDir);
+    {
+        const QSignalBlocker quiet(ZvnSDir);
+        ZvnSDir->setPath(directory);
+    }
+    ZvnSWad->setPath(directory);
+    ZvnSDriv->showDriveOf(directory);
+    WadsDir = directory;
 }
 
 // Settings are stored the moment they change. A settings file that cannot be

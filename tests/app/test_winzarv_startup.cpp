@@ -2,6 +2,8 @@
 
 #include "app/Panel3D.h"
 #include "platform/ui/CaptionLabel.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
 
 #include <memory>
@@ -73,6 +75,8 @@ private Q_SLOTS:
     void gameDetection();
     void storedGameDirectoryWinsOverDoomWadDir();
     void doomWadDirAloneIsUsedButNotStored();
+    void sourceListOpensOnTheGameWads_data();
+    void sourceListOpensOnTheGameWads();
     void storedColours();
     void secondInstanceDoesNotStoreTheColour();
     void unwritableSettingsAreReportedOnce();
@@ -297,6 +301,58 @@ void TestWinZarvStartup::doomWadDirAloneIsUsedButNotStored()
              QStringLiteral("DOOM2 directory"));
     QVERIFY(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden());
     QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), QString());
+}
+
+// The source list shows the game directory's WADs unless a directory of the
+// user's own is stored; a click on the game WAD makes it the source.
+void TestWinZarvStartup::sourceListOpensOnTheGameWads_data()
+{
+    QTest::addColumn<bool>("doomWadDir");
+    QTest::addColumn<bool>("storedGame");
+    QTest::addColumn<bool>("storedWads");
+    QTest::newRow("game from DOOMWADDIR") << true << false << false;
+    QTest::newRow("stored game") << false << true << false;
+    QTest::newRow("stored WAD directory wins") << true << true << true;
+    QTest::newRow("no game: home") << false << false << false;
+}
+
+void TestWinZarvStartup::sourceListOpensOnTheGameWads()
+{
+    QFETCH(bool, doomWadDir);
+    QFETCH(bool, storedGame);
+    QFETCH(bool, storedWads);
+    WinZarvFixture f;
+    f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
+    if (storedGame)
+        f.store(QStringLiteral("Directory"), QStringLiteral("Doom"), f.gameDirectory());
+    const QString wadsDir = f.path(QStringLiteral("mywads"));
+    QVERIFY(writeFile(QDir(wadsDir).filePath(QStringLiteral("MINE.WAD")), "PWAD"));
+    if (storedWads)
+        f.store(QStringLiteral("Directory"), QStringLiteral("Wads"), wadsDir);
+    if (doomWadDir)
+        qputenv("DOOMWADDIR", f.gameDirectory().toLocal8Bit());
+    f.startWindow();
+    qunsetenv("DOOMWADDIR");
+
+    auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
+    const QString expected = storedWads                 ? wadsDir
+                             : doomWadDir || storedGame ? f.gameDirectory()
+                                                        : QDir::homePath();
+    QCOMPARE(f.find<DirListBox>(QStringLiteral("ZvnSDir"))->path(), expected);
+    QCOMPARE(wads->path(), expected);
+    // Only a directory the user chose is stored.
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Wads")),
+             storedWads ? wadsDir : QString());
+    if (expected != f.gameDirectory())
+        return;
+    const QList<QListWidgetItem*> games =
+        wads->findItems(QStringLiteral("DOOM2.WAD"), Qt::MatchFixedString);
+    QCOMPARE(games.size(), 1);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTest::mouseClick(wads->viewport(), Qt::LeftButton, {},
+                      wads->visualItemRect(games.first()).center());
+    QCOMPARE(f.window->sourceWad(), QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")));
 }
 
 void TestWinZarvStartup::storedColours()
