@@ -27,12 +27,22 @@ configure:
 build: setup configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# A game directory in the build tree with DOOM2.WAD linked to Freedoom, so
-# that every command can be tried at once; a stored game directory still wins.
+# WinZarv with everything in the build tree, so that every command can be
+# tried at once: a game directory whose DOOM2.WAD is a copy of Freedoom's
+# freedoom2.wad (a copy: Merge PWAD and Restore IWAD rewrite the game's WAD),
+# a data directory, a directory for the target WAD, and settings of their own
+# in $(BUILD)/run/winzarv.ini, which name the data directory and the target
+# WAD the first time. The settings of an installed WinZarv are not touched; a
+# game directory stored in these settings wins over the one given here.
+RUN_ROOT = $(abspath $(BUILD))
 run: build
-	mkdir -p $(BUILD)/game
-	ln -sf $(FREEDOOM) $(BUILD)/game/DOOM2.WAD
-	DOOMWADDIR=$(CURDIR)/$(BUILD)/game $(BUILD)/bin/winzarv
+	mkdir -p $(BUILD)/game $(BUILD)/data $(BUILD)/wads $(BUILD)/run
+	if [ -L $(BUILD)/game/DOOM2.WAD ] || [ ! -f $(BUILD)/game/DOOM2.WAD ]; then \
+	  rm -f $(BUILD)/game/DOOM2.WAD && cp $(FREEDOOM) $(BUILD)/game/DOOM2.WAD; fi
+	[ -f $(BUILD)/run/winzarv.ini ] || \
+	  printf '[Directory]\nData=%s\n[Settings]\nTarget=%s\n' \
+	    "$(RUN_ROOT)/data" "$(RUN_ROOT)/wads/NEW.WAD" > $(BUILD)/run/winzarv.ini
+	DOOMWADDIR=$(RUN_ROOT)/game $(BUILD)/bin/winzarv --settings $(BUILD)/run/winzarv.ini
 
 test: setup-test configure
 	cmake --build $(BUILD) -j $(JOBS)
