@@ -40,11 +40,14 @@ private:
 
 void TestFreedoomEditors::initTestCase()
 {
+    if (!QFile::exists(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad")))
+        QSKIP("freedoom2.wad is not installed (Debian package freedoom)");
+    // The tool is part of this build: an extraction that fails is a fault.
     QString error;
     m_data = ExtractFreedoom2(QStringLiteral(WINZARV_ZARVON), QStringLiteral(WINZARV_FREEDOOM_DIR),
                               m_root.path(), &error);
     if (m_data.isEmpty())
-        QSKIP(qPrintable(error));
+        QFAIL(qPrintable(error));
     QDir(m_root.path()).mkpath("state");
     m_services = std::make_unique<TestServices>(m_root.filePath("state"));
 }

@@ -1,6 +1,7 @@
 // The section editors driven offscreen through their controls, with scripted
 // message-box answers and chooser results, real files and real processes.
 
+#include "../common/PersonInput.h"
 #include "../common/WriteFault.h"
 #include "EditorFixture.h"
 #include "editors/section/EdtFlat.h"
@@ -55,16 +56,15 @@ void Click(QWidget* window, const QString& button)
     Child<QPushButton>(window, button)->click();
 }
 
+// A click on the row with the mouse.
 void SelectRow(QWidget* window, const QString& list, int row)
 {
-    Child<QListWidget>(window, list)->setCurrentRow(row);
+    person::ClickRow(Child<QListWidget>(window, list), row);
 }
 
 void DoubleClickRow(QWidget* window, const QString& list, int row)
 {
-    auto* box = Child<QListWidget>(window, list);
-    box->setCurrentRow(row);
-    Q_EMIT box->itemDoubleClicked(box->item(row));
+    person::DoubleClickRow(Child<QListWidget>(window, list), row);
 }
 
 void PressDelete(QWidget* window, const QString& list)
@@ -77,13 +77,15 @@ QString CurrentIdent(QWidget* window, const QString& box = QStringLiteral("Ident
     return Child<QComboBox>(window, box)->currentText();
 }
 
-// Picks an identification row and types into its placeholders.
+// Opens the identification box's list, walks to the row with the arrow keys
+// and types into its placeholders, as a person does.
 void TypeName(QWidget* window, int identRow, const QString& keys,
               const QString& box = QStringLiteral("Ident"))
 {
     auto* ident = Child<QComboBox>(window, box);
-    ident->setCurrentIndex(identRow);
-    QTest::keyClicks(ident->lineEdit(), keys);
+    QVERIFY(person::Activate(window));
+    QVERIFY(person::OpenListAt(ident, identRow));
+    person::Type(keys);
 }
 
 // The names of the identification rows of a box, for a row found by pattern.
@@ -116,6 +118,12 @@ private Q_SLOTS:
     void newWithPlaceholderLeftCopiesButAddsNoRow();
     void newRefusesFileNameTheDirectiveCannotHold();
     void copyErrorIsReportedAndListUnchanged();
+    void escapeLeavesTheEditorOpen_data();
+    void escapeLeavesTheEditorOpen();
+    void listsAndBoxesDrawFixedPitch_data();
+    void listsAndBoxesDrawFixedPitch();
+    void everyNameBoxFiltersTypedKeys_data();
+    void everyNameBoxFiltersTypedKeys();
 
     // Levels.
     void levelsOpenOnEpisodeOneMissionOne();
@@ -366,6 +374,150 @@ void TestSectionEditors::copyErrorIsReportedAndListUnchanged()
 
 // ---------------------------------------------------------------- levels
 
+namespace {
+
+// Every section editor, opened on a section of two rows.
+std::unique_ptr<SectionEditor> OpenEditorOf(EditorFixture& f, const QString& kind)
+{
+    if (kind == "levels")
+        return f.open<EdtLevel>();
+    if (kind == "lumps")
+        return f.open<EdtLump>();
+    if (kind == "sounds")
+        return f.open<EdtSound>();
+    if (kind == "flats")
+        return f.open<EdtFlat>();
+    if (kind == "sprites")
+        return f.open<EdtSprit>();
+    return f.open<EdtGraph>();
+}
+
+QByteArray TwoRowsOf(const QString& kind)
+{
+    const QByteArray section = kind == "graphics" ? "GRAPHICS" : kind.toUpper().toLatin1();
+    const QByteArray rows = kind == "levels" ? "MAP01\nMAP02\n"
+                            : kind == "sounds" ? "DSPISTOL\nD_RUNNIN\n"
+                                               : "ONE\nTWO\n";
+    return "[" + section + "]\n" + rows;
+}
+
+void AddEditorKinds()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"levels", "lumps", "sounds", "flats", "sprites", "graphics"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+} // namespace
+
+// Escape would reach the closing question, whose default drops the edits: it
+// does nothing, wherever the focus is. The close command still asks.
+void TestSectionEditors::escapeLeavesTheEditorOpen_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::escapeLeavesTheEditorOpen()
+{
+    QFETCH(QString, kind);
+    EditorFixture f(kind, TwoRowsOf(kind));
+    auto w = OpenEditorOf(f, kind);
+    QVERIFY(person::Activate(w.get()));
+    QListWidget* list = nullptr;
+    for (QListWidget* candidate : w->findChildren<QListWidget*>()) {
+        if (candidate->count() > 0) {
+            list = candidate;
+            break;
+        }
+    }
+    QVERIFY(list);
+    const int rows = list->count();
+    person::ClickRow(list, 0);
+    person::Press(Qt::Key_Delete); // the row goes: the editor holds an edit
+    QCOMPARE(list->count(), rows - 1);
+    person::Press(Qt::Key_Escape);
+    Child<QComboBox>(w.get(), "Ident")->setFocus();
+    person::Press(Qt::Key_Escape);
+    QVERIFY(w->isVisible());
+    QVERIFY(f.messages().shown().isEmpty());
+    f.messages().queueAnswer(MessageAnswer::Cancel);
+    w->close();
+    QCOMPARE(f.messages().shown().size(), 1);
+    QVERIFY(f.messages().shown()[0].text.startsWith("Save file "));
+    QVERIFY(!w->isVisible());
+}
+
+// What the person sees: narrow and wide letters take the same room in every
+// section list and identification box, whatever the font database says.
+void TestSectionEditors::listsAndBoxesDrawFixedPitch_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::listsAndBoxesDrawFixedPitch()
+{
+    QFETCH(QString, kind);
+    EditorFixture f(kind, TwoRowsOf(kind));
+    auto w = OpenEditorOf(f, kind);
+    QList<QWidget*> widgets;
+    for (QListWidget* list : w->findChildren<QListWidget*>()) {
+        if (list->objectName().endsWith("Lst"))
+            widgets.append(list);
+    }
+    for (QComboBox* box : w->findChildren<QComboBox*>()) {
+        if (box->objectName().endsWith("Ident"))
+            widgets.append(box);
+    }
+    QVERIFY(widgets.size() >= 2);
+    for (QWidget* widget : widgets) {
+        const QFontMetricsF metrics(widget->font());
+        QCOMPARE(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
+        QCOMPARE(widget->font().pointSize(), 9);
+    }
+}
+
+// The filtered name boxes, reached the way a person reaches them: the box's
+// list opened, a row walked to with the arrow keys, and keys typed into it.
+void TestSectionEditors::everyNameBoxFiltersTypedKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("graphics") << "graphics" << "Ident" << "HELP#" << "12" << "HELP1";
+    QTest::newRow("sprites") << "sprites" << "Ident" << "TROO####" << "A1B2Z" << "TROOA1B2";
+    QTest::newRow("sounds") << "sounds" << "Ident" << "DS######" << "OOF" << "DSOOF###";
+    QTest::newRow("musics") << "sounds" << "MusicIdent" << "D_######" << "X" << "D_X#####";
+}
+
+void TestSectionEditors::everyNameBoxFiltersTypedKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    QFETCH(QString, pattern);
+    QFETCH(QString, keys);
+    QFETCH(QString, name);
+    EditorFixture f(kind, TwoRowsOf(kind));
+    auto w = OpenEditorOf(f, kind);
+    auto* ident = Child<QComboBox>(w.get(), box);
+    int row = -1;
+    for (int i = 0; i < ident->count() && row < 0; ++i) {
+        if (ident->itemText(i).startsWith(pattern.leftJustified(8, ' ')))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    TypeName(w.get(), row, keys, box);
+    QCOMPARE(ident->currentText().left(8), name.leftJustified(8, ' '));
+    QCOMPARE(ident->currentText().mid(9), ident->itemText(row).mid(9));
+    // Backspace and Delete only take a placeholder, never a typed letter.
+    person::Press(Qt::Key_Home);
+    person::Press(Qt::Key_Delete);
+    person::Press(Qt::Key_End);
+    person::Press(Qt::Key_Backspace);
+    QCOMPARE(ident->currentText().left(8), name.leftJustified(8, ' '));
+}
+
 void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
 {
     EditorFixture f("levels", "[LEVELS]\ne1m1\n");
@@ -378,8 +530,6 @@ void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
     QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = E1M1"});
     QCOMPARE(CurrentIdent(w.get()), "E1M#     Doom/HT Episode 1");
     QCOMPARE(Child<QListWidget>(w.get(), "LevelLst")->font().pointSize(), 9);
-    QVERIFY(Child<QListWidget>(w.get(), "LevelLst")->font().fixedPitch() ||
-            QFontInfo(Child<QListWidget>(w.get(), "LevelLst")->font()).fixedPitch());
 }
 
 void TestSectionEditors::levelNames_data()
@@ -682,7 +832,7 @@ void TestSectionEditors::soundsNewChecksTheKind()
     auto w = f.open<EdtSound>();
     TypeName(w.get(), 12, "MYSND"); // DS###### Doom Wave sound
     QCOMPARE(CurrentIdent(w.get()), "DSMYSND# Doom Wave sound");
-    QTest::keyClick(Child<QComboBox>(w.get(), "Ident")->lineEdit(), ' ');
+    person::Type(" ");
     QCOMPARE(CurrentIdent(w.get()), "DSMYSND  Doom Wave sound");
     Click(w.get(), "Cmd(0)"); // a PC sound must begin with DP: nothing, no question
     QVERIFY(f.chooser().calls().isEmpty());

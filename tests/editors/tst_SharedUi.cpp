@@ -1,12 +1,14 @@
 // The procedures that work on a window's controls: the identification box
 // with its "#" placeholders, the section list, and the picture box.
 
+#include "../common/PersonInput.h"
 #include "EditorFixture.h"
 #include "shared/ui/IdentBox.h"
 #include "shared/ui/PictureBox.h"
 #include "shared/ui/SectionList.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,8 @@ class TestSharedUi : public QObject
 private Q_SLOTS:
     void typingOverwritesPlaceholdersOnly();
     void typingFillsEachPlaceholderInTurn();
+    void everyKeyThatReachesTheBoxIsFiltered_data();
+    void everyKeyThatReachesTheBoxIsFiltered();
     void entryNameRefusesPlaceholder();
     void identifyEntrySelectsFirstMatchOrNone();
     void wrongKindOfControlIsLeftAlone();
@@ -77,6 +81,82 @@ void TestSharedUi::typingFillsEachPlaceholderInTurn()
     QCOMPARE(box->currentText(), "DSPOSIT1 Former humans");
     QTest::keyClicks(box->lineEdit(), "X");
     QCOMPARE(box->currentText(), "DSPOSIT1 Former humans");
+}
+
+// Keys go to the widget that has the focus: the combo box once a row is
+// picked, the open list while it is open. Steps: "type:TEXT", "paste:TEXT"
+// (Ctrl+V), or a key: "Backspace", "Delete", "Left", "End", "ShiftLeft", "Cut".
+void TestSharedUi::everyKeyThatReachesTheBoxIsFiltered_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("text");
+    // The rows: DEMO# Game Demo, HELP# help screen, DSPOS### Former humans.
+    QTest::newRow("typed after Enter") << 1 << false << QStringList{"type:1"}
+                                       << "HELP1    help screen";
+    QTest::newRow("typed into the open list") << 1 << true << QStringList{"type:1"}
+                                              << "HELP1    help screen";
+    QTest::newRow("a second key before a blank") << 1 << true << QStringList{"type:12"}
+                                                 << "HELP1    help screen";
+    QTest::newRow("each placeholder in turn") << 2 << true << QStringList{"type:IT1X"}
+                                              << "DSPOSIT1 Former humans";
+    QTest::newRow("over a letter") << 2 << false << QStringList{"Left", "type:Q"}
+                                   << "DSPOS### Former humans";
+    QTest::newRow("Backspace takes the placeholder") << 1 << false << QStringList{"Backspace"}
+                                                     << "HELP    help screen";
+    QTest::newRow("Backspace in the open list") << 0 << true << QStringList{"Backspace"}
+                                                << "DEMO    Game Demo";
+    QTest::newRow("Delete takes the placeholder") << 1 << false << QStringList{"Delete"}
+                                                  << "HELP    help screen";
+    QTest::newRow("Delete over a letter") << 1 << false << QStringList{"Left", "Delete"}
+                                          << "HELP#    help screen";
+    QTest::newRow("Backspace after the name") << 1 << false << QStringList{"End", "Backspace"}
+                                              << "HELP#    help screen";
+    QTest::newRow("pasted") << 2 << false << QStringList{"paste:12X"}
+                            << "DSPOS12X Former humans";
+    QTest::newRow("pasted into the open list") << 1 << true << QStringList{"paste:7Z"}
+                                               << "HELP7    help screen";
+    QTest::newRow("pasted over letters") << 2 << false << QStringList{"Left", "paste:AB"}
+                                         << "DSPOS### Former humans";
+    QTest::newRow("cut") << 1 << false << QStringList{"ShiftLeft", "Cut"}
+                         << "HELP#    help screen";
+}
+
+void TestSharedUi::everyKeyThatReachesTheBoxIsFiltered()
+{
+    QFETCH(int, row);
+    QFETCH(bool, listOpen);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, text);
+    auto box = NameBox({{"DEMO#", "Game Demo"}, {"HELP#", "help screen"},
+                        {"DSPOS###", "Former humans"}});
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    QVERIFY(person::Activate(box.get()));
+    QVERIFY(listOpen ? person::OpenListAt(box.get(), row) : person::PickRow(box.get(), row));
+    for (const QString& step : steps) {
+        if (step.startsWith("type:")) {
+            person::Type(step.mid(5));
+        } else if (step.startsWith("paste:")) {
+            QGuiApplication::clipboard()->setText(step.mid(6));
+            person::Press(Qt::Key_V, Qt::ControlModifier);
+        } else if (step == "Backspace") {
+            person::Press(Qt::Key_Backspace);
+        } else if (step == "Delete") {
+            person::Press(Qt::Key_Delete);
+        } else if (step == "Left") {
+            person::Press(Qt::Key_Left);
+        } else if (step == "End") {
+            person::Press(Qt::Key_End);
+        } else if (step == "ShiftLeft") {
+            person::Press(Qt::Key_Left, Qt::ShiftModifier);
+        } else if (step == "Cut") {
+            person::Press(Qt::Key_X, Qt::ControlModifier);
+        }
+    }
+    QVERIFY(!box->view()->isVisible());
+    QCOMPARE(box->currentText(), text);
 }
 
 void TestSharedUi::entryNameRefusesPlaceholder()

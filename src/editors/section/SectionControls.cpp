@@ -1,9 +1,9 @@
 #include "editors/section/SectionControls.h"
 
+#include "platform/ui/FixedFont.h"
 #include "shared/ui/IdentBox.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,7 +13,7 @@ namespace winzarv {
 SectionListWidget::SectionListWidget(const QString& name, QWidget* parent) : QListWidget(parent)
 {
     setObjectName(name);
-    setFont(SectionFont());
+    setFont(FixedPitchFont());
     setSortingEnabled(false);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -48,13 +48,6 @@ void ClickablePicture::mouseDoubleClickEvent(QMouseEvent* event)
     QLabel::mouseDoubleClickEvent(event);
 }
 
-QFont SectionFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    return font;
-}
-
 QPixmap WasteBinPixmap()
 {
     QPixmap pixmap(32, 32);
@@ -86,7 +79,7 @@ QComboBox* MakeIdentBox(const QString& name, QWidget* parent)
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
     SetUpIdentBox(box);
-    box->setFont(SectionFont());
+    box->setFont(FixedPitchFont());
     box->setMaxVisibleItems(16);
     return box;
 }

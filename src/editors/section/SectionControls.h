@@ -41,9 +41,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// The system fixed-pitch font at 9 point: the rows' columns line up.
-QFont SectionFont();
-
 // The waste-bin picture of CmdForget.
 QPixmap WasteBinPixmap();
 

@@ -3,13 +3,13 @@
 #include "editors/texture/PictureBox.h"
 #include "editors/texture/TextureDrawing.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FixedFont.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 
 #include <algorithm>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,13 +32,6 @@ constexpr int MinHeight = 8;
 constexpr int MaxHeight = 128;
 constexpr int MinWidthExponent = 2;
 constexpr int MaxWidthExponent = 9;
-
-QFont FixedFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    return font;
-}
 
 // The moving copy shows the patch as it will be drawn: cyan pixels let the
 // texture below show through.
@@ -134,7 +127,7 @@ void ComposedTexture::buildControls()
     auto* patchesLabel = new QLabel(QStringLiteral("Patches in Texture"), this);
     m_lPatches = new QListWidget(this);
     m_lPatches->setObjectName(QStringLiteral("LPatches"));
-    m_lPatches->setFont(FixedFont());
+    m_lPatches->setFont(FixedPitchFont());
     QPalette grey = m_lPatches->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     m_lPatches->setPalette(grey);

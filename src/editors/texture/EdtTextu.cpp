@@ -2,6 +2,7 @@
 
 #include "editors/texture/ComposedTexture.h"
 #include "platform/MessageService.h"
+#include "platform/ui/FixedFont.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,13 +25,6 @@
 namespace winzarv {
 
 namespace {
-
-QFont FixedFont()
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(9);
-    return font;
-}
 
 QListWidget* NamedList(const QString& name, QWidget* parent)
 {
@@ -98,7 +91,7 @@ void EdtTextu::buildControls()
     m_newTextures.box = NamedList(QStringLiteral("TexuNew"), this);
     m_oldTextures.box = NamedList(QStringLiteral("TexuOld"), this);
     for (QListWidget* list : {m_newTextures.box, m_oldTextures.box}) {
-        list->setFont(FixedFont());
+        list->setFont(FixedPitchFont());
         // Room for the widest row, «NAMENAME 512 128».
         list->setMinimumWidth(
             list->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW 1024 128")) + 24);

@@ -37,7 +37,8 @@ QString GetEntryName(QWidget* box, MessageService& messages);
 void SetUpIdentBox(QComboBox* box);
 
 // Makes the box a filtered name box: every change of its text runs
-// CaretToHash, and every typed key (Backspace included) passes HashKeyFilter.
+// CaretToHash, and every key that reaches the box or its open list (typed
+// characters, Backspace, Delete, pasted text) passes HashKeyFilter.
 void MakeFilteredNameBox(QComboBox* box);
 
 } // namespace winzarv
