@@ -1,6 +1,7 @@
 #pragma once
 // A raised 3-D panel with a caption in a colour of its own, as the main
 // window's group panels show the game state, the locks and the target WAD.
+// The caption is also the panel's accessible name.
 
 #include <QColor>
 #include <QFrame>
@@ -26,6 +27,10 @@ public:
     void setCaption(const QString& caption);
     QColor captionColor() const { return m_captionColor; }
     void setCaptionColor(const QColor& color);
+    // Engraved: drawn with a light and a dark shadow, as on the light grey
+    // of the window's own colours.
+    bool engraved() const { return m_engraved; }
+    void setEngraved(bool engraved);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +39,7 @@ private:
     QString m_caption;
     CaptionPlace m_place;
     QColor m_captionColor = Qt::black;
+    bool m_engraved = true;
 };
 
 } // namespace winzarv

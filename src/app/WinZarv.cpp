@@ -3,6 +3,7 @@
 #include "app/Twips.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
+#include "shared/ui/FileListBox.h"
 #include "shared/services/Services.h"
 
 #include <QCloseEvent>
@@ -25,6 +26,8 @@ WinZarv::WinZarv(Services& services, QWidget* parent)
     createMenus();
     connectControls();
     connectCommands();
+    arrangeTabOrder();
+    applyColours();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -44,6 +47,25 @@ void WinZarv::closeEvent(QCloseEvent* event)
     shutDown();
     event->accept();
     Q_EMIT unloaded();
+}
+
+void WinZarv::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+        // The desktop's theme changed.
+        applyColours();
+        break;
+    case QEvent::ActivationChange:
+        // Back from another program that may have written WADs.
+        if (isActiveWindow())
+            ZvnSWad->refresh();
+        break;
+    default:
+        break;
+    }
 }
 
 bool WinZarv::eventFilter(QObject* watched, QEvent* event)

@@ -27,6 +27,7 @@ namespace winzarv {
 
 struct Services;
 class CaptionLabel;
+class PathLabel;
 class DirListBox;
 class DriveListBox;
 class EditorWindow;
@@ -64,6 +65,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -82,6 +84,10 @@ private:
     void createOptionsMenu();
     void createHelpMenu();
     void connectControls();
+    void arrangeTabOrder();
+    // The window's own colours in a light palette; the palette's in a dark one.
+    void applyColours();
+    QColor lockCaptionColour(bool ticked) const;
     QAction* addItem(QMenu* menu, const char* name, const QString& caption);
 
     // Start-up, state and shut-down (WinZarvState.cpp).
@@ -150,6 +156,8 @@ private:
     bool m_shutDown = false;
     bool m_settingsErrorShown = false;
     EditorFactory m_editorFactory;
+    bool m_darkPalette = false;
+    bool m_applyingColours = false;
 
     // State of the window.
     QString DoomDir;
@@ -197,6 +205,8 @@ private:
     QLabel* ZarvonRun = nullptr;
     QTimer* ZarvonTime = nullptr;
     QFrame* Line1[32] = {};
+    // ZvnDoom, ZvnData and ZvnTWad as the path labels they are.
+    PathLabel* m_pathLabels[3] = {};
 
     // Menu items.
     QAction* M_SetPwad = nullptr;

@@ -5,6 +5,7 @@
 #include "app/Twips.h"
 #include "app/WinZarv.h"
 #include "platform/ui/CaptionLabel.h"
+#include "platform/ui/ThemeColours.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
@@ -25,6 +26,8 @@ namespace {
 
 const QColor LightGrey(192, 192, 192);
 const QColor DarkGrey(128, 128, 128);
+const QColor DarkRed(128, 0, 0);
+const QColor ChannelColours[3] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
 
 void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -38,10 +41,11 @@ QString indexed(const char* name, int index)
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-PathLabel* pathLabel(const char* name, QWidget* parent)
+PathLabel* pathLabel(const char* name, QWidget* parent, const QString& title)
 {
     auto* label = new PathLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTitle(title);
     return label;
 }
 
@@ -86,14 +90,18 @@ void WinZarv::createControls()
     Sleep0->setPixmap(picture(":/winzarv/sleep.png"));
     Sleep0->setCursor(Qt::PointingHandCursor);
     Sleep0->setToolTip(QStringLiteral("Author"));
+    Sleep0->setAccessibleName(QStringLiteral("Author"));
+    Sleep0->setAccessibleDescription(QStringLiteral("A click shows the author box"));
     PlaceTwips(Sleep0, 1020, 600, 510, 510);
     DoomOk = new QLabel(m_client);
     DoomOk->setObjectName(QStringLiteral("DoomOk"));
     DoomOk->setPixmap(picture(":/winzarv/doom-ok.png"));
+    DoomOk->setAccessibleName(QStringLiteral("Game found: the Doom directory is usable"));
     PlaceTwips(DoomOk, 2220, 180, 480, 480);
     DoomBad = new QLabel(m_client);
     DoomBad->setObjectName(QStringLiteral("DoomBad"));
     DoomBad->setPixmap(picture(":/winzarv/doom-bad.png"));
+    DoomBad->setAccessibleName(QStringLiteral("No game: the Doom directory is not usable"));
     PlaceTwips(DoomBad, 2220, 180, 480, 480);
     DoomBad->raise();
 
@@ -104,7 +112,6 @@ void WinZarv::createControls()
 
     ZarvonRun = new QLabel(QStringLiteral("RUNNING"), m_client);
     ZarvonRun->setObjectName(QStringLiteral("ZarvonRun"));
-    paint(ZarvonRun, QPalette::WindowText, QColor(128, 0, 0));
     QFont bold = ZarvonRun->font();
     bold.setBold(true);
     ZarvonRun->setFont(bold);
@@ -118,23 +125,28 @@ void WinZarv::createPanels()
 {
     Panel[0] = new Panel3D(QStringLiteral("Doom Directory"), Panel3D::CaptionPlace::Top, m_client);
     PlaceTwips(Panel[0], 5160, 60, 3495, 1155);
-    ZvnDoom = pathLabel("ZvnDoom", Panel[0]);
+    m_pathLabels[0] = pathLabel("ZvnDoom", Panel[0], QStringLiteral("Doom Directory"));
+    ZvnDoom = m_pathLabels[0];
     PlaceTwips(ZvnDoom, 180, 420, 3075, 255);
     LockDoom = new QCheckBox(QStringLiteral("Lock"), Panel[0]);
+    LockDoom->setAccessibleName(QStringLiteral("Lock Doom Directory"));
     PlaceTwips(LockDoom, 120, 780, 735, 255);
 
     Panel[1] = new Panel3D(QStringLiteral("Data Directory"), Panel3D::CaptionPlace::Top, m_client);
     PlaceTwips(Panel[1], 5160, 3720, 3495, 1455);
-    ZvnData = pathLabel("ZvnData", Panel[1]);
+    m_pathLabels[1] = pathLabel("ZvnData", Panel[1], QStringLiteral("Data Directory"));
+    ZvnData = m_pathLabels[1];
     PlaceTwips(ZvnData, 180, 420, 3075, 255);
     LockData = new QCheckBox(QStringLiteral("Lock"), Panel[1]);
+    LockData->setAccessibleName(QStringLiteral("Lock Data Directory"));
     PlaceTwips(LockData, 120, 1080, 735, 255);
     CmdWadinfo =
         button(QStringLiteral("CmdWadinfo"), QStringLiteral("wadinfo.txt"), 1800, 900, Panel[1]);
 
     Panel[2] = new Panel3D(QStringLiteral("Target Wad"), Panel3D::CaptionPlace::Left, m_client);
     PlaceTwips(Panel[2], 1740, 5280, 4755, 675);
-    ZvnTWad = pathLabel("ZvnTWad", Panel[2]);
+    m_pathLabels[2] = pathLabel("ZvnTWad", Panel[2], QStringLiteral("Target Wad"));
+    ZvnTWad = m_pathLabels[2];
     PlaceTwips(ZvnTWad, 1260, 240, 3315, 255);
 
     for (int i = 0; i < 3; ++i)
@@ -172,21 +184,26 @@ void WinZarv::createColourPanel()
         new Panel3D(QStringLiteral("Transparent Color"), Panel3D::CaptionPlace::Top, m_client);
     Panel3D1->setObjectName(QStringLiteral("Panel3D1"));
     PlaceTwips(Panel3D1, 5520, 1440, 3135, 1395);
-    const QColor texts[3] = {QColor(255, 0, 0), QColor(0, 128, 0), QColor(0, 0, 255)};
     const char* designValues[3] = {"0", "255", "255"};
+    const char* channels[3] = {"Red", "Green", "Blue"};
     for (int i = 0; i < 3; ++i) {
         ColScroll[i] = new QScrollBar(Qt::Horizontal, Panel3D1);
         ColScroll[i]->setObjectName(indexed("ColScroll", i));
         ColScroll[i]->setRange(0, 255);
         ColScroll[i]->setValue(i == 0 ? 0 : 255);
+        // Arrows move by one, Page Up and Page Down by sixteen.
+        ColScroll[i]->setFocusPolicy(Qt::StrongFocus);
+        ColScroll[i]->setPageStep(16);
+        ColScroll[i]->setAccessibleName(QLatin1String(channels[i]));
         PlaceTwips(ColScroll[i], 1260, 360 + 300 * i, 1275, 240);
         ColValue[i] = new QLabel(QLatin1String(designValues[i]), Panel3D1);
         ColValue[i]->setObjectName(indexed("ColValue", i));
-        paint(ColValue[i], QPalette::WindowText, texts[i]);
+        ColValue[i]->setAccessibleName(QLatin1String(channels[i]) + QStringLiteral(" value"));
         PlaceTwips(ColValue[i], 2640, 420 + 300 * i, 375, 195);
     }
     ColView = new QLabel(Panel3D1);
     ColView->setObjectName(QStringLiteral("ColView"));
+    ColView->setAccessibleName(QStringLiteral("Transparent color"));
     ColView->setAutoFillBackground(true);
     ColView->setFrameStyle(QFrame::Box | QFrame::Plain);
     paint(ColView, QPalette::Window, QColor(0, 255, 255));
@@ -278,8 +295,9 @@ void WinZarv::createEditMenu()
 {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("M_0004"));
-    const char* captions[9] = {"Levels",  "Lumps",   "Sounds", "Texture1", "Graphics",
-                               "Sprites", "Patches", "Flats",  "Texture2"};
+    // Each command with a letter of its own.
+    const char* captions[9] = {"&Levels",  "L&umps",   "&Sounds", "&Texture1", "&Graphics",
+                               "S&prites", "P&atches", "&Flats",  "Te&xture2"};
     for (int i = 0; i < 9; ++i) {
         M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
         M_Edit[i]->setObjectName(indexed("M_Edit", i));
@@ -298,7 +316,7 @@ void WinZarv::createToolMenus()
     M_NWT = addItem(show, "M_NWT", QStringLiteral("Use &NewWadTool"));
     M_WT = addItem(show, "M_WT", QStringLiteral("Use &WadTool"));
     show->addSeparator();
-    M_Zarvon = addItem(show, "M_Zarvon", QStringLiteral("Last Command"));
+    M_Zarvon = addItem(show, "M_Zarvon", QStringLiteral("L&ast Command"));
 
     QMenu* extract = menuBar()->addMenu(QStringLiteral("E&xtract"));
     extract->setObjectName(QStringLiteral("M_See"));
@@ -330,7 +348,7 @@ void WinZarv::createSelectMenu()
     M_SelAll = addItem(select, "M_SelAll", QStringLiteral("  &ALL"));
     M_SelNone = addItem(select, "M_SelNone", QStringLiteral("  &NONE"));
     const char* captions[8] = {"&Levels",   "L&umps",   "&Sounds",  "&Textures",
-                               "&Graphics", "&Sprites", "&Patches", "&Flats"};
+                               "&Graphics", "Sp&rites", "&Patches", "&Flats"};
     for (int i = 0; i < 8; ++i) {
         M_Select[i] = select->addAction(QLatin1String(captions[i]));
         M_Select[i]->setObjectName(indexed("M_Select", i));
@@ -367,6 +385,70 @@ void WinZarv::createHelpMenu()
     M_Author = addItem(help, "M_Author", QStringLiteral("A&uthor"));
 }
 
+// Top to bottom, left to right, a group at a time: the two game WAD buttons,
+// the game panel, the source WAD lists, the colour, the old textures, the
+// tool buttons, the data panel, the build buttons, the target WAD.
+void WinZarv::arrangeTabOrder()
+{
+    QWidget* const order[] = {Cmd[0],       Cmd[1],     ZvnDoom,      LockDoom,     ZvnSWad,
+                              ZvnSDir,      ZvnSDriv,   ColScroll[0], ColScroll[1], ColScroll[2],
+                              CmdColDf,     Cmd[3],     Cmd[2],       Cmd[5],       Cmd[4],
+                              CmdExtract,   ZvnData,    LockData,     CmdWadinfo,   Cmd[7],
+                              CmdJoin,      CmdBuild,   Cmd[6],       ZvnTWad,      CmdApp};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+    ZvnSWad->setFocus();
+}
+
+QColor WinZarv::lockCaptionColour(bool ticked) const
+{
+    if (!m_darkPalette)
+        return ticked ? LightGrey : DarkRed;
+    const QPalette theme = palette();
+    const QColor window = theme.color(QPalette::Window);
+    const QColor text = theme.color(QPalette::WindowText);
+    // A ticked lock marks an inactive panel: the theme's greyed text. A
+    // cleared one is red, lightened until it reads on the theme's window.
+    if (ticked)
+        return ReadableOn(theme.color(QPalette::Disabled, QPalette::WindowText), window,
+                          InactiveContrast, text);
+    return ReadableOn(QColor(255, 0, 0), window, TextContrast, text);
+}
+
+void WinZarv::applyColours()
+{
+    if (m_applyingColours)
+        return;
+    m_applyingColours = true;
+    const QPalette theme = palette();
+    m_darkPalette = IsDarkPalette(theme);
+    const QColor window = m_darkPalette ? theme.color(QPalette::Window) : LightGrey;
+    const QColor text = theme.color(QPalette::WindowText);
+    paint(m_client, QPalette::Window, window);
+    for (Panel3D* panel : {Panel[0], Panel[1], Panel[2], Panel3D1})
+        panel->setEngraved(!m_darkPalette);
+    const QColor caption = m_darkPalette ? text : QColor(Qt::black);
+    Panel[2]->setCaptionColor(caption);
+    Panel3D1->setCaptionColor(caption);
+    Panel[0]->setCaptionColor(lockCaptionColour(LockDoom->isChecked()));
+    Panel[1]->setCaptionColor(lockCaptionColour(LockData->isChecked()));
+    for (int i = 0; i < 3; ++i) {
+        paint(ColValue[i], QPalette::WindowText,
+              m_darkPalette ? ReadableOn(ChannelColours[i], window, TextContrast, text)
+                            : ChannelColours[i]);
+    }
+    paint(ZarvonRun, QPalette::WindowText,
+          m_darkPalette ? ReadableOn(QColor(255, 0, 0), window, TextContrast, text) : DarkRed);
+    // The path labels: white on dark grey, or the theme's text on its base.
+    const QColor pathBackground = m_darkPalette ? theme.color(QPalette::Base) : DarkGrey;
+    const QColor pathText =
+        m_darkPalette ? ReadableOn(theme.color(QPalette::Text), pathBackground, TextContrast, text)
+                      : QColor(Qt::white);
+    for (PathLabel* label : m_pathLabels)
+        label->setColours(pathBackground, pathText);
+    m_applyingColours = false;
+}
+
 void WinZarv::connectControls()
 {
     connect(ZvnDoom, &CaptionLabel::captionChanged, this, [this] { ZvnDoomChange(); });
@@ -387,6 +469,9 @@ void WinZarv::connectControls()
         connect(ColScroll[i], &QScrollBar::valueChanged, this, [this, i] { ColScrollChange(i); });
     connect(CmdColDf, &QPushButton::clicked, this, &WinZarv::CmdColDfClick);
     connect(ZarvonTime, &QTimer::timeout, this, &WinZarv::ZarvonTimeTick);
+    connect(m_pathLabels[0], &PathLabel::activated, this, &WinZarv::SetDoomDirectory);
+    connect(m_pathLabels[1], &PathLabel::activated, this, &WinZarv::SetDataDirectory);
+    connect(m_pathLabels[2], &PathLabel::activated, this, &WinZarv::SetTargetPwad);
     for (QObject* watched : {static_cast<QObject*>(ZvnDoom), static_cast<QObject*>(ZvnData),
                              static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0)})
         watched->installEventFilter(this);

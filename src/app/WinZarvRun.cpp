@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
 #include "shared/services/Services.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -43,6 +44,8 @@ void WinZarv::ZarvonTimeTick()
     if (!ZarvonTask || ZarvonTask->state() == QProcess::NotRunning) {
         ZarvonTime->stop();
         ScanToolReports();
+        // The tool may have written a WAD into the listed directory.
+        ZvnSWad->refresh();
         return;
     }
     ZarvonRun->setHidden(!ZarvonRun->isHidden());

@@ -2,6 +2,7 @@
 
 #include "app/AboutInfo.h"
 #include "app/Panel3D.h"
+#include "app/PathLabel.h"
 #include "app/WinZarv.h"
 #include "platform/MessageService.h"
 #include "platform/ui/CaptionLabel.h"
@@ -25,9 +26,6 @@
 namespace winzarv {
 
 namespace {
-
-const QColor LockedCaption(192, 192, 192);
-const QColor UnlockedCaption(128, 0, 0);
 
 const QString Directory = QStringLiteral("Directory");
 const QString SettingsSection = QStringLiteral("Settings");
@@ -248,7 +246,7 @@ void WinZarv::LockDoomClick(bool ticked)
         control->setEnabled(!ticked);
     M_RestoreI->setEnabled(!ticked);
     M_Merge->setEnabled(!ticked);
-    Panel[0]->setCaptionColor(ticked ? LockedCaption : UnlockedCaption);
+    Panel[0]->setCaptionColor(lockCaptionColour(ticked));
 }
 
 void WinZarv::LockDataClick(bool ticked)
@@ -259,7 +257,7 @@ void WinZarv::LockDataClick(bool ticked)
     M_Extract->setEnabled(!ticked);
     M_OldTex->setEnabled(!ticked);
     M_OldPatch->setEnabled(!ticked);
-    Panel[1]->setCaptionColor(ticked ? LockedCaption : UnlockedCaption);
+    Panel[1]->setCaptionColor(lockCaptionColour(ticked));
 }
 
 void WinZarv::setColour(int index, int value)
@@ -276,6 +274,10 @@ void WinZarv::ColScrollChange(int index)
     QPalette palette = ColView->palette();
     palette.setColor(QPalette::Window, colour);
     ColView->setPalette(palette);
+    ColView->setAccessibleName(QStringLiteral("Transparent color: red %1, green %2, blue %3")
+                                   .arg(colour.red())
+                                   .arg(colour.green())
+                                   .arg(colour.blue()));
     ColorOption =
         QStringLiteral("-rgb %1 %2 %3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
 }

@@ -2,13 +2,33 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
+#include <QTimer>
 
 namespace winzarv {
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent)
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent), m_watcher(new QFileSystemWatcher(this)), m_changed(new QTimer(this))
 {
     setUniformItemSizes(true);
+    // A tool writing a WAD changes the directory several times in a row
+    // (temporary file, rename): the list is read once they are done.
+    m_changed->setSingleShot(true);
+    m_changed->setInterval(100);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_changed,
+            qOverload<>(&QTimer::start));
+    connect(m_changed, &QTimer::timeout, this, &FileListBox::refresh);
+}
+
+void FileListBox::watch(const QString& path)
+{
+    const QStringList watched = m_watcher->directories();
+    if (watched == QStringList{path})
+        return;
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    m_watcher->addPath(path);
 }
 
 bool FileListBox::setPath(const QString& path)
@@ -16,6 +36,7 @@ bool FileListBox::setPath(const QString& path)
     if (path.isEmpty() || !QFileInfo(path).isDir())
         return false;
     m_path = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    watch(m_path);
     refresh();
     Q_EMIT pathChanged(m_path);
     return true;
@@ -56,11 +77,10 @@ void FileListBox::keyPressEvent(QKeyEvent* event)
 
 void FileListBox::refresh()
 {
-    // The selected file stays selected when it is still listed.
-    const QString selected = fileName();
-    clear();
-    if (m_path.isEmpty())
+    if (m_path.isEmpty()) {
+        clear();
         return;
+    }
     // QDir matches name filters without regard to case unless told otherwise.
     QDir dir(m_path);
     QStringList patterns;
@@ -69,7 +89,16 @@ void FileListBox::refresh()
     dir.setNameFilters(patterns);
     dir.setFilter(QDir::Files);
     dir.setSorting(QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    addItems(dir.entryList());
+    const QStringList names = dir.entryList();
+    QStringList shown;
+    for (int row = 0; row < count(); ++row)
+        shown.append(item(row)->text());
+    if (names == shown)
+        return;
+    // The selected file stays selected when it is still listed.
+    const QString selected = fileName();
+    clear();
+    addItems(names);
     if (!selected.isEmpty())
         setFileName(selected);
 }

@@ -2,8 +2,13 @@
 // A file list: the files of one directory that match a pattern ("*.wad",
 // several separated by ";"), matched without regard to case. The Delete key
 // is announced, not acted on: the window owning the list asks the user.
+// The list follows its directory: a file made, renamed or removed there by
+// the tool or any other program shows at once.
 
 #include <QListWidget>
+
+class QFileSystemWatcher;
+class QTimer;
 
 namespace winzarv {
 
@@ -23,7 +28,7 @@ public:
     QString fileName() const;
     // Selects the file of that name (compared without regard to case).
     void setFileName(const QString& name);
-    // Reads the directory again.
+    // Reads the directory again; nothing changes when the files are the same.
     void refresh();
 
 Q_SIGNALS:
@@ -36,6 +41,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void watch(const QString& path);
+
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_changed;
     QString m_path;
     QString m_pattern = QStringLiteral("*");
 };
