@@ -191,8 +191,10 @@ void WinZarv::createColourPanel()
         ColScroll[i]->setObjectName(indexed("ColScroll", i));
         ColScroll[i]->setRange(0, 255);
         ColScroll[i]->setValue(i == 0 ? 0 : 255);
-        // Arrows move by one, Page Up and Page Down by sixteen.
+        // Left and Right move by one, Page Down and Page Up by sixteen, down
+        // and up (a scroll bar's controls are inverted unless told not to).
         ColScroll[i]->setFocusPolicy(Qt::StrongFocus);
+        ColScroll[i]->setInvertedControls(false);
         ColScroll[i]->setPageStep(16);
         ColScroll[i]->setAccessibleName(QLatin1String(channels[i]));
         PlaceTwips(ColScroll[i], 1260, 360 + 300 * i, 1275, 240);
@@ -203,7 +205,7 @@ void WinZarv::createColourPanel()
     }
     ColView = new QLabel(Panel3D1);
     ColView->setObjectName(QStringLiteral("ColView"));
-    ColView->setAccessibleName(QStringLiteral("Transparent color"));
+    ColView->setAccessibleName(QStringLiteral("Transparent color: red 0, green 255, blue 255"));
     ColView->setAutoFillBackground(true);
     ColView->setFrameStyle(QFrame::Box | QFrame::Plain);
     paint(ColView, QPalette::Window, QColor(0, 255, 255));

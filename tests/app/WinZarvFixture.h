@@ -5,6 +5,7 @@
 // per line, copies prepared report files into its working directory and,
 // while a "hold" file exists, keeps running.
 
+#include "../common/PersonInput.h"
 #include "app/WinZarv.h"
 #include "platform/ChooserService.h"
 #include "platform/DesktopServices.h"
@@ -148,8 +149,14 @@ public:
             qWarning("no control %s", qPrintable(name));
         return child;
     }
-    void trigger(const QString& item) const { find<QAction>(item)->trigger(); }
-    void click(const QString& button) const { find<QAbstractButton>(button)->click(); }
+    // Opens the item's menu by its letter (Alt and the letter, sent to the
+    // focused window) and picks the item by its own letter.
+    void pick(const QString& item) const
+    {
+        QVERIFY2(person::PickFromMenu(window.get(), find<QAction>(item)), qPrintable(item));
+    }
+    // A click with the mouse.
+    void click(const QString& button) const { person::ClickButton(find<QAbstractButton>(button)); }
     void unlock(const QString& lock) const
     {
         auto* box = find<QAbstractButton>(lock);
@@ -280,8 +287,7 @@ public:
         auto* list = find<FileListBox>(QStringLiteral("ZvnSWad"));
         const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
         QVERIFY(!items.isEmpty());
-        list->setCurrentItem(items.first());
-        Q_EMIT list->itemClicked(items.first());
+        person::ClickRow(list, list->indexFromItem(items.first()));
     }
 
 private:

@@ -25,7 +25,7 @@ public:
     void run(const QString& command)
     {
         if (command.startsWith(QLatin1String("M_")))
-            trigger(command);
+            pick(command);
         else
             click(command);
     }
@@ -414,7 +414,7 @@ void TestWinZarvCommands::selection()
     CommandFixture f;
     f.startUnlocked();
     for (const QString& item : clicks)
-        f.trigger(item);
+        f.pick(item);
     f.click(QStringLiteral("Cmd(2)"));
     QVERIFY(f.waitForIdle());
     QVERIFY2(f.window->lastCommand().contains(QStringLiteral("-v3  ") + option +
@@ -427,9 +427,9 @@ void TestWinZarvCommands::formats()
 {
     CommandFixture f;
     f.startUnlocked();
-    f.trigger(QStringLiteral("M_Picture(2)"));
-    f.trigger(QStringLiteral("M_Sound(1)"));
-    f.trigger(QStringLiteral("M_Picture(2)")); // a second click keeps it ticked
+    f.pick(QStringLiteral("M_Picture(2)"));
+    f.pick(QStringLiteral("M_Sound(1)"));
+    f.pick(QStringLiteral("M_Picture(2)")); // a second click keeps it ticked
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(), i == 2);
         QCOMPARE(f.find<QAction>(QStringLiteral("M_Sound(%1)").arg(i))->isChecked(), i == 1);
@@ -496,7 +496,7 @@ void TestWinZarvCommands::filesMenuAndPathLabels()
 
     const QString newTarget = f.path(QStringLiteral("wads/NEW.WAD"));
     f.chooser.queueResult(newTarget);
-    f.trigger(QStringLiteral("M_SetPwad"));
+    f.pick(QStringLiteral("M_SetPwad"));
     QCOMPARE(f.chooser.calls().last().mode, ChooserMode::File);
     QCOMPARE(f.chooser.calls().last().start, f.target());
     QCOMPARE(f.chooser.calls().last().pattern, QStringLiteral("*.wad"));
@@ -562,7 +562,7 @@ void TestWinZarvCommands::editMenu()
         made = index;
         return std::make_unique<StandInEditor>(record, f.window.get());
     });
-    f.trigger(QStringLiteral("M_Edit(%1)").arg(item));
+    f.pick(QStringLiteral("M_Edit(%1)").arg(item));
     QCOMPARE(made, item);
     const QString work = QDir(f.dataDirectory()).filePath(sub);
     QVERIFY(QFileInfo(work).isDir());
@@ -588,7 +588,7 @@ void TestWinZarvCommands::editNamesTheDirectiveFileAsOnDisk()
     f.window->setEditorFactory([&](int) -> std::unique_ptr<EditorWindow> {
         return std::make_unique<StandInEditor>(record, f.window.get());
     });
-    f.trigger(QStringLiteral("M_Edit(1)"));
+    f.pick(QStringLiteral("M_Edit(1)"));
     QCOMPARE(record.wadInfo, onDisk);
 }
 
@@ -601,7 +601,7 @@ void TestWinZarvCommands::editNeedsDataAndDirective()
         ++made;
         return nullptr;
     });
-    f.trigger(QStringLiteral("M_Edit(0)"));
+    f.pick(QStringLiteral("M_Edit(0)"));
     QVERIFY(!f.find<QAction>(QStringLiteral("M_Edit(6)"))->isEnabled());
     QCOMPARE(made, 0);
     QVERIFY(f.messages.shown().isEmpty());
@@ -642,7 +642,7 @@ void TestWinZarvCommands::realEditors()
         workDirectory = editor->WorkDirec->caption();
         editor->close();
     });
-    f.trigger(QStringLiteral("M_Edit(%1)").arg(item));
+    f.pick(QStringLiteral("M_Edit(%1)").arg(item));
     QCOMPARE(opened, name);
     QVERIFY(workDirectory.startsWith(f.dataDirectory() + QLatin1Char('/')));
     QVERIFY(!f.window->isHidden());
@@ -652,14 +652,14 @@ void TestWinZarvCommands::help()
 {
     CommandFixture f;
     f.startWindow();
-    f.trigger(QStringLiteral("M_help"));
+    f.pick(QStringLiteral("M_help"));
     QCOMPARE(f.shownTexts(),
              QStringList{"Error: winzarv.hlp not found in the directory of winzarv.exe!"});
     QVERIFY(f.help.shown.isEmpty());
 
     const QString helpFile = f.path(QStringLiteral("bin/winzarv.hlp"));
     writeFile(helpFile, "<html><body>Help</body></html>");
-    f.trigger(QStringLiteral("M_help"));
+    f.pick(QStringLiteral("M_help"));
     QCOMPARE(f.help.shown, QStringList{helpFile});
     QCOMPARE(f.messages.shown().size(), 1);
 }
@@ -673,7 +673,7 @@ void TestWinZarvCommands::authorBox()
     QTest::mouseClick(f.find<QWidget>(QStringLiteral("Sleep(0)")), Qt::LeftButton);
     QCOMPARE(*clicked, QStringLiteral("AuthorInfo"));
     clicked = clickInNextDialog(QStringLiteral("Exit"));
-    f.trigger(QStringLiteral("M_Author"));
+    f.pick(QStringLiteral("M_Author"));
     QCOMPARE(*clicked, QStringLiteral("AuthorInfo"));
 }
 

@@ -167,7 +167,7 @@ void TestWinZarvRuns::everyOperation()
     // Build and Extract ask before an old target or directive file is replaced.
     f.messages.queueAnswer(MessageAnswer::Ok);
     if (command.startsWith(QLatin1String("M_")))
-        f.trigger(command);
+        f.pick(command);
     else
         f.click(command);
     QVERIFY(f.window->zarvonRunning());
@@ -190,7 +190,7 @@ void TestWinZarvRuns::everyOperation()
     QCOMPARE(f.recordedArguments(), expectedArguments);
     QCOMPARE(readFile(f.path(QStringLiteral("cwd.txt"))).trimmed(), f.runDirectory().toUtf8());
 
-    f.trigger(QStringLiteral("M_Zarvon"));
+    f.pick(QStringLiteral("M_Zarvon"));
     const MessageRequest last = f.messages.shown().last();
     QCOMPARE(last.text, f.window->lastCommand());
     QCOMPARE(last.title, QStringLiteral("Last Zarvon Command"));
@@ -202,7 +202,7 @@ void TestWinZarvRuns::noDataDirectory()
     RunFixture f;
     f.store(QStringLiteral("Directory"), QStringLiteral("Data"), QString());
     f.startWindow();
-    f.trigger(QStringLiteral("M_RestoreP"));
+    f.pick(QStringLiteral("M_RestoreP"));
     QVERIFY(f.waitForIdle());
     QVERIFY(f.window->lastCommand().contains(QStringLiteral(" -dir    -doom ")));
     QCOMPARE(f.window->lastCommand(),
@@ -220,7 +220,7 @@ void TestWinZarvRuns::refusalKeepsTheLastCommand()
     RunFixture f;
     f.startWindow();
     QCOMPARE(f.window->lastCommand(), QString());
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.waitForIdle());
     const QString before = f.window->lastCommand();
     QVERIFY(!before.isEmpty());
@@ -228,9 +228,9 @@ void TestWinZarvRuns::refusalKeepsTheLastCommand()
     // A game directory without a game WAD makes every run refused.
     QDir().mkpath(f.path(QStringLiteral("nogame")));
     f.chooser.queueResult(f.path(QStringLiteral("nogame")));
-    f.trigger(QStringLiteral("M_SetDoom"));
+    f.pick(QStringLiteral("M_SetDoom"));
     QFile::remove(f.path(QStringLiteral("args.txt")));
-    f.trigger(QStringLiteral("M_RestoreP"));
+    f.pick(QStringLiteral("M_RestoreP"));
     QCOMPARE(f.messages.shown().last().text, QStringLiteral("No registered DOOM or HERETIC wad"));
     QCOMPARE(f.messages.shown().last().title, QStringLiteral("Error"));
     QVERIFY(!f.window->zarvonRunning());
@@ -243,7 +243,7 @@ void TestWinZarvRuns::oneRunAtATime()
     RunFixture f;
     f.startWindow();
     f.holdTool();
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.window->zarvonRunning());
     auto* running = f.find<QLabel>(QStringLiteral("ZarvonRun"));
     QVERIFY(running->isHidden());
@@ -251,13 +251,13 @@ void TestWinZarvRuns::oneRunAtATime()
     QVERIFY(QTest::qWaitFor([running] { return !running->isHidden(); }, 5000));
     QVERIFY(QTest::qWaitFor([running] { return running->isHidden(); }, 5000));
 
-    f.trigger(QStringLiteral("M_RestoreP"));
+    f.pick(QStringLiteral("M_RestoreP"));
     QCOMPARE(f.messages.shown().last().text, QStringLiteral("Zarvon is already running."));
     QCOMPARE(f.messages.shown().last().title, QStringLiteral("Error"));
     QVERIFY(f.window->lastCommand().endsWith(QStringLiteral("-check ") + f.target()));
 
     // The editors wait too.
-    f.trigger(QStringLiteral("M_Edit(0)"));
+    f.pick(QStringLiteral("M_Edit(0)"));
     QCOMPARE(f.messages.shown().last().text, QStringLiteral("Zarvon is running."));
     QCOMPARE(f.messages.shown().last().title, QStringLiteral("Wait"));
     QCOMPARE(f.messages.shown().last().icon, MessageIcon::Stop);
@@ -265,7 +265,7 @@ void TestWinZarvRuns::oneRunAtATime()
     f.releaseTool();
     QVERIFY(f.waitForIdle());
     QVERIFY(running->isHidden());
-    f.trigger(QStringLiteral("M_RestoreP"));
+    f.pick(QStringLiteral("M_RestoreP"));
     QVERIFY(f.window->zarvonRunning());
     QVERIFY(f.waitForIdle());
 }
@@ -278,7 +278,7 @@ void TestWinZarvRuns::defaultProgramBesideTheWindowProgram()
     f.startWindow();
     QCOMPARE(f.stored(QStringLiteral("Extern"), QStringLiteral("Zarvon")),
              QStringLiteral("zarvon.pif"));
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.waitForIdle());
     QVERIFY(
         f.window->lastCommand().startsWith(QStringLiteral("zarvon.pif -output -v3  -select 255")));
@@ -291,7 +291,7 @@ void TestWinZarvRuns::programThatCannotStart()
     f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"),
             QStringLiteral("no-such-zarvon-program"));
     f.startWindow();
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(!f.window->zarvonRunning());
     QVERIFY(!f.find<QTimer>(QStringLiteral("ZarvonTime"))->isActive());
     QCOMPARE(f.messages.shown().size(), 1);
@@ -308,7 +308,7 @@ void TestWinZarvRuns::pathWithBlankAndSemicolonIsOneArgument()
     f.store(QStringLiteral("Directory"), QStringLiteral("Wads"), odd);
     f.startWindow();
     f.pickSource(QStringLiteral("a b;c.wad"));
-    f.trigger(QStringLiteral("M_ListDir"));
+    f.pick(QStringLiteral("M_ListDir"));
     QVERIFY(f.waitForIdle());
     const QStringList arguments = f.recordedArguments();
     QCOMPARE(arguments.last(), QDir(odd).filePath(QStringLiteral("a b;c.wad")));
@@ -355,7 +355,7 @@ void TestWinZarvRuns::reports()
     f.prepareReports(errorText);
     for (MessageAnswer answer : answers)
         f.messages.queueAnswer(answer);
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.waitForIdle());
     QStringList seen;
     for (const ShownBox& box : boxes(f.messages))
@@ -383,7 +383,7 @@ void TestWinZarvRuns::outputIsHandedOverAsACopy()
             f.path(QStringLiteral("bin/standin-editor")) + QStringLiteral(" %FILE%"));
     f.startWindow();
     f.prepareReports(QByteArray(), QByteArray("WAD directory of TARGET.WAD\r\n"));
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.waitForIdle());
     const QString output = QDir(f.runDirectory()).filePath(QStringLiteral("output.txt"));
     QVERIFY(!QFile::exists(output));
@@ -399,7 +399,7 @@ void TestWinZarvRuns::outputIsHandedOverAsACopy()
     // An empty output is deleted and opens nothing.
     QFile::remove(f.path(QStringLiteral("edited")));
     f.prepareReports(QByteArray(), QByteArray(""));
-    f.trigger(QStringLiteral("M_Check2"));
+    f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.waitForIdle());
     QVERIFY(!QFile::exists(output));
     QTest::qWait(300);
@@ -424,14 +424,14 @@ void TestWinZarvRuns::realTool()
     writeFile(QDir(f.gameDirectory()).filePath(QStringLiteral("BROKEN.WAD")), "PWADjunk");
     f.startWindow();
     f.pickSource(QStringLiteral("DOOM2.WAD"));
-    f.trigger(QStringLiteral("M_ListDir"));
+    f.pick(QStringLiteral("M_ListDir"));
     QVERIFY(f.waitForIdle(60000));
     QVERIFY(f.messages.shown().isEmpty());
     QVERIFY(QTest::qWaitFor(
         [&f] { return readFile(f.path(QStringLiteral("edited"))).contains("MAP01"); }, 10000));
 
     f.pickSource(QStringLiteral("BROKEN.WAD"));
-    f.trigger(QStringLiteral("M_Check"));
+    f.pick(QStringLiteral("M_Check"));
     QVERIFY(f.waitForIdle(60000));
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.shown().first().title, QStringLiteral("Fatal Error"));

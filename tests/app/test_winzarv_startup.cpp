@@ -208,7 +208,7 @@ void TestWinZarvStartup::storedFormats()
     const char* pictureOptions[] = {"-bmp", "-gif", "-ppm", "-png"};
     const char* soundOptions[] = {"-wav", "-au", "-voc"};
     f.unlock(QStringLiteral("LockData"));
-    f.trigger(QStringLiteral("M_OldTex"));
+    f.pick(QStringLiteral("M_OldTex"));
     QVERIFY(f.waitForIdle());
     QVERIFY(f.window->lastCommand().contains(QStringLiteral(" %1 %2 ").arg(
         QLatin1String(pictureOptions[picture]), QLatin1String(soundOptions[sound]))));
@@ -261,7 +261,7 @@ void TestWinZarvStartup::gameDetection()
         QVERIFY(writeFile(QDir(game).filePath(file), "IWAD"));
     f.startWindow();
     f.chooser.queueResult(game);
-    f.trigger(QStringLiteral("M_SetDoom"));
+    f.pick(QStringLiteral("M_SetDoom"));
     QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), game);
     QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(), caption);
     QCOMPARE(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden(), !mainWad.isEmpty());
@@ -369,7 +369,7 @@ void TestWinZarvStartup::storedColours()
     QCOMPARE(f.find<QLabel>(QStringLiteral("ColView"))->palette().color(QPalette::Window),
              QColor(255, 0, 7));
     f.unlock(QStringLiteral("LockData"));
-    f.trigger(QStringLiteral("M_OldPatch"));
+    f.pick(QStringLiteral("M_OldPatch"));
     QVERIFY(f.waitForIdle());
     QVERIFY(f.window->lastCommand().contains(QStringLiteral(" -rgb 255 0 7  -dir ")));
 
@@ -408,7 +408,7 @@ void TestWinZarvStartup::unwritableSettingsAreReportedOnce()
     QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
     QVERIFY(f.messages.shown().first().text.startsWith(
         QStringLiteral("The settings cannot be stored.")));
-    f.trigger(QStringLiteral("M_Picture(1)"));
+    f.pick(QStringLiteral("M_Picture(1)"));
     f.window->close();
     QCOMPARE(f.messages.shown().size(), 1);
     QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(1)"))->isChecked());

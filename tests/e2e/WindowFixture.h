@@ -4,6 +4,7 @@
 // services with scripted message and chooser answers. The text editor that
 // gets the tool's output is a script that records the file it was handed.
 
+#include "../common/PersonInput.h"
 #include "app/WinZarv.h"
 #include "E2ESupport.h"
 #include "platform/ChooserService.h"
@@ -89,8 +90,14 @@ public:
             qWarning("no control %s", qPrintable(name));
         return child;
     }
-    void trigger(const QString& item) const { find<QAction>(item)->trigger(); }
-    void click(const QString& button) const { find<QAbstractButton>(button)->click(); }
+    // Opens the item's menu by its letter (Alt and the letter, sent to the
+    // focused window) and picks the item by its own letter.
+    void pick(const QString& item) const
+    {
+        QVERIFY2(person::PickFromMenu(window.get(), find<QAction>(item)), qPrintable(item));
+    }
+    // A click with the mouse.
+    void click(const QString& button) const { person::ClickButton(find<QAbstractButton>(button)); }
     bool waitForIdle(int ms = 120000) const
     {
         return QTest::qWaitFor([this] { return !window->zarvonRunning(); }, ms);

@@ -76,7 +76,7 @@ void TestToolDeath::toolDiesMidRun()
     f.storeTextEditor();
     f.startWindow();
 
-    f.trigger(QStringLiteral("M_BuildP"));
+    f.pick(QStringLiteral("M_BuildP"));
     QVERIFY(f.window->zarvonRunning());
     QVERIFY(f.waitForIdle(20000));
     QVERIFY(f.find<QLabel>(QStringLiteral("ZarvonRun"))->isHidden());
@@ -92,7 +92,7 @@ void TestToolDeath::toolDiesMidRun()
 
     // The next run starts and ends normally.
     QFile::remove(f.path(QStringLiteral("die")));
-    f.trigger(QStringLiteral("M_BuildP"));
+    f.pick(QStringLiteral("M_BuildP"));
     QVERIFY(f.waitForIdle(20000));
     QCOMPARE(f.takeBoxes(), QStringList());
     const QList<QByteArray> args = ReadAll(f.path(QStringLiteral("args.txt"))).split('\n');
@@ -128,7 +128,7 @@ void TestToolDeath::toolEndsWithoutAReport()
             f.path(QStringLiteral("wads/NEW.WAD")));
     f.startWindow();
 
-    f.trigger(QStringLiteral("M_BuildP"));
+    f.pick(QStringLiteral("M_BuildP"));
     QVERIFY(f.waitForIdle(20000));
     const QList<MessageRequest> shown = f.messages.shown();
     QCOMPARE(shown.size(), 1);

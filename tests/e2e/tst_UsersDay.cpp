@@ -108,7 +108,7 @@ void TestUsersDay::initTestCase()
 void TestUsersDay::runAndWait(WindowFixture& f, const QString& command, const QString& what)
 {
     if (command.startsWith(QLatin1String("M_")))
-        f.trigger(command);
+        f.pick(command);
     else
         f.click(command);
     QVERIFY2(f.window->zarvonRunning(),
@@ -131,14 +131,14 @@ void TestUsersDay::startFresh(WindowFixture& f)
              QStringLiteral("Bad Doom directory"));
 
     f.chooser.queueResult(f.gameDirectory());
-    f.trigger(QStringLiteral("M_SetDoom"));
+    f.pick(QStringLiteral("M_SetDoom"));
     QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
              QStringLiteral("DOOM2 directory"));
     f.chooser.queueResult(f.dataDirectory());
-    f.trigger(QStringLiteral("M_SetData"));
+    f.pick(QStringLiteral("M_SetData"));
     m_target = f.path(QStringLiteral("wads/MYPWAD.WAD"));
     f.chooser.queueResult(m_target);
-    f.trigger(QStringLiteral("M_SetPwad"));
+    f.pick(QStringLiteral("M_SetPwad"));
     // The data directory's commands are locked until the user unlocks them.
     f.click(QStringLiteral("LockData"));
     QVERIFY(f.find<QPushButton>(QStringLiteral("CmdExtract"))->isEnabled());
@@ -151,13 +151,13 @@ void TestUsersDay::extract(WindowFixture& f)
 {
     f.find<DirListBox>(QStringLiteral("ZvnSDir"))->setPath(f.gameDirectory());
     auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
-    wads->setFileName(QStringLiteral("DOOM2.WAD"));
-    QVERIFY(wads->currentItem());
-    Q_EMIT wads->itemClicked(wads->currentItem());
+    const QList<QListWidgetItem*> doom2 = wads->findItems(QStringLiteral("DOOM2.WAD"), Qt::MatchFixedString);
+    QVERIFY(!doom2.isEmpty());
+    person::ClickRow(wads, wads->indexFromItem(doom2.first()));
 
-    f.trigger(QStringLiteral("M_SelNone"));
-    f.trigger(QStringLiteral("M_Select(0)"));
-    f.trigger(QStringLiteral("M_Select(5)"));
+    f.pick(QStringLiteral("M_SelNone"));
+    f.pick(QStringLiteral("M_Select(0)"));
+    f.pick(QStringLiteral("M_Select(5)"));
     runAndWait(f, QStringLiteral("CmdExtract"), QStringLiteral("Extract"));
     // The default tool of a new settings file, found beside the program.
     QVERIFY2(f.window->lastCommand().startsWith(QLatin1String("zarvon.pif -output -v3 ")),
@@ -169,7 +169,7 @@ void TestUsersDay::extract(WindowFixture& f)
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/sprites/PISGA0.BMP")));
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/levels/MAP15.WAD")));
 
-    f.trigger(QStringLiteral("M_SelAll"));
+    f.pick(QStringLiteral("M_SelAll"));
     runAndWait(f, QStringLiteral("Cmd(2)"), QStringLiteral("Old Textures"));
     NO_BOXES(f);
     runAndWait(f, QStringLiteral("Cmd(3)"), QStringLiteral("Old Patches"));
@@ -203,7 +203,7 @@ void TestUsersDay::editSprite(WindowFixture& f)
         Child<QPushButton>(editor, QStringLiteral("Exit"))->click();
         done = !editor->isVisible();
     });
-    f.trigger(QStringLiteral("M_Edit(5)"));
+    f.pick(QStringLiteral("M_Edit(5)"));
     QVERIFY(done);
     const QStringList boxes = f.takeBoxes();
     QCOMPARE(boxes.size(), 1);
@@ -239,7 +239,7 @@ void TestUsersDay::addFlat(WindowFixture& f)
         Child<QPushButton>(editor, QStringLiteral("Exit"))->click();
         done = !editor->isVisible();
     });
-    f.trigger(QStringLiteral("M_Edit(7)"));
+    f.pick(QStringLiteral("M_Edit(7)"));
     QVERIFY(done);
     QCOMPARE(f.takeBoxes().size(), 1); // Save file ... ?
     QCOMPARE(ReadAll(f.dataDirectory() + QStringLiteral("/flats/GRASS64.BMP")), ReadAll(picture));
@@ -268,13 +268,12 @@ void TestUsersDay::composeTexture(WindowFixture& f)
         old->setCurrentRow(RowStarting(old, QStringLiteral("BIGDOOR1 ")));
         Child<QPushButton>(editor, QStringLiteral("CmdOld"))->click();
         const int door = RowStarting(added, QStringLiteral("BIGDOOR1 "));
-        added->setCurrentRow(door);
-        Q_EMIT added->itemDoubleClicked(added->item(door));
+        person::DoubleClickRow(added, door);
         ComposedTexture* texture = composer->composed();
         QVERIFY(texture->PatchCount() > 0);
         const int x = texture->Patch(0).x;
         auto* patches = Child<QListWidget>(editor, QStringLiteral("LPatches"));
-        Q_EMIT patches->itemClicked(patches->item(0));
+        person::ClickRow(patches, 0);
         for (int i = 0; i < 8; ++i)
             Child<QPushButton>(editor, QStringLiteral("CmdMove(3)"))->click();
         QCOMPARE(texture->Patch(0).x, x + 8);
@@ -286,7 +285,7 @@ void TestUsersDay::composeTexture(WindowFixture& f)
         auto* oldPatches = Child<QListWidget>(editor, QStringLiteral("DPatches"));
         const int w13 = RowStarting(oldPatches, QStringLiteral("W13_1."));
         QVERIFY(w13 >= 0);
-        Q_EMIT oldPatches->itemClicked(oldPatches->item(w13));
+        person::ClickRow(oldPatches, w13);
         auto* preview = Child<QWidget>(editor, QStringLiteral("BmpImg"));
         auto* area = Child<QWidget>(editor, QStringLiteral("TexImg"));
         auto mouse = [](QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button) {
@@ -306,7 +305,7 @@ void TestUsersDay::composeTexture(WindowFixture& f)
         Child<QPushButton>(editor, QStringLiteral("Exit"))->click();
         done = !editor->isVisible();
     });
-    f.trigger(QStringLiteral("M_Edit(3)"));
+    f.pick(QStringLiteral("M_Edit(3)"));
     QVERIFY(done);
     NO_BOXES(f);
     const QByteArray textures =
@@ -342,9 +341,9 @@ void TestUsersDay::buildCompleteAndCheck(WindowFixture& f)
 
     f.find<DirListBox>(QStringLiteral("ZvnSDir"))->setPath(f.path(QStringLiteral("wads")));
     auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
-    wads->setFileName(QStringLiteral("MYPWAD.WAD"));
-    QVERIFY(wads->currentItem());
-    Q_EMIT wads->itemClicked(wads->currentItem());
+    const QList<QListWidgetItem*> mine = wads->findItems(QStringLiteral("MYPWAD.WAD"), Qt::MatchFixedString);
+    QVERIFY(!mine.isEmpty());
+    person::ClickRow(wads, wads->indexFromItem(mine.first()));
     runAndWait(f, QStringLiteral("CmdApp"), QStringLiteral("Complete PWAD"));
     NO_BOXES(f);
 

@@ -356,7 +356,7 @@ void TestTextureComposer::patchListsAndAddPatch()
     QCOMPARE(Rows(patches).size(), 3);
 
     // A click makes the file the patch to place, named without extension.
-    Q_EMIT patches->itemClicked(patches->item(2));
+    person::ClickRow(patches, 2);
     QCOMPARE(window->composed()->CurrentPatchName(), QString("NEWP"));
     QCOMPARE(Child<PictureBox>(window.get(), "BmpImg")->size(), QSize(3, 5));
     QVERIFY(!window->isModified());
@@ -365,7 +365,7 @@ void TestTextureComposer::patchListsAndAddPatch()
     const QString edited = m_dir->root.filePath("edited.bmp");
     m_services->settings.InitSettingsFile();
     m_services->settings.WriteIni("Extern", "EditBmp", "cp %FILE% " + edited);
-    Q_EMIT patches->itemDoubleClicked(patches->item(2));
+    person::DoubleClickRow(patches, 2);
     QTRY_VERIFY(QFile::exists(edited));
     QTRY_COMPARE(ReadAll(edited), ReadAll(outside));
 }
@@ -441,7 +441,7 @@ void TestTextureComposer::spaceAndDeleteOnRows()
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Red : Cyan; });
 
     // Delete in the drawing area removes the clicked row.
-    Q_EMIT rows->itemClicked(rows->item(1));
+    person::ClickRow(rows, 1);
     QTest::keyClick(Child<PictureBox>(window.get(), "TexImg"), Qt::Key_Delete);
     QCOMPARE(Rows(rows), QStringList{"G"});
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Green : Cyan; });
@@ -464,7 +464,7 @@ void TestTextureComposer::placingWithTheMouse()
     QVERIFY(moving->isHidden());
 
     QListWidget* files = Child<QListWidget>(window.get(), "Patches");
-    Q_EMIT files->itemClicked(files->item(0));
+    person::ClickRow(files, 0);
 
     // Another button than the left one cancels.
     SendMouse(preview, QEvent::MouseButtonPress, {12, 0}, Qt::LeftButton, Qt::LeftButton);
@@ -515,7 +515,7 @@ void TestTextureComposer::movesActOnClickedRow()
     Child<QPushButton>(window.get(), "CmdMove(0)")->click();
     QCOMPARE(window->composed()->Patch(0).y, 2);
 
-    Q_EMIT rows->itemClicked(rows->item(0));
+    person::ClickRow(rows, 0);
     const int clicks[] = {2, 1, 1, 3}; // Up twice, Dn, Lft, Rgt three times
     for (int i = 0; i < 4; ++i)
         for (int n = 0; n < clicks[i]; ++n)

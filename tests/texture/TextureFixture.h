@@ -3,6 +3,7 @@
 // a data directory with its sub-directories, bitmaps written by the test, and
 // the window opened the way the main window opens it.
 
+#include "../common/PersonInput.h"
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/EdtTextu.h"
 #include "editors/texture/PictureBox.h"
@@ -125,11 +126,10 @@ inline QStringList Rows(QListWidget* list)
     return rows;
 }
 
-// Opens row `row` of the new textures as a double click does.
+// Opens row `row` of the new textures with a double click.
 inline void DoubleClickRow(QListWidget* list, int row)
 {
-    list->setCurrentRow(row);
-    Q_EMIT list->itemDoubleClicked(list->item(row));
+    person::DoubleClickRow(list, row);
 }
 
 } // namespace winzarv::testing
