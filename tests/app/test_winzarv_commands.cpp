@@ -237,7 +237,7 @@ void TestWinZarvCommands::refusalsComeFirst()
     } else if (state == QLatin1String("no game")) {
         QDir().mkpath(f.path(QStringLiteral("nogame")));
         f.chooser.queueResult(f.path(QStringLiteral("nogame")));
-        f.trigger(QStringLiteral("M_SetDoom"));
+        f.pick(QStringLiteral("M_SetDoom"));
     } else {
         // Moved away while the window runs: the user's files go with it.
         QVERIFY(QDir().rename(f.dataDirectory(), f.path(QStringLiteral("moved"))));

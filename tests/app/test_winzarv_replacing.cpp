@@ -42,7 +42,7 @@ public:
     void run(const QString& command)
     {
         if (command.startsWith(QLatin1String("M_")))
-            trigger(command);
+            pick(command);
         else
             click(command);
     }

@@ -90,9 +90,17 @@ inline bool PickFromMenu(QWidget* window, QAction* action)
     }
     if (!Activate(window))
         qWarning("the window is not active");
+    // What the last command left to be deleted goes first, as it would while
+    // the person moves the hand to the keyboard.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
     QTest::keyClick(Focused(), KeyOf(menuLetter), Qt::AltModifier);
     if (!QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 3000)) {
-        qWarning("menu %s did not open", qPrintable(menu->title()));
+        qWarning("menu %s did not open (active window %s, focus %s, popup %s)",
+                 qPrintable(menu->title()),
+                 QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none",
+                 QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none",
+                 QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className() : "none");
         return false;
     }
     QTest::keyClick(menu, KeyOf(itemLetter));
