@@ -332,7 +332,7 @@ void WinZarv::createToolMenus()
     M_BuildI = addItem(build, "M_BuildI", QStringLiteral("Build &IWAD"));
     M_Check2 = addItem(build, "M_Check2", QStringLiteral("&Check WAD"));
     build->addSeparator();
-    M_Play = addItem(build, "M_Play", QStringLiteral("&Play Target WAD"));
+    M_Play = addItem(build, "M_Play", QStringLiteral("P&lay Target WAD"));
 
     QMenu* merge = menuBar()->addMenu(QStringLiteral("&Merge"));
     merge->setObjectName(QStringLiteral("M_0002"));

@@ -122,7 +122,7 @@ private Q_SLOTS:
             f.store(QStringLiteral("Extern"), QStringLiteral("Play"), stored);
         f.startUnlocked();
         // Build (Alt+B), then P: "Build &PWAD" shares the key.
-        ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_P, QStringLiteral("&Play Target WAD"));
+        ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_L, QStringLiteral("P&lay Target WAD"));
         const QStringList wanted = before + QStringList{QStringLiteral("-iwad"), f.mainWad(),
                                                         QStringLiteral("-file"), target};
         QCOMPARE(f.engineArguments(), wanted);
@@ -136,7 +136,7 @@ private Q_SLOTS:
         PlayFixture f(Source | Directive);
         f.installEngine(QStringLiteral("dsda-doom"));
         f.startUnlocked();
-        ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_P, QStringLiteral("&Play Target WAD"));
+        ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_L, QStringLiteral("P&lay Target WAD"));
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
         QCOMPARE(f.messages.shown().first().text, QStringLiteral("No target WAD"));
