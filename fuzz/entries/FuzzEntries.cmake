@@ -8,6 +8,7 @@ set(WINZARV_FUZZ_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WadEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MusicEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FileEntries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PngEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolEntries.cpp
 )

@@ -21,6 +21,7 @@ void FuzzTextureLump(const QByteArray& data);
 void FuzzMus(const QByteArray& data);
 void FuzzMidi(const QByteArray& data);
 void FuzzPictureFile(const QByteArray& data);
+void FuzzPngFile(const QByteArray& data);
 void FuzzDirective(const QByteArray& data);
 void FuzzTextureDefs(const QByteArray& data);
 void FuzzSettings(const QByteArray& data);

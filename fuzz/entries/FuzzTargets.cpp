@@ -16,6 +16,7 @@ const QList<FuzzTarget>& FuzzTargets()
         {"mus", FuzzMus},
         {"midi", FuzzMidi},
         {"picturefile", FuzzPictureFile},
+        {"png", FuzzPngFile},
         {"directive", FuzzDirective},
         {"texturedefs", FuzzTextureDefs},
         {"settings", FuzzSettings},
