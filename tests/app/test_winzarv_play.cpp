@@ -121,7 +121,7 @@ private Q_SLOTS:
         if (!stored.isEmpty())
             f.store(QStringLiteral("Extern"), QStringLiteral("Play"), stored);
         f.startUnlocked();
-        // Build (Alt+B), then P: "Build &PWAD" shares the key.
+        // Build (Alt+B), then L: "P&lay Target WAD".
         ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_L, QStringLiteral("P&lay Target WAD"));
         const QStringList wanted = before + QStringList{QStringLiteral("-iwad"), f.mainWad(),
                                                         QStringLiteral("-file"), target};
