@@ -31,7 +31,7 @@ qint64 DataVolume(const WadFile& wad)
 {
     qint64 total = 0;
     for (const WadEntry& entry : wad.entries())
-        total += entry.dataOk ? qMax<qint64>(entry.size, 0) : 0;
+        total += qMax<qint64>(entry.size, 0);
     return total;
 }
 
@@ -112,8 +112,6 @@ void CheckWadRoundTrip(const WadFile& wad)
     const std::optional<WadFile> again = WadFile::fromBytes(writer.toBytes(), &error);
     FuzzCheck(again.has_value(), "wad", "a written WAD reads back", error);
     FuzzCheck(again->type() == wad.type(), "wad", "a written WAD keeps its type");
-    FuzzCheck(again->problems().isEmpty(), "wad", "a written WAD has no problems",
-              again->problems().join(QLatin1Char('\n')));
     FuzzCheck(again->count() == wad.count(), "wad", "a written WAD keeps every entry");
     for (int i = 0; i < wad.count(); ++i) {
         FuzzCheck(again->entry(i).name == wad.entry(i).name, "wad",
@@ -136,9 +134,11 @@ void FuzzWad(const QByteArray& data)
     for (int i = 0; i < wad->count(); ++i) {
         const WadEntry& entry = wad->entry(i);
         FuzzCheck(entry.name.size() <= 8, "wad", "entry names have at most 8 characters");
-        if (!entry.dataOk)
-            FuzzCheck(wad->data(i).isEmpty(), "wad", "a broken entry gives no data", entry.name);
-        else if (i < 64)
+        FuzzCheck(entry.size <= 0 || (entry.offset >= WadHeaderSize &&
+                                      entry.offset + entry.size <= data.size()),
+                  "wad", "a WAD read has every entry inside the file, past the header",
+                  entry.name);
+        if (i < 64)
             FuzzCheck(wad->data(i).size() == qMax<qint64>(entry.size, 0), "wad",
                       "an entry's data has its size", entry.name);
     }

@@ -38,9 +38,9 @@ bool ReadBytes(const QString& path, QByteArray* bytes, InPlaceResult* result)
     return true;
 }
 
-// Reads a WAD whole. The one whose data is copied must have every entry
-// inside the file; the one that is changed keeps broken entries as they are.
-bool LoadWad(const QString& path, bool dataCopied, LoadedWad* loaded, InPlaceResult* result)
+// Reads a WAD whole; a WAD whose directory lies is refused (WadFile's check,
+// the one every reader of WADs makes).
+bool LoadWad(const QString& path, LoadedWad* loaded, InPlaceResult* result)
 {
     loaded->path = path;
     if (!ReadBytes(path, &loaded->bytes, result))
@@ -52,13 +52,6 @@ bool LoadWad(const QString& path, bool dataCopied, LoadedWad* loaded, InPlaceRes
         return false;
     }
     loaded->wad = *wad;
-    for (const QString& problem : wad->problems()) {
-        if (dataCopied || problem.startsWith(QLatin1String("directory"))) {
-            result->errors << QStringLiteral("%1 is broken: %2").arg(path, problem);
-            return false;
-        }
-        result->warnings << QStringLiteral("%1: %2").arg(path, problem);
-    }
     return true;
 }
 
@@ -120,7 +113,7 @@ InPlaceResult MergeInto(const QString& basePath, const QString& sourcePath, bool
     InPlaceResult result;
     LoadedWad base;
     LoadedWad source;
-    if (!LoadWad(basePath, false, &base, &result) || !LoadWad(sourcePath, true, &source, &result))
+    if (!LoadWad(basePath, &base, &result) || !LoadWad(sourcePath, &source, &result))
         return result;
     if (SameFile(basePath, sourcePath)) {
         result.errors << QStringLiteral("%1 cannot be %2 itself")
@@ -162,7 +155,7 @@ InPlaceResult CompleteSpritesAndFlats(const QString& pwad, const QString& mainWa
     InPlaceResult result;
     LoadedWad target;
     LoadedWad main;
-    if (!LoadWad(pwad, false, &target, &result) || !LoadWad(mainWad, true, &main, &result))
+    if (!LoadWad(pwad, &target, &result) || !LoadWad(mainWad, &main, &result))
         return result;
     if (SameFile(pwad, mainWad)) {
         result.errors << QStringLiteral("%1 is the main WAD itself").arg(pwad);

@@ -123,6 +123,32 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
     return true;
 }
 
+bool AtomicFile::writeAt(qint64 offset, const QByteArray& data, QString* error)
+{
+    if (fd_ < 0)
+        return fail(error, cannotWrite(path_, EBADF));
+    const char* bytes = data.constData();
+    qint64 size = data.size();
+    while (size > 0) {
+        const ssize_t done = ::pwrite(fd_, bytes, static_cast<size_t>(size), offset);
+        if (done < 0) {
+            if (errno == EINTR)
+                continue;
+            const int code = errno;
+            cancel();
+            return fail(error, cannotWrite(path_, code));
+        }
+        if (done == 0) {
+            cancel();
+            return fail(error, cannotWrite(path_, ENOSPC));
+        }
+        bytes += done;
+        size -= done;
+        offset += done;
+    }
+    return true;
+}
+
 bool AtomicFile::commit(QString* error)
 {
     if (fd_ < 0)

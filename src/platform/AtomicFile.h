@@ -50,6 +50,9 @@ public:
     {
         return write(data.constData(), data.size(), error);
     }
+    // Writes over bytes already written, at offset from the start (a header
+    // completed once the rest is known); size() stays as it is.
+    bool writeAt(qint64 offset, const QByteArray& data, QString* error);
     // Bytes written so far.
     qint64 size() const { return written_; }
     // Flushes to disk (unless setFlush(false)) and renames over the target.

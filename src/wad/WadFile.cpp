@@ -1,9 +1,15 @@
 #include "wad/WadFile.h"
 
+#include "platform/AtomicFile.h"
 #include "wad/ByteOrder.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
 #include <QFile>
-#include <QSaveFile>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace winzarv {
 
@@ -67,86 +73,194 @@ QString RecordName(const QByteArray& bytes, qsizetype pos)
     return QString::fromLatin1(raw);
 }
 
+QString SystemReason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
 } // namespace
 
-std::optional<WadFile> WadFile::fromBytes(const QByteArray& bytes, QString* error)
+// Where the entries' data is: the bytes of a WAD read whole, or the open
+// file of a WAD read entry by entry (pread, so that threads share it).
+class WadSource
 {
-    const std::optional<WadHeader> header = ParseWadHeader(bytes, error);
+public:
+    explicit WadSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    WadSource(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
+    ~WadSource()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    WadSource(const WadSource&) = delete;
+    WadSource& operator=(const WadSource&) = delete;
+
+    QByteArray read(qint64 offset, qint64 size) const
+    {
+        if (fd_ < 0)
+            return bytes_.mid(offset, size);
+        QByteArray out(static_cast<qsizetype>(size), Qt::Uninitialized);
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t got = ::pread(fd_, out.data() + done, static_cast<size_t>(size - done),
+                                        static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                // A file that shrank under the reader, or a failing disk.
+                noteError(got < 0 ? SystemReason(errno)
+                                  : QStringLiteral("the file ends before the entry's data"));
+                return QByteArray();
+            }
+            done += got;
+        }
+        return out;
+    }
+
+    QString error() const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return error_;
+    }
+
+private:
+    void noteError(const QString& why) const
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (error_.isEmpty())
+            error_ = QStringLiteral("Cannot read %1: %2").arg(path_, why);
+    }
+
+    QByteArray bytes_;
+    int fd_ = -1;
+    QString path_;
+    mutable std::mutex mutex_;
+    mutable QString error_;
+};
+
+WadFile::WadFile() = default;
+WadFile::~WadFile() = default;
+WadFile::WadFile(const WadFile&) = default;
+WadFile& WadFile::operator=(const WadFile&) = default;
+
+std::optional<WadFile> WadFile::parse(const QByteArray& headerBytes, qint64 fileSize,
+                                      const std::function<QByteArray(qint64, qint64)>& read,
+                                      QString* error)
+{
+    const std::optional<WadHeader> header = ParseWadHeader(headerBytes, error);
     if (!header)
         return std::nullopt;
-    if (header->directoryOffset < 0 || header->directoryOffset > bytes.size()) {
+    const qint64 count = header->count;
+    const qint64 directory = header->directoryOffset;
+    if (count > 0 && directory >= 0 && directory < WadHeaderSize) {
+        *error = QStringLiteral("the directory offset %1 points into the WAD's own header")
+                     .arg(directory);
+        return std::nullopt;
+    }
+    if (directory < 0 || directory > fileSize) {
         *error = QStringLiteral("directory offset %1 lies past the end of the file (%2 bytes)")
-                     .arg(header->directoryOffset)
-                     .arg(bytes.size());
+                     .arg(directory)
+                     .arg(fileSize);
+        return std::nullopt;
+    }
+    if (count > (fileSize - directory) / WadRecordSize) {
+        *error = QStringLiteral("the directory of %1 entries at %2 runs past the end of the file "
+                                "(%3 bytes)")
+                     .arg(count)
+                     .arg(directory)
+                     .arg(fileSize);
+        return std::nullopt;
+    }
+    const QByteArray records = read(directory, count * WadRecordSize);
+    if (records.size() != count * WadRecordSize) {
+        *error = QStringLiteral("the directory cannot be read");
         return std::nullopt;
     }
     WadFile wad;
     wad.type_ = header->type;
-    wad.directoryOffset_ = header->directoryOffset;
-    wad.bytes_ = bytes;
-    qint64 count = header->count;
-    const qint64 room = (bytes.size() - header->directoryOffset) / WadRecordSize;
-    if (count > room) {
-        wad.problems_ << QStringLiteral("directory cut short: %1 of %2 entries are in the file")
-                             .arg(room)
-                             .arg(count);
-        count = room;
-    }
+    wad.directoryOffset_ = directory;
+    wad.fileSize_ = fileSize;
     wad.entries_.reserve(count);
     for (qint64 i = 0; i < count; ++i) {
-        const qsizetype pos = header->directoryOffset + i * WadRecordSize;
+        const qsizetype pos = i * WadRecordSize;
         WadEntry entry;
-        entry.offset = ReadS32(bytes, pos);
-        entry.size = ReadS32(bytes, pos + 4);
-        entry.name = RecordName(bytes, pos + 8);
-        if (entry.size > 0 && !HasBytes(bytes, entry.offset, entry.size)) {
-            entry.dataOk = false;
-            wad.problems_ << QStringLiteral("entry %1 (%2): data at %3, %4 bytes, lies outside "
-                                            "the file (%5 bytes)")
-                                 .arg(entry.name)
-                                 .arg(i)
-                                 .arg(entry.offset)
-                                 .arg(entry.size)
-                                 .arg(bytes.size());
-        } else if (entry.size < 0) {
-            entry.dataOk = false;
-            wad.problems_ << QStringLiteral("entry %1 (%2): negative size %3")
-                                 .arg(entry.name)
-                                 .arg(i)
-                                 .arg(entry.size);
+        entry.offset = ReadU32(records, pos);
+        entry.size = ReadS32(records, pos + 4);
+        entry.name = RecordName(records, pos + 8);
+        // Markers (size 0) may point anywhere, the header included.
+        QString fault;
+        if (entry.size < 0)
+            fault = QStringLiteral("negative size %1").arg(entry.size);
+        else if (entry.size > 0 && entry.offset < WadHeaderSize)
+            fault = QStringLiteral("data at %1 overlaps the WAD's header").arg(entry.offset);
+        else if (entry.size > 0 && entry.offset + entry.size > fileSize)
+            fault = QStringLiteral("data at %1, %2 bytes, runs past the end of the file (%3 bytes)")
+                        .arg(entry.offset)
+                        .arg(entry.size)
+                        .arg(fileSize);
+        if (!fault.isEmpty()) {
+            *error = QStringLiteral("entry %1 (%2): %3").arg(entry.name).arg(i).arg(fault);
+            return std::nullopt;
         }
         wad.entries_.append(entry);
     }
     return wad;
 }
 
+std::optional<WadFile> WadFile::fromBytes(const QByteArray& bytes, QString* error)
+{
+    std::optional<WadFile> wad = parse(
+        bytes.left(WadHeaderSize), bytes.size(),
+        [&bytes](qint64 offset, qint64 size) { return bytes.mid(offset, size); }, error);
+    if (wad)
+        wad->source_ = std::make_shared<WadSource>(bytes);
+    return wad;
+}
+
 std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QStringLiteral("Cannot open %1: %2").arg(path, SystemReason(errno));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    auto source = std::make_shared<WadSource>(fd, path);
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("Cannot read %1: %2")
+                     .arg(path, S_ISDIR(info.st_mode) ? SystemReason(EISDIR)
+                                                      : QStringLiteral("not a file"));
         return std::nullopt;
     }
+    const qint64 fileSize = info.st_size;
+    auto read = [&source](qint64 offset, qint64 size) { return source->read(offset, size); };
     QString why;
-    std::optional<WadFile> wad = fromBytes(bytes, &why);
-    if (!wad)
-        *error = QStringLiteral("%1: %2").arg(path, why);
+    std::optional<WadFile> wad = parse(read(0, qMin<qint64>(fileSize, WadHeaderSize)), fileSize,
+                                       read, &why);
+    if (!wad) {
+        const QString readFault = source->error();
+        *error = readFault.isEmpty() ? QStringLiteral("%1: %2").arg(path, why) : readFault;
+        return std::nullopt;
+    }
+    wad->source_ = std::move(source);
     return wad;
 }
 
 QByteArray WadFile::data(int index) const
 {
-    if (index < 0 || index >= entries_.size())
+    if (index < 0 || index >= entries_.size() || !source_)
         return QByteArray();
     const WadEntry& e = entries_.at(index);
-    if (!e.dataOk || e.size <= 0)
+    if (e.size <= 0)
         return QByteArray();
-    return bytes_.mid(e.offset, e.size);
+    return source_->read(e.offset, e.size);
+}
+
+QString WadFile::readError() const
+{
+    return source_ ? source_->error() : QString();
 }
 
 int WadFile::indexOf(const QString& name, int from) const
@@ -170,55 +284,86 @@ int WadFile::lastIndexOf(const QString& name) const
 std::optional<QByteArray> WadFile::find(const QString& name) const
 {
     const int index = lastIndexOf(name);
-    if (index < 0 || !entries_.at(index).dataOk)
+    if (index < 0)
         return std::nullopt;
     return data(index);
 }
 
+WadWriter::WadWriter(WadType type) : type_(type) {}
+WadWriter::~WadWriter() = default;
+WadWriter::WadWriter(WadWriter&&) noexcept = default;
+WadWriter& WadWriter::operator=(WadWriter&&) noexcept = default;
+
+bool WadWriter::open(const QString& path, QString* error)
+{
+    file_ = std::make_unique<AtomicFile>(path);
+    error_.clear();
+    // The header is written again by commit(), once the directory's place is
+    // known.
+    if (!file_->open(error) || !file_->write(EncodeWadHeader(type_, 0, 0), error)) {
+        file_.reset();
+        return false;
+    }
+    records_.clear();
+    blocks_.clear();
+    end_ = WadHeaderSize;
+    return true;
+}
+
 void WadWriter::add(const QString& name, const QByteArray& data)
 {
-    Record record{name, -1};
+    Record record{name, data.isEmpty() ? 0 : end_, data.size()};
     if (!data.isEmpty()) {
-        record.block = static_cast<int>(blocks_.size());
-        blocks_.append(data);
+        if (file_) {
+            if (error_.isEmpty())
+                file_->write(data, &error_);
+        } else {
+            blocks_.append(data);
+        }
+        end_ += data.size();
     }
     records_.append(record);
 }
 
 void WadWriter::addRepeat(const QString& name)
 {
-    const int block = records_.isEmpty() ? -1 : records_.last().block;
-    records_.append(Record{name, block});
+    Record record{name, 0, 0};
+    if (!records_.isEmpty()) {
+        record.offset = records_.last().offset;
+        record.size = records_.last().size;
+    }
+    records_.append(record);
 }
 
-QByteArray WadWriter::directoryBytes(qint64* directoryOffset) const
+QByteArray WadWriter::directoryBytes() const
 {
-    QList<qint64> offsets;
-    offsets.reserve(blocks_.size());
-    qint64 end = WadHeaderSize;
-    for (const QByteArray& block : blocks_) {
-        offsets.append(end);
-        end += block.size();
-    }
-    *directoryOffset = end;
     QByteArray directory;
     directory.reserve(records_.size() * WadRecordSize);
-    for (const Record& record : records_) {
-        if (record.block < 0)
-            directory.append(EncodeWadRecord(record.name, 0, 0));
-        else
-            directory.append(EncodeWadRecord(record.name, offsets.at(record.block),
-                                             blocks_.at(record.block).size()));
-    }
+    for (const Record& record : records_)
+        directory.append(EncodeWadRecord(record.name, record.offset, record.size));
     return directory;
+}
+
+bool WadWriter::commit(QString* error)
+{
+    if (!file_) {
+        *error = QStringLiteral("no WAD file is open for writing");
+        return false;
+    }
+    const bool ok = error_.isEmpty() && file_->write(directoryBytes(), &error_) &&
+                    file_->writeAt(0, EncodeWadHeader(type_, records_.size(), end_), &error_) &&
+                    file_->commit(&error_);
+    file_.reset();
+    if (!ok)
+        *error = error_;
+    return ok;
 }
 
 QByteArray WadWriter::toBytes() const
 {
-    qint64 directoryOffset = 0;
-    const QByteArray directory = directoryBytes(&directoryOffset);
-    QByteArray out = EncodeWadHeader(type_, records_.size(), directoryOffset);
-    out.reserve(directoryOffset + directory.size());
+    const QByteArray directory = directoryBytes();
+    QByteArray out = EncodeWadHeader(type_, records_.size(), end_);
+    out.reserve(end_ + directory.size());
     for (const QByteArray& block : blocks_)
         out.append(block);
     out.append(directory);
@@ -227,27 +372,16 @@ QByteArray WadWriter::toBytes() const
 
 bool WadWriter::writeFile(const QString& path, QString* error) const
 {
-    // Unbuffered, so that a short write (full disk, file-size limit) shows in
-    // write()'s count; buffered, QSaveFile would commit a truncated file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("cannot create %1: %2").arg(path, file.errorString());
+    // Piece by piece rather than from toBytes(), so that the WAD is not held
+    // a second time in memory.
+    AtomicFile file(path);
+    if (!file.open(error) || !file.write(EncodeWadHeader(type_, records_.size(), end_), error))
         return false;
+    for (const QByteArray& block : blocks_) {
+        if (!file.write(block, error))
+            return false;
     }
-    // Written piece by piece rather than from toBytes(), so that the WAD is
-    // not held a second time in memory.
-    qint64 directoryOffset = 0;
-    const QByteArray directory = directoryBytes(&directoryOffset);
-    auto put = [&file](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); };
-    bool ok = put(EncodeWadHeader(type_, records_.size(), directoryOffset));
-    for (qsizetype i = 0; ok && i < blocks_.size(); ++i)
-        ok = put(blocks_.at(i));
-    if (!ok || !put(directory) || !file.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return file.write(directoryBytes(), error) && file.commit(error);
 }
 
 } // namespace winzarv

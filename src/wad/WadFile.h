@@ -1,16 +1,28 @@
 #pragma once
 // WAD files: the 12-byte header, the directory of 16-byte records and the
-// entries' data, read from bytes or a file and written whole.
+// entries' data.
 //
 // Layout (Unofficial Doom Specs, "WAD file"): "IWAD" or "PWAD"; int32 number
 // of entries; int32 offset of the directory. Each record: int32 offset, int32
 // size, 8 characters of name padded with NUL.
 //
-// Reading never trusts the file: a header or directory that cannot be read is
-// an error; an entry whose data lies outside the file is kept in the
-// directory, flagged, and described in problems(), so the rest of the WAD
-// stays usable.
+// Reading never trusts the file. A directory that lies is refused whole: a
+// header that cannot be read, a directory that starts inside the header or
+// runs past the end of the file, an entry whose data overlaps the header, has
+// a negative size or runs past the end of the file. Entries that overlap each
+// other (or share their data) are legal. Every reader of WADs (the tool's
+// operations, the in-place operations) goes through this one check.
+//
+// A WAD read from a file keeps only its directory in memory: each entry's
+// data is read from the file when it is asked for, so that a WAD of any size
+// is read in the memory of its largest entry. Reads may come from several
+// threads at once.
+//
+// WadWriter writes a WAD in the same way: opened on a file, it writes each
+// entry as it is added, through AtomicFile, and keeps only the directory.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <QByteArray>
 #include <QList>
@@ -33,7 +45,6 @@ struct WadEntry
     QString name;      // as stored, up to 8 characters, cut at the first NUL
     qint64 offset = 0; // of the data in the file
     qint64 size = 0;
-    bool dataOk = true; // the data lies inside the file
 };
 
 struct WadHeader
@@ -52,78 +63,106 @@ QByteArray EncodeWadRecord(const QString& name, qint64 offset, qint64 size);
 // The 8 name bytes of a record, NUL padded.
 QByteArray EncodeWadName(const QString& name);
 
+class WadSource;
+class AtomicFile;
+
 class WadFile
 {
 public:
-    WadFile() = default;
+    WadFile();
+    ~WadFile();
+    WadFile(const WadFile&);
+    WadFile& operator=(const WadFile&);
 
-    // The whole WAD from its bytes. nullopt with *error when the header or
-    // the directory cannot be read; entry faults go to problems().
+    // The whole WAD from its bytes (for small WADs and in-place changes).
+    // nullopt with *error naming the fault when the directory lies.
     static std::optional<WadFile> fromBytes(const QByteArray& bytes, QString* error);
-    // Reads the file (looked up as given) and parses it.
+    // The directory of the file (looked up as given); the data stays in the
+    // file. nullopt with *error ("PATH: fault") when it cannot be read or its
+    // directory lies.
     static std::optional<WadFile> fromFile(const QString& path, QString* error);
 
     WadType type() const { return type_; }
     qint64 directoryOffset() const { return directoryOffset_; }
-    const QByteArray& bytes() const { return bytes_; }
+    qint64 fileSize() const { return fileSize_; }
     const QList<WadEntry>& entries() const { return entries_; }
     int count() const { return static_cast<int>(entries_.size()); }
     const WadEntry& entry(int index) const { return entries_.at(index); }
 
-    // The entry's data; empty when the index is out of range or the data
-    // lies outside the file.
+    // The entry's data; empty when the index is out of range or the file
+    // could not be read (readError() then says why).
     QByteArray data(int index) const;
+    // The first failed read of an entry's data ("Cannot read PATH: reason"),
+    // empty when every read succeeded.
+    QString readError() const;
     // First index at or after `from` whose name equals `name` (without
     // regard to case); -1 when there is none.
     int indexOf(const QString& name, int from = 0) const;
     // Last such index (the one the engines use); -1 when none.
     int lastIndexOf(const QString& name) const;
-    // Data of the last entry of that name; nullopt when there is none or its
-    // data is broken.
+    // Data of the last entry of that name; nullopt when there is none.
     std::optional<QByteArray> find(const QString& name) const;
 
-    // Faults of the structure found while reading (one line each, naming
-    // the entry).
-    const QStringList& problems() const { return problems_; }
-
 private:
+    static std::optional<WadFile> parse(const QByteArray& header, qint64 fileSize,
+                                        const std::function<QByteArray(qint64, qint64)>& read,
+                                        QString* error);
+
     WadType type_ = WadType::Pwad;
     qint64 directoryOffset_ = 0;
-    QByteArray bytes_;
+    qint64 fileSize_ = 0;
     QList<WadEntry> entries_;
-    QStringList problems_;
+    std::shared_ptr<WadSource> source_;
 };
 
 // Builds a WAD: header, the entries' data in order, then the directory.
+// Opened on a file, each entry goes to the file as it is added and commit()
+// puts the WAD in place; else the entries are held for toBytes() or
+// writeFile().
 class WadWriter
 {
 public:
-    explicit WadWriter(WadType type = WadType::Pwad) : type_(type) {}
+    explicit WadWriter(WadType type = WadType::Pwad);
+    ~WadWriter();
+    WadWriter(WadWriter&&) noexcept;
+    WadWriter& operator=(WadWriter&&) noexcept;
 
     void setType(WadType type) { type_ = type; }
+    // Starts writing to path (through a temporary file beside it); the old
+    // file stays until commit().
+    bool open(const QString& path, QString* error);
     void add(const QString& name, const QByteArray& data);
     void addMarker(const QString& name) { add(name, QByteArray()); }
     // A new record that points at the same bytes as the previous entry (the
     // directive file's repeat mark); a marker when there is none.
     void addRepeat(const QString& name);
     int count() const { return static_cast<int>(records_.size()); }
+    // A write of the open file failed: nothing more is written and commit()
+    // reports the reason.
+    bool failed() const { return !error_.isEmpty(); }
+    // Writes the directory and the header of the open file and puts it in
+    // place of the target.
+    bool commit(QString* error);
 
     QByteArray toBytes() const;
-    // Writes through a temporary file beside the target, renamed over it.
+    // Writes the held entries through AtomicFile.
     bool writeFile(const QString& path, QString* error) const;
 
 private:
-    // The directory records, and where the directory starts after the data.
-    QByteArray directoryBytes(qint64* directoryOffset) const;
+    QByteArray directoryBytes() const;
 
     struct Record
     {
         QString name;
-        int block = -1; // index into blocks_, -1 for no data
+        qint64 offset = 0;
+        qint64 size = 0;
     };
     WadType type_;
-    QList<QByteArray> blocks_;
+    QList<QByteArray> blocks_; // held data, when no file is open
     QList<Record> records_;
+    qint64 end_ = WadHeaderSize; // where the next entry's data goes
+    std::unique_ptr<AtomicFile> file_;
+    QString error_;
 };
 
 } // namespace winzarv

@@ -11,16 +11,15 @@
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
 #include "zarvon/EntryFiles.h"
+#include "zarvon/OrderedJobs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace winzarv {
@@ -69,8 +68,11 @@ public:
     {
     }
 
+    // Builds the WAD into a temporary file beside the target, entry by
+    // entry; commit() then puts it in place.
     bool run();
-    const WadWriter& writer() const { return writer_; }
+    bool commit(QString* error) { return writer_.commit(error); }
+    int count() const { return writer_.count(); }
 
 private:
     const QList<DirectiveEntry>& entries(const QString& section) const;
@@ -227,9 +229,6 @@ bool Build::buildLevels()
         const QString glMarker = QStringLiteral("GL_") + Upper(level->entry(marker).name);
         QStringList present;
         for (int i = marker + 1; i < level->count() && layout.mapOf[i] == marker; ++i) {
-            if (!level->entry(i).dataOk)
-                return fail(QStringLiteral("level %1: entry %2 lies outside %3")
-                                .arg(entry.name, level->entry(i).name, path));
             // Map entries keep their names byte for byte; the GL nodes follow
             // their level under its new name.
             QString name = level->entry(i).name;
@@ -473,6 +472,12 @@ struct PictureJob
     QByteArray data;
     QString error;
     QString warning;
+    enum class Row
+    {
+        Picture,
+        Repeat, // shares the previous entry's data
+        Marker, // a sub-marker of the range
+    } row = Row::Picture;
 };
 
 // A row that names a PNG file with its extension ("TROOA1 = TROOA1.PNG")
@@ -518,7 +523,7 @@ bool PictureOffset(int row, std::optional<int> grab, int* offset)
     return *offset >= -32768 && *offset <= 32767;
 }
 
-void ConvertPicture(PictureJob* job, Palette palette, QRgb transparent, bool flat)
+void ConvertPicture(PictureJob* job, const Palette& palette, QRgb transparent, bool flat)
 {
     const DirectiveEntry& entry = job->entry;
     if (job->keepPng) {
@@ -571,29 +576,9 @@ void ConvertPicture(PictureJob* job, Palette palette, QRgb transparent, bool fla
     job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
 }
 
-// Runs the jobs on the machine's cores, each job once.
-void ConvertPictures(std::vector<PictureJob>& jobs, const Palette& palette, QRgb transparent,
-                     bool flat)
-{
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < jobs.size(); i = next++)
-            ConvertPicture(&jobs[i], palette, transparent, flat);
-    };
-    const size_t threads =
-        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), jobs.size());
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
-}
-
 // A row of [PATCHES] or [FLATS] that names a sub-marker of its range
 // (P1_START ... P3_END, F1_START ... F3_END) and has no entry file stands for
 // that empty marker, written where it stands.
-constexpr int MarkerRow = -2;
 
 bool IsSubMarker(const QString& section, const QString& name)
 {
@@ -618,39 +603,20 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         return false;
     if (!start.isEmpty())
         writer_.addMarker(start);
-    // First every file is found, in directive order; then the pictures are
-    // converted at once; then they join the WAD in directive order, with
+    // The pictures are converted on the tool's thread pool while the files
+    // of the next rows are found; they join the WAD in directive order, with
     // their warnings, and the first error ends the build.
-    std::vector<PictureJob> jobs;
-    std::vector<int> jobOf(list.size(), -1);
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const DirectiveEntry& entry = list.at(i);
-        // A repeat mark on the first entry has nothing to repeat: that entry
-        // is built from its file, as any other.
-        if (entry.repeat && i > 0)
-            continue;
-        const QString path =
-            entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
-        if (path.isEmpty() && IsSubMarker(section, entry.name)) {
-            jobOf[i] = MarkerRow;
-            continue;
-        }
-        if (path.isEmpty())
-            return missing(section, entry);
-        jobOf[i] = static_cast<int>(jobs.size());
-        jobs.push_back(PictureJob{entry, path, NamesPngLump(entry), {}, {}, {}});
-    }
-    ConvertPictures(jobs, *palette_, context_.options().transparent, flat);
     sectionHasEntry_ = false;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (jobOf[i] == MarkerRow) {
-            writer_.addMarker(list.at(i).name);
-            continue;
+    OrderedJobs<PictureJob> jobs;
+    auto place = [this](const PictureJob& job) {
+        if (job.row == PictureJob::Row::Marker) {
+            writer_.addMarker(job.entry.name);
+            return true;
         }
-        bool done = false;
-        repeat(list.at(i), &done);
-        if (!done && jobOf[i] >= 0) {
-            const PictureJob& job = jobs[jobOf[i]];
+        if (job.row == PictureJob::Row::Repeat) {
+            bool done = false;
+            repeat(job.entry, &done);
+        } else {
             if (!job.warning.isEmpty())
                 warn(job.warning);
             if (!job.error.isEmpty())
@@ -658,6 +624,41 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
             writer_.add(job.entry.name, job.data);
         }
         sectionHasEntry_ = true;
+        return !writer_.failed();
+    };
+    const QRgb transparent = context_.options().transparent;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        while (jobs.full()) {
+            if (!place(jobs.takeNext()))
+                return false;
+        }
+        const DirectiveEntry& entry = list.at(i);
+        PictureJob job{entry, QString(), false, {}, {}, {}, PictureJob::Row::Picture};
+        // A repeat mark on the first entry has nothing to repeat: that entry
+        // is built from its file, as any other.
+        if (entry.repeat && i > 0) {
+            job.row = PictureJob::Row::Repeat;
+            jobs.ready(std::move(job));
+            continue;
+        }
+        job.path = entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
+        if (job.path.isEmpty() && IsSubMarker(section, entry.name)) {
+            job.row = PictureJob::Row::Marker;
+            jobs.ready(std::move(job));
+            continue;
+        }
+        if (job.path.isEmpty())
+            return missing(section, entry);
+        job.keepPng = NamesPngLump(entry);
+        // Each job has its own copy of the palette: its lookups keep a memo.
+        jobs.run([job = std::move(job), palette = *palette_, transparent, flat]() mutable {
+            ConvertPicture(&job, palette, transparent, flat);
+            return std::move(job);
+        });
+    }
+    while (!jobs.empty()) {
+        if (!place(jobs.takeNext()))
+            return false;
     }
     if (!end.isEmpty())
         writer_.addMarker(end);
@@ -733,6 +734,9 @@ bool Build::run()
     warnUnknownSections();
     if (!namesFit() || !filesInside())
         return false;
+    QString error;
+    if (!writer_.open(targetPath_, &error))
+        return fail(error);
     if (selected(SelectLevels) && !buildLevels())
         return false;
     if (selected(SelectLumps) && !buildLumps())
@@ -749,6 +753,11 @@ bool Build::run()
                       QStringLiteral("P_END"), false) &&
         buildPictures(QStringLiteral("FLATS"), SelectFlats, QStringLiteral("F_START"),
                       QStringLiteral("F_END"), true);
+    // A failed write of the WAD (a full disk) ends the build with its reason.
+    if (writer_.failed()) {
+        writer_.commit(&error);
+        return fail(error);
+    }
     return built && !refused_;
 }
 
@@ -790,14 +799,12 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
     Build build(context, document, targetPath);
-    if (!build.run())
-        return false;
-    if (!AtomicFile::write(targetPath, build.writer().toBytes(), &error)) {
-        report.error(error);
+    if (!build.run() || !build.commit(&error)) {
+        if (!error.isEmpty())
+            report.error(error);
         return false;
     }
-    report.progress(
-        QStringLiteral("%1 written: %2 entries").arg(targetPath).arg(build.writer().count()));
+    report.progress(QStringLiteral("%1 written: %2 entries").arg(targetPath).arg(build.count()));
     return true;
 }
 

@@ -23,7 +23,6 @@ QString Label(const WadFile& wad, int index)
 
 void CheckStructure(const WadFile& wad, CheckFindings& findings)
 {
-    findings.faults += wad.problems();
     const qint64 directoryEnd = wad.directoryOffset() + qint64(wad.count()) * WadRecordSize;
     static const QRegularExpression goodName(QStringLiteral("^[A-Z0-9_\\-\\[\\]\\\\^]{1,8}$"));
     for (int i = 0; i < wad.count(); ++i) {
@@ -34,11 +33,8 @@ void CheckStructure(const WadFile& wad, CheckFindings& findings)
             findings.warnings << QStringLiteral("%1: bad name \"%2\" (upper-case letters, digits "
                                                 "and _-[]\\^ only)")
                                      .arg(Label(wad, i), e.name);
-        if (e.size <= 0 || !e.dataOk)
+        if (e.size <= 0)
             continue;
-        if (e.offset < WadHeaderSize)
-            findings.faults
-                << QStringLiteral("%1: data overlaps the WAD header").arg(Label(wad, i));
         if (e.offset < directoryEnd && e.offset + e.size > wad.directoryOffset())
             findings.faults << QStringLiteral("%1: data overlaps the directory").arg(Label(wad, i));
     }
@@ -197,8 +193,6 @@ void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFinding
                                      .arg(data.size());
         break;
     case EntryKind::Lump:
-        if (!wad.entry(i).dataOk)
-            break;
         if (name.startsWith(QLatin1String("DS")) && data.size() < 8)
             // Freedoom keeps such stubs for the sounds it has not made yet.
             findings.warnings << QStringLiteral(

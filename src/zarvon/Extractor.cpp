@@ -11,15 +11,14 @@
 #include "wad/WadLayout.h"
 #include "zarvon/DirectoryNames.h"
 #include "zarvon/EntryFiles.h"
+#include "zarvon/OrderedJobs.h"
 
 #include <algorithm>
-#include <atomic>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <thread>
 #include <vector>
 
 namespace winzarv {
@@ -97,25 +96,27 @@ private:
     // Where a file of the section is written: dirOf(section) must have
     // succeeded.
     QString pathIn(const QString& section, const QString& fileName);
-    // The picture files are written last, on every core, in the order the
-    // entries came; the first that fails ends the extraction.
-    bool writePictureFiles();
     bool fail(const QString& message)
     {
         context_.report().error(message);
         return false;
     }
 
-    struct PictureWrite
+    // What writing one picture file came to: an error, and whether it is
+    // one of a picture the chosen format cannot hold.
+    struct PictureFileResult
     {
-        QString path;
-        DoomPicture picture; // a picture, or
-        QByteArray flat;     // a flat
-        bool isFlat = false;
         QString error;
-        bool unfit = false; // the chosen format cannot hold this picture
+        bool unfit = false;
     };
-    std::vector<PictureWrite> pictureWrites_;
+    // The picture files are written on the tool's thread pool while the
+    // entries are read; the first that fails, in entry order, ends the
+    // extraction.
+    bool writePictureFile(std::function<PictureFileResult()> write);
+    bool takePictureFile();
+    bool finishPictureFiles();
+    OrderedJobs<PictureFileResult> pictureFiles_;
+    QStringList unfitPictures_;
 
     const ZarvonContext& context_;
     const WadFile& wad_;
@@ -351,47 +352,54 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
     const QString extension = PictureExtension(context_.options().pictureFormat);
     const QString part = filePart(section, name, extension);
     const QString path = pathIn(section, part + extension);
-    if (flat)
-        pictureWrites_.push_back(PictureWrite{path, {}, data, true, {}});
-    else
-        pictureWrites_.push_back(PictureWrite{path, std::move(*picture), {}, false, {}});
     addRow(section, index, part, x, y, false);
+    // Writing a picture file reads the palette's colours only, and each job
+    // has its own file: the jobs share nothing they change.
+    const Palette* palette = &*palette_;
+    const ZarvonContext* context = &context_;
+    if (flat)
+        return writePictureFile([context, path, data, palette] {
+            PictureFileResult result;
+            WriteFlat(*context, path, data, *palette, &result.error);
+            return result;
+        });
+    return writePictureFile([context, path, picture = std::move(*picture), palette] {
+        PictureFileResult result;
+        WritePicture(*context, path, picture, *palette, &result.error, &result.unfit);
+        return result;
+    });
+}
+
+// A picture the format cannot hold is an error of its own: the other
+// entries and the directive file are still written (its row stays, for a
+// file of another format). Any other failure ends the extraction.
+bool Extraction::takePictureFile()
+{
+    const PictureFileResult result = pictureFiles_.takeNext();
+    if (result.error.isEmpty())
+        return true;
+    if (!result.unfit)
+        return fail(result.error);
+    unfitPictures_ << result.error;
     return true;
 }
 
-bool Extraction::writePictureFiles()
+bool Extraction::writePictureFile(std::function<PictureFileResult()> write)
 {
-    // Writing a picture file reads the palette's colours only, and each job
-    // has its own file: the jobs share nothing they change.
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < pictureWrites_.size(); i = next++) {
-            PictureWrite& job = pictureWrites_[i];
-            if (job.isFlat)
-                WriteFlat(context_, job.path, job.flat, *palette_, &job.error);
-            else
-                WritePicture(context_, job.path, job.picture, *palette_, &job.error, &job.unfit);
-        }
-    };
-    const size_t threads =
-        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), pictureWrites_.size());
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
-    // A picture the format cannot hold is an error of its own: the other
-    // entries and the directive file are still written (its row stays, for a
-    // file of another format). Any other failure ends the extraction.
-    for (const PictureWrite& job : pictureWrites_) {
-        if (!job.error.isEmpty() && !job.unfit)
-            return fail(job.error);
+    if (pictureFiles_.full() && !takePictureFile())
+        return false;
+    pictureFiles_.run(std::move(write));
+    return true;
+}
+
+bool Extraction::finishPictureFiles()
+{
+    while (!pictureFiles_.empty()) {
+        if (!takePictureFile())
+            return false;
     }
-    for (const PictureWrite& job : pictureWrites_) {
-        if (job.unfit)
-            context_.report().error(job.error);
-    }
+    for (const QString& error : unfitPictures_)
+        context_.report().error(error);
     return true;
 }
 
@@ -471,16 +479,16 @@ bool Extraction::run()
         }
     }
     for (int i = 0; i < wad_.count(); ++i) {
-        if (!wad_.entry(i).dataOk) {
-            context_.report().warning(
-                QStringLiteral("entry %1 lies outside the file; not extracted")
-                    .arg(wad_.entry(i).name));
-            continue;
-        }
         if (!extractEntry(i))
             return false;
     }
-    return writePictureFiles();
+    if (!finishPictureFiles())
+        return false;
+    // An entry that could not be read was extracted empty: the extraction
+    // failed.
+    if (!wad_.readError().isEmpty())
+        return fail(wad_.readError());
+    return true;
 }
 
 QByteArray Extraction::directiveText(const QString& sourceName) const
@@ -520,8 +528,6 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
         report.error(error);
         return false;
     }
-    for (const QString& problem : wad->problems())
-        report.warning(QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), problem));
     report.progress(QStringLiteral("Extracting %1 (%2 entries) into %3")
                         .arg(path)
                         .arg(wad->count())

@@ -19,10 +19,6 @@ std::optional<WadFile> OpenWad(const ZarvonContext& context, const QString& path
     std::optional<WadFile> wad = WadFile::fromFile(*found, &error);
     if (!wad)
         context.report().error(error);
-    else
-        for (const QString& problem : wad->problems())
-            context.report().warning(
-                QStringLiteral("%1: %2").arg(QFileInfo(*found).fileName(), problem));
     return wad;
 }
 
@@ -43,7 +39,7 @@ SpaceUse AnalyseSpace(const WadFile& wad)
     QHash<QPair<qint64, qint64>, QList<int>> byData;
     for (int i = 0; i < wad.count(); ++i) {
         const WadEntry& e = wad.entry(i);
-        if (e.size <= 0 || !e.dataOk)
+        if (e.size <= 0)
             continue;
         QList<int>& group = byData[qMakePair(e.offset, e.size)];
         group.append(i);
@@ -74,7 +70,7 @@ SpaceUse AnalyseSpace(const WadFile& wad)
             lastEntry = span.entry;
         }
     }
-    const qint64 size = wad.bytes().size();
+    const qint64 size = wad.fileSize();
     if (size > covered) {
         use.gaps.append(FileSpan{covered, size - covered});
         use.wasted += size - covered;
@@ -102,9 +98,7 @@ bool ListDirectory(const ZarvonContext& context, const QString& path)
                       .arg(QStringLiteral("kind")));
     for (int i = 0; i < wad->count(); ++i) {
         const WadEntry& e = wad->entry(i);
-        QString kind = KindName(layout.kinds[i]);
-        if (!e.dataOk)
-            kind += QStringLiteral(" (outside the file)");
+        const QString kind = KindName(layout.kinds[i]);
         report.output(QStringLiteral("%1 %2 %3 %4 %5")
                           .arg(i, 5)
                           .arg(e.name, -8)
@@ -124,7 +118,7 @@ bool ReportUnused(const ZarvonContext& context, const QString& path)
     Report& report = context.report();
     const SpaceUse use = AnalyseSpace(*wad);
     report.output(
-        QStringLiteral("Unused space of %1 (%2 bytes)").arg(found).arg(wad->bytes().size()));
+        QStringLiteral("Unused space of %1 (%2 bytes)").arg(found).arg(wad->fileSize()));
     for (const FileSpan& gap : use.gaps)
         report.output(QStringLiteral("gap of %1 bytes at offset %2").arg(gap.size).arg(gap.offset));
     for (const QList<int>& group : use.shared) {

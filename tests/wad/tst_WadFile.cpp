@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,7 +53,6 @@ private Q_SLOTS:
         QVERIFY2(wad, qPrintable(error));
         QCOMPARE(wad->type(), WadType::Iwad);
         QCOMPARE(wad->count(), 4);
-        QVERIFY(wad->problems().isEmpty());
         QCOMPARE(wad->entry(2).name, QStringLiteral("EIGHTCHR"));
         QCOMPARE(wad->data(0), QByteArray("abc"));
         QCOMPARE(wad->entry(1).size, 0);
@@ -101,13 +101,31 @@ private Q_SLOTS:
         QByteArray negative = good;
         WriteU32At(negative, 4, 0xFFFFFFF0u);
         QTest::newRow("negative count") << negative << false << "negative";
-        QTest::newRow("directory cut short") << good.left(good.size() - 8) << true << "1 of 2";
+        QTest::newRow("directory cut short")
+            << good.left(good.size() - 8) << false << "runs past the end of the file";
+        QByteArray inHeader = good;
+        WriteU32At(inHeader, 8, 4);
+        QTest::newRow("directory in the header") << inHeader << false << "own header";
         QByteArray pastEnd = good;
         WriteU32At(pastEnd, good.size() - 32, 90000); // offset of ONE
-        QTest::newRow("entry past the end") << pastEnd << true << "entry ONE";
+        QTest::newRow("entry past the end") << pastEnd << false << "entry ONE (0)";
         QByteArray hugeSize = good;
         WriteU32At(hugeSize, good.size() - 12, 0x7FFFFFF0u); // size of TWO
-        QTest::newRow("entry size past the end") << hugeSize << true << "entry TWO";
+        QTest::newRow("entry size past the end") << hugeSize << false << "entry TWO (1)";
+        QByteArray overHeader = good;
+        WriteU32At(overHeader, good.size() - 32, 4); // offset of ONE
+        QTest::newRow("entry over the header") << overHeader << false << "overlaps the WAD's header";
+        QByteArray negativeSize = good;
+        WriteU32At(negativeSize, good.size() - 12, 0xFFFFFFFFu);
+        QTest::newRow("negative size") << negativeSize << false << "negative size";
+        // Entries may overlap each other, and markers may point anywhere.
+        QByteArray overlapping = good;
+        WriteU32At(overlapping, good.size() - 16, 62); // TWO starts inside ONE
+        QTest::newRow("entries overlapping") << overlapping << true << QString();
+        QByteArray marker = good;
+        WriteU32At(marker, good.size() - 16, 0);
+        WriteU32At(marker, good.size() - 12, 0);
+        QTest::newRow("marker at offset 0") << marker << true << QString();
     }
 
     void brokenWads()
@@ -122,13 +140,47 @@ private Q_SLOTS:
             QVERIFY2(error.contains(message), qPrintable(error));
             return;
         }
-        QCOMPARE(wad->problems().size(), 1);
-        QVERIFY2(wad->problems().first().contains(message), qPrintable(wad->problems().first()));
-        // The other entry is still there and readable.
-        bool someGood = false;
-        for (int i = 0; i < wad->count(); ++i)
-            someGood = someGood || wad->data(i).size() == 100;
-        QVERIFY(someGood);
+        QCOMPARE(wad->data(0), QByteArray(100, 'a'));
+        QCOMPARE(wad->data(1).size(), wad->entry(1).size);
+    }
+
+    // A WAD read from its file keeps its directory only: the data comes from
+    // the file, entry by entry, and a file that shrinks afterwards is a read
+    // error, never an entry of made-up bytes.
+    void readsEntriesFromTheFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("BIG.WAD"));
+        WadWriter writer;
+        QString error;
+        QVERIFY2(writer.open(path, &error), qPrintable(error));
+        writer.add(QStringLiteral("FIRST"), QByteArray(5000, 'a'));
+        writer.addMarker(QStringLiteral("MARK"));
+        writer.add(QStringLiteral("SECOND"), QByteArray(7000, 'b'));
+        writer.addRepeat(QStringLiteral("AGAIN"));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY2(writer.commit(&error), qPrintable(error));
+        const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+        QVERIFY2(wad, qPrintable(error));
+        QCOMPARE(wad->fileSize(), QFileInfo(path).size());
+        QCOMPARE(wad->count(), 4);
+        QCOMPARE(wad->data(0), QByteArray(5000, 'a'));
+        QCOMPARE(wad->data(3), QByteArray(7000, 'b'));
+        QCOMPARE(wad->entry(3).offset, wad->entry(2).offset);
+        // The same WAD as the one held in memory.
+        WadWriter held;
+        held.add(QStringLiteral("FIRST"), QByteArray(5000, 'a'));
+        held.addMarker(QStringLiteral("MARK"));
+        held.add(QStringLiteral("SECOND"), QByteArray(7000, 'b'));
+        held.addRepeat(QStringLiteral("AGAIN"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), held.toBytes());
+        file.close();
+        QVERIFY(wad->readError().isEmpty());
+        QVERIFY(QFile::resize(path, 6000));
+        QCOMPARE(wad->data(2), QByteArray());
+        QVERIFY2(wad->readError().contains(path), qPrintable(wad->readError()));
     }
 
     void classifiesEntries()

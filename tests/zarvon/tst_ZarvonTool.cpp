@@ -475,12 +475,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("readable");
+        // A directory that lies is refused whole.
         QTest::newRow("truncated") << "truncate"
-                                   << "directory cut short" << true;
+                                   << "runs past the end of the file" << false;
         QTest::newRow("directory past the end") << "directory"
                                                 << "directory offset" << false;
         QTest::newRow("entry past the end") << "entry"
-                                            << "entry DSPISTOL" << true;
+                                            << "BROKEN.WAD: entry DSPISTOL (13)" << false;
         QTest::newRow("post past its column") << "post"
                                               << "TROOA1 (entry" << true;
         QTest::newRow("missing end marker") << "marker"
