@@ -61,9 +61,9 @@ class Build
 {
 public:
     Build(const ZarvonContext& context, const DirectiveDocument& document,
-          const QString& targetPath)
-        : context_(context), document_(document), targetPath_(targetPath),
-          target_(IdentityOf(targetPath)),
+          const QString& directivePath, const QString& targetPath)
+        : context_(context), document_(document), directivePath_(directivePath),
+          targetPath_(targetPath), target_(IdentityOf(targetPath)),
           writer_(context.options().iwad ? WadType::Iwad : WadType::Pwad)
     {
     }
@@ -91,6 +91,7 @@ private:
     bool ensurePalette();
     bool namesFit();
     bool filesInside();
+    bool offsetsFit();
     void warnUnknownSections();
 
     bool buildLevels();
@@ -115,6 +116,7 @@ private:
 
     const ZarvonContext& context_;
     const DirectiveDocument& document_;
+    const QString directivePath_;
     const QString targetPath_;
     const std::optional<FileIdentity> target_;
     bool refused_ = false; // an input is the target: reported once
@@ -344,11 +346,18 @@ bool Build::readTextureSection(const QString& section, QList<TextureDefinition>*
                       section, entry);
         if (path.isEmpty())
             return missing(section, entry);
-        QList<TextureText> texts;
+        QList<TextureDefinition> read;
+        QStringList faults;
         QString error;
-        if (!ReadTextureDefinitionFile(path, &texts, &error))
+        if (!ReadTextureDefinitionNumbers(path, &read, &faults, &error))
             return fail(QStringLiteral("%1: %2").arg(path, error));
-        *definitions += ToDefinitions(texts);
+        // A number the lump's 16-bit fields cannot hold would be written
+        // wrapped: each is an error, and nothing is built.
+        for (const QString& fault : faults)
+            fail(QStringLiteral("%1 %2").arg(path, fault));
+        if (!faults.isEmpty())
+            return false;
+        *definitions += read;
     }
     return true;
 }
@@ -478,6 +487,7 @@ struct PictureJob
         Repeat, // shares the previous entry's data
         Marker, // a sub-marker of the range
     } row = Row::Picture;
+    QString where; // "[SECTION] line N" of the directive file, for messages
 };
 
 // A row that names a PNG file with its extension ("TROOA1 = TROOA1.PNG")
@@ -494,8 +504,8 @@ void KeepPng(PictureJob* job, const QString& kind)
     const DirectiveEntry& entry = job->entry;
     QFile file(job->path);
     if (!file.open(QIODevice::ReadOnly)) {
-        job->error = QStringLiteral("%1: cannot read %2: %3")
-                         .arg(entry.name, job->path, file.errorString());
+        job->error =
+            QStringLiteral("%1: cannot read %2: %3").arg(entry.name, job->path, file.errorString());
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -546,10 +556,11 @@ void ConvertPicture(PictureJob* job, const Palette& palette, QRgb transparent, b
         return;
     }
     if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
-        job->error = QStringLiteral("%1: %2 x %3 is too large for a picture")
-                         .arg(entry.name)
+        job->error = QStringLiteral("%1: %2 is %3 x %4, larger than the %5 x %5 a picture may be")
+                         .arg(job->where.isEmpty() ? entry.name : job->where, job->path)
                          .arg(image->width())
-                         .arg(image->height());
+                         .arg(image->height())
+                         .arg(MaxPictureSide);
         return;
     }
     if (flat) {
@@ -633,7 +644,10 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
                 return false;
         }
         const DirectiveEntry& entry = list.at(i);
-        PictureJob job{entry, QString(), false, {}, {}, {}, PictureJob::Row::Picture};
+        PictureJob job{entry, QString(), false, {}, {}, {}, PictureJob::Row::Picture, {}};
+        if (const DirectiveSection* rows = document_.section(section);
+            rows && i < rows->entries.size())
+            job.where = QStringLiteral("[%1] line %2").arg(section).arg(rows->lineNumbers.value(i));
         // A repeat mark on the first entry has nothing to repeat: that entry
         // is built from its file, as any other.
         if (entry.repeat && i > 0) {
@@ -717,6 +731,20 @@ bool Build::filesInside()
     return true;
 }
 
+// X and Y of the rows: a number beyond the 16 bits of a picture's offsets
+// would be written cut or wrapped.
+bool Build::offsetsFit()
+{
+    bool fit = true;
+    for (const DirectiveSection& section : document_.sections) {
+        if (!KnownSections().contains(section.name))
+            continue;
+        for (const QString& fault : section.faults)
+            fit = fail(QStringLiteral("%1 [%2] %3").arg(directivePath_, section.name, fault));
+    }
+    return fit;
+}
+
 // A misspelt header ([LUMP]) would drop its entries without a word.
 void Build::warnUnknownSections()
 {
@@ -732,7 +760,7 @@ void Build::warnUnknownSections()
 bool Build::run()
 {
     warnUnknownSections();
-    if (!namesFit() || !filesInside())
+    if (!namesFit() || !offsetsFit() || !filesInside())
         return false;
     QString error;
     if (!writer_.open(targetPath_, &error))
@@ -798,7 +826,7 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
-    Build build(context, document, targetPath);
+    Build build(context, document, directivePath, targetPath);
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
             report.error(error);

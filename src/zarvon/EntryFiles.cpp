@@ -102,7 +102,7 @@ QByteArray TextureDefinitionText(const QList<TextureLumpEntry>& textures, const 
             definition.patches.append(DecodedPatch{pnames.at(patch.patch), patch.x, patch.y});
         definitions.append(definition);
     }
-    return FormatTextureDefinitions(FromDefinitions(definitions));
+    return FormatTextureDefinitionNumbers(definitions);
 }
 
 } // namespace winzarv

@@ -9,6 +9,7 @@
 #include "wad/Picture.h"
 #include "wad/PictureFile.h"
 #include "wad/SoundFile.h"
+#include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
 #include "ZarvonTestSupport.h"
@@ -370,6 +371,81 @@ private Q_SLOTS:
                      cut.errorText().contains(QLatin1String("cut short")),
                  qPrintable(cut.errorText()));
         QCOMPARE(ReadTestFile(target), built);
+    }
+
+    // Numbers beyond the fields of the lumps are errors naming the file and
+    // line, never wrapped; the limits themselves build exactly.
+    void outOfRangeNumbersAreErrors_data()
+    {
+        QTest::addColumn<QByteArray>("texture"); // TEXTURE1.TXT
+        QTest::addColumn<QByteArray>("sprite");  // the [SPRITES] row
+        QTest::addColumn<int>("width");          // of the sprite's picture
+        QTest::addColumn<QString>("message");    // empty: it builds
+        const QByteArray wall("WALL 64 128\n* WALL1 0 0\n");
+        QTest::newRow("limits") << QByteArray(
+                                       "BIGWALL 32767 1\n* WALL1 -2000 32767\n* WALL1 -32768 0\n")
+                                << QByteArray("TROOA1 -32768 32767") << 5 << "";
+        QTest::newRow("texture width 70000")
+            << QByteArray("# mine\nBIGWALL 70000 128\n* WALL1 0 0\n") << QByteArray("TROOA1") << 5
+            << "TEXTURE1.TXT line 2: texture BIGWALL has width 70000";
+        QTest::newRow("texture width -64")
+            << QByteArray("NEGWALL -64 128\n* WALL1 0 0\n") << QByteArray("TROOA1") << 5
+            << "TEXTURE1.TXT line 1: texture NEGWALL has width -64";
+        QTest::newRow("texture height 0") << QByteArray("FLAT 64 0\n") << QByteArray("TROOA1") << 5
+                                          << "TEXTURE1.TXT line 1: texture FLAT has height 0";
+        QTest::newRow("patch X 40000")
+            << wall + "* WALL1 40000 0\n"
+            << QByteArray("TROOA1") << 5
+            << "TEXTURE1.TXT line 3: patch WALL1 of texture WALL has X offset 40000";
+        QTest::newRow("patch Y -32769")
+            << wall + "* WALL1 0 -32769\n"
+            << QByteArray("TROOA1") << 5
+            << "TEXTURE1.TXT line 3: patch WALL1 of texture WALL has Y offset -32769";
+        QTest::newRow("row X 70000") << wall << QByteArray("TROOA1 70000 4") << 5
+                                     << "[SPRITES] line 2: X offset 70000 of TROOA1";
+        QTest::newRow("row Y -32769") << wall << QByteArray("TROOA1 0 -32769") << 5
+                                      << "[SPRITES] line 2: Y offset -32769 of TROOA1";
+        QTest::newRow("picture 5000 wide")
+            << wall << QByteArray("TROOA1") << 5000 << "[SPRITES] line 2: ";
+    }
+
+    void outOfRangeNumbersAreErrors()
+    {
+        QFETCH(QByteArray, texture);
+        QFETCH(QByteArray, sprite);
+        QFETCH(int, width);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString data =
+            MakeData(dir.path(), "[SPRITES]\n" + sprite + "\n[TEXTURE1]\nTEXTURE1.TXT\n");
+        QVERIFY(WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"), texture));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/patches/WALL1.BMP"), PictureBmp(8, 8)));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/TROOA1.BMP"), PictureBmp(width, 1)));
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run = make(dir.path(), data, target);
+        if (!message.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errorText().contains(message), qPrintable(run.errorText()));
+            if (width > 5)
+                QVERIFY2(run.errorText().contains(QLatin1String("TROOA1.BMP is 5000 x 1")),
+                         qPrintable(run.errorText()));
+            QVERIFY(!QFileInfo::exists(target));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        const std::optional<WadFile> wad = ReadWad(target);
+        QString error;
+        const std::optional<QList<TextureLumpEntry>> textures =
+            DecodeTextureLump(*wad->find(QStringLiteral("TEXTURE1")), -1, &error);
+        QVERIFY2(textures, qPrintable(error));
+        QCOMPARE(textures->first().width, 32767);
+        QCOMPARE(textures->first().patches.at(0).x, -2000);
+        QCOMPARE(textures->first().patches.at(0).y, 32767);
+        QCOMPARE(textures->first().patches.at(1).x, -32768);
+        const std::optional<DoomPicture> picture =
+            DecodePicture(*wad->find(QStringLiteral("TROOA1")), &error);
+        QCOMPARE(picture->leftOffset, -32768);
+        QCOMPARE(picture->topOffset, 32767);
     }
 
     // A row whose file part is absolute or climbs out of the data directory

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QFileInfo>
+#include <utility>
 
 namespace winzarv {
 
@@ -191,7 +192,11 @@ int WordValue(const QString& word)
     return static_cast<int>(std::lround(std::clamp(value, -1e9, 1e9)));
 }
 
-DirectiveEntry ParseDirectiveLine(const QString& line)
+namespace {
+
+// The entry of a line, and the offsets as written before they are limited to
+// 16 bits (NoOffset when not given).
+DirectiveEntry ParseLine(const QString& line, int* writtenX, int* writtenY)
 {
     DirectiveEntry entry;
     QStringList words = SplitWords(line);
@@ -216,11 +221,24 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
         entry.file = words.last();
         words.resize(words.size() - 2);
     }
-    if (words.size() >= 3)
+    if (words.size() >= 3) {
         entry.y = OffsetValue(words.at(2));
-    if (words.size() >= 2)
+        *writtenY = WordValue(words.at(2));
+    }
+    if (words.size() >= 2) {
         entry.x = OffsetValue(words.at(1));
+        *writtenX = WordValue(words.at(1));
+    }
     return entry;
+}
+
+} // namespace
+
+DirectiveEntry ParseDirectiveLine(const QString& line)
+{
+    int x = NoOffset;
+    int y = NoOffset;
+    return ParseLine(line, &x, &y);
 }
 
 QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
@@ -410,9 +428,21 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
         }
         if (current < 0)
             continue;
-        const DirectiveEntry entry = ParseDirectiveLine(line);
+        int x = NoOffset;
+        int y = NoOffset;
+        const DirectiveEntry entry = ParseLine(line, &x, &y);
         if (entry.name.isEmpty())
             continue;
+        for (const auto& [value, axis] : {std::pair{x, "X"}, std::pair{y, "Y"}}) {
+            if (value != NoOffset && (value < -32768 || value > 32767))
+                document->sections[current].faults
+                    << QStringLiteral("line %1: %2 offset %3 of %4 is outside -32768 .. 32767, "
+                                      "the offsets a WAD holds")
+                           .arg(i + 1)
+                           .arg(QLatin1String(axis))
+                           .arg(value)
+                           .arg(entry.name);
+        }
         document->sections[current].entries.append(entry);
         document->sections[current].lineNumbers.append(i + 1);
     }

@@ -87,6 +87,9 @@ struct DirectiveSection
     QString name;
     QList<DirectiveEntry> entries;
     QList<int> lineNumbers; // 1-based line of each entry, for messages
+    // Offsets beyond the 16 bits of a WAD's fields, "line N: ..." (the
+    // entries hold them limited to 16 bits).
+    QStringList faults{};
 };
 struct DirectiveDocument
 {

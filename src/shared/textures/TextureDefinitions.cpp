@@ -179,6 +179,86 @@ QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions)
     return textures;
 }
 
+QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
+                                                       QStringList* faults)
+{
+    QList<TextureDefinition> definitions;
+    // The same reading as ParseTextureDefinitions: a texture line of fewer
+    // than three words starts no texture, and its patch lines are dropped.
+    bool started = false;
+    bool current = false;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& raw = lines.at(n);
+        if (raw.startsWith(QLatin1String("Begin:")) || raw.startsWith(QLatin1String("End:")))
+            continue;
+        const QString line = raw.left(raw.indexOf(QLatin1Char('#')));
+        if (line.isEmpty())
+            continue;
+        const int lineNumber = static_cast<int>(n + 1);
+        if (line.at(0) == QLatin1Char('*')) {
+            const QStringList words = SplitWords(line.mid(1));
+            if (!started || !current || words.size() < 3)
+                continue;
+            TextureDefinition& texture = definitions.last();
+            DecodedPatch patch{words.at(0).left(8), WordValue(words.at(1)), WordValue(words.at(2))};
+            for (const auto& [value, axis] : {std::pair{patch.x, "X"}, std::pair{patch.y, "Y"}}) {
+                if (faults && (value < -32768 || value > 32767))
+                    *faults << QStringLiteral("line %1: patch %2 of texture %3 has %4 offset %5; "
+                                              "patch offsets are -32768 to 32767")
+                                   .arg(lineNumber)
+                                   .arg(patch.name, texture.name, QLatin1String(axis))
+                                   .arg(value);
+            }
+            texture.patches.append(patch);
+        } else if (IsAsciiLetter(line.at(0))) {
+            started = true;
+            const QStringList words = SplitWords(line);
+            current = words.size() >= 3;
+            if (!current)
+                continue;
+            TextureDefinition texture{
+                words.at(0).left(8), WordValue(words.at(1)), WordValue(words.at(2)), {}};
+            for (const auto& [value, what] :
+                 {std::pair{texture.width, "width"}, std::pair{texture.height, "height"}}) {
+                if (faults && (value < 1 || value > 32767))
+                    *faults << QStringLiteral("line %1: texture %2 has %3 %4; a texture's width "
+                                              "and height are 1 to 32767")
+                                   .arg(lineNumber)
+                                   .arg(texture.name, QLatin1String(what))
+                                   .arg(value);
+            }
+            definitions.append(texture);
+        }
+    }
+    return definitions;
+}
+
+bool ReadTextureDefinitionNumbers(const QString& path, QList<TextureDefinition>* definitions,
+                                  QStringList* faults, QString* error)
+{
+    QByteArray data;
+    if (!ReadWholeFile(path, &data, error))
+        return false;
+    QStringList lines;
+    for (const QByteArray& line : SplitLines(data))
+        lines.append(QString::fromLatin1(line));
+    *definitions = ParseTextureDefinitionNumbers(lines, faults);
+    return true;
+}
+
+QByteArray FormatTextureDefinitionNumbers(const QList<TextureDefinition>& definitions)
+{
+    QByteArray out;
+    for (const TextureDefinition& texture : definitions) {
+        out += texture.name.left(8).toLatin1() + '\t' + QByteArray::number(texture.width) + '\t' +
+               QByteArray::number(texture.height) + "\r\n";
+        for (const DecodedPatch& patch : texture.patches)
+            out += "*\t" + patch.name.left(8).toLatin1() + '\t' + QByteArray::number(patch.x) +
+                   '\t' + QByteArray::number(patch.y) + "\r\n";
+    }
+    return out;
+}
+
 int TextureNumericValue(const QString& word)
 {
     return WordValue(word);

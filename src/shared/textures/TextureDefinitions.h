@@ -61,4 +61,16 @@ struct TextureDefinition
 QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures);
 QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions);
 
+// The file read straight into numbers, as the tool builds it: the same lines
+// make the same textures, but every number stands as written (the composer's
+// records keep patch offsets -1000 .. 7000 only). A number that the fields of
+// TEXTURE1/TEXTURE2 cannot hold (width and height 1 .. 32767, patch offsets
+// -32768 .. 32767) is a fault, one line each: "line N: ...".
+QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
+                                                       QStringList* faults);
+bool ReadTextureDefinitionNumbers(const QString& path, QList<TextureDefinition>* definitions,
+                                  QStringList* faults, QString* error);
+// The text of numeric definitions, every number as it is.
+QByteArray FormatTextureDefinitionNumbers(const QList<TextureDefinition>& definitions);
+
 } // namespace winzarv
