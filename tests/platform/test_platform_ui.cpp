@@ -60,6 +60,7 @@ private Q_SLOTS:
     void showAnswersFromTheBox();
     void helpOpensAtContents();
     void helpWithUnreadableFile();
+    void helpIsAWindowOfItsOwnWholeOnTheScreen();
     void rebootRefusalReturns();
     void rebootWithoutBusReturns();
     void unplayableSoundPlaysNothing();
@@ -193,6 +194,45 @@ void TestPlatformUi::helpWithUnreadableFile()
     QString error;
     QVERIFY(!window.openContents("/nonexistent/winzarv-help.html", &error));
     QVERIFY(error.contains("winzarv-help.html"));
+}
+
+// The main window stands partly off the right of the screen; the help opens
+// as a top-level window with its title, whole on that screen, over it, and
+// Escape pressed where the focus is closes it.
+void TestPlatformUi::helpIsAWindowOfItsOwnWholeOnTheScreen()
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath("winzarv-help.txt");
+    QFile text(file);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("WinZarv help\n");
+    text.close();
+    QWidget main;
+    main.setWindowTitle("Zarvon for Windoze ");
+    const QRect room = main.screen()->availableGeometry();
+    main.setGeometry(room.right() - 200, room.top() + 40, 598, 404);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+    WidgetHelpViewer viewer(&main);
+    viewer.showContents(file);
+    HelpWindow* help = viewer.window();
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QVERIFY(help->isWindow());
+    QCOMPARE(help->parentWidget(), nullptr);
+    QCOMPARE(help->windowType(), Qt::Window);
+    QCOMPARE(help->windowTitle(), "WinZarv Help");
+    QCOMPARE(help->screen(), main.screen());
+    QVERIFY2(room.contains(help->frameGeometry()),
+             qPrintable(QString("room %7,%8 %5x%6 %1,%2 %3x%4").arg(help->frameGeometry().x())
+                            .arg(help->frameGeometry().y()).arg(help->width()).arg(help->height()).arg(room.width()).arg(room.height()).arg(room.x()).arg(room.y())));
+    QVERIFY(help->frameGeometry().intersects(main.frameGeometry()));
+
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!help->isVisible());
 }
 
 void TestPlatformUi::rebootRefusalReturns()

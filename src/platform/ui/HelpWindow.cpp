@@ -1,10 +1,14 @@
 #include "platform/ui/HelpWindow.h"
 
+#include <algorithm>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -43,6 +47,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), m_browser
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
     connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QShortcut(QKeySequence::Cancel, this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents);
@@ -95,18 +101,43 @@ void HelpWindow::goToContents()
 
 WidgetHelpViewer::~WidgetHelpViewer()
 {
-    // A window without a parent is ours to delete.
-    if (m_window && !m_window->parent())
-        delete m_window;
+    delete m_window;
+}
+
+void WidgetHelpViewer::place()
+{
+    QWidget* anchor = m_anchor ? m_anchor.data() : QApplication::activeWindow();
+    QScreen* screen = anchor ? anchor->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    m_window->setScreen(screen);
+    // The frame the window manager adds comes on top of the size; until the
+    // window has been shown it is not known, and room is kept for a title.
+    m_window->winId();
+    QSize frame = m_window->frameGeometry().size() - m_window->geometry().size();
+    if (frame.isEmpty())
+        frame = QSize(8, 40);
+    const QSize size = QSize(640, 560).boundedTo(room.size() * 9 / 10 - frame);
+    m_window->resize(size);
+    const QSize whole = size + frame;
+    QPoint topLeft = (anchor ? anchor->frameGeometry().center() : room.center()) -
+                     QPoint(whole.width() / 2, whole.height() / 2);
+    topLeft.setX(std::clamp(topLeft.x(), room.left(), room.right() + 1 - whole.width()));
+    topLeft.setY(std::clamp(topLeft.y(), room.top(), room.bottom() + 1 - whole.height()));
+    m_window->move(topLeft);
 }
 
 void WidgetHelpViewer::showContents(const QString& helpFile)
 {
+    const bool opening = !m_window || !m_window->isVisible();
     if (!m_window)
-        m_window = new HelpWindow(m_parent);
+        m_window = new HelpWindow;
     QString error;
     if (!m_window->openContents(helpFile, &error))
         m_window->browser()->setPlainText(error);
+    if (opening)
+        place();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -1,7 +1,8 @@
 #pragma once
 // The program's help window: a text browser showing the help file (HTML,
 // Markdown or plain text), opened at its contents, with links between its
-// topics, Back and Contents.
+// topics, Back and Contents. It is a window of its own (title, task-bar
+// entry), not a child of the main window, and Escape closes it.
 
 #include "platform/DesktopServices.h"
 
@@ -35,11 +36,13 @@ private:
 };
 
 // The HelpViewer of the window program: one help window, made at the first
-// request and brought to the front at each one.
+// request and brought to the front at each one. It opens whole on the screen
+// of the anchor window (the window active at the request when none is
+// given), centred over it.
 class WidgetHelpViewer : public HelpViewer
 {
 public:
-    explicit WidgetHelpViewer(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit WidgetHelpViewer(QWidget* anchor = nullptr) : m_anchor(anchor) {}
     ~WidgetHelpViewer() override;
     WidgetHelpViewer(const WidgetHelpViewer&) = delete;
     WidgetHelpViewer& operator=(const WidgetHelpViewer&) = delete;
@@ -48,7 +51,9 @@ public:
     HelpWindow* window() const { return m_window; }
 
 private:
-    QPointer<QWidget> m_parent;
+    void place();
+
+    QPointer<QWidget> m_anchor;
     QPointer<HelpWindow> m_window;
 };
 
