@@ -161,7 +161,7 @@ public:
     {
         auto* box = find<QAbstractButton>(lock);
         if (box->isChecked())
-            box->click();
+            person::ClickButton(box);
     }
 
     // The arguments the stand-in tool was started with, one per line.

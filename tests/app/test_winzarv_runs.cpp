@@ -68,6 +68,7 @@ private Q_SLOTS:
     void reports();
     void outputIsHandedOverAsACopy();
     void realTool();
+    void realToolFromTheWindow();
 };
 
 void TestWinZarvRuns::everyOperation_data()
@@ -437,6 +438,87 @@ void TestWinZarvRuns::realTool()
     QCOMPARE(f.messages.shown().first().title, QStringLiteral("Fatal Error"));
     QVERIFY(f.messages.shown().first().text.contains(QStringLiteral("BROKEN.WAD")));
     QVERIFY(!QFile::exists(QDir(f.runDirectory()).filePath(QStringLiteral("error.txt"))));
+}
+
+// Join, Restore PWAD, Merge, Restore IWAD, Wasted Space and Build IWAD, each
+// picked from its menu and run by the project's own tool on real WADs: a game
+// directory holding a copy of the Freedoom IWAD (Merge rewrites it) and two
+// small PWADs the tool builds first.
+void TestWinZarvRuns::realToolFromTheWindow()
+{
+    const QString pif = QStringLiteral(WINZARV_TOOL_DIR "/zarvon.pif");
+    const QString freedoom = QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad");
+    if (!QFileInfo(pif).isExecutable())
+        QSKIP("zarvon.pif is not built");
+    WadsFixture f(0); // the two WADs are made below
+    const QString iwad = QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD"));
+    QFile::remove(iwad);
+    QVERIFY(QFile::copy(freedoom, iwad));
+    QFile::setPermissions(iwad, QFile::permissions(iwad) | QFileDevice::WriteOwner);
+    const QString wads = f.path(QStringLiteral("wads"));
+    const QString source = f.source();
+    const QString target = f.target();
+    const QString data = f.dataDirectory();
+    QVERIFY(writeFile(data + QStringLiteral("/lumps/MYLUMP.LMP"), "my lump"));
+    QVERIFY(writeFile(data + QStringLiteral("/lumps/OTHER.LMP"), "the other lump"));
+    const auto make = [&](const QByteArray& lump, const QString& wad) {
+        const QString directive = f.path(QStringLiteral("make.txt"));
+        writeFile(directive, "[LUMPS]\r\n" + lump + "\r\n");
+        QProcess tool;
+        tool.setWorkingDirectory(f.path(QString()));
+        tool.start(QStringLiteral(WINZARV_TOOL_DIR "/zarvon"),
+                   {QStringLiteral("-dir"), data, QStringLiteral("-doom"), f.gameDirectory(),
+                    QStringLiteral("-make"), directive, wad});
+        return tool.waitForFinished(60000) && tool.exitCode() == 0;
+    };
+    QVERIFY(make("MYLUMP", target));
+    QVERIFY(make("OTHER", source));
+    QVERIFY(writeFile(data + QStringLiteral("/WADINFO.TXT"), "[LUMPS]\r\nMYLUMP\r\nOTHER\r\n"));
+    const QByteArray targetBefore = readFile(target);
+    const QByteArray iwadBefore = readFile(iwad);
+
+    const QString edited = f.path(QStringLiteral("edited"));
+    QVERIFY(writeFile(f.path(QStringLiteral("bin/standin-editor")),
+                      "#!/bin/sh\ncat \"$1\" >> '" + QFile::encodeName(edited) + "'\n", true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"),
+            f.path(QStringLiteral("bin/standin-editor")) + QStringLiteral(" %FILE%"));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), pif);
+    f.startWindow();
+    f.unlock(QStringLiteral("LockDoom"));
+    f.pickSource(QStringLiteral("SOURCE.WAD"));
+    const auto run = [&f](const char* item) {
+        f.pick(QLatin1String(item));
+        QVERIFY2(f.window->zarvonRunning(), item);
+        QVERIFY2(f.waitForIdle(120000), item);
+        QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.messages.shown().isEmpty()
+                                                              ? QString()
+                                                              : f.messages.shown().last().text));
+    };
+
+    run("M_Unused");
+    QTRY_VERIFY(readFile(edited).contains("Unused space of"));
+    run("M_Join");
+    QVERIFY(readFile(target).contains("the other lump"));
+    run("M_RestoreP");
+    QCOMPARE(readFile(target), targetBefore);
+    run("M_Merge");
+    const QByteArray merged = readFile(iwad);
+    QVERIFY(merged.size() > iwadBefore.size());
+    QVERIFY(merged.contains("the other lump"));
+    run("M_RestoreI");
+    QVERIFY(readFile(iwad) == iwadBefore);
+
+    const QString built = wads + QStringLiteral("/BUILT.WAD");
+    f.chooser.queueResult(built);
+    f.pick(QStringLiteral("M_SetPwad"));
+    run("M_BuildI");
+    const QByteArray wad = readFile(built);
+    QVERIFY(wad.startsWith("IWAD"));
+    QVERIFY(wad.contains("my lump") && wad.contains("the other lump"));
+    // The new WAD is listed for the next command.
+    QTRY_VERIFY(!f.find<FileListBox>(QStringLiteral("ZvnSWad"))
+                     ->findItems(QStringLiteral("BUILT.WAD"), Qt::MatchExactly)
+                     .isEmpty());
 }
 
 QTEST_MAIN(TestWinZarvRuns)
