@@ -14,11 +14,16 @@ packages=(
   freedoom xdg-utils
   freedm
   xvfb xauth
+  # The window under a Wayland session.
+  qt6-wayland
 )
 for extra in ${WINZARV_SETUP_EXTRA:-}; do
   case $extra in
   test)
     packages+=(clang libclang-rt-14-dev chocolate-doom)
+    # The program tried under a headless Wayland compositor and with keys on
+    # an X display.
+    packages+=(weston xdotool openbox)
     ;;
   package)
     packages+=(debhelper dpkg-dev lintian appstream desktop-file-utils man-db)
