@@ -231,6 +231,7 @@ CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
     }
     CheckTextures(wad, main, findings);
     findings.faults += UnknownMapReferences(wad, layout, main);
+    findings.warnings += FirstTextureUses(wad, layout, main);
     return findings;
 }
 

@@ -78,7 +78,54 @@ void Describe(const QString& map, const QString& what, const Uses& unknown, QStr
                      .arg(it.value() == 1 ? QStringLiteral("use") : QStringLiteral("uses"));
 }
 
+// The name of the first texture of the TEXTURE1 the game uses; empty when
+// there is none.
+QString FirstTexture(const WadFile& wad, const WadFile* main)
+{
+    for (const WadFile* source : {&wad, main}) {
+        if (!source)
+            continue;
+        const std::optional<QByteArray> data = source->find(QStringLiteral("TEXTURE1"));
+        if (!data)
+            continue;
+        QString error;
+        const std::optional<QList<TextureLumpEntry>> textures =
+            DecodeTextureLump(*data, -1, &error);
+        return textures && !textures->isEmpty() ? textures->first().name : QString();
+    }
+    return QString();
+}
+
 } // namespace
+
+QStringList FirstTextureUses(const WadFile& wad, const WadLayout& layout, const WadFile* main)
+{
+    const QString first = FirstTexture(wad, main);
+    QStringList lines;
+    if (first.isEmpty())
+        return lines;
+    for (int i = 0; i < wad.count(); ++i) {
+        if (layout.mapOf[i] < 0 || wad.entry(i).name.toUpper() != QLatin1String("SIDEDEFS"))
+            continue;
+        const QString map = wad.entry(layout.mapOf[i]).name.toUpper();
+        const QByteArray data = wad.data(i);
+        for (qsizetype at = 0; at + SidedefSize <= data.size(); at += SidedefSize) {
+            QStringList parts;
+            for (const auto& [field, part] :
+                 {std::pair{4, "upper"}, std::pair{12, "lower"}, std::pair{20, "middle"}}) {
+                if (NameField(data, at + field) == first)
+                    parts << QLatin1String(part);
+            }
+            if (!parts.isEmpty())
+                lines << QStringLiteral("map %1: sidedef %2 names %3, the first texture of "
+                                        "TEXTURE1, which the engines never draw (%4)")
+                             .arg(map)
+                             .arg(at / SidedefSize)
+                             .arg(first, parts.join(QLatin1String(", ")));
+        }
+    }
+    return lines;
+}
 
 QStringList UnknownMapReferences(const WadFile& wad, const WadLayout& layout, const WadFile* main)
 {

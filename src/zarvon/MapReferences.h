@@ -14,4 +14,9 @@ namespace winzarv {
 // lists (or flats): there is nothing to check against.
 QStringList UnknownMapReferences(const WadFile& wad, const WadLayout& layout, const WadFile* main);
 
+// The engines never draw the first texture of TEXTURE1 (its index 0 means
+// "no texture"): one line per map and sidedef that names it. The WAD's own
+// TEXTURE1 counts, else the main WAD's.
+QStringList FirstTextureUses(const WadFile& wad, const WadLayout& layout, const WadFile* main);
+
 } // namespace winzarv

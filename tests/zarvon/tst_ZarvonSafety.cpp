@@ -17,6 +17,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -446,6 +447,62 @@ private Q_SLOTS:
             DecodePicture(*wad->find(QStringLiteral("TROOA1")), &error);
         QCOMPARE(picture->leftOffset, -32768);
         QCOMPARE(picture->topOffset, 32767);
+    }
+
+    // -check warns of every sidedef that names the first texture of
+    // TEXTURE1, which the engines never draw.
+    void checkWarnsOfTextureZero()
+    {
+        auto name8 = [](const char* name) {
+            QByteArray field(name);
+            field.append(QByteArray(8 - field.size(), '\0'));
+            return field;
+        };
+        auto sidedef = [&](const char* upper, const char* lower, const char* middle) {
+            return QByteArray(4, '\0') + name8(upper) + name8(lower) + name8(middle) +
+                   QByteArray(2, '\0');
+        };
+        WadWriter wad;
+        wad.addMarker(QStringLiteral("MAP01"));
+        const QHash<QString, QByteArray> records{
+            {QStringLiteral("THINGS"), QByteArray(10, '\0')},
+            {QStringLiteral("LINEDEFS"), QByteArray(14, '\0')},
+            {QStringLiteral("SIDEDEFS"), sidedef("-", "-", "WALL") + sidedef("-", "-", "AASHITTY") +
+                                             sidedef("AASHITTY", "AASHITTY", "-")},
+            {QStringLiteral("VERTEXES"), QByteArray(8, '\0')},
+            {QStringLiteral("SEGS"), QByteArray(12, '\0')},
+            {QStringLiteral("SSECTORS"), QByteArray(4, '\0')},
+            {QStringLiteral("NODES"), QByteArray(28, '\0')},
+            {QStringLiteral("SECTORS"), QByteArray(26, '\0')}};
+        for (const QString& lump : MapLumpNames().mid(0, 10))
+            wad.add(lump, records.value(lump, QByteArray(8, '\0')));
+        wad.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("WALL1")}));
+        wad.add(QStringLiteral("TEXTURE1"),
+                EncodeTextureLump({{QStringLiteral("AASHITTY"), 0, 8, 8, {{0, 0, 0}}},
+                                   {QStringLiteral("WALL"), 0, 8, 8, {{0, 0, 0}}}}));
+        wad.addMarker(QStringLiteral("P_START"));
+        wad.add(QStringLiteral("WALL1"), EncodePicture(Picture(8, 8, 1, false)));
+        wad.addMarker(QStringLiteral("P_END"));
+        QTemporaryDir dir;
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("MAP.WAD")), wad.toBytes()));
+        const ZarvonRun run = RunZarvon(
+            dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-check"),
+                                                          dir.filePath(QStringLiteral("MAP.WAD"))});
+        QStringList doubtful;
+        for (const QString& line : run.output)
+            if (line.startsWith(QLatin1String("doubtful: ")))
+                doubtful << line;
+        QCOMPARE(doubtful,
+                 (QStringList{QStringLiteral("doubtful: map MAP01: sidedef 1 names AASHITTY, the "
+                                             "first texture of TEXTURE1, which the engines never "
+                                             "draw (middle)"),
+                              QStringLiteral("doubtful: map MAP01: sidedef 2 names AASHITTY, the "
+                                             "first texture of TEXTURE1, which the engines never "
+                                             "draw (upper, lower)")}));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errorText().startsWith(
+                     QLatin1String("Warning: ** MAP.WAD: 0 fault(s), 2 warning(s)")),
+                 qPrintable(run.errorText()));
     }
 
     // A row whose file part is absolute or climbs out of the data directory
