@@ -620,8 +620,15 @@ private Q_SLOTS:
                      QStringLiteral("TEXTURE1: texture BAD TEX has size 0 x 64"),
                      QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses)"),
                      QStringLiteral("map MAP01: unknown flat NOFLAT (1 use)")}));
+        // GOODTEX is the first texture of TEXTURE1, which the engines never draw.
         QCOMPARE(findings.warnings,
-                 QStringList{QStringLiteral("TEXTURE1: texture GOODTEX is defined twice")});
+                 (QStringList{QStringLiteral("TEXTURE1: texture GOODTEX is defined twice"),
+                              QStringLiteral("map MAP01: sidedef 0 names GOODTEX, the first "
+                                             "texture of TEXTURE1, which the engines never draw "
+                                             "(middle)"),
+                              QStringLiteral("map MAP01: sidedef 1 names GOODTEX, the first "
+                                             "texture of TEXTURE1, which the engines never draw "
+                                             "(middle)")}));
     }
 
     void listsTheDirectoryAndUnusedSpace()
