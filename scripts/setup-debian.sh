@@ -21,6 +21,8 @@ for extra in ${WINZARV_SETUP_EXTRA:-}; do
   case $extra in
   test)
     packages+=(clang libclang-rt-14-dev chocolate-doom)
+    # bench/zarvon-bench.sh measures with /usr/bin/time.
+    packages+=(time)
     # The program tried under a headless Wayland compositor and with keys on
     # an X display.
     packages+=(weston xdotool openbox)
