@@ -10,7 +10,6 @@
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
-#include "zarvon/EntryFiles.h"
 #include "zarvon/OrderedJobs.h"
 
 #include <algorithm>
@@ -819,10 +818,6 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     const QString mainPath = context.mainWadPath();
     if (targetIdentity && IdentityOf(mainPath) == targetIdentity) {
         report.error(QStringLiteral("%1 is the main WAD; build into another file").arg(target));
-        return false;
-    }
-    if (!NotMarkedReadOnly(targetPath, &error)) {
-        report.error(error);
         return false;
     }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));

@@ -519,6 +519,7 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
         return false;
     QString error;
     const QString wadinfo = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.txt")));
+    // Refused before any entry file is written, as the write itself would be.
     if (!NotMarkedReadOnly(wadinfo, &error)) {
         report.error(error);
         return false;

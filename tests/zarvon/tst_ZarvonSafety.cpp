@@ -573,6 +573,9 @@ private Q_SLOTS:
         QTest::newRow("read-only directory, build") << "read-only"
                                                     << "make"
                                                     << "Permission denied";
+        QTest::newRow("read-only file, build") << "read-only file"
+                                               << "make"
+                                               << "Permission denied";
         QTest::newRow("full disk, build") << "full"
                                           << "make"
                                           << "No space left on device";
@@ -617,6 +620,8 @@ private Q_SLOTS:
             QVERIFY(WriteTestFile(victim, "the user's old WAD"));
             if (fault == QLatin1String("read-only"))
                 QVERIFY(QFile::setPermissions(out, QFile::ReadOwner | QFile::ExeOwner));
+            if (fault == QLatin1String("read-only file"))
+                QVERIFY(QFile::setPermissions(victim, QFile::ReadOwner | QFile::ReadGroup));
             run = make(dir.path(), data, victim, inChild);
             QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         } else {
