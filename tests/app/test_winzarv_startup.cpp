@@ -71,6 +71,7 @@ private Q_SLOTS:
     void storedFormats_data();
     void storedFormats();
     void storedTargetSurvivesRestart();
+    void clearedLocksAreTickedAtTheNextStart();
     void gameDetection_data();
     void gameDetection();
     void storedGameDirectoryWinsOverDoomWadDir();
@@ -227,6 +228,28 @@ void TestWinZarvStartup::storedTargetSurvivesRestart()
         f.window->close();
         f.window.reset();
         QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Target")), target);
+    }
+}
+
+// The locks are the guard: clearing one is for this run only.
+void TestWinZarvStartup::clearedLocksAreTickedAtTheNextStart()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    for (int start = 0; start < 2; ++start) {
+        f.startWindow();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        for (const char* name : {"LockDoom", "LockData"}) {
+            auto* lock = f.find<QCheckBox>(QLatin1String(name));
+            QVERIFY2(lock->isChecked(), name);
+            QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(8, lock->height() / 2));
+            QVERIFY2(!lock->isChecked(), name);
+        }
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("CmdExtract"))->isEnabled());
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("Cmd(0)"))->isEnabled());
+        f.window->close();
+        f.window.reset();
     }
 }
 
