@@ -38,10 +38,10 @@ QString resolveTarget(const QString& path)
 {
     QString current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
+        struct stat link {};
+        if (::lstat(QFile::encodeName(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
             return current;
-        const QString next = info.symLinkTarget();
+        const QString next = QFileInfo(current).symLinkTarget();
         if (next.isEmpty())
             return current;
         current = next;
@@ -58,10 +58,16 @@ bool markedReadOnly(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
 }
 
-mode_t currentUmask()
+// The process's umask, read once: reading it means setting it, which two
+// threads writing files at once must not do (one would read the other's 0
+// and leave it in place).
+mode_t processUmask()
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
+    static const mode_t mask = [] {
+        const mode_t current = ::umask(0);
+        ::umask(current);
+        return current;
+    }();
     return mask;
 }
 
@@ -79,8 +85,11 @@ bool AtomicFile::open(QString* error)
     cancel();
     written_ = 0;
     const QFileInfo info(target_);
-    const QString directory = info.absolutePath();
-    if (markedReadOnly(target_) || markedReadOnly(directory))
+    const QString directory = info.path();
+    struct stat old {};
+    const QByteArray targetName = QFile::encodeName(target_);
+    const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    if ((replacing && !(old.st_mode & S_IWUSR)) || markedReadOnly(directory))
         return fail(error, cannotWrite(path_, EACCES));
     QByteArray pattern =
         QFile::encodeName(directory + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
@@ -91,10 +100,7 @@ bool AtomicFile::open(QString* error)
 
     // mkstemp makes the file 0600; give it the permissions of the file it
     // replaces, or those of a new file.
-    struct stat old {};
-    const QByteArray targetName = QFile::encodeName(target_);
-    const mode_t mode = ::stat(targetName.constData(), &old) == 0 ? (old.st_mode & 07777)
-                                                                  : (0666 & ~currentUmask());
+    const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~processUmask());
     ::fchmod(fd_, mode);
     return true;
 }

@@ -156,7 +156,18 @@ void ReadPaddingChunk(SNDFILE* file, DmxSound* sound)
 
 bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error)
 {
-    // libsndfile writes into memory; the file is then written whole.
+    const std::optional<QByteArray> bytes = EncodeSoundFile(sound, format, error);
+    if (!bytes) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, *error);
+        return false;
+    }
+    return AtomicFile::write(path, *bytes, error);
+}
+
+std::optional<QByteArray> EncodeSoundFile(const DmxSound& sound, SoundFormat format,
+                                          QString* error)
+{
+    // libsndfile writes into memory.
     MemoryFile memory;
     SF_VIRTUAL_IO io = MemoryFile::io();
     SF_INFO info{};
@@ -165,9 +176,8 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
     info.format = SndFormat(format);
     SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
     if (!file) {
-        *error = QStringLiteral("cannot write %1: %2")
-                     .arg(path, QString::fromUtf8(sf_strerror(nullptr)));
-        return false;
+        *error = QString::fromUtf8(sf_strerror(nullptr));
+        return std::nullopt;
     }
     // The chunk must be set before the samples; its bytes live until sf_close.
     QByteArray chunkBytes;
@@ -179,10 +189,9 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
         chunk.datalen = static_cast<unsigned>(chunkBytes.size());
         chunk.data = chunkBytes.data();
         if (sf_set_chunk(file, &chunk) != SF_ERR_NO_ERROR) {
-            *error = QStringLiteral("cannot write %1: %2")
-                         .arg(path, QString::fromUtf8(sf_strerror(file)));
+            *error = QString::fromUtf8(sf_strerror(file));
             sf_close(file);
-            return false;
+            return std::nullopt;
         }
     }
     std::vector<short> samples(size_t(sound.samples.size()));
@@ -192,10 +201,10 @@ bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat form
     const sf_count_t written = sf_write_short(file, samples.data(), sf_count_t(samples.size()));
     const int closed = sf_close(file);
     if (written != sf_count_t(samples.size()) || closed != 0) {
-        *error = QStringLiteral("cannot write %1: the sound does not encode").arg(path);
-        return false;
+        *error = QStringLiteral("the sound does not encode");
+        return std::nullopt;
     }
-    return AtomicFile::write(path, memory.bytes, error);
+    return memory.bytes;
 }
 
 std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)

@@ -26,6 +26,10 @@ enum class SoundFormat
 QString SoundExtension(SoundFormat format);
 
 bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error);
+// The bytes of such a file; nullopt with *error when the sound does not
+// encode.
+std::optional<QByteArray> EncodeSoundFile(const DmxSound& sound, SoundFormat format,
+                                          QString* error);
 std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error);
 
 // PC speaker sounds as text: one tone value per line, "#" comments.

@@ -109,14 +109,13 @@ private:
         QString error;
         bool unfit = false;
     };
-    // The picture files are written on the tool's thread pool while the
+    // The entry files are written on the tool's thread pool while the
     // entries are read; the first that fails, in entry order, ends the
     // extraction.
     bool writePictureFile(std::function<PictureFileResult()> write);
+    bool writeLater(const QString& path, const QByteArray& bytes);
     bool takePictureFile();
     bool finishPictureFiles();
-    OrderedJobs<PictureFileResult> pictureFiles_;
-    QStringList unfitPictures_;
 
     const ZarvonContext& context_;
     const WadFile& wad_;
@@ -125,6 +124,10 @@ private:
     QHash<QString, SectionOut> sections_;
     QHash<QString, QString> dirs_;
     QHash<QString, DirectoryNames> names_;
+    QStringList unfitPictures_;
+    // Last, so that it is destroyed first: its destructor waits for the jobs
+    // still under way, which use the palette and the context.
+    OrderedJobs<PictureFileResult> pictureFiles_;
 };
 
 QString Extraction::dirOf(const QString& section)
@@ -196,11 +199,8 @@ bool Extraction::extractLevel(int marker)
     if (dir.isEmpty())
         return false;
     const QString part = filePart(QStringLiteral("LEVELS"), wad_.entry(marker).name, ".WAD");
-    QString error;
-    if (!WriteEntryFile(pathIn(QStringLiteral("LEVELS"), part + ".WAD"), level.toBytes(), &error))
-        return fail(error);
     addRow(QStringLiteral("LEVELS"), marker, part, NoOffset, NoOffset, false);
-    return true;
+    return writeLater(pathIn(QStringLiteral("LEVELS"), part + ".WAD"), level.toBytes());
 }
 
 bool Extraction::extractLump(int index, const QString& why)
@@ -216,11 +216,8 @@ bool Extraction::extractLump(int index, const QString& why)
     if (dir.isEmpty())
         return false;
     const QString part = filePart(section, wad_.entry(index).name, ".LMP");
-    QString error;
-    if (!WriteEntryFile(pathIn(section, part + ".LMP"), wad_.data(index), &error))
-        return fail(error);
     addRow(section, index, part, NoOffset, NoOffset, false);
-    return true;
+    return writeLater(pathIn(section, part + ".LMP"), wad_.data(index));
 }
 
 bool Extraction::extractSound(int index)
@@ -261,12 +258,18 @@ bool Extraction::extractSound(int index)
         return false;
     const QString part = filePart(section, name, extension);
     const QString path = pathIn(section, part + extension);
-    const bool ok = sound ? WriteSoundFile(path, *sound, context_.options().soundFormat, &error)
-                          : WriteBytesFile(path, bytes, &error);
-    if (!ok)
-        return fail(error);
     addRow(section, index, part, NoOffset, NoOffset, false);
-    return true;
+    if (!sound)
+        return writeLater(path, bytes);
+    const SoundFormat format = context_.options().soundFormat;
+    return writePictureFile([path, sound = std::move(*sound), format] {
+        PictureFileResult result;
+        if (const std::optional<QByteArray> file = EncodeSoundFile(sound, format, &result.error))
+            WriteEntryFile(path, *file, &result.error);
+        else
+            result.error = QStringLiteral("cannot write %1: %2").arg(path, result.error);
+        return result;
+    });
 }
 
 bool Extraction::extractTextures(int index)
@@ -313,11 +316,8 @@ bool Extraction::extractPngLump(int index, const QString& section)
         return false;
     const QString extension = QStringLiteral(".PNG");
     const QString part = filePart(section, wad_.entry(index).name, extension);
-    QString error;
-    if (!WriteEntryFile(pathIn(section, part + extension), wad_.data(index), &error))
-        return fail(error);
     addRow(section, index, part + extension, NoOffset, NoOffset, false);
-    return true;
+    return writeLater(pathIn(section, part + extension), wad_.data(index));
 }
 
 bool Extraction::extractPicture(int index, const QString& section, bool flat)
@@ -327,7 +327,11 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
     if (section != QLatin1String("GRAPHICS") && IsPngData(data))
         return extractPngLump(index, section);
     QString error;
-    std::optional<DoomPicture> picture = flat ? FlatToPicture(data) : DecodePicture(data, &error);
+    std::optional<DoomPicture> picture;
+    if (flat)
+        picture = FlatToPicture(data);
+    else
+        picture = DecodePicture(data, &error);
     if (!picture) {
         const QString why =
             flat ? QStringLiteral("size %1 is not a whole number of 64-pixel rows").arg(data.size())
@@ -382,6 +386,15 @@ bool Extraction::takePictureFile()
         return fail(result.error);
     unfitPictures_ << result.error;
     return true;
+}
+
+bool Extraction::writeLater(const QString& path, const QByteArray& bytes)
+{
+    return writePictureFile([path, bytes] {
+        PictureFileResult result;
+        WriteEntryFile(path, bytes, &result.error);
+        return result;
+    });
 }
 
 bool Extraction::writePictureFile(std::function<PictureFileResult()> write)
