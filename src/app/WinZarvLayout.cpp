@@ -162,14 +162,17 @@ void WinZarv::createSourceFrame()
     PlaceTwips(FrameSWad, 120, 1320, 4095, 2295);
     ZvnSWad = new FileListBox(FrameSWad);
     ZvnSWad->setObjectName(QStringLiteral("ZvnSWad"));
+    ZvnSWad->setAccessibleName(QStringLiteral("Source Wad files"));
     ZvnSWad->setPattern(QStringLiteral("*.wad"));
     ZvnSWad->setToolTip(QStringLiteral("Click a WAD to make it the source WAD; Delete removes it"));
     PlaceTwips(ZvnSWad, 120, 420, 1695, 1785);
     ZvnSDir = new DirListBox(FrameSWad);
     ZvnSDir->setObjectName(QStringLiteral("ZvnSDir"));
+    ZvnSDir->setAccessibleName(QStringLiteral("Source Wad directory"));
     PlaceTwips(ZvnSDir, 1920, 180, 2055, 1605);
     ZvnSDriv = new DriveListBox(FrameSWad);
     ZvnSDriv->setObjectName(QStringLiteral("ZvnSDriv"));
+    ZvnSDriv->setAccessibleName(QStringLiteral("Source Wad drive"));
     PlaceTwips(ZvnSDriv, 1920, 1860, 2055, 315);
     // Until a stored directory is read the lists show the home directory.
     const QString home = QDir::homePath();

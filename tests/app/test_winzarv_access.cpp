@@ -117,6 +117,9 @@ void TestWinZarvAccess::screenReaderReadsEveryCaption()
         {"ColScroll(2)", "Blue"},
         {"ColView", "Transparent color: red 0, green 255, blue 255"},
         {"CmdBuild", "Build WAD"},
+        {"ZvnSWad", "Source Wad files"},
+        {"ZvnSDir", "Source Wad directory"},
+        {"ZvnSDriv", "Source Wad drive"},
     };
     for (const auto& row : expected)
         QCOMPARE(AccessibleName(f.find<QWidget>(QLatin1String(row.control))), row.name);

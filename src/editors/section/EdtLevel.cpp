@@ -62,6 +62,7 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
     lev->addWidget(reject);
     lev->addWidget(play);
     auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
     forget->setPixmap(WasteBinPixmap());
     forget->setToolTip(QStringLiteral("Remove the selected entry"));
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));

@@ -26,6 +26,7 @@ EdtLump::EdtLump(Services& services, QWidget* parent)
     QPushButton* edit = MakeButton(QStringLiteral("CmdEdit"), QStringLiteral("Edit"));
     QPushButton* newLump = MakeButton(QStringLiteral("CmdNewLump"), QStringLiteral("New Lump"));
     auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
     forget->setPixmap(WasteBinPixmap());
     forget->setToolTip(QStringLiteral("Remove the selected entry"));
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));

@@ -55,6 +55,7 @@ EdtSprit::EdtSprit(Services& services, QWidget* parent)
     QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
     auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
     forget->setPixmap(WasteBinPixmap());
     forget->setToolTip(QStringLiteral("Remove the selected entry"));
 
