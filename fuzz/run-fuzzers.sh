@@ -14,7 +14,7 @@ seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 build=${WINZARV_FUZZ_BUILD:-$source_dir/build-fuzz}
-all="wad wadcheck extractbuild picture flat sound soundfile texturelump mus midi picturefile directive texturedefs settings"
+all="wad wadcheck extractbuild picture flat sound soundfile texturelump mus midi picturefile png directive texturedefs settings"
 targets=${*:-$all}
 
 if [ ! -f "$build/build.ninja" ]; then
@@ -34,7 +34,7 @@ fi
 # files, a few thousand bytes of everything else.
 max_len() {
     case $1 in
-    wad | wadcheck | picturefile) echo 65536 ;;
+    wad | wadcheck | picturefile | png) echo 65536 ;;
     extractbuild) echo 16384 ;;
     mus | midi) echo 16384 ;;
     *) echo 8192 ;;
