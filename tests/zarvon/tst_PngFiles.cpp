@@ -455,6 +455,55 @@ private Q_SLOTS:
                  qPrintable(check.outputText()));
     }
 
+    void aSpriteOfAll256IndicesIsWrittenAsRgba()
+    {
+        // 16 x 17: every index once, and a last row of transparent pixels.
+        DoomPicture sprite;
+        sprite.width = 16;
+        sprite.height = 17;
+        sprite.leftOffset = -3;
+        sprite.topOffset = 70;
+        sprite.pixels = QByteArray(16 * 17, '\0');
+        sprite.opaque = QByteArray(16 * 17, '\0');
+        for (int i = 0; i < 256; ++i) {
+            sprite.pixels[i] = static_cast<char>(i);
+            sprite.opaque[i] = 1;
+        }
+        WadWriter source;
+        source.addMarker(QStringLiteral("S_START"));
+        source.add(QStringLiteral("ALLCA0"), EncodePicture(sprite));
+        source.addMarker(QStringLiteral("S_END"));
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("SOURCE.WAD")), source.toBytes()));
+        const QStringList globals =
+            Globals(data, game_, QStringLiteral("-png"), QStringLiteral("32"));
+        const ZarvonRun extract = RunZarvon(
+            dir.path(), globals + QStringList{QStringLiteral("-extract"),
+                                              dir.filePath(QStringLiteral("SOURCE.WAD"))});
+        QVERIFY2(extract.exitCode == 0, qPrintable(extract.errorText()));
+        const QHash<QByteArray, QByteArray> chunks =
+            Chunks(ReadTestFile(data + QStringLiteral("/sprites/ALLCA0.PNG")));
+        QCOMPARE(chunks.value("IHDR").mid(8, 2), QByteArray("\x08\x06", 2)); // 8-bit RGBA
+        QCOMPARE(chunks.value("grAb"), BigEndian(quint32(-3)) + BigEndian(70));
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun make = RunZarvon(
+            dir.path(), globals + QStringList{QStringLiteral("-make"),
+                                              data + QStringLiteral("/wadinfo.txt"), target});
+        QVERIFY2(make.exitCode == 0, qPrintable(make.errorText()));
+        QString error;
+        const std::optional<WadFile> built = WadFile::fromFile(target, &error);
+        QVERIFY2(built, qPrintable(error));
+        const std::optional<DoomPicture> back =
+            DecodePicture(built->data(built->indexOf(QStringLiteral("ALLCA0"))), &error);
+        QVERIFY2(back, qPrintable(error));
+        // The colours come back; index 200, index 10's colour again, as 10.
+        DoomPicture expected = sprite;
+        expected.pixels[200] = 10;
+        QCOMPARE(*back, expected);
+    }
+
     void pngExtractionOfFreedoomSprites()
     {
         const QString iwad = QDir(QStringLiteral(FREEDOOM_DIR)).filePath("freedoom2.wad");
