@@ -160,6 +160,7 @@ private Q_SLOTS:
     void spriteFrameAndViewpoint_data();
     void spriteFrameAndViewpoint();
     void spriteShowsOffsetsAndPicture();
+    void spritesShowPngPictures();
     void rowClickedWithTheMouseIsShown();
     void spritePresets_data();
     void spritePresets();
@@ -1000,6 +1001,22 @@ void TestSectionEditors::spriteFrameAndViewpoint()
     QTEST(Child<QLabel>(w.get(), "PhaseInfo")->text(), "info");
     QFETCH(QString, view);
     QVERIFY(Child<QRadioButton>(w.get(), view)->isChecked());
+}
+
+void TestSectionEditors::spritesShowPngPictures()
+{
+    EditorFixture f("sprites", "[SPRITES]\ntrooa1 1 2\ntroob1 = TROOB1.PNG\ntrooc1\n");
+    QVERIFY(QImage(20, 30, QImage::Format_ARGB32).save(f.work("TROOA1.PNG"), "PNG"));
+    QVERIFY(QImage(7, 9, QImage::Format_ARGB32).save(f.work("TROOB1.PNG"), "PNG"));
+    // A bitmap beside the PNG file is the one shown.
+    QVERIFY(QImage(5, 5, QImage::Format_ARGB32).save(f.work("TROOC1.PNG"), "PNG"));
+    WriteBitmap(f.work("TROOC1.BMP"), 11, 12);
+    auto w = f.open<EdtSprit>();
+    QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(20, 30));
+    SelectRow(w.get(), "SprtLst", 1);
+    QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(7, 9));
+    SelectRow(w.get(), "SprtLst", 2);
+    QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(11, 12));
 }
 
 void TestSectionEditors::spriteShowsOffsetsAndPicture()

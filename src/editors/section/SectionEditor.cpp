@@ -158,7 +158,17 @@ void SectionEditor::ShowEntryPicture(QListWidget* list, QLabel* picture)
     DirectiveEntry entry;
     if (!SelectedEntry(list, &entry))
         return;
-    const QString path = entry.repeat ? QString() : WorkPath(entry.file + QStringLiteral(".bmp"));
+    QString path = entry.repeat ? QString() : WorkPath(entry.file + QStringLiteral(".bmp"));
+    // Without a bitmap, the PNG file of a picture extracted as PNG, or the
+    // PNG lump a row names with its extension.
+    if (!path.isEmpty() && !FileExists(ExistingPath(path))) {
+        const QString png =
+            WorkPath(entry.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                         ? entry.file
+                         : entry.file + QStringLiteral(".png"));
+        if (FileExists(ExistingPath(png)))
+            path = png;
+    }
     QString error;
     ShowPicture(picture, m_shownFile, path, &error);
     if (!error.isEmpty())
