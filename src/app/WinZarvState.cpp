@@ -116,10 +116,9 @@ void WinZarv::readStoredChoices()
         ZvnTWad->setCaption(target);
 
     const QString picture = settings.GetIni(SettingsSection, QStringLiteral("PicType")).toUpper();
-    const int pictureIndex =
-        QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"), QStringLiteral("PPM"),
-                    QStringLiteral("PNG")}
-            .indexOf(picture);
+    const int pictureIndex = QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"),
+                                         QStringLiteral("PPM"), QStringLiteral("PNG")}
+                                 .indexOf(picture);
     if (pictureIndex >= 0)
         ChoosePicture(pictureIndex);
     const QString sound = settings.GetIni(SettingsSection, QStringLiteral("SoundType")).toUpper();

@@ -107,6 +107,8 @@ bool RunDecode(png_structp png, png_infop info, png_infop end, ReadSource* sourc
     png_set_read_fn(png, source, ReadBytes);
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, GrabName, 1);
     png_set_user_limits(png, 1u << 16, 1u << 16);
+    png_set_chunk_malloc_max(png, 8u << 20);
+    png_set_chunk_cache_max(png, 1000);
     png_read_info(png, info);
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
@@ -155,6 +157,30 @@ bool RunDecode(png_structp png, png_infop info, png_infop end, ReadSource* sourc
     return true;
 }
 
+// The chunk whose length runs past the end of the file, if any. libpng
+// takes room for a text chunk as long as its length says before it reads
+// it: a cut or damaged file of a few bytes could ask for 2 GB.
+QString ChunkPastTheEnd(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const png_byte*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    for (size_t pos = 8; pos + 8 <= size;) {
+        const size_t length = size_t(uint32_t(BigEndian32(data + pos)));
+        QString type = QString::fromLatin1(bytes.mid(qsizetype(pos) + 4, 4));
+        // Chunk types are four letters; anything else is shown as "?".
+        for (QChar& c : type) {
+            if (!c.isLetter() || c.unicode() > 0x7F)
+                c = QLatin1Char('?');
+        }
+        if (length > size - pos - 8 || size - pos - 8 - length < 4)
+            return type;
+        if (type == QLatin1String("IEND"))
+            break;
+        pos += 12 + length;
+    }
+    return QString();
+}
+
 } // namespace
 
 bool IsPngData(const QByteArray& bytes)
@@ -172,6 +198,12 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
 {
     if (!IsPngData(bytes)) {
         *error = QStringLiteral("not a PNG file");
+        return std::nullopt;
+    }
+    const QString pastTheEnd = ChunkPastTheEnd(bytes);
+    if (!pastTheEnd.isEmpty()) {
+        *error = QStringLiteral("cut or broken PNG file (its %1 chunk runs past the end)")
+                     .arg(pastTheEnd);
         return std::nullopt;
     }
     PngErrors errors;
@@ -195,8 +227,8 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
         return std::nullopt;
     }
     if (!ok) {
-        *error = QStringLiteral("cut or broken PNG file (%1)")
-                     .arg(QString::fromUtf8(errors.message));
+        *error =
+            QStringLiteral("cut or broken PNG file (%1)").arg(QString::fromUtf8(errors.message));
         return std::nullopt;
     }
     if (decoded.width == 0 || decoded.height == 0) {
@@ -387,7 +419,7 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
         pixels.resize(area);
         for (size_t i = 0; i < area; ++i)
             pixels[i] = picture.opaque[qsizetype(i)] ? uint8_t(picture.pixels[qsizetype(i)])
-                                                      : static_cast<png_byte>(unused);
+                                                     : static_cast<png_byte>(unused);
     }
     in.pixels = &pixels;
     return Encode(in, palette, error);
@@ -399,7 +431,8 @@ std::optional<QByteArray> EncodePngFlat(const QByteArray& flat, const Palette& p
     EncodeInput in;
     in.width = FlatSide;
     in.height = static_cast<int>(flat.size() / FlatSide);
-    const std::vector<png_byte> pixels(flat.begin(), flat.begin() + qsizetype(in.height) * FlatSide);
+    const std::vector<png_byte> pixels(flat.begin(),
+                                       flat.begin() + qsizetype(in.height) * FlatSide);
     in.pixels = &pixels;
     return Encode(in, palette, error);
 }

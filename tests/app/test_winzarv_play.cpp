@@ -31,8 +31,7 @@ void ChooseInMenu(QWidget* window, Qt::Key menuKey, Qt::Key itemKey, const QStri
     }));
     for (int presses = 0; presses < 4 && menu->isVisible(); ++presses) {
         QTest::keyClick(menu, itemKey);
-        if (menu->isVisible() && menu->activeAction() &&
-            menu->activeAction()->text() == caption) {
+        if (menu->isVisible() && menu->activeAction() && menu->activeAction()->text() == caption) {
             QTest::keyClick(menu, Qt::Key_Return);
             break;
         }
@@ -80,8 +79,7 @@ private Q_SLOTS:
         // Options (Alt+O), then P&NG.
         ChooseInMenu(f.window.get(), Qt::Key_O, Qt::Key_N, QStringLiteral("P&NG"));
         for (int i = 0; i < 4; ++i)
-            QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(),
-                     i == 3);
+            QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(), i == 3);
         QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("PicType")),
                  QStringLiteral("PNG"));
         f.click(QStringLiteral("Cmd(3)"));
@@ -92,8 +90,8 @@ private Q_SLOTS:
 
     void playTargetWad_data()
     {
-        QTest::addColumn<QString>("stored");   // the Play entry before
-        QTest::addColumn<QString>("expected"); // after
+        QTest::addColumn<QString>("stored");     // the Play entry before
+        QTest::addColumn<QString>("expected");   // after
         QTest::addColumn<QStringList>("before"); // the engine's words before -iwad
         QTest::newRow("default: the first installed engine")
             << QString() << QStringLiteral("dsda-doom -iwad %DOOM% -file %WAD%") << QStringList();

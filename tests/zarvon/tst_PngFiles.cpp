@@ -190,8 +190,8 @@ QByteArray RgbSpriteWithCyan()
     for (int y = 0; y < 3; ++y) {
         QByteArray row;
         for (int x = 0; x < 4; ++x) {
-            const QRgb rgb = sprite.isOpaque(x, y) ? PaletteColour(sprite.pixel(x, y))
-                                                   : qRgb(0, 255, 255);
+            const QRgb rgb =
+                sprite.isOpaque(x, y) ? PaletteColour(sprite.pixel(x, y)) : qRgb(0, 255, 255);
             row += static_cast<char>(qRed(rgb));
             row += static_cast<char>(qGreen(rgb));
             row += static_cast<char>(qBlue(rgb));
@@ -244,10 +244,19 @@ DoomPicture SixteenColourSprite()
 QStringList Globals(const QString& data, const QString& game, const QString& format,
                     const QString& select)
 {
-    return {QStringLiteral("-v3"), QStringLiteral("-select"), select, format,
-            QStringLiteral("-wav"), QStringLiteral("-rgb"),   QStringLiteral("0"),
-            QStringLiteral("255"),  QStringLiteral("255"),    QStringLiteral("-dir"),
-            data,                   QStringLiteral("-doom"),  game};
+    return {QStringLiteral("-v3"),
+            QStringLiteral("-select"),
+            select,
+            format,
+            QStringLiteral("-wav"),
+            QStringLiteral("-rgb"),
+            QStringLiteral("0"),
+            QStringLiteral("255"),
+            QStringLiteral("255"),
+            QStringLiteral("-dir"),
+            data,
+            QStringLiteral("-doom"),
+            game};
 }
 
 // The entries between a range's markers, by name.
@@ -286,8 +295,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("row");
         QTest::addColumn<DoomPicture>("expected");
         QTest::newRow("RGBA: alpha 0 transparent, grAb offsets")
-            << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1")
-            << FixtureSprite(-7, 33, false);
+            << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1") << FixtureSprite(-7, 33, false);
         QTest::newRow("RGBA: the row's offsets win over grAb")
             << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1    5    6")
             << FixtureSprite(5, 6, false);
@@ -316,10 +324,9 @@ private Q_SLOTS:
         QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/trooa1.png"), png));
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         const ZarvonRun run = RunZarvon(
-            dir.path(),
-            Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
-                QStringList{QStringLiteral("-make"), data + QStringLiteral("/wadinfo.txt"),
-                            target});
+            dir.path(), Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
+                            QStringList{QStringLiteral("-make"),
+                                        data + QStringLiteral("/wadinfo.txt"), target});
         QVERIFY2(run.exitCode == 0 && run.errors.isEmpty(), qPrintable(run.errorText()));
         QString error;
         const std::optional<WadFile> wad = WadFile::fromFile(target, &error);
@@ -343,10 +350,14 @@ private Q_SLOTS:
         QByteArray badCrc = good;
         badCrc[idat + 6] = static_cast<char>(badCrc[idat + 6] ^ 0x55);
         QTest::newRow("cut inside the pixels") << good.left(idat + 8) << QStringLiteral("TROOA1");
-        QTest::newRow("cut before IEND") << good.left(good.size() - 12)
-                                         << QStringLiteral("TROOA1");
+        QTest::newRow("cut before IEND") << good.left(good.size() - 12) << QStringLiteral("TROOA1");
         QTest::newRow("damaged pixels") << badCrc << QStringLiteral("TROOA1");
         QTest::newRow("only the signature") << Signature << QStringLiteral("TROOA1");
+        // libpng would take room for the whole text before finding it cut.
+        QTest::newRow("a text chunk longer than the file")
+            << good.left(good.size() - 12) + BigEndian(536870949) +
+                   QByteArray("tEXtComment\0abc", 15)
+            << QStringLiteral("TROOA1");
         QTest::newRow("cut, kept as a PNG lump")
             << good.left(idat + 8) << QStringLiteral("TROOA1 = trooa1.png");
     }
@@ -362,10 +373,9 @@ private Q_SLOTS:
         QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/trooa1.png"), png));
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         const ZarvonRun run = RunZarvon(
-            dir.path(),
-            Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
-                QStringList{QStringLiteral("-make"), data + QStringLiteral("/wadinfo.txt"),
-                            target});
+            dir.path(), Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
+                            QStringList{QStringLiteral("-make"),
+                                        data + QStringLiteral("/wadinfo.txt"), target});
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorText().startsWith(QStringLiteral("Error: *** TROOA1: ")) &&
                      run.errorText().contains(QStringLiteral("trooa1.png")),
@@ -535,8 +545,8 @@ private Q_SLOTS:
                 continue;
             spriteOf.insert(name, i);
             const std::optional<DoomPicture> sprite = DecodePicture(original->data(i), &error);
-            const QByteArray file =
-                ReadTestFile(data + QStringLiteral("/sprites/") + SafeFilePart(name) + QStringLiteral(".PNG"));
+            const QByteArray file = ReadTestFile(data + QStringLiteral("/sprites/") +
+                                                 SafeFilePart(name) + QStringLiteral(".PNG"));
             const QHash<QByteArray, QByteArray> chunks = Chunks(file);
             if (!sprite || chunks.isEmpty()) {
                 faults << name + QStringLiteral(": no PNG file");

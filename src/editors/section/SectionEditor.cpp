@@ -162,10 +162,9 @@ void SectionEditor::ShowEntryPicture(QListWidget* list, QLabel* picture)
     // Without a bitmap, the PNG file of a picture extracted as PNG, or the
     // PNG lump a row names with its extension.
     if (!path.isEmpty() && !FileExists(ExistingPath(path))) {
-        const QString png =
-            WorkPath(entry.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
-                         ? entry.file
-                         : entry.file + QStringLiteral(".png"));
+        const QString png = WorkPath(entry.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                         ? entry.file
+                                         : entry.file + QStringLiteral(".png"));
         if (FileExists(ExistingPath(png)))
             path = png;
     }

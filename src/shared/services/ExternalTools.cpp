@@ -355,7 +355,7 @@ void ExternalTools::RunWinDEU(const QString& wad, const QString& /*level*/)
 // default command. Debian puts them in /usr/games, which is not on every
 // PATH; one found only there is named with its directory.
 ExternalTools::Command ExternalTools::engineCommand(const QString& key,
-                                                   const QString& arguments) const
+                                                    const QString& arguments) const
 {
     static const char* const engines[] = {"dsda-doom", "crispy-doom", "chocolate-doom"};
     QString engine;
@@ -408,8 +408,8 @@ void ExternalTools::RunPlayLevel(const QString& wad, const QString& level)
     const QStringList warp = WarpWords(level);
     if (!acceptedLevelWad(wad, &found) || warp.isEmpty())
         return;
-    const Command command = engineCommand(
-        QStringLiteral("PlayLevel"), QStringLiteral("-iwad %DOOM% -file %WAD% -warp %WARP%"));
+    const Command command = engineCommand(QStringLiteral("PlayLevel"),
+                                          QStringLiteral("-iwad %DOOM% -file %WAD% -warp %WARP%"));
     const QString text = commandFor(command);
     const QList<Placeholder> placeholders{
         {QStringLiteral("%DOOM%"), ExistingPath(m_services.settings.MainWad())},
