@@ -26,6 +26,9 @@ for extra in ${WINZARV_SETUP_EXTRA:-}; do
     # The program tried under a headless Wayland compositor and with keys on
     # an X display.
     packages+=(weston xdotool openbox)
+    # A level played from the levels editor by hand, as in the README's
+    # picture; ImageMagick takes the picture of the display.
+    packages+=(crispy-doom imagemagick)
     ;;
   package)
     packages+=(debhelper dpkg-dev lintian appstream desktop-file-utils man-db)
