@@ -422,16 +422,17 @@ void Extraction::extractMarker(int index)
 {
     bool start = false;
     bool nested = false;
-    const QString name = wad_.entry(index).name.toUpper();
+    const QString name = wad_.entry(index).name;
     const RangeKind range = MarkerRange(name, &start, &nested);
     if (!nested)
         return;
+    // The name stands byte for byte, as every other entry's.
     if (range == RangeKind::Patches && context_.options().selected(SelectPatches))
         sections_[QStringLiteral("PATCHES")].rows
-            << FormatEntryLine(name, NoOffset, NoOffset, QString(), false);
+            << FormatEntryLine(name, NoOffset, NoOffset, QString(), false, true);
     else if (range == RangeKind::Flats && context_.options().selected(SelectFlats))
         sections_[QStringLiteral("FLATS")].rows
-            << FormatEntryLine(name, NoOffset, NoOffset, QString(), false);
+            << FormatEntryLine(name, NoOffset, NoOffset, QString(), false, true);
 }
 
 bool Extraction::extractEntry(int index)

@@ -238,6 +238,12 @@ private Q_SLOTS:
         sprite.topOffset = 12;
         source.add(QStringLiteral("TRO#A1"), EncodePicture(sprite));
         source.addMarker(QStringLiteral("S_END"));
+        // A sub-marker in lower case stays in lower case.
+        source.addMarker(QStringLiteral("P_START"));
+        source.addMarker(QStringLiteral("p1_start"));
+        source.add(QStringLiteral("WALLA"), EncodePicture(Picture(4, 4, 30, false)));
+        source.addMarker(QStringLiteral("p1_end"));
+        source.addMarker(QStringLiteral("P_END"));
         QTemporaryDir dir;
         const QString wad = dir.filePath(QStringLiteral("ODD.WAD"));
         QVERIFY(WriteTestFile(wad, source.toBytes()));
@@ -258,6 +264,10 @@ private Q_SLOTS:
         const std::optional<WadFile> back = ReadWad(target);
         QVERIFY(back);
         const QList<QByteArray> names = RawNames(*back);
+        QVERIFY2(names.indexOf("p1_start") >= 0 &&
+                     names.indexOf("p1_start") < names.indexOf("WALLA") &&
+                     names.indexOf("WALLA") < names.indexOf("p1_end"),
+                 names.join(' ').constData());
         for (const QByteArray& name : odd)
             QVERIFY2(back->find(QString::fromLatin1(name)) == QByteArray("data of ") + name &&
                          names.contains(name),
