@@ -234,6 +234,8 @@ std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
     DmxSound sound;
     sound.rate = info.samplerate;
     ReadPaddingChunk(file, &sound);
+    if (info.frames > 0 && info.frames < (sf_count_t(1) << 30))
+        sound.samples.reserve(static_cast<qsizetype>(info.frames));
     std::vector<int> frame(size_t(info.channels) * 4096);
     while (true) {
         const sf_count_t frames = sf_readf_int(file, frame.data(), 4096);

@@ -403,6 +403,14 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
             inSection.insert(entry.name);
     }
     const WadFile* main = context_.mainWad(false);
+    // The main WAD's names, and the patches already found: textures share
+    // their patches, and each is looked up once.
+    QSet<QString> inMain;
+    if (main) {
+        for (const WadEntry& entry : main->entries())
+            inMain.insert(Upper(entry.name));
+    }
+    QSet<QString> found;
     QSet<QString> seen;
     for (const TextureDefinition& texture : textures) {
         const QString textureName = Upper(texture.name);
@@ -413,18 +421,22 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
         seen.insert(textureName);
         for (const DecodedPatch& patch : texture.patches) {
             const QString name = Upper(patch.name);
-            if (inSection.contains(name) || extraPatches_.contains(name))
+            if (inSection.contains(name) || found.contains(name))
                 continue;
             const DirectiveEntry probe{name, NoOffset, NoOffset, name, false};
             const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
-            if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty())
+            if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty()) {
                 extraPatches_ << name;
-            else if (refused_)
+                found.insert(name);
+            } else if (refused_) {
                 return false;
-            else if (!main || main->lastIndexOf(name) < 0)
+            } else if (inMain.contains(name)) {
+                found.insert(name);
+            } else {
                 return fail(QStringLiteral("patch %1 of texture %2 is in neither patches/ nor the "
                                            "main WAD")
                                 .arg(name, textureName));
+            }
         }
     }
     return true;

@@ -1,0 +1,151 @@
+// Writes a big WAD of the shape of an IWAD, for the memory benchmark of
+// zarvon: levels, lumps, sounds, musics, TEXTURE1 with PNAMES, graphics,
+// sprites, patches and flats, in the IWADs' order, until the file holds
+// about the size asked for. Not a test: bench/zarvon-bench.sh runs it.
+//
+//   bench_big_wad OUT.WAD [MEGABYTES]
+
+#include "wad/ByteOrder.h"
+#include "wad/Picture.h"
+#include "wad/Sound.h"
+#include "wad/TextureLump.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
+
+#include <cstdio>
+#include <QCoreApplication>
+#include <QStringList>
+
+using namespace winzarv;
+
+namespace {
+
+QByteArray Playpal()
+{
+    QByteArray playpal;
+    for (int i = 0; i < 256; ++i) {
+        playpal.append(static_cast<char>(i));
+        playpal.append(static_cast<char>((i * 5) & 0xFF));
+        playpal.append(static_cast<char>((i * 11) & 0xFF));
+    }
+    return playpal.repeated(14);
+}
+
+QByteArray Bytes(int count, int seed)
+{
+    QByteArray bytes(count, Qt::Uninitialized);
+    uint32_t state = 2166136261u ^ static_cast<uint32_t>(seed);
+    for (int i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+QByteArray Picture(int width, int height, int seed)
+{
+    DoomPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.leftOffset = width / 2;
+    picture.topOffset = height - 4;
+    picture.pixels = Bytes(width * height, seed);
+    picture.opaque = QByteArray(width * height, '\1');
+    // A transparent hole, as sprites have.
+    for (int y = height / 3; y < height / 2; ++y)
+        for (int x = width / 3; x < width / 2; ++x)
+            picture.opaque[y * width + x] = '\0';
+    return EncodePicture(picture);
+}
+
+QString Name(const char* prefix, int n)
+{
+    return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n, 8 - int(qstrlen(prefix)), 36,
+                                                                   QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_big_wad OUT.WAD [MEGABYTES]\n");
+        return 2;
+    }
+    const qint64 target = (args.size() > 2 ? args.at(2).toLongLong() : 200) * 1024 * 1024;
+    // The share of each kind of entry in the file, roughly as in an IWAD.
+    const qint64 levels = target / 10, lumps = target / 10, sounds = target / 5,
+                 musics = target / 20, graphics = target / 10, sprites = target / 5,
+                 patches = target / 8;
+    WadWriter writer(WadType::Iwad);
+    QString error;
+    if (!writer.open(args.at(1), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    qint64 written = 0;
+    auto add = [&](const QString& name, const QByteArray& data) {
+        writer.add(name, data);
+        written += data.size();
+    };
+    int n = 0;
+    for (int map = 1; written < levels && map <= 99; ++map) {
+        writer.addMarker(QStringLiteral("MAP%1").arg(map, 2, 10, QLatin1Char('0')));
+        for (const QString& lump : MapLumpNames().mid(0, 10))
+            add(lump, Bytes(int(qMin<qint64>(levels / 32 / 10, 512 * 1024)), ++n));
+    }
+    add(QStringLiteral("PLAYPAL"), Playpal());
+    add(QStringLiteral("COLORMAP"), Bytes(34 * 256, ++n));
+    for (int i = 0; written < levels + lumps; ++i)
+        add(Name("LUMP", i), Bytes(64 * 1024, ++n));
+    QStringList pnames;
+    for (int i = 0; i < 2000; ++i)
+        pnames << Name("WALL", i);
+    QList<TextureLumpEntry> textures;
+    for (int i = 0; i < 1000; ++i)
+        textures.append({Name("TEX", i), 0, 128, 128, {{0, 0, 2 * i}, {64, 0, 2 * i + 1}}});
+    add(QStringLiteral("TEXTURE1"), EncodeTextureLump(textures));
+    add(QStringLiteral("PNAMES"), EncodePatchNames(pnames));
+    const qint64 soundsEnd = written + sounds;
+    for (int i = 0; written < soundsEnd; ++i)
+        add(Name("DS", i), EncodeDmxSound(DmxSound(11025, Bytes(16000 + (i % 7) * 1000, ++n))));
+    const qint64 musicsEnd = written + musics;
+    for (int i = 0; written < musicsEnd; ++i) {
+        QByteArray mus("MUS\x1a", 4);
+        const QByteArray score = Bytes(60000, ++n);
+        AppendU16(mus, static_cast<unsigned>(score.size()));
+        AppendU16(mus, 16);
+        AppendU16(mus, 1);
+        AppendU16(mus, 0);
+        AppendU16(mus, 0);
+        AppendU16(mus, 0);
+        add(Name("D_", i), mus + score);
+    }
+    const qint64 graphicsEnd = written + graphics;
+    for (int i = 0; written < graphicsEnd; ++i)
+        add(Name("GFX", i), Picture(320, 200, ++n));
+    writer.addMarker(QStringLiteral("S_START"));
+    const qint64 spritesEnd = written + sprites;
+    for (int i = 0; written < spritesEnd; ++i)
+        add(QStringLiteral("%1A%2").arg(Name("S", i).right(4)).arg(i % 8 + 1),
+            Picture(48 + i % 32, 64 + i % 24, ++n));
+    writer.addMarker(QStringLiteral("S_END"));
+    writer.addMarker(QStringLiteral("P_START"));
+    const qint64 patchesEnd = written + patches;
+    for (int i = 0; written < patchesEnd; ++i)
+        add(i < pnames.size() ? pnames.at(i) : Name("PATCH", i), Picture(64, 128, ++n));
+    writer.addMarker(QStringLiteral("P_END"));
+    writer.addMarker(QStringLiteral("F_START"));
+    for (int i = 0; written < target; ++i)
+        add(Name("FLAT", i), Bytes(4096, ++n));
+    writer.addMarker(QStringLiteral("F_END"));
+    if (!writer.commit(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("%s: %d entries, %lld MB\n", qPrintable(args.at(1)), writer.count(),
+                written / (1024 * 1024));
+    return 0;
+}
