@@ -91,10 +91,26 @@ int main(int argc, char** argv)
         written += data.size();
     };
     int n = 0;
-    for (int map = 1; written < levels && map <= 99; ++map) {
+    // Maps of sound records: every sidedef names a texture of TEXTURE1 and
+    // every sector a flat of the WAD, so that -check has a map's real work
+    // and little to report.
+    const int lumpBytes = int(qMin<qint64>(levels / 32 / 10, 512 * 1024));
+    QByteArray sidedef(4, '\0');
+    sidedef += EncodeWadName(QStringLiteral("-")) + EncodeWadName(QStringLiteral("-")) +
+               EncodeWadName(Name("TEX", 1)) + QByteArray(2, '\0');
+    QByteArray sector(4, '\0');
+    sector += EncodeWadName(Name("FLAT", 0)) + EncodeWadName(Name("FLAT", 1)) +
+              QByteArray(6, '\0');
+    for (int map = 1; written < levels && map <= 32; ++map) {
         writer.addMarker(QStringLiteral("MAP%1").arg(map, 2, 10, QLatin1Char('0')));
-        for (const QString& lump : MapLumpNames().mid(0, 10))
-            add(lump, Bytes(int(qMin<qint64>(levels / 32 / 10, 512 * 1024)), ++n));
+        for (const QString& lump : MapLumpNames().mid(0, 10)) {
+            if (lump == QLatin1String("SIDEDEFS"))
+                add(lump, sidedef.repeated(lumpBytes / sidedef.size()));
+            else if (lump == QLatin1String("SECTORS"))
+                add(lump, sector.repeated(lumpBytes / sector.size()));
+            else
+                add(lump, QByteArray(lumpBytes / 140 * 140, '\0'));
+        }
     }
     add(QStringLiteral("PLAYPAL"), Playpal());
     add(QStringLiteral("COLORMAP"), Bytes(34 * 256, ++n));
