@@ -1,6 +1,8 @@
 // Saves a picture of the main window with a game directory, or of one of
 // its dialogs, for the project's documentation:
-// winzarv_screenshot FILE.png [GAMEDIR [main|about|author|getdir]]
+// winzarv_screenshot FILE.png [GAMEDIR [main|main-dark|about|author|getdir]]
+// (main-dark: the main window in a dark Fusion palette, as a dark theme
+// gives it)
 
 #include "app/AboutInfo.h"
 #include "app/AuthorInfo.h"
@@ -64,6 +66,20 @@ int main(int argc, char** argv)
         dialog->Result->setCaption(QDir(game).filePath(QStringLiteral("DOOM2.WAD")));
         shown = std::move(dialog);
     } else {
+        if (what == QLatin1String("main-dark")) {
+            QPalette dark;
+            dark.setColor(QPalette::Window, QColor(53, 53, 53));
+            dark.setColor(QPalette::WindowText, Qt::white);
+            dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+            dark.setColor(QPalette::Base, QColor(42, 42, 42));
+            dark.setColor(QPalette::Text, Qt::white);
+            dark.setColor(QPalette::Button, QColor(53, 53, 53));
+            dark.setColor(QPalette::ButtonText, Qt::white);
+            dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+            dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+            dark.setColor(QPalette::HighlightedText, Qt::white);
+            QApplication::setPalette(dark);
+        }
         auto window = std::make_unique<winzarv::WinZarv>(services);
         window->startUp();
         shown = std::move(window);
