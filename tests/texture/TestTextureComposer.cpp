@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cleanup();
 
     void keepsDirectiveFilePointingAtDefinitions();
+    void escapeLeavesTheComposerOpen();
     void readsNewAndOldTextures();
     void savedSizesAndPositions_data();
     void savedSizesAndPositions();
@@ -102,6 +103,20 @@ void TestTextureComposer::cleanup()
 {
     m_services.reset();
     m_dir.reset();
+}
+
+// Escape, wherever the focus is, does not close the composer; Done does.
+void TestTextureComposer::escapeLeavesTheComposerOpen()
+{
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    for (const char* name : {"TexuNew", "TexuName"}) {
+        Child<QWidget>(window.get(), name)->setFocus(Qt::TabFocusReason);
+        person::Press(Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+    }
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(!window->isVisible());
 }
 
 void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
