@@ -51,9 +51,10 @@ QStringList Rows(QWidget* window, const QString& list)
     return rows;
 }
 
+// A click with the mouse.
 void Click(QWidget* window, const QString& button)
 {
-    Child<QPushButton>(window, button)->click();
+    person::ClickButton(Child<QPushButton>(window, button));
 }
 
 // A click on the row with the mouse.
