@@ -77,6 +77,7 @@ private Q_SLOTS:
     void tabReachesEveryControlInOrder();
     void scrollBarsMoveByArrowsAndPages();
     void pathLabelsOpenTheirChooserByKey();
+    void sourceWadPickedWithKeysAlone();
     void everyMenuCommandHasItsOwnLetter();
     void lightPaletteKeepsTheWindowsColours();
     void darkPaletteCaptionsAreReadable_data();
@@ -224,6 +225,32 @@ void TestWinZarvAccess::pathLabelsOpenTheirChooserByKey()
     QCOMPARE(f.chooser.calls().size(), 2);
     QCOMPARE(f.chooser.calls()[1].pattern, "*.wad");
     QCOMPARE(f.stored("Settings", "Target"), f.path("wads/NEW.WAD"));
+}
+
+// Into a sub-directory of the Source Wad lists, a WAD picked and a command
+// run on it, with Tab, the arrows, Enter and the menu letters alone.
+void TestWinZarvAccess::sourceWadPickedWithKeysAlone()
+{
+    WadsFixture f;
+    QVERIFY(writeFile(f.path("wads/more/EXTRA.WAD"), "PWAD"));
+    f.startWindow();
+    QVERIFY(person::Activate(f.window.get()));
+    QCOMPARE(QApplication::focusWidget()->objectName(), "ZvnSWad");
+    person::Press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "ZvnSDir");
+    person::Press(Qt::Key_Down); // the sub-directory below the open one
+    person::Press(Qt::Key_Return);
+    auto* files = f.find<FileListBox>("ZvnSWad");
+    QCOMPARE(files->path(), f.path("wads/more"));
+    QCOMPARE(f.stored("Directory", "Wads"), f.path("wads/more"));
+    person::Press(Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), "ZvnSWad");
+    person::Press(Qt::Key_Down);
+    QCOMPARE(files->fileName(), "EXTRA.WAD");
+    f.pick("M_Unused");
+    QVERIFY(f.waitForIdle());
+    QCOMPARE(f.recordedArguments().mid(f.recordedArguments().size() - 2),
+             (QStringList{"-unused", f.path("wads/more/EXTRA.WAD")}));
 }
 
 void TestWinZarvAccess::everyMenuCommandHasItsOwnLetter()

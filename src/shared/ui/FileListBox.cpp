@@ -72,6 +72,14 @@ void FileListBox::keyPressEvent(QKeyEvent* event)
         Q_EMIT deletePressed();
         return;
     }
+    // With no file picked yet, the first arrow picks the highlighted one
+    // (which may be the only one) instead of moving past it.
+    const int key = event->key();
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && event->modifiers() == Qt::NoModifier &&
+        selectedItems().isEmpty() && count() > 0) {
+        setCurrentRow(currentRow() >= 0 ? currentRow() : 0, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
     QListWidget::keyPressEvent(event);
 }
 
