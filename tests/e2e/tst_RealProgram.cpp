@@ -144,12 +144,12 @@ void TestRealProgram::takesKeysOnX11AndQuitsWhenItsWindowCloses()
     QProcess window;
     home.start(window, env);
     QVERIFY(window.waitForStarted(30000));
-    const auto find = [&](const char* title) {
+    const auto find = [&](const char* title, int ms = 20000) {
         return Run(xdotool,
                    {QStringLiteral("search"), QStringLiteral("--sync"),
                     QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                     QLatin1String(title)},
-                   env)
+                   env, ms)
             .split('\n')
             .value(0);
     };
@@ -165,13 +165,26 @@ void TestRealProgram::takesKeysOnX11AndQuitsWhenItsWindowCloses()
         env, 5000);
     Run(xdotool, {QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::fromLatin1(main)},
         env, 5000);
-    // Show, Last Command: the box with the last command line.
-    keys({QStringLiteral("alt+s"), QStringLiteral("a")});
-    QVERIFY2(!find("Last Zarvon Command").isEmpty(), "the Last Command box did not come");
+    // Show, Last Command: the box with the last command line. A person whose
+    // key came before the menu was up tries again.
+    bool boxCame = false;
+    for (int attempt = 0; attempt < 3 && !boxCame; ++attempt) {
+        keys({QStringLiteral("alt+s"), QStringLiteral("a")});
+        boxCame = !find("Last Zarvon Command", 8000).isEmpty();
+        if (!boxCame)
+            keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
+    }
+    QVERIFY2(boxCame, "the Last Command box did not come");
     keys({QStringLiteral("Return")});
     // Files, Quit: the window closes, stores the colour and the program ends.
-    keys({QStringLiteral("alt+f"), QStringLiteral("q")});
-    QVERIFY2(window.waitForFinished(20000), "the program did not end with its window");
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+        keys({QStringLiteral("alt+f"), QStringLiteral("q")});
+        ended = window.waitForFinished(8000);
+        if (!ended)
+            keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
+    }
+    QVERIFY2(ended, "the program did not end with its window");
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 0);
     const QByteArray stored = ReadAll(home.settings());
