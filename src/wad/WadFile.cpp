@@ -306,6 +306,8 @@ bool WadWriter::open(const QString& path, QString* error)
     }
     records_.clear();
     blocks_.clear();
+    pending_.clear();
+    pending_.reserve(PendingBytes + 64 * 1024);
     end_ = WadHeaderSize;
     return true;
 }
@@ -315,8 +317,10 @@ void WadWriter::add(const QString& name, const QByteArray& data)
     Record record{name, data.isEmpty() ? 0 : end_, data.size()};
     if (!data.isEmpty()) {
         if (file_) {
-            if (error_.isEmpty())
-                file_->write(data, &error_);
+            // Small entries go out together, in writes of about a megabyte.
+            pending_.append(data);
+            if (pending_.size() >= PendingBytes)
+                flushPending();
         } else {
             blocks_.append(data);
         }
@@ -335,6 +339,13 @@ void WadWriter::addRepeat(const QString& name)
     records_.append(record);
 }
 
+void WadWriter::flushPending()
+{
+    if (error_.isEmpty() && !pending_.isEmpty())
+        file_->write(pending_, &error_);
+    pending_.clear();
+}
+
 QByteArray WadWriter::directoryBytes() const
 {
     QByteArray directory;
@@ -350,6 +361,7 @@ bool WadWriter::commit(QString* error)
         *error = QStringLiteral("no WAD file is open for writing");
         return false;
     }
+    flushPending();
     const bool ok = error_.isEmpty() && file_->write(directoryBytes(), &error_) &&
                     file_->writeAt(0, EncodeWadHeader(type_, records_.size(), end_), &error_) &&
                     file_->commit(&error_);

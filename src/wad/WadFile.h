@@ -138,7 +138,8 @@ public:
     void addRepeat(const QString& name);
     int count() const { return static_cast<int>(records_.size()); }
     // A write of the open file failed: nothing more is written and commit()
-    // reports the reason.
+    // reports the reason. (Writes go out a megabyte at a time, so a failure
+    // shows up to a megabyte after the entry that caused it.)
     bool failed() const { return !error_.isEmpty(); }
     // Writes the directory and the header of the open file and puts it in
     // place of the target.
@@ -150,6 +151,7 @@ public:
 
 private:
     QByteArray directoryBytes() const;
+    void flushPending();
 
     struct Record
     {
@@ -162,6 +164,8 @@ private:
     QList<Record> records_;
     qint64 end_ = WadHeaderSize; // where the next entry's data goes
     std::unique_ptr<AtomicFile> file_;
+    static constexpr qsizetype PendingBytes = 1024 * 1024;
+    QByteArray pending_; // data of the open file not written yet
     QString error_;
 };
 

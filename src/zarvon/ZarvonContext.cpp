@@ -61,9 +61,16 @@ QString ZarvonContext::sectionDir(const QString& section) const
 QString ZarvonContext::findEntryFile(const QString& section, const QString& base,
                                      const QStringList& extensions) const
 {
-    const QString dir = ExistingPath(QDir(options_.dataDir).filePath(section));
-    if (dir.isEmpty())
-        return QString();
+    // A build looks up thousands of entry files in a few section
+    // directories: each is found (in any case) once.
+    auto known = sectionDirs_.constFind(section);
+    if (known == sectionDirs_.constEnd()) {
+        const QString found = ExistingPath(QDir(options_.dataDir).filePath(section));
+        if (found.isEmpty())
+            return QString();
+        known = sectionDirs_.insert(section, found);
+    }
+    const QString dir = *known;
     for (const QString& extension : extensions) {
         const QString found = existingIn(dir, base + extension);
         if (!found.isEmpty() && QFileInfo(found).isFile())

@@ -63,6 +63,8 @@ private:
     // Per directory: each name under its case-folded form (the first in name
     // order where names differ only in case, as ExistingPath picks).
     mutable QHash<QString, QHash<QString, QString>> listings_;
+    // Section name to its directory as it exists (only those found).
+    mutable QHash<QString, QString> sectionDirs_;
     mutable bool mainLoaded_ = false;
     mutable std::optional<WadFile> main_;
     mutable QString mainError_;
