@@ -1,6 +1,7 @@
 // WAD files read from bytes and written back, broken headers and directories,
 // and entry classification.
 
+#include "platform/AtomicFile.h"
 #include "wad/ByteOrder.h"
 #include "wad/Picture.h"
 #include "wad/Sound.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
 
 using namespace winzarv;
 
@@ -79,6 +81,62 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("NEW.WAD")});
         QVERIFY(!writer.writeFile(dir.filePath(QStringLiteral("no/such/dir.wad")), &error));
         QVERIFY(error.contains(QStringLiteral("no/such/dir.wad")));
+    }
+
+    // A WAD that cannot be written whole reports the system's reason with
+    // the file's name and leaves the old WAD as it was, written entry by
+    // entry or all at once.
+    void failedWriteKeepsTheOldWad_data()
+    {
+        QTest::addColumn<bool>("streaming");
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("entry by entry, file-size limit") << true << QStringLiteral("limit");
+        QTest::newRow("all at once, file-size limit") << false << QStringLiteral("limit");
+        QTest::newRow("entry by entry, read-only directory") << true << QStringLiteral("dir");
+        QTest::newRow("all at once, read-only directory") << false << QStringLiteral("dir");
+    }
+
+    void failedWriteKeepsTheOldWad()
+    {
+        QFETCH(bool, streaming);
+        QFETCH(QString, fault);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("OLD.WAD"));
+        WadWriter old;
+        old.add(QStringLiteral("OLD"), QByteArray("the user's WAD"));
+        QString error;
+        QVERIFY(old.writeFile(path, &error));
+        const QByteArray before = old.toBytes();
+
+        IgnoreFileSizeSignal();
+        struct rlimit saved
+        {
+        };
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        if (fault == QLatin1String("limit")) {
+            struct rlimit limit = saved;
+            limit.rlim_cur = 100000;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        } else {
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+        WadWriter writer;
+        bool ok = !streaming || writer.open(path, &error);
+        for (int i = 0; ok && i < 40; ++i)
+            writer.add(QStringLiteral("BIG%1").arg(i), QByteArray(10000, char('a' + i % 26)));
+        if (ok)
+            ok = streaming ? writer.commit(&error) : writer.writeFile(path, &error);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!ok);
+        const QString reason = fault == QLatin1String("limit") ? QStringLiteral("File too large")
+                                                               : QStringLiteral("Permission denied");
+        QCOMPARE(error, QStringLiteral("Cannot write %1: %2").arg(path, reason));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("OLD.WAD")});
     }
 
     void brokenWads_data()
