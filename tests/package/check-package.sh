@@ -57,6 +57,10 @@ dpkg-deb -x "$deb" "$root"
 
 metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
 check "AppStream metadata valid (pedantic)" appstreamcli validate --no-net --pedantic "${metainfo[@]}"
+# The screenshots are the repository's own pictures.
+for url in $(sed -n 's|.*<image[^>]*>\(.*\)</image>.*|\1|p' "${metainfo[@]}"); do
+  check "screenshot $(basename "$url") is in docs/screenshots" test -f "docs/screenshots/$(basename "$url")"
+done
 desktop_out=$(desktop-file-validate "$root/usr/share/applications/winzarv.desktop" 2>&1)
 check "desktop-file-validate prints nothing" test -z "$desktop_out"
 [ -z "$desktop_out" ] || echo "$desktop_out"
