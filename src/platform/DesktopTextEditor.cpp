@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 
@@ -242,8 +243,8 @@ bool IsTerminalProgram(const QString& program, const QStringList& arguments)
             arguments.contains(QLatin1String("-t")) || arguments.contains(QLatin1String("--tty")));
 }
 
-} // namespace
-
+// The file of the desktop entry `desktopId` ("org.gnome.gedit.desktop") in
+// the XDG data directories, or empty.
 QString DesktopEntryFile(const QString& desktopId, const QProcessEnvironment& environment)
 {
     if (desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')) ||
@@ -269,6 +270,8 @@ QString DesktopEntryFile(const QString& desktopId, const QProcessEnvironment& en
     return {};
 }
 
+// The command line of the desktop entry with "%FILE%" for its file
+// argument, or empty when it does not start a graphical program on PATH.
 QString GraphicalCommandOfDesktopEntry(const QString& desktopFile,
                                        const QProcessEnvironment& environment)
 {
@@ -317,6 +320,8 @@ QString GraphicalCommandOfDesktopEntry(const QString& desktopFile,
         command << FilePlaceholder;
     return command.join(QLatin1Char(' '));
 }
+
+} // namespace
 
 QString GraphicalTextEditorCommand(const QProcessEnvironment& environment)
 {

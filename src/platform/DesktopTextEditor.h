@@ -4,7 +4,6 @@
 
 #include <QProcessEnvironment>
 #include <QString>
-#include <QStringList>
 
 namespace winzarv {
 
@@ -17,15 +16,5 @@ namespace winzarv {
 // `environment`, desktop entries in its XDG data directories.
 QString GraphicalTextEditorCommand(
     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
-
-// The command line of the desktop entry `desktopFile` with "%FILE%" for its
-// file argument, or empty when the entry does not start a graphical program
-// installed on the PATH of `environment`.
-QString GraphicalCommandOfDesktopEntry(const QString& desktopFile,
-                                       const QProcessEnvironment& environment);
-
-// The file of the desktop entry `desktopId` ("org.gnome.gedit.desktop") in
-// the XDG data directories of `environment`, or empty.
-QString DesktopEntryFile(const QString& desktopId, const QProcessEnvironment& environment);
 
 } // namespace winzarv
