@@ -82,7 +82,7 @@ QByteArray Chunk(const char* type, const QByteArray& data)
 const QByteArray Signature("\x89PNG\r\n\x1a\n", 8);
 
 // The parts of a fixture file.
-struct PngSpec
+struct PngLayout
 {
     int width = 0;
     int height = 0;
@@ -96,28 +96,28 @@ struct PngSpec
     int grabY = 0;
 };
 
-QByteArray PngFile(const PngSpec& spec)
+QByteArray PngFile(const PngLayout& layout)
 {
-    QByteArray header = BigEndian(quint32(spec.width)) + BigEndian(quint32(spec.height));
-    header += static_cast<char>(spec.depth);
-    header += static_cast<char>(spec.colourType);
+    QByteArray header = BigEndian(quint32(layout.width)) + BigEndian(quint32(layout.height));
+    header += static_cast<char>(layout.depth);
+    header += static_cast<char>(layout.colourType);
     header += QByteArray(3, '\0');
     QByteArray file = Signature + Chunk("IHDR", header);
-    if (spec.grab)
-        file += Chunk("grAb", BigEndian(quint32(spec.grabX)) + BigEndian(quint32(spec.grabY)));
-    if (!spec.palette.isEmpty()) {
+    if (layout.grab)
+        file += Chunk("grAb", BigEndian(quint32(layout.grabX)) + BigEndian(quint32(layout.grabY)));
+    if (!layout.palette.isEmpty()) {
         QByteArray plte;
-        for (const QRgb rgb : spec.palette) {
+        for (const QRgb rgb : layout.palette) {
             plte += static_cast<char>(qRed(rgb));
             plte += static_cast<char>(qGreen(rgb));
             plte += static_cast<char>(qBlue(rgb));
         }
         file += Chunk("PLTE", plte);
     }
-    if (!spec.alphas.isEmpty())
-        file += Chunk("tRNS", spec.alphas);
+    if (!layout.alphas.isEmpty())
+        file += Chunk("tRNS", layout.alphas);
     QByteArray raw;
-    for (const QByteArray& row : spec.rows)
+    for (const QByteArray& row : layout.rows)
         raw += '\0' + row; // filter type 0
     // qCompress gives a zlib stream behind four bytes of length.
     file += Chunk("IDAT", qCompress(raw).mid(4));
@@ -166,7 +166,7 @@ DoomPicture FixtureSprite(int x, int y, bool keepsDuplicate)
 QByteArray RgbaSprite(bool grab, int gx, int gy)
 {
     const DoomPicture sprite = FixtureSprite(0, 0, true);
-    PngSpec spec{4, 3, 6, 8, {}, {}, {}, grab, gx, gy};
+    PngLayout layout{4, 3, 6, 8, {}, {}, {}, grab, gx, gy};
     for (int y = 0; y < 3; ++y) {
         QByteArray row;
         for (int x = 0; x < 4; ++x) {
@@ -178,15 +178,15 @@ QByteArray RgbaSprite(bool grab, int gx, int gy)
             row += static_cast<char>(opaque ? qBlue(rgb) : 99);
             row += static_cast<char>(opaque ? 255 : 0);
         }
-        spec.rows << row;
+        layout.rows << row;
     }
-    return PngFile(spec);
+    return PngFile(layout);
 }
 
 QByteArray RgbSpriteWithCyan()
 {
     const DoomPicture sprite = FixtureSprite(0, 0, true);
-    PngSpec spec{4, 3, 2, 8, {}, {}, {}, false, 0, 0};
+    PngLayout layout{4, 3, 2, 8, {}, {}, {}, false, 0, 0};
     for (int y = 0; y < 3; ++y) {
         QByteArray row;
         for (int x = 0; x < 4; ++x) {
@@ -196,9 +196,9 @@ QByteArray RgbSpriteWithCyan()
             row += static_cast<char>(qGreen(rgb));
             row += static_cast<char>(qBlue(rgb));
         }
-        spec.rows << row;
+        layout.rows << row;
     }
-    return PngFile(spec);
+    return PngFile(layout);
 }
 
 // A palette PNG: `colours` entries of PLTE, colour k being `order(k)`'s
@@ -208,11 +208,11 @@ QByteArray PaletteSprite(int colours, int depth, int clear, bool grab, int gx, i
 {
     const DoomPicture sprite = FixtureSprite(0, 0, true);
     auto entryOf = [&](int index) { return shuffled ? (index + 1) % colours : index; };
-    PngSpec spec{4, 3, 3, depth, {}, {}, {}, grab, gx, gy};
+    PngLayout layout{4, 3, 3, depth, {}, {}, {}, grab, gx, gy};
     for (int k = 0; k < colours; ++k)
-        spec.palette << PaletteColour(shuffled ? (k + colours - 1) % colours : k);
-    spec.alphas = QByteArray(clear + 1, '\xff');
-    spec.alphas[clear] = '\0';
+        layout.palette << PaletteColour(shuffled ? (k + colours - 1) % colours : k);
+    layout.alphas = QByteArray(clear + 1, '\xff');
+    layout.alphas[clear] = '\0';
     for (int y = 0; y < 3; ++y) {
         QList<int> samples;
         for (int x = 0; x < 4; ++x) {
@@ -227,9 +227,9 @@ QByteArray PaletteSprite(int colours, int depth, int clear, bool grab, int gx, i
             row += static_cast<char>((samples[0] << 4) | samples[1]);
             row += static_cast<char>((samples[2] << 4) | samples[3]);
         }
-        spec.rows << row;
+        layout.rows << row;
     }
-    return PngFile(spec);
+    return PngFile(layout);
 }
 
 // The fixture sprite with 16 colours: indices taken modulo 16.
@@ -388,7 +388,7 @@ private Q_SLOTS:
         // A PWAD as the source ports take it: PNG lumps among Doom pictures.
         const QByteArray spritePng = RgbaSprite(true, 12, 40);
         const QByteArray patchPng = PaletteSprite(256, 8, 255, false, 0, 0, false);
-        PngSpec flatSpec{64, 64, 3, 8, {}, {}, {}, false, 0, 0};
+        PngLayout flatSpec{64, 64, 3, 8, {}, {}, {}, false, 0, 0};
         for (int k = 0; k < 256; ++k)
             flatSpec.palette << PaletteColour(k);
         for (int y = 0; y < 64; ++y)
