@@ -12,7 +12,6 @@ packages=(
   libgif-dev libsndfile1-dev
   libpng-dev
   freedoom xdg-utils
-  freedm
   xvfb xauth
   # The window under a Wayland session.
   qt6-wayland
@@ -26,9 +25,8 @@ for extra in ${WINZARV_SETUP_EXTRA:-}; do
     # The program tried under a headless Wayland compositor and with keys on
     # an X display.
     packages+=(weston xdotool openbox)
-    # A level played from the levels editor by hand, as in the README's
-    # picture; ImageMagick takes the picture of the display.
-    packages+=(crispy-doom imagemagick)
+    # The third real IWAD of the round-trip tests.
+    packages+=(freedm)
     ;;
   package)
     packages+=(debhelper dpkg-dev lintian appstream desktop-file-utils man-db)
