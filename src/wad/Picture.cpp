@@ -12,8 +12,10 @@ constexpr int TallLimit = 254;
 
 // Reads one column's posts into the picture. Returns an empty string or the
 // fault.
-QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& picture)
+QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& picture,
+                     char* pixels, char* opaque)
 {
+    const char* bytes = data.constData();
     const bool tall = picture.height > TallLimit;
     int top = -1;
     for (int posts = 0;; ++posts) {
@@ -40,10 +42,11 @@ QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& pic
                 .arg(top)
                 .arg(length)
                 .arg(picture.height);
+        // Raw pointers: this loop runs for every pixel of every picture.
         for (int i = 0; i < length; ++i) {
-            const int at = (top + i) * picture.width + x;
-            picture.pixels[at] = data[pos + 3 + i];
-            picture.opaque[at] = 1;
+            const qsizetype at = qsizetype(top + i) * picture.width + x;
+            pixels[at] = bytes[pos + 3 + i];
+            opaque[at] = 1;
         }
         pos += 4 + length;
         if (posts > picture.height + 256)
@@ -90,6 +93,8 @@ std::optional<DoomPicture> DecodePicture(const QByteArray& data, QString* error)
     const qsizetype area = qsizetype(picture->width) * picture->height;
     picture->pixels = QByteArray(area, '\0');
     picture->opaque = QByteArray(area, '\0');
+    char* pixels = picture->pixels.data();
+    char* opaque = picture->opaque.data();
     for (int x = 0; x < picture->width; ++x) {
         const qint64 column = ReadU32(data, 8 + 4 * qsizetype(x));
         if (column >= data.size()) {
@@ -99,7 +104,7 @@ std::optional<DoomPicture> DecodePicture(const QByteArray& data, QString* error)
                          .arg(data.size());
             return std::nullopt;
         }
-        const QString fault = DecodeColumn(data, column, x, *picture);
+        const QString fault = DecodeColumn(data, column, x, *picture, pixels, opaque);
         if (!fault.isEmpty()) {
             *error = fault;
             return std::nullopt;
