@@ -4,6 +4,7 @@
 // drawn pixel by pixel.
 
 #include "TextureFixture.h"
+#include "wad/PngFile.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void placingWithTheMouse();
     void movesActOnClickedRow();
     void missingAndUnreadableBitmaps();
+    void pngPatchesListedAndDrawn();
     void redrawGuard();
 
 private:
@@ -364,7 +366,7 @@ void TestTextureComposer::patchListsAndAddPatch()
 
     m_services->chooser.queueResult(outside);
     Child<QPushButton>(window.get(), "CmdAddP")->click();
-    QCOMPARE(m_services->chooser.calls().at(0).pattern, QString("*.bmp"));
+    QCOMPARE(m_services->chooser.calls().at(0).pattern, QString("*.bmp;*.png"));
     QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.bmp"), ReadAll(outside));
     QCOMPARE(Rows(patches), (QStringList{"A.BMP", "b.bmp", "NEWP.bmp"}));
     Child<QPushButton>(window.get(), "CmdAddP")->click(); // chooser cancelled
@@ -582,6 +584,94 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
     Child<QListWidget>(window.get(), "LPatches")->setCurrentRow(1);
     QTest::keyClick(Child<QListWidget>(window.get(), "LPatches"), Qt::Key_Space);
     QCOMPARE(texture->TextureImage().pixel(0, 0), Blue);
+}
+
+// The patches of a data directory extracted as PNG: listed beside the
+// bitmaps (a bitmap hides the PNG file of its name), drawn with the pixels of
+// alpha 0 transparent and their grAb offsets left aside, as a bitmap is.
+void TestTextureComposer::pngPatchesListedAndDrawn()
+{
+    constexpr QRgb Grey = 0xFFC8C8C8; // index 200 of the grey palette
+    WriteBitmap(m_dir->patches() + "/WALL.bmp", 8, 8, [](int, int) { return Red; });
+    QVERIFY(SolidImage(8, 8, Green).save(m_dir->patches() + "/WALL.png", "PNG"));
+    // DOT, as an extraction with -png writes it: a palette PNG whose left
+    // half is transparent (through an index it does not use, black here),
+    // with offsets 3, 5.
+    DoomPicture dot;
+    dot.width = 4;
+    dot.height = 4;
+    dot.leftOffset = 3;
+    dot.topOffset = 5;
+    dot.pixels = QByteArray(16, char(200));
+    dot.opaque = QByteArray(16, '\0');
+    for (int y = 0; y < 4; ++y)
+        dot.opaque[y * 4 + 2] = dot.opaque[y * 4 + 3] = 1;
+    QString error;
+    const std::optional<QByteArray> dotPng = EncodePngPicture(dot, Palette::greyRamp(), &error);
+    QVERIFY2(dotPng, qPrintable(error));
+    WriteAll(m_dir->patches() + "/DOT.png", *dotPng);
+    WriteAll(m_dir->patches() + "/CUT.png", dotPng->left(40));
+    // OLDP, as a picture editor writes it: RGBA, its lower row transparent
+    // red.
+    QImage oldp(2, 2, QImage::Format_ARGB32);
+    oldp.fill(Blue);
+    oldp.setPixel(0, 1, 0x00FF0000);
+    oldp.setPixel(1, 1, 0x00FF0000);
+    QVERIFY(oldp.save(m_dir->oldpatch() + "/OLDP.PNG", "PNG"));
+    writeDefinitions("T 8 8\r\n* WALL 0 0\r\n* DOT 2 2\r\n* OLDP 6 6\r\n");
+
+    auto window = open();
+    QListWidget* patches = Child<QListWidget>(window.get(), "Patches");
+    QCOMPARE(Rows(patches), (QStringList{"CUT.png", "DOT.png", "WALL.bmp"}));
+    QCOMPARE(Rows(Child<QListWidget>(window.get(), "DPatches")), QStringList{"OLDP.PNG"});
+
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    ComposedTexture* texture = window->composed();
+    QCOMPARE(texture->Patch(0).file, m_dir->patches() + "/WALL.bmp");
+    QCOMPARE(texture->Patch(1).file, m_dir->patches() + "/DOT.png");
+    QCOMPARE(texture->Patch(2).file, m_dir->oldpatch() + "/OLDP.PNG");
+    auto drawn = [](int x, int y) -> QRgb {
+        if (x >= 4 && x < 6 && y >= 2 && y < 6)
+            return Grey;
+        return x >= 6 && y == 6 ? Blue : Red;
+    };
+    COMPARE_IMAGE(texture->TextureImage(), 8, 8, drawn);
+    QVERIFY(m_services->messages.shown().isEmpty());
+
+    // A click on a PNG file previews it, its transparent pixels cyan; placed
+    // with the mouse at the top-left corner it draws as in the redraw.
+    person::ClickRow(patches, 1);
+    QCOMPARE(texture->CurrentPatchName(), QString("DOT"));
+    auto* preview = Child<PictureBox>(window.get(), "BmpImg");
+    QCOMPARE(preview->size(), QSize(4, 4));
+    QCOMPARE(preview->image().pixel(0, 0), Cyan);
+    QCOMPARE(preview->image().pixel(3, 3), Grey);
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    SendMouse(preview, QEvent::MouseButtonPress, {2, 0}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseMove, {2, 0}, Qt::NoButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseButtonPress, {2, 0}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(texture->Patch(3).x, 0);
+    QCOMPARE(texture->Patch(3).y, 0);
+    auto placed = [&](int x, int y) { return x >= 2 && x < 4 && y < 4 ? Grey : drawn(x, y); };
+    COMPARE_IMAGE(texture->TextureImage(), 8, 8, placed);
+    Child<QPushButton>(window.get(), "CmdRedraw")->click();
+    COMPARE_IMAGE(texture->TextureImage(), 8, 8, placed);
+
+    // A cut PNG file is reported by name and previews nothing.
+    person::ClickRow(patches, 0);
+    QCOMPARE(texture->CurrentPatchName(), QString("DOT"));
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QVERIFY(m_services->messages.shown().at(0).text.startsWith("Cannot read the bitmap "));
+    QVERIFY(m_services->messages.shown().at(0).text.contains("CUT.png"));
+
+    // Add Patch takes a PNG file as it takes a bitmap.
+    const QString outside = m_dir->root.filePath("NEWP.png");
+    QVERIFY(SolidImage(3, 5, Green).save(outside, "PNG"));
+    m_services->chooser.queueResult(outside);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdAddP"));
+    QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.png"), ReadAll(outside));
+    QCOMPARE(Rows(patches), (QStringList{"CUT.png", "DOT.png", "NEWP.png", "WALL.bmp"}));
+    m_services->messages.queueAnswer(MessageAnswer::Cancel);
 }
 
 void TestTextureComposer::redrawGuard()

@@ -6,9 +6,11 @@
 #include "platform/ui/FixedFont.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "wad/PngFile.h"
 
 #include <algorithm>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -325,10 +327,31 @@ std::optional<QImage> ComposedTexture::LoadBitmap(const QString& file)
         return cached.image;
     cached.size = info.size();
     cached.modified = info.lastModified();
+    // Errors are reported once for each version of the file, not at every
+    // redraw.
+    if (IsPngFile(file)) {
+        // A patch extracted as PNG: its transparent pixels are those of alpha
+        // 0, which the drawing keys on as the transparent colour. Its grAb
+        // offsets play no part, as a bitmap has none: a patch lies with its
+        // top-left corner at its position.
+        QFile in(file);
+        QString why;
+        std::optional<PngImage> png;
+        if (in.open(QIODevice::ReadOnly))
+            png = DecodePng(in.readAll(), &why);
+        else
+            why = in.errorString();
+        if (!png) {
+            cached.image.reset();
+            m_messages.error(QStringLiteral("Cannot read the bitmap %1: %2").arg(file, why));
+            return std::nullopt;
+        }
+        cached.image = KeyedTextureImage(png->image, TransparentCyan);
+        return cached.image;
+    }
     QImageReader reader(file);
     const QImage image = reader.read();
     if (image.isNull()) {
-        // Reported once for each version of the file, not at every redraw.
         cached.image.reset();
         m_messages.error(
             QStringLiteral("Cannot read the bitmap %1: %2").arg(file, reader.errorString()));

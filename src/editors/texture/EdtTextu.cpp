@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -56,6 +57,15 @@ QString WithoutExtension(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     return dot > 0 ? fileName.left(dot) : fileName;
+}
+
+// The patch files, in the order a patch's file is looked for in a directory:
+// a bitmap before a PNG file (the pictures of an extraction with -png).
+const QStringList PatchExtensions{QStringLiteral(".bmp"), QStringLiteral(".png")};
+
+bool IsBitmapName(const QString& fileName)
+{
+    return fileName.endsWith(PatchExtensions.first(), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -184,10 +194,21 @@ void EdtTextu::fillPatchList(QListWidget* list, const QString& directory)
     list->setEnabled(exists);
     if (!exists)
         return;
-    // Without QDir::CaseSensitive the pattern matches "*.BMP" as well.
-    const QStringList files = QDir(directory).entryList({QStringLiteral("*.bmp")}, QDir::Files,
-                                                        QDir::Name | QDir::IgnoreCase);
-    list->addItems(files);
+    // Without QDir::CaseSensitive the patterns match "*.BMP" as well.
+    QStringList patterns;
+    for (const QString& extension : PatchExtensions)
+        patterns << QLatin1Char('*') + extension;
+    const QStringList files =
+        QDir(directory).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // A patch that has a bitmap is listed by its bitmap alone, the file its
+    // texture draws.
+    QSet<QString> bitmaps;
+    for (const QString& file : files)
+        if (IsBitmapName(file))
+            bitmaps.insert(WithoutExtension(file).toUpper());
+    for (const QString& file : files)
+        if (IsBitmapName(file) || !bitmaps.contains(WithoutExtension(file).toUpper()))
+            list->addItem(file);
 }
 
 void EdtTextu::patchClicked(QListWidget* list, const QString& directory, QListWidgetItem* item)
@@ -276,7 +297,11 @@ void EdtTextu::OpenTexture(const QString& name, int width, int height, const QSt
         for (const QString& dir : {m_patchesDir, m_dPatchesDir}) {
             if (dir.isEmpty())
                 continue;
-            file = ExistingPath(PathJoin(dir, patch.name + QStringLiteral(".bmp")));
+            for (const QString& extension : PatchExtensions) {
+                file = ExistingPath(PathJoin(dir, patch.name + extension));
+                if (!file.isEmpty())
+                    break;
+            }
             if (!file.isEmpty())
                 break;
         }
@@ -369,7 +394,7 @@ void EdtTextu::addTextures()
 void EdtTextu::addPatch()
 {
     const QString file =
-        AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.bmp"), true);
+        AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.bmp;*.png"), true);
     const QString source = ExistingPath(file);
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;

@@ -22,6 +22,17 @@ QImage ToTextureImage(const QImage& image)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+QImage KeyedTextureImage(const QImage& image, QRgb colour)
+{
+    QImage rgb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < rgb.height(); ++row) {
+        QRgb* line = reinterpret_cast<QRgb*>(rgb.scanLine(row));
+        for (int col = 0; col < rgb.width(); ++col)
+            line[col] = qAlpha(line[col]) == 0 ? (colour | 0xFF000000) : (line[col] | 0xFF000000);
+    }
+    return rgb.convertToFormat(QImage::Format_RGB32);
+}
+
 void DrawTransparent(QImage& dest, const QImage& src, int x, int y, QRgb colour)
 {
     if (dest.isNull() || src.isNull())

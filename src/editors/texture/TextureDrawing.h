@@ -14,6 +14,11 @@ inline constexpr QRgb TransparentCyan = 0xFF00FFFF;
 // so that pixels compare by their colour alone.
 QImage ToTextureImage(const QImage& image);
 
+// The same for a picture whose transparent pixels are those of alpha 0 (a
+// PNG file): they take `colour`, every other pixel keeps its colour, made
+// opaque.
+QImage KeyedTextureImage(const QImage& image, QRgb colour);
+
 // Draws src into dest with its top-left corner at (x, y), clipped to dest: a
 // source pixel of exactly `colour` (red, green and blue; alpha is ignored)
 // leaves the destination pixel as it was, every other pixel replaces it.
