@@ -1,6 +1,7 @@
 // The composer on the real game data: the old textures and patches of
-// freedoom2.wad, extracted by the zarvon tool, composed in the window and
-// compared pixel by pixel with the textures composed straight from the WAD.
+// freedoom2.wad, extracted by the zarvon tool as bitmaps and as PNG files,
+// composed in the window and compared pixel by pixel with the textures
+// composed straight from the WAD.
 
 #include "editors/texture/TextureDrawing.h"
 #include "FreedoomReference.h"
@@ -25,12 +26,13 @@ private Q_SLOTS:
     void addOldTextureDrawsAsTheGame();
 
 private:
-    void runZarvon(const QString& operation);
+    void runZarvon(const DataDir& dir, const QString& format, const QString& operation);
     // Index of the row of that texture name in a list, -1 when none.
     static int RowOf(QListWidget* list, const QString& name);
     static QString Describe(const QImage& actual, const QImage& expected);
 
     DataDir m_dir;
+    DataDir m_pngDir; // the same, extracted with -png
     QTemporaryDir m_game;
     std::optional<FreedoomTextures> m_wad;
 };
@@ -44,24 +46,27 @@ void TestTextureFreedoom::initTestCase()
     if (!QFile::exists(iwad))
         QSKIP("freedoom2.wad is not installed");
     QVERIFY(QFile::link(iwad, m_game.filePath("DOOM2.WAD")));
-    runZarvon(QStringLiteral("-dmtex"));
-    runZarvon(QStringLiteral("-dmpatch"));
-    QVERIFY(QFile::exists(m_dir.textures() + "/OLDTEX1.TXT"));
-    WriteAll(m_dir.wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+    for (const auto& [dir, format] : {std::pair{&m_dir, "-bmp"}, std::pair{&m_pngDir, "-png"}}) {
+        runZarvon(*dir, format, QStringLiteral("-dmtex"));
+        runZarvon(*dir, format, QStringLiteral("-dmpatch"));
+        QVERIFY(QFile::exists(dir->textures() + "/OLDTEX1.TXT"));
+        WriteAll(dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+    }
     QString error;
     m_wad = FreedoomTextures::load(iwad, &error);
     QVERIFY2(m_wad, qPrintable(error));
 }
 
-void TestTextureFreedoom::runZarvon(const QString& operation)
+void TestTextureFreedoom::runZarvon(const DataDir& dir, const QString& format,
+                                    const QString& operation)
 {
     QProcess tool;
-    tool.setWorkingDirectory(m_dir.root.path());
+    tool.setWorkingDirectory(dir.root.path());
     tool.start(QStringLiteral(ZARVON_PATH),
-               {"-output", "-v3", "-select", "255", "-bmp", "-wav", "-rgb", "0", "255", "255",
-                "-dir", m_dir.data(), "-doom", m_game.path(), operation});
+               {"-output", "-v3", "-select", "255", format, "-wav", "-rgb", "0", "255", "255",
+                "-dir", dir.data(), "-doom", m_game.path(), operation});
     QVERIFY(tool.waitForFinished(240000));
-    const QByteArray errors = ReadAll(m_dir.root.filePath("error.txt"));
+    const QByteArray errors = ReadAll(dir.root.filePath("error.txt"));
     QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, errors.constData());
 }
 
@@ -113,6 +118,7 @@ void TestTextureFreedoom::oldTexturesAllListed()
 void TestTextureFreedoom::addOldTextureDrawsAsTheGame_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("png");
     // Multi-patch textures the composer can show at their own size (a power
     // of two wide, at most 128 high): the one of most patches, and the first
     // with a patch reaching outside the texture, which shows the clipping, and
@@ -138,16 +144,22 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame_data()
             seeThrough = &t;
     }
     QVERIFY(most && outside && seeThrough);
-    QTest::newRow(qPrintable(most->name)) << most->name;
+    QStringList names{most->name};
     if (outside != most)
-        QTest::newRow(qPrintable(outside->name)) << outside->name;
+        names << outside->name;
     if (seeThrough != most && seeThrough != outside)
-        QTest::newRow(qPrintable(seeThrough->name)) << seeThrough->name;
+        names << seeThrough->name;
+    for (const QString& name : names) {
+        QTest::newRow(qPrintable(name)) << name << false;
+        QTest::newRow(qPrintable(name + " PNG")) << name << true;
+    }
 }
 
 void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
 {
     QFETCH(QString, name);
+    QFETCH(bool, png);
+    const DataDir& dir = png ? m_pngDir : m_dir;
     const TextureLumpEntry* texture = nullptr;
     for (const TextureLumpEntry& t : m_wad->textures)
         if (t.name == name)
@@ -155,11 +167,11 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
     QVERIFY(texture);
     const QImage expected =
         m_wad->compose(*texture, texture->width, texture->height, TransparentCyan);
-    QFile::remove(m_dir.textures() + "/TEXTURE1.TXT");
+    QFile::remove(dir.textures() + "/TEXTURE1.TXT");
 
-    TestServices services(m_dir.root.path());
+    TestServices services(dir.root.path());
     {
-        auto window = OpenComposer(services, m_dir);
+        auto window = OpenComposer(services, dir);
         QListWidget* old = Child<QListWidget>(window.get(), "TexuOld");
         QListWidget* added = Child<QListWidget>(window.get(), "TexuNew");
         old->setCurrentRow(RowOf(old, name));
@@ -167,13 +179,17 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
         QCOMPARE(added->count(), 1);
         DoubleClickRow(added, 0);
         QCOMPARE(window->composed()->PatchCount(), texture->patches.size());
+        for (int i = 0; i < texture->patches.size(); ++i)
+            QVERIFY2(window->composed()->Patch(i).file.endsWith(png ? ".png" : ".bmp",
+                                                                  Qt::CaseInsensitive),
+                     qPrintable(window->composed()->Patch(i).file));
         QString diff = Describe(window->composed()->TextureImage(), expected);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         Child<QPushButton>(window.get(), "CmdSave")->click();
         window->close();
     }
     {
-        auto window = OpenComposer(services, m_dir);
+        auto window = OpenComposer(services, dir);
         QListWidget* added = Child<QListWidget>(window.get(), "TexuNew");
         QCOMPARE(added->count(), 1);
         DoubleClickRow(added, 0);
