@@ -170,10 +170,11 @@ void AppendPostAt(QByteArray& out, int row, const char* pixels, int length, int*
     }
 }
 
-QByteArray EncodeColumn(const DoomPicture& picture, int x)
+// Appends column x's posts and its end mark to out.
+void EncodeColumn(const DoomPicture& picture, int x, QByteArray& out)
 {
-    QByteArray out;
-    QByteArray run;
+    // One post's pixels, gathered from the column (posts hold at most 254).
+    char run[MaxPostLength];
     int top = -1;
     int y = 0;
     while (y < picture.height) {
@@ -182,15 +183,14 @@ QByteArray EncodeColumn(const DoomPicture& picture, int x)
             continue;
         }
         const int start = y;
-        run.clear();
-        while (y < picture.height && picture.isOpaque(x, y) && y - start < MaxPostLength) {
-            run.append(static_cast<char>(picture.pixel(x, y)));
+        int length = 0;
+        while (y < picture.height && picture.isOpaque(x, y) && length < MaxPostLength) {
+            run[length++] = static_cast<char>(picture.pixel(x, y));
             ++y;
         }
-        AppendPostAt(out, start, run.constData(), static_cast<int>(run.size()), &top);
+        AppendPostAt(out, start, run, length, &top);
     }
     AppendU8(out, PostEnd);
-    return out;
 }
 
 } // namespace
@@ -198,6 +198,11 @@ QByteArray EncodeColumn(const DoomPicture& picture, int x)
 QByteArray EncodePicture(const DoomPicture& picture)
 {
     QByteArray out;
+    // Room for the most a column can take (a post on every other row, the
+    // stepping stones of a tall picture), so that the pictures of a build,
+    // encoded on every core at once, do not grow their bytes step by step.
+    const qsizetype column = picture.height + 4 * (picture.height / 2 + picture.height / 254 + 3) + 1;
+    out.reserve(8 + qsizetype(picture.width) * (4 + column));
     AppendU16(out, picture.width);
     AppendU16(out, picture.height);
     AppendU16(out, static_cast<uint16_t>(picture.leftOffset));
@@ -206,7 +211,7 @@ QByteArray EncodePicture(const DoomPicture& picture)
     out.append(QByteArray(4 * qsizetype(picture.width), '\0'));
     for (int x = 0; x < picture.width; ++x) {
         WriteU32At(out, table + 4 * x, static_cast<uint32_t>(out.size()));
-        out.append(EncodeColumn(picture, x));
+        EncodeColumn(picture, x, out);
     }
     return out;
 }
