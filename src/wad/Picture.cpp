@@ -213,6 +213,8 @@ QByteArray EncodePicture(const DoomPicture& picture)
         WriteU32At(out, table + 4 * x, static_cast<uint32_t>(out.size()));
         EncodeColumn(picture, x, out);
     }
+    // Back to its own size: the pictures wait in the build's window of jobs.
+    out.squeeze();
     return out;
 }
 

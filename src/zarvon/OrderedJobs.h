@@ -3,7 +3,8 @@
 // OrderedJobs runs jobs on it while the caller takes their results in the
 // order the jobs were given. At most a few jobs per thread are under way, so
 // that what they carry (pictures) stays small whatever the size of the WAD:
-// the caller takes a result whenever full() says so.
+// the caller takes a result whenever full() says so. Jobs go to the pool a
+// few at a time: waking a thread costs more than a small job.
 
 #include <algorithm>
 #include <deque>
@@ -11,6 +12,8 @@
 #include <future>
 #include <memory>
 #include <QThreadPool>
+#include <utility>
+#include <vector>
 
 namespace winzarv {
 
@@ -18,10 +21,14 @@ template <typename Result>
 class OrderedJobs
 {
 public:
-    OrderedJobs() : window_(3 * std::max(1, QThreadPool::globalInstance()->maxThreadCount())) {}
+    OrderedJobs()
+        : window_(2 * BatchSize * std::max(1, QThreadPool::globalInstance()->maxThreadCount()))
+    {
+    }
     // Waits for the jobs still under way: they may use what the caller owns.
     ~OrderedJobs()
     {
+        startBatch();
         for (std::future<Result>& pending : pending_)
             pending.wait();
     }
@@ -33,28 +40,53 @@ public:
 
     void run(std::function<Result()> job)
     {
-        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(job));
-        pending_.push_back(task->get_future());
-        QThreadPool::globalInstance()->start([task] { (*task)(); });
+        auto promise = std::make_shared<std::promise<Result>>();
+        pending_.push_back(promise->get_future());
+        batch_.emplace_back(std::move(job), std::move(promise));
+        if (static_cast<int>(batch_.size()) >= BatchSize)
+            startBatch();
     }
     // A result that needs no work, taken in its turn.
     void ready(Result result)
     {
-        std::promise<Result> promise;
-        pending_.push_back(promise.get_future());
-        promise.set_value(std::move(result));
+        run([result = std::move(result)]() mutable { return std::move(result); });
     }
     // The result of the oldest job, once it is done.
     Result takeNext()
     {
+        if (started_ == 0)
+            startBatch();
         std::future<Result> next = std::move(pending_.front());
         pending_.pop_front();
+        --started_;
         return next.get();
     }
 
 private:
+    static constexpr int BatchSize = 8;
+    using Job = std::pair<std::function<Result()>, std::shared_ptr<std::promise<Result>>>;
+
+    void startBatch()
+    {
+        if (batch_.empty())
+            return;
+        started_ += static_cast<int>(batch_.size());
+        QThreadPool::globalInstance()->start([jobs = std::move(batch_)]() mutable {
+            for (Job& job : jobs) {
+                try {
+                    job.second->set_value(job.first());
+                } catch (...) {
+                    job.second->set_exception(std::current_exception());
+                }
+            }
+        });
+        batch_.clear();
+    }
+
     int window_;
+    int started_ = 0; // of the pending jobs, those given to the pool
     std::deque<std::future<Result>> pending_;
+    std::vector<Job> batch_;
 };
 
 } // namespace winzarv
