@@ -234,8 +234,9 @@ std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
     DmxSound sound;
     sound.rate = info.samplerate;
     ReadPaddingChunk(file, &sound);
+    std::vector<char> samples;
     if (info.frames > 0 && info.frames < (sf_count_t(1) << 30))
-        sound.samples.reserve(static_cast<qsizetype>(info.frames));
+        samples.reserve(static_cast<size_t>(info.frames));
     std::vector<int> frame(size_t(info.channels) * 4096);
     while (true) {
         const sf_count_t frames = sf_readf_int(file, frame.data(), 4096);
@@ -249,10 +250,11 @@ std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
             // back exactly.
             const long long mixed = sum / info.channels;
             const long long value = qBound(-128LL, (mixed + (1LL << 23)) >> 24, 127LL);
-            sound.samples.append(static_cast<char>(value + 128));
+            samples.push_back(static_cast<char>(value + 128));
         }
     }
     sf_close(file);
+    sound.samples = QByteArray(samples.data(), static_cast<qsizetype>(samples.size()));
     return sound;
 }
 
