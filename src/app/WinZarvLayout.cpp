@@ -38,7 +38,7 @@ void paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 QString indexed(const char* name, int index)
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name), QString::number(index));
 }
 
 PathLabel* pathLabel(const char* name, QWidget* parent, const QString& title)

@@ -274,11 +274,12 @@ void WinZarv::ColScrollChange(int index)
     palette.setColor(QPalette::Window, colour);
     ColView->setPalette(palette);
     ColView->setAccessibleName(QStringLiteral("Transparent color: red %1, green %2, blue %3")
-                                   .arg(colour.red())
-                                   .arg(colour.green())
-                                   .arg(colour.blue()));
-    ColorOption =
-        QStringLiteral("-rgb %1 %2 %3").arg(colour.red()).arg(colour.green()).arg(colour.blue());
+                                   .arg(QString::number(colour.red()),
+                                        QString::number(colour.green()),
+                                        QString::number(colour.blue())));
+    ColorOption = QStringLiteral("-rgb %1 %2 %3")
+                      .arg(QString::number(colour.red()), QString::number(colour.green()),
+                           QString::number(colour.blue()));
 }
 
 void WinZarv::CmdColDfClick()

@@ -104,8 +104,7 @@ void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
         return;
     }
     result->output << QStringLiteral("%1 changed: %2 entries; -restore undoes the change")
-                          .arg(target.path)
-                          .arg(plan.entries.size());
+                          .arg(target.path, QString::number(plan.entries.size()));
 }
 
 InPlaceResult MergeInto(const QString& basePath, const QString& sourcePath, bool join)

@@ -154,8 +154,7 @@ bool MergeTextureLists(const WadFile& base, const WadFile& source, const QString
     const QList<SourceTexture> incoming = RemapSource(newSet, &table);
     if (table.names().size() > kMaxPatchNames) {
         *error = QStringLiteral("The merged textures use %1 patch names, more than %2")
-                     .arg(table.names().size())
-                     .arg(kMaxPatchNames);
+                     .arg(QString::number(table.names().size()), QString::number(kMaxPatchNames));
         return false;
     }
     WarnMissingPatches(base, source, table, int(oldSet.patchNames.size()), sourceName, warnings);

@@ -231,22 +231,20 @@ private:
         if (textures_.active)
             plan_->output << QStringLiteral("Textures: %1 replaced, %2 added; PNAMES: %3 patch "
                                             "names added")
-                                 .arg(textures_.replaced)
-                                 .arg(textures_.added)
-                                 .arg(textures_.patchNamesAdded);
+                                 .arg(QString::number(textures_.replaced),
+                                      QString::number(textures_.added),
+                                      QString::number(textures_.patchNamesAdded));
     }
 
     void AddCounts(const QString& title, const Counts& counts)
     {
         if (counts.replaced > 0 || counts.added > 0)
             plan_->output << QStringLiteral("%1: %2 replaced, %3 added")
-                                 .arg(title)
-                                 .arg(counts.replaced)
-                                 .arg(counts.added);
+                                 .arg(title, QString::number(counts.replaced),
+                                      QString::number(counts.added));
         if (counts.dropped > 0)
             plan_->output << QStringLiteral("%1: %2 left out, their views given anew")
-                                 .arg(title)
-                                 .arg(counts.dropped);
+                                 .arg(title, QString::number(counts.dropped));
     }
 
     const WadFile& base_;
@@ -301,8 +299,7 @@ public:
         if (flatSpans.isEmpty())
             plan_->output << QStringLiteral("The PWAD has no flat range: no flats added");
         plan_->output << QStringLiteral("Sprites added: %1; flats added: %2")
-                             .arg(spritesAdded_)
-                             .arg(flatsAdded_);
+                             .arg(QString::number(spritesAdded_), QString::number(flatsAdded_));
     }
 
 private:

@@ -176,9 +176,7 @@ private:
     bool Fail(QString* error, const QString& what)
     {
         *error = QStringLiteral("The MIDI file is broken: track %1 holds %2 at byte %3")
-                     .arg(track_ + 1)
-                     .arg(what)
-                     .arg(pos_);
+                     .arg(QString::number(track_ + 1), what, QString::number(pos_));
         return false;
     }
 
@@ -270,8 +268,7 @@ bool ReadMidi(const QByteArray& file, MidiSequence* sequence, QString* error)
     while (tracks.size() < trackCount) {
         if (data.size() - pos < 8) {
             *error = QStringLiteral("The MIDI file is truncated: it holds %1 of its %2 tracks")
-                         .arg(tracks.size())
-                         .arg(trackCount);
+                         .arg(QString::number(tracks.size()), QString::number(trackCount));
             return false;
         }
         const quint32 length = ReadU32Big(data, pos + 4);

@@ -68,8 +68,7 @@ public:
             if (size < 0)
                 return Fail(error, QStringLiteral("The MUS score holds an event of unknown type "
                                                   "%1 at byte %2")
-                                       .arg(kind)
-                                       .arg(pos_ - 1));
+                                       .arg(QString::number(kind), QString::number(pos_ - 1)));
             if (pos_ + size > data_.size())
                 return Fail(error, QStringLiteral("The MUS score is truncated inside an event"));
             if (kind == 6) {
@@ -309,8 +308,7 @@ bool WriteMus(const MusScore& score, QByteArray* data, QString* error)
     if (writer.Bytes().size() > kMaxScoreLength) {
         *error = QStringLiteral("The music is too long for the MUS format: its score takes %1 "
                                 "bytes, at most %2 fit")
-                     .arg(writer.Bytes().size())
-                     .arg(kMaxScoreLength);
+                     .arg(QString::number(writer.Bytes().size()), QString::number(kMaxScoreLength));
         return false;
     }
 

@@ -281,9 +281,9 @@ private:
             else if (c.parameter != kNoParameter || c.parameterFine != kNoParameter)
                 leftOut_->Add(QStringLiteral("MIDI %1 parameter %2/%3 left out")
                                   .arg(c.registered ? QStringLiteral("registered")
-                                                    : QStringLiteral("non-registered"))
-                                  .arg(c.parameter)
-                                  .arg(c.parameterFine));
+                                                    : QStringLiteral("non-registered"),
+                                       QString::number(c.parameter),
+                                       QString::number(c.parameterFine)));
             return true;
         default:
             return false;

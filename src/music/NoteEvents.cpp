@@ -41,11 +41,9 @@ bool ReadNoteEvents(const QByteArray& data, QList<NoteEvent>* notes, QString* er
 QString DescribeNoteEvent(const NoteEvent& event)
 {
     return QStringLiteral("%1 %2 channel %3 note %4 volume %5")
-        .arg(event.time)
-        .arg(event.on ? QStringLiteral("on") : QStringLiteral("off"))
-        .arg(event.channel)
-        .arg(event.note)
-        .arg(event.volume);
+        .arg(QString::number(event.time), event.on ? QStringLiteral("on") : QStringLiteral("off"),
+             QString::number(event.channel), QString::number(event.note),
+             QString::number(event.volume));
 }
 
 } // namespace winzarv

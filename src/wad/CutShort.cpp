@@ -11,9 +11,7 @@ namespace {
 QString Missing(qint64 declared, qint64 held, const char* what)
 {
     return QStringLiteral("cut short: it declares %1 bytes%2, it holds %3")
-        .arg(declared)
-        .arg(QLatin1String(what))
-        .arg(held);
+        .arg(QString::number(declared), QLatin1String(what), QString::number(held));
 }
 
 quint32 U32At(const QByteArray& bytes, qsizetype at)
@@ -124,8 +122,7 @@ QString PpmCutShort(const QByteArray& bytes)
         inComment = c == '#';
     }
     return count < samples ? QStringLiteral("cut short: it declares %1 samples, it holds %2")
-                                 .arg(samples)
-                                 .arg(count)
+                                 .arg(QString::number(samples), QString::number(count))
                            : QString();
 }
 

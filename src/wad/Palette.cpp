@@ -8,8 +8,7 @@ std::optional<Palette> Palette::fromPlaypal(const QByteArray& data, QString* err
 {
     if (data.size() < PaletteBytes) {
         *error = QStringLiteral("PLAYPAL too short for a palette (%1 of %2 bytes)")
-                     .arg(data.size())
-                     .arg(PaletteBytes);
+                     .arg(QString::number(data.size()), QString::number(PaletteBytes));
         return std::nullopt;
     }
     Palette palette;

@@ -33,15 +33,12 @@ QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& pic
         const int length = ByteAt(data, pos + 1);
         if (!HasBytes(data, pos + 3, qint64(length) + 1))
             return QStringLiteral("column %1: post at row %2 runs past the end of the entry")
-                .arg(x)
-                .arg(top);
+                .arg(QString::number(x), QString::number(top));
         if (top + length > picture.height)
             return QStringLiteral("column %1: post at row %2 of %3 rows runs past the end of "
                                   "its column (%4 rows)")
-                .arg(x)
-                .arg(top)
-                .arg(length)
-                .arg(picture.height);
+                .arg(QString::number(x), QString::number(top), QString::number(length),
+                     QString::number(picture.height));
         // Raw pointers: this loop runs for every pixel of every picture.
         for (int i = 0; i < length; ++i) {
             const qsizetype at = qsizetype(top + i) * picture.width + x;
@@ -72,7 +69,8 @@ std::optional<DoomPicture> DecodeHeader(const QByteArray& data, QString* error)
     picture.topOffset = ReadS16(data, 6);
     if (picture.width < 1 || picture.height < 1 || picture.width > MaxPictureSide ||
         picture.height > MaxPictureSide) {
-        *error = QStringLiteral("bad picture size %1 x %2").arg(picture.width).arg(picture.height);
+        *error = QStringLiteral("bad picture size %1 x %2")
+                     .arg(QString::number(picture.width), QString::number(picture.height));
         return std::nullopt;
     }
     if (!HasBytes(data, 0, ColumnTableEnd(picture.width))) {
@@ -98,10 +96,9 @@ std::optional<DoomPicture> DecodePicture(const QByteArray& data, QString* error)
     for (int x = 0; x < picture->width; ++x) {
         const qint64 column = ReadU32(data, 8 + 4 * qsizetype(x));
         if (column >= data.size()) {
-            *error = QStringLiteral("column %1 starts at %2, past the end of the entry (%3 bytes)")
-                         .arg(x)
-                         .arg(column)
-                         .arg(data.size());
+            *error =
+                QStringLiteral("column %1 starts at %2, past the end of the entry (%3 bytes)")
+                    .arg(QString::number(x), QString::number(column), QString::number(data.size()));
             return std::nullopt;
         }
         const QString fault = DecodeColumn(data, column, x, *picture, pixels, opaque);

@@ -222,8 +222,7 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
     png_destroy_read_struct(&png, &info, &end);
     if (decoded.tooLarge) {
         *error = QStringLiteral("%1 x %2 is too large for a picture")
-                     .arg(decoded.width)
-                     .arg(decoded.height);
+                     .arg(QString::number(decoded.width), QString::number(decoded.height));
         return std::nullopt;
     }
     if (!ok) {

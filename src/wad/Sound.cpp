@@ -24,8 +24,7 @@ std::optional<DmxSound> DecodeDmxSound(const QByteArray& data, QString* error)
     }
     if (!HasBytes(data, 8, count)) {
         *error = QStringLiteral("sound of %1 samples does not fit its %2 bytes")
-                     .arg(count)
-                     .arg(data.size());
+                     .arg(QString::number(count), QString::number(data.size()));
         return std::nullopt;
     }
     if (count >= 2 * DmxPadding) {
@@ -72,8 +71,7 @@ std::optional<QByteArray> DecodePcSpeaker(const QByteArray& data, QString* error
     }
     if (!HasBytes(data, 4, count)) {
         *error = QStringLiteral("PC speaker sound of %1 tones does not fit its %2 bytes")
-                     .arg(count)
-                     .arg(data.size());
+                     .arg(QString::number(count), QString::number(data.size()));
         return std::nullopt;
     }
     return data.mid(4, count);
@@ -104,8 +102,7 @@ MusicFormat DetectMusic(const QByteArray& data, QString* error)
     if (!HasBytes(data, offset, length)) {
         if (error)
             *error = QStringLiteral("MUS score (%1 bytes at %2) lies outside the entry")
-                         .arg(length)
-                         .arg(offset);
+                         .arg(QString::number(length), QString::number(offset));
         return MusicFormat::None;
     }
     return MusicFormat::Mus;

@@ -227,8 +227,7 @@ std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
     if (info.samplerate < 1 || info.samplerate > 65535 || info.channels < 1) {
         sf_close(file);
         *error = QStringLiteral("%1: sample rate %2 does not fit a DMX sound")
-                     .arg(path)
-                     .arg(info.samplerate);
+                     .arg(path, QString::number(info.samplerate));
         return std::nullopt;
     }
     DmxSound sound;
@@ -282,8 +281,7 @@ std::optional<QByteArray> ParsePcSpeakerText(const QByteArray& text, QString* er
         const int value = line.toInt(&ok);
         if (!ok || value < 0 || value > 255) {
             *error = QStringLiteral("line %1: \"%2\" is not a tone value 0 to 255")
-                         .arg(i + 1)
-                         .arg(QString::fromLatin1(line));
+                         .arg(QString::number(i + 1), QString::fromLatin1(line));
             return std::nullopt;
         }
         tones.append(static_cast<char>(value));

@@ -28,8 +28,8 @@ std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* err
     }
     const qint64 count = ReadS32(data, 0);
     if (count < 0 || !HasBytes(data, 4, count * 8)) {
-        *error =
-            QStringLiteral("PNAMES count %1 does not fit its %2 bytes").arg(count).arg(data.size());
+        *error = QStringLiteral("PNAMES count %1 does not fit its %2 bytes")
+                     .arg(QString::number(count), QString::number(data.size()));
         return std::nullopt;
     }
     QStringList names;
@@ -57,8 +57,8 @@ std::optional<TextureLumpEntry> DecodeTexture(const QByteArray& data, qint64 pos
                                               int patchCount, QString* error)
 {
     if (!HasBytes(data, pos, TextureHeaderSize)) {
-        *error =
-            QStringLiteral("texture %1 at offset %2 lies outside the entry").arg(index).arg(pos);
+        *error = QStringLiteral("texture %1 at offset %2 lies outside the entry")
+                     .arg(QString::number(index), QString::number(pos));
         return std::nullopt;
     }
     TextureLumpEntry texture;
@@ -70,8 +70,7 @@ std::optional<TextureLumpEntry> DecodeTexture(const QByteArray& data, qint64 pos
     if (patches < 0 ||
         !HasBytes(data, pos + TextureHeaderSize, qint64(patches) * PatchRecordSize)) {
         *error = QStringLiteral("texture %1: %2 patches run past the end of the entry")
-                     .arg(texture.name)
-                     .arg(patches);
+                     .arg(texture.name, QString::number(patches));
         return std::nullopt;
     }
     for (int p = 0; p < patches; ++p) {
@@ -79,10 +78,8 @@ std::optional<TextureLumpEntry> DecodeTexture(const QByteArray& data, qint64 pos
         TexturePatch patch{ReadS16(data, at), ReadS16(data, at + 2), ReadS16(data, at + 4)};
         if (patch.patch < 0 || (patchCount >= 0 && patch.patch >= patchCount)) {
             *error = QStringLiteral("texture %1: patch %2 has PNAMES index %3 of %4")
-                         .arg(texture.name)
-                         .arg(p)
-                         .arg(patch.patch)
-                         .arg(patchCount);
+                         .arg(texture.name, QString::number(p), QString::number(patch.patch),
+                              QString::number(patchCount));
             return std::nullopt;
         }
         texture.patches.append(patch);
@@ -102,8 +99,7 @@ std::optional<QList<TextureLumpEntry>> DecodeTextureLump(const QByteArray& data,
     const qint64 count = ReadS32(data, 0);
     if (count < 0 || !HasBytes(data, 4, count * 4)) {
         *error = QStringLiteral("texture count %1 does not fit the entry's %2 bytes")
-                     .arg(count)
-                     .arg(data.size());
+                     .arg(QString::number(count), QString::number(data.size()));
         return std::nullopt;
     }
     QList<TextureLumpEntry> textures;

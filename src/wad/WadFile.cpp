@@ -159,16 +159,14 @@ std::optional<WadFile> WadFile::parse(const QByteArray& headerBytes, qint64 file
     }
     if (directory < 0 || directory > fileSize) {
         *error = QStringLiteral("directory offset %1 lies past the end of the file (%2 bytes)")
-                     .arg(directory)
-                     .arg(fileSize);
+                     .arg(QString::number(directory), QString::number(fileSize));
         return std::nullopt;
     }
     if (count > (fileSize - directory) / WadRecordSize) {
-        *error = QStringLiteral("the directory of %1 entries at %2 runs past the end of the file "
-                                "(%3 bytes)")
-                     .arg(count)
-                     .arg(directory)
-                     .arg(fileSize);
+        *error =
+            QStringLiteral("the directory of %1 entries at %2 runs past the end of the file "
+                           "(%3 bytes)")
+                .arg(QString::number(count), QString::number(directory), QString::number(fileSize));
         return std::nullopt;
     }
     const QByteArray records = read(directory, count * WadRecordSize);
@@ -195,11 +193,10 @@ std::optional<WadFile> WadFile::parse(const QByteArray& headerBytes, qint64 file
             fault = QStringLiteral("data at %1 overlaps the WAD's header").arg(entry.offset);
         else if (entry.size > 0 && entry.offset + entry.size > fileSize)
             fault = QStringLiteral("data at %1, %2 bytes, runs past the end of the file (%3 bytes)")
-                        .arg(entry.offset)
-                        .arg(entry.size)
-                        .arg(fileSize);
+                        .arg(QString::number(entry.offset), QString::number(entry.size),
+                             QString::number(fileSize));
         if (!fault.isEmpty()) {
-            *error = QStringLiteral("entry %1 (%2): %3").arg(entry.name).arg(i).arg(fault);
+            *error = QStringLiteral("entry %1 (%2): %3").arg(entry.name, QString::number(i), fault);
             return std::nullopt;
         }
         wad.entries_.append(entry);

@@ -568,18 +568,16 @@ void ConvertPicture(PictureJob* job, const Palette& palette, QRgb transparent, b
     }
     if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
         job->error = QStringLiteral("%1: %2 is %3 x %4, larger than the %5 x %5 a picture may be")
-                         .arg(job->where.isEmpty() ? entry.name : job->where, job->path)
-                         .arg(image->width())
-                         .arg(image->height())
-                         .arg(MaxPictureSide);
+                         .arg(job->where.isEmpty() ? entry.name : job->where, job->path,
+                              QString::number(image->width()), QString::number(image->height()),
+                              QString::number(MaxPictureSide));
         return;
     }
     if (flat) {
         if (image->width() != FlatSide || image->height() != FlatSide)
             job->warning = QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
-                               .arg(entry.name)
-                               .arg(image->width())
-                               .arg(image->height());
+                               .arg(entry.name, QString::number(image->width()),
+                                    QString::number(image->height()));
         // Flats have no transparent pixels: every colour maps to the palette.
         job->data = ImageToFlat(*image, palette);
         return;
@@ -589,10 +587,7 @@ void ConvertPicture(PictureJob* job, const Palette& palette, QRgb transparent, b
     if (!PictureOffset(entry.x, grab ? std::optional<int>(grab->x()) : std::nullopt, &x) ||
         !PictureOffset(entry.y, grab ? std::optional<int>(grab->y()) : std::nullopt, &y)) {
         job->error = QStringLiteral("%1: the offsets %2, %3 of %4 do not fit a picture")
-                         .arg(entry.name)
-                         .arg(x)
-                         .arg(y)
-                         .arg(job->path);
+                         .arg(entry.name, QString::number(x), QString::number(y), job->path);
         return;
     }
     job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
@@ -658,7 +653,8 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         PictureJob job{entry, QString(), false, {}, {}, {}, PictureJob::Row::Picture, {}};
         if (const DirectiveSection* rows = document_.section(section);
             rows && i < rows->entries.size())
-            job.where = QStringLiteral("[%1] line %2").arg(section).arg(rows->lineNumbers.value(i));
+            job.where = QStringLiteral("[%1] line %2")
+                            .arg(section, QString::number(rows->lineNumbers.value(i)));
         // A repeat mark on the first entry has nothing to repeat: that entry
         // is built from its file, as any other.
         if (entry.repeat && i > 0) {
@@ -702,16 +698,13 @@ bool Build::namesFit()
             if (name.size() > 8)
                 return fail(
                     QStringLiteral("[%1] line %2: entry name %3 is longer than 8 characters")
-                        .arg(section.name)
-                        .arg(section.lineNumbers.value(i))
-                        .arg(name));
+                        .arg(section.name, QString::number(section.lineNumbers.value(i)), name));
             // A WAD name holds bytes: Latin-1 characters, each as its byte.
             if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
-                return fail(QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
-                                           "not one byte (write it as \\xHH in a quoted name)")
-                                .arg(section.name)
-                                .arg(section.lineNumbers.value(i))
-                                .arg(name));
+                return fail(
+                    QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
+                                   "not one byte (write it as \\xHH in a quoted name)")
+                        .arg(section.name, QString::number(section.lineNumbers.value(i)), name));
         }
     }
     return true;
@@ -734,9 +727,8 @@ bool Build::filesInside()
                 return fail(QStringLiteral("[%1] line %2: entry %3 names the file %4, outside the "
                                            "data directory; entry files are found in its "
                                            "sub-directories only")
-                                .arg(section.name)
-                                .arg(section.lineNumbers.value(i))
-                                .arg(entry.name, part));
+                                .arg(section.name, QString::number(section.lineNumbers.value(i)),
+                                     entry.name, part));
         }
     }
     return true;
@@ -763,8 +755,7 @@ void Build::warnUnknownSections()
         if (!KnownSections().contains(section.name))
             warn(QStringLiteral("section [%1] is not a section of a WAD; its %2 entries are "
                                 "not built")
-                     .arg(section.name)
-                     .arg(section.entries.size()));
+                     .arg(section.name, QString::number(section.entries.size())));
     }
 }
 
@@ -839,7 +830,8 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
             report.error(error);
         return false;
     }
-    report.progress(QStringLiteral("%1 written: %2 entries").arg(targetPath).arg(build.count()));
+    report.progress(
+        QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(build.count())));
     return true;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 QString Label(const WadFile& wad, int index)
 {
-    return QStringLiteral("%1 (entry %2)").arg(wad.entry(index).name).arg(index);
+    return QStringLiteral("%1 (entry %2)").arg(wad.entry(index).name, QString::number(index));
 }
 
 void CheckStructure(const WadFile& wad, CheckFindings& findings)
@@ -83,9 +83,8 @@ void CheckMap(const WadFile& wad, const WadLayout& layout, int marker, CheckFind
         if (record > 0 && size % record != 0)
             findings.faults << QStringLiteral("map %1: %2 of %3 bytes is not a whole number of "
                                               "%4-byte records")
-                                   .arg(map, it.key())
-                                   .arg(size)
-                                   .arg(record);
+                                   .arg(map, it.key(), QString::number(size),
+                                        QString::number(record));
     }
 }
 
@@ -144,9 +143,8 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
             seen.insert(texture.name);
             if (texture.width <= 0 || texture.height <= 0)
                 findings.faults << QStringLiteral("%1: texture %2 has size %3 x %4")
-                                       .arg(listName, texture.name)
-                                       .arg(texture.width)
-                                       .arg(texture.height);
+                                       .arg(listName, texture.name, QString::number(texture.width),
+                                            QString::number(texture.height));
             for (const TexturePatch& patch : texture.patches) {
                 if (!missingReported.contains(patch.patch) &&
                     !HasPatch(pnames->at(patch.patch), wad, main)) {
@@ -185,20 +183,18 @@ void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFinding
         break;
     case EntryKind::Flat:
         if (data.isEmpty() || data.size() % FlatSide != 0)
-            findings.faults
-                << QStringLiteral("%1: flat of %2 bytes").arg(Label(wad, i)).arg(data.size());
+            findings.faults << QStringLiteral("%1: flat of %2 bytes")
+                                   .arg(Label(wad, i), QString::number(data.size()));
         else if (data.size() != FlatSize)
             findings.warnings << QStringLiteral("%1: flat of %2 bytes, not 4096")
-                                     .arg(Label(wad, i))
-                                     .arg(data.size());
+                                     .arg(Label(wad, i), QString::number(data.size()));
         break;
     case EntryKind::Lump:
         if (name.startsWith(QLatin1String("DS")) && data.size() < 8)
             // Freedoom keeps such stubs for the sounds it has not made yet.
             findings.warnings << QStringLiteral(
                                      "%1: %2 bytes, too short for a sound (a placeholder?)")
-                                     .arg(Label(wad, i))
-                                     .arg(data.size());
+                                     .arg(Label(wad, i), QString::number(data.size()));
         else if (name.startsWith(QLatin1String("DS")) && !DecodeDmxSound(data, &error))
             findings.faults << QStringLiteral("%1: bad sound header: %2").arg(Label(wad, i), error);
         else if (name.startsWith(QLatin1String("DP")) && !DecodePcSpeaker(data, &error))
@@ -251,17 +247,16 @@ bool RunCheck(const ZarvonContext& context, const QString& path)
     const CheckFindings findings = CheckWad(*wad, main);
     report.output(
         QStringLiteral("Check of %1: %2 entries, %3")
-            .arg(found)
-            .arg(wad->count())
-            .arg(wad->type() == WadType::Iwad ? QStringLiteral("IWAD") : QStringLiteral("PWAD")));
+            .arg(found, QString::number(wad->count()),
+                 wad->type() == WadType::Iwad ? QStringLiteral("IWAD") : QStringLiteral("PWAD")));
     for (const QString& fault : findings.faults)
         report.output(QStringLiteral("fault: %1").arg(fault));
     for (const QString& warning : findings.warnings)
         report.output(QStringLiteral("doubtful: %1").arg(warning));
-    const QString summary = QStringLiteral("%1: %2 fault(s), %3 warning(s)")
-                                .arg(QFileInfo(found).fileName())
-                                .arg(findings.faults.size())
-                                .arg(findings.warnings.size());
+    const QString summary =
+        QStringLiteral("%1: %2 fault(s), %3 warning(s)")
+            .arg(QFileInfo(found).fileName(), QString::number(findings.faults.size()),
+                 QString::number(findings.warnings.size()));
     report.output(summary);
     if (!findings.faults.isEmpty()) {
         report.error(summary + QStringLiteral(" (see the check report)"));

@@ -155,7 +155,7 @@ QString Extraction::filePart(const QString& section, const QString& name, const 
     const QString base = SafeFilePart(name);
     QString part = base;
     for (int n = 2; out.files.contains(part + extension); ++n)
-        part = QStringLiteral("%1~%2").arg(base).arg(n);
+        part = QStringLiteral("%1~%2").arg(base, QString::number(n));
     out.files.insert(part + extension);
     return part;
 }
@@ -544,9 +544,7 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
         return false;
     }
     report.progress(QStringLiteral("Extracting %1 (%2 entries) into %3")
-                        .arg(path)
-                        .arg(wad->count())
-                        .arg(dataDir));
+                        .arg(path, QString::number(wad->count()), dataDir));
     Extraction extraction(context, *wad);
     if (!extraction.run())
         return false;
@@ -566,7 +564,7 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     for (const QString& section : SectionOrder()) {
         const int rows = static_cast<int>(extraction.sections().value(section).rows.size());
         if (rows > 0)
-            report.progress(QStringLiteral("%1: %2 entries").arg(section).arg(rows));
+            report.progress(QStringLiteral("%1: %2 entries").arg(section, QString::number(rows)));
     }
     report.progress(QStringLiteral("Directive file %1 written").arg(wadinfo));
     return true;

@@ -86,25 +86,23 @@ bool ListDirectory(const ZarvonContext& context, const QString& path)
         return false;
     Report& report = context.report();
     const WadLayout layout = ClassifyWad(*wad);
-    report.output(QStringLiteral("Directory of %1 (%2, %3 entries)")
-                      .arg(found, wad->type() == WadType::Iwad ? QStringLiteral("IWAD")
-                                                               : QStringLiteral("PWAD"))
-                      .arg(wad->count()));
+    report.output(
+        QStringLiteral("Directory of %1 (%2, %3 entries)")
+            .arg(found,
+                 wad->type() == WadType::Iwad ? QStringLiteral("IWAD") : QStringLiteral("PWAD"),
+                 QString::number(wad->count())));
     report.output(QStringLiteral("%1 %2 %3 %4 %5")
-                      .arg(QStringLiteral("index"), 5)
-                      .arg(QStringLiteral("name"), -8)
-                      .arg(QStringLiteral("size"), 9)
-                      .arg(QStringLiteral("offset"), 10)
-                      .arg(QStringLiteral("kind")));
+                      .arg(QStringLiteral("index").rightJustified(5),
+                           QStringLiteral("name").leftJustified(8),
+                           QStringLiteral("size").rightJustified(9),
+                           QStringLiteral("offset").rightJustified(10), QStringLiteral("kind")));
     for (int i = 0; i < wad->count(); ++i) {
         const WadEntry& e = wad->entry(i);
         const QString kind = KindName(layout.kinds[i]);
         report.output(QStringLiteral("%1 %2 %3 %4 %5")
-                          .arg(i, 5)
-                          .arg(e.name, -8)
-                          .arg(e.size, 9)
-                          .arg(e.offset, 10)
-                          .arg(kind));
+                          .arg(QString::number(i).rightJustified(5), e.name.leftJustified(8),
+                               QString::number(e.size).rightJustified(9),
+                               QString::number(e.offset).rightJustified(10), kind));
     }
     return true;
 }
@@ -117,28 +115,27 @@ bool ReportUnused(const ZarvonContext& context, const QString& path)
         return false;
     Report& report = context.report();
     const SpaceUse use = AnalyseSpace(*wad);
-    report.output(
-        QStringLiteral("Unused space of %1 (%2 bytes)").arg(found).arg(wad->fileSize()));
+    report.output(QStringLiteral("Unused space of %1 (%2 bytes)")
+                      .arg(found, QString::number(wad->fileSize())));
     for (const FileSpan& gap : use.gaps)
-        report.output(QStringLiteral("gap of %1 bytes at offset %2").arg(gap.size).arg(gap.offset));
+        report.output(QStringLiteral("gap of %1 bytes at offset %2")
+                          .arg(QString::number(gap.size), QString::number(gap.offset)));
     for (const QList<int>& group : use.shared) {
         QStringList names;
         for (int i : group)
             names << wad->entry(i).name;
         report.output(QStringLiteral("shared data (%1 bytes at offset %2): %3")
-                          .arg(wad->entry(group.first()).size)
-                          .arg(wad->entry(group.first()).offset)
-                          .arg(names.join(QLatin1String(", "))));
+                          .arg(QString::number(wad->entry(group.first()).size),
+                               QString::number(wad->entry(group.first()).offset),
+                               names.join(QLatin1String(", "))));
     }
     for (const auto& [first, second] : use.overlaps)
         report.output(QStringLiteral("data of %1 and %2 partly overlap")
                           .arg(wad->entry(first).name, wad->entry(second).name));
     report.output(
         QStringLiteral("%1 bytes wasted in %2 gap(s); %3 bytes saved by %4 shared entries")
-            .arg(use.wasted)
-            .arg(use.gaps.size())
-            .arg(use.sharedBytes)
-            .arg(use.shared.size()));
+            .arg(QString::number(use.wasted), QString::number(use.gaps.size()),
+                 QString::number(use.sharedBytes), QString::number(use.shared.size())));
     return true;
 }
 

@@ -73,9 +73,8 @@ void Describe(const QString& map, const QString& what, const Uses& unknown, QStr
 {
     for (auto it = unknown.cbegin(); it != unknown.cend(); ++it)
         lines << QStringLiteral("map %1: unknown %2 %3 (%4 %5)")
-                     .arg(map, what, it.key())
-                     .arg(it.value())
-                     .arg(it.value() == 1 ? QStringLiteral("use") : QStringLiteral("uses"));
+                     .arg(map, what, it.key(), QString::number(it.value()),
+                          it.value() == 1 ? QStringLiteral("use") : QStringLiteral("uses"));
 }
 
 // The name of the first texture of the TEXTURE1 the game uses; empty when
@@ -119,9 +118,8 @@ QStringList FirstTextureUses(const WadFile& wad, const WadLayout& layout, const 
             if (!parts.isEmpty())
                 lines << QStringLiteral("map %1: sidedef %2 names %3, the first texture of "
                                         "TEXTURE1, which the engines never draw (%4)")
-                             .arg(map)
-                             .arg(at / SidedefSize)
-                             .arg(first, parts.join(QLatin1String(", ")));
+                             .arg(map, QString::number(at / SidedefSize), first,
+                                  parts.join(QLatin1String(", ")));
         }
     }
     return lines;

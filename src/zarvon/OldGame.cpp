@@ -60,7 +60,7 @@ bool ExtractOldTextures(const ZarvonContext& context)
         files.append(qMakePair(QStringLiteral("OLDTEX%1.TXT").arg(n),
                                TextureDefinitionText(*textures, pnames)));
         context.report().progress(
-            QStringLiteral("%1: %2 textures").arg(list).arg(textures->size()));
+            QStringLiteral("%1: %2 textures").arg(list, QString::number(textures->size())));
     }
     if (files.isEmpty()) {
         context.report().error(QStringLiteral("the main WAD has no TEXTURE1 or TEXTURE2"));
@@ -79,7 +79,7 @@ bool ExtractOldTextures(const ZarvonContext& context)
         ++written;
     }
     context.report().progress(
-        QStringLiteral("%1 texture file(s) written in %2").arg(written).arg(dir));
+        QStringLiteral("%1 texture file(s) written in %2").arg(QString::number(written), dir));
     return true;
 }
 
@@ -121,7 +121,8 @@ bool ExtractOldPatches(const ZarvonContext& context)
         }
         ++written;
     }
-    context.report().progress(QStringLiteral("%1 patches written in %2").arg(written).arg(dir));
+    context.report().progress(
+        QStringLiteral("%1 patches written in %2").arg(QString::number(written), dir));
     return true;
 }
 

@@ -44,9 +44,7 @@ bool ReadNumber(const QStringList& args, int* at, int low, int high, const QStri
     const int number = args.at(*at + 1).toInt(&ok);
     if (!ok || number < low || number > high) {
         *error = QStringLiteral("option %1: \"%2\" is not a number from %3 to %4")
-                     .arg(option, args.at(*at + 1))
-                     .arg(low)
-                     .arg(high);
+                     .arg(option, args.at(*at + 1), QString::number(low), QString::number(high));
         return false;
     }
     ++*at;
@@ -167,7 +165,8 @@ std::optional<ZarvonOptions> ParseZarvonOptions(const QStringList& rawArguments,
     const int count = static_cast<int>(options.arguments.size());
     if (count < shape.minArguments || count > shape.maxArguments) {
         *error = count < shape.minArguments
-                     ? QStringLiteral("%1 needs %2 argument(s)").arg(name).arg(shape.minArguments)
+                     ? QStringLiteral("%1 needs %2 argument(s)")
+                           .arg(name, QString::number(shape.minArguments))
                      : QStringLiteral("%1: unexpected argument %2")
                            .arg(name, options.arguments.at(shape.maxArguments));
         return std::nullopt;

@@ -155,7 +155,7 @@ QString EdtLevel::ChosenLevel() const
     const int m = CntMission->value();
     if (e == 0)
         return QStringLiteral("MAP%1").arg(m, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("E%1M%2").arg(e).arg(m);
+    return QStringLiteral("E%1M%2").arg(QString::number(e), QString::number(m));
 }
 
 void EdtLevel::NewLevel()

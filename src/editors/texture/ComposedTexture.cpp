@@ -394,7 +394,7 @@ void ComposedTexture::DragMove(int x, int y)
     const int nx = x - m_grab.x();
     const int ny = y - m_grab.y();
     m_bmpMove->move(nx, ny);
-    m_texPos->setText(QStringLiteral("%1,%2").arg(nx).arg(ny));
+    m_texPos->setText(QStringLiteral("%1,%2").arg(QString::number(nx), QString::number(ny)));
 }
 
 QPoint ComposedTexture::EndDrag()
@@ -502,9 +502,8 @@ void ComposedTexture::updateRowTip(int i)
     const PatchPlacement& patch = m_patches.at(i);
     m_lPatches->item(i)->setToolTip(
         QStringLiteral("%1,%2  %3")
-            .arg(patch.x)
-            .arg(patch.y)
-            .arg(patch.file.isEmpty() ? QStringLiteral("(no bitmap found)") : patch.file));
+            .arg(QString::number(patch.x), QString::number(patch.y),
+                 patch.file.isEmpty() ? QStringLiteral("(no bitmap found)") : patch.file));
 }
 
 } // namespace winzarv

@@ -438,10 +438,8 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
                 document->sections[current].faults
                     << QStringLiteral("line %1: %2 offset %3 of %4 is outside -32768 .. 32767, "
                                       "the offsets a WAD holds")
-                           .arg(i + 1)
-                           .arg(QLatin1String(axis))
-                           .arg(value)
-                           .arg(entry.name);
+                           .arg(QString::number(i + 1), QLatin1String(axis), QString::number(value),
+                                entry.name);
         }
         document->sections[current].entries.append(entry);
         document->sections[current].lineNumbers.append(i + 1);

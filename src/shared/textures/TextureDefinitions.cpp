@@ -205,9 +205,8 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                 if (faults && (value < -32768 || value > 32767))
                     *faults << QStringLiteral("line %1: patch %2 of texture %3 has %4 offset %5; "
                                               "patch offsets are -32768 to 32767")
-                                   .arg(lineNumber)
-                                   .arg(patch.name, texture.name, QLatin1String(axis))
-                                   .arg(value);
+                                   .arg(QString::number(lineNumber), patch.name, texture.name,
+                                        QLatin1String(axis), QString::number(value));
             }
             texture.patches.append(patch);
         } else if (IsAsciiLetter(line.at(0))) {
@@ -223,9 +222,8 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                 if (faults && (value < 1 || value > 32767))
                     *faults << QStringLiteral("line %1: texture %2 has %3 %4; a texture's width "
                                               "and height are 1 to 32767")
-                                   .arg(lineNumber)
-                                   .arg(texture.name, QLatin1String(what))
-                                   .arg(value);
+                                   .arg(QString::number(lineNumber), texture.name,
+                                        QLatin1String(what), QString::number(value));
             }
             definitions.append(texture);
         }
