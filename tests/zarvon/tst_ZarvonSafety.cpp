@@ -515,6 +515,63 @@ private Q_SLOTS:
                  qPrintable(run.errorText()));
     }
 
+    // Names and paths holding "%1" or "%2" come out in the report as they
+    // are: a message fills in all its parts at once, so nothing it takes
+    // from a name is read as a place for another part.
+    void percentSignsInNamesStayAsTheyAre_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("listing: the path") << "-wadir"
+                                           << "d%1/MAP.WAD (PWAD, 16 entries)";
+        QTest::newRow("listing: an entry") << "-wadir"
+                                           << "   14 A%2B           100";
+        QTest::newRow("check: an entry") << "-check"
+                                         << "A%2B (entry 14): flat of 100 bytes";
+        QTest::newRow("check: a map's texture") << "-check"
+                                                << "map MAP01: unknown wall texture X%1 (1 use)";
+    }
+
+    void percentSignsInNamesStayAsTheyAre()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, line);
+        auto name8 = [](const char* name) {
+            QByteArray field(name);
+            field.append(QByteArray(8 - field.size(), '\0'));
+            return field;
+        };
+        WadWriter wad;
+        wad.addMarker(QStringLiteral("MAP01"));
+        const QHash<QString, QByteArray> records{
+            {QStringLiteral("THINGS"), QByteArray(10, '\0')},
+            {QStringLiteral("LINEDEFS"), QByteArray(14, '\0')},
+            {QStringLiteral("SIDEDEFS"),
+             QByteArray(4, '\0') + name8("-") + name8("-") + name8("X%1") + QByteArray(2, '\0')},
+            {QStringLiteral("VERTEXES"), QByteArray(8, '\0')},
+            {QStringLiteral("SEGS"), QByteArray(12, '\0')},
+            {QStringLiteral("SSECTORS"), QByteArray(4, '\0')},
+            {QStringLiteral("NODES"), QByteArray(28, '\0')},
+            {QStringLiteral("SECTORS"), QByteArray(26, '\0')}};
+        for (const QString& lump : MapLumpNames().mid(0, 10))
+            wad.add(lump, records.value(lump, QByteArray(8, '\0')));
+        wad.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("WALL1")}));
+        wad.add(QStringLiteral("TEXTURE1"),
+                EncodeTextureLump({{QStringLiteral("WALL"), 0, 8, 8, {{0, 0, 0}}}}));
+        wad.addMarker(QStringLiteral("F_START"));
+        wad.add(QStringLiteral("A%2B"), QByteArray(100, '\1'));
+        wad.addMarker(QStringLiteral("F_END"));
+        QTemporaryDir dir;
+        const QString where = dir.filePath(QStringLiteral("d%1"));
+        QVERIFY(WriteTestFile(where + QStringLiteral("/MAP.WAD"), wad.toBytes()));
+        const ZarvonRun run = RunZarvon(
+            where, globals(where) + QStringList{operation, where + QStringLiteral("/MAP.WAD")});
+        const QString report = run.outputText() + QLatin1Char('\n') + run.errorText();
+        QVERIFY2(report.contains(line), qPrintable(report));
+        QVERIFY2(!report.contains(QLatin1String("A1")) && !report.contains(QLatin1String("X1")),
+                 qPrintable(report));
+    }
+
     // A row whose file part is absolute or climbs out of the data directory
     // is an error naming the row; nothing is built.
     void rowsStayInsideTheDataDirectory_data()
