@@ -107,10 +107,24 @@ bool AtomicFile::open(QString* error)
 
 bool AtomicFile::write(const char* data, qint64 size, QString* error)
 {
+    if (!writeBytes(data, size, -1, error))
+        return false;
+    written_ += size;
+    return true;
+}
+
+bool AtomicFile::writeAt(qint64 offset, const QByteArray& data, QString* error)
+{
+    return writeBytes(data.constData(), data.size(), offset, error);
+}
+
+bool AtomicFile::writeBytes(const char* data, qint64 size, qint64 offset, QString* error)
+{
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, EBADF));
     while (size > 0) {
-        const ssize_t done = ::write(fd_, data, static_cast<size_t>(size));
+        const ssize_t done = offset < 0 ? ::write(fd_, data, static_cast<size_t>(size))
+                                        : ::pwrite(fd_, data, static_cast<size_t>(size), offset);
         if (done < 0) {
             if (errno == EINTR)
                 continue;
@@ -124,33 +138,8 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
         }
         data += done;
         size -= done;
-        written_ += done;
-    }
-    return true;
-}
-
-bool AtomicFile::writeAt(qint64 offset, const QByteArray& data, QString* error)
-{
-    if (fd_ < 0)
-        return fail(error, cannotWrite(path_, EBADF));
-    const char* bytes = data.constData();
-    qint64 size = data.size();
-    while (size > 0) {
-        const ssize_t done = ::pwrite(fd_, bytes, static_cast<size_t>(size), offset);
-        if (done < 0) {
-            if (errno == EINTR)
-                continue;
-            const int code = errno;
-            cancel();
-            return fail(error, cannotWrite(path_, code));
-        }
-        if (done == 0) {
-            cancel();
-            return fail(error, cannotWrite(path_, ENOSPC));
-        }
-        bytes += done;
-        size -= done;
-        offset += done;
+        if (offset >= 0)
+            offset += done;
     }
     return true;
 }
@@ -166,17 +155,10 @@ bool AtomicFile::commit(QString* error)
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) {
+    if (::close(fd) != 0 || ::rename(QFile::encodeName(temporary_).constData(),
+                                     QFile::encodeName(target_).constData()) != 0) {
         const int code = errno;
-        ::unlink(QFile::encodeName(temporary_).constData());
-        temporary_.clear();
-        return fail(error, cannotWrite(path_, code));
-    }
-    if (::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) !=
-        0) {
-        const int code = errno;
-        ::unlink(QFile::encodeName(temporary_).constData());
-        temporary_.clear();
+        cancel(); // removes the temporary file
         return fail(error, cannotWrite(path_, code));
     }
     temporary_.clear();

@@ -64,6 +64,8 @@ public:
     const QString& targetPath() const { return target_; }
 
 private:
+    // Every byte written at the end (offset -1) or from offset on; cancels on failure.
+    bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
     QString target_;
     QString temporary_;
