@@ -89,14 +89,26 @@ QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
     return textures;
 }
 
-bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures, QString* error)
+namespace {
+
+// The file's lines, each byte one character.
+bool ReadLines(const QString& path, QStringList* lines, QString* error)
 {
     QByteArray data;
     if (!ReadWholeFile(path, &data, error))
         return false;
-    QStringList lines;
     for (const QByteArray& line : SplitLines(data))
-        lines.append(QString::fromLatin1(line));
+        lines->append(QString::fromLatin1(line));
+    return true;
+}
+
+} // namespace
+
+bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures, QString* error)
+{
+    QStringList lines;
+    if (!ReadLines(path, &lines, error))
+        return false;
     if (textures)
         *textures = ParseTextureDefinitions(lines);
     return true;
@@ -234,12 +246,9 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
 bool ReadTextureDefinitionNumbers(const QString& path, QList<TextureDefinition>* definitions,
                                   QStringList* faults, QString* error)
 {
-    QByteArray data;
-    if (!ReadWholeFile(path, &data, error))
-        return false;
     QStringList lines;
-    for (const QByteArray& line : SplitLines(data))
-        lines.append(QString::fromLatin1(line));
+    if (!ReadLines(path, &lines, error))
+        return false;
     *definitions = ParseTextureDefinitionNumbers(lines, faults);
     return true;
 }
