@@ -96,6 +96,12 @@ private:
     // Where a file of the section is written: dirOf(section) must have
     // succeeded.
     QString pathIn(const QString& section, const QString& fileName);
+    // The row of an entry written as a file of the section: a repeat row when
+    // it repeats the previous entry's data (*path then stays empty), else its
+    // own file part (named with its extension when rowNamesExtension) and
+    // *path. False when the section's directory cannot be made.
+    bool addFileRow(const QString& section, int index, const QString& extension, int x, int y,
+                    bool rowNamesExtension, QString* path);
     bool fail(const QString& message)
     {
         context_.report().error(message);
@@ -203,21 +209,31 @@ bool Extraction::extractLevel(int marker)
     return writeLater(pathIn(QStringLiteral("LEVELS"), part + ".WAD"), level.toBytes());
 }
 
+bool Extraction::addFileRow(const QString& section, int index, const QString& extension, int x,
+                            int y, bool rowNamesExtension, QString* path)
+{
+    path->clear();
+    if (repeatsPrevious(section, index)) {
+        addRow(section, index, QString(), x, y, true);
+        return true;
+    }
+    if (dirOf(section).isEmpty())
+        return false;
+    const QString part = filePart(section, wad_.entry(index).name, extension);
+    *path = pathIn(section, part + extension);
+    addRow(section, index, rowNamesExtension ? part + extension : part, x, y, false);
+    return true;
+}
+
 bool Extraction::extractLump(int index, const QString& why)
 {
     if (!why.isEmpty())
         context_.report().warning(why);
-    const QString section = QStringLiteral("LUMPS");
-    if (repeatsPrevious(section, index)) {
-        addRow(section, index, QString(), NoOffset, NoOffset, true);
-        return true;
-    }
-    const QString dir = dirOf(section);
-    if (dir.isEmpty())
+    QString path;
+    if (!addFileRow(QStringLiteral("LUMPS"), index, QStringLiteral(".LMP"), NoOffset, NoOffset,
+                    false, &path))
         return false;
-    const QString part = filePart(section, wad_.entry(index).name, ".LMP");
-    addRow(section, index, part, NoOffset, NoOffset, false);
-    return writeLater(pathIn(section, part + ".LMP"), wad_.data(index));
+    return path.isEmpty() || writeLater(path, wad_.data(index));
 }
 
 bool Extraction::extractSound(int index)
@@ -249,16 +265,11 @@ bool Extraction::extractSound(int index)
     if (extension.isEmpty() || (layout_.kinds[index] == EntryKind::Sound && !sound))
         return extractLump(index,
                            QStringLiteral("sound %1: %2; extracted as a lump").arg(name, error));
-    if (repeatsPrevious(section, index)) {
-        addRow(section, index, QString(), NoOffset, NoOffset, true);
-        return true;
-    }
-    const QString dir = dirOf(section);
-    if (dir.isEmpty())
+    QString path;
+    if (!addFileRow(section, index, extension, NoOffset, NoOffset, false, &path))
         return false;
-    const QString part = filePart(section, name, extension);
-    const QString path = pathIn(section, part + extension);
-    addRow(section, index, part, NoOffset, NoOffset, false);
+    if (path.isEmpty())
+        return true;
     if (!sound)
         return writeLater(path, bytes);
     const SoundFormat format = context_.options().soundFormat;
@@ -307,17 +318,10 @@ bool Extraction::extractTextures(int index)
 // with the extension, which tells the builder to store it as it is.
 bool Extraction::extractPngLump(int index, const QString& section)
 {
-    if (repeatsPrevious(section, index)) {
-        addRow(section, index, QString(), NoOffset, NoOffset, true);
-        return true;
-    }
-    const QString dir = dirOf(section);
-    if (dir.isEmpty())
+    QString path;
+    if (!addFileRow(section, index, QStringLiteral(".PNG"), NoOffset, NoOffset, true, &path))
         return false;
-    const QString extension = QStringLiteral(".PNG");
-    const QString part = filePart(section, wad_.entry(index).name, extension);
-    addRow(section, index, part + extension, NoOffset, NoOffset, false);
-    return writeLater(pathIn(section, part + extension), wad_.data(index));
+    return path.isEmpty() || writeLater(path, wad_.data(index));
 }
 
 bool Extraction::extractPicture(int index, const QString& section, bool flat)
@@ -346,17 +350,12 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
     }
     const int x = flat ? NoOffset : picture->leftOffset;
     const int y = flat ? NoOffset : picture->topOffset;
-    if (repeatsPrevious(section, index)) {
-        addRow(section, index, QString(), x, y, true);
-        return true;
-    }
-    const QString dir = dirOf(section);
-    if (dir.isEmpty())
+    QString path;
+    if (!addFileRow(section, index, PictureExtension(context_.options().pictureFormat), x, y, false,
+                    &path))
         return false;
-    const QString extension = PictureExtension(context_.options().pictureFormat);
-    const QString part = filePart(section, name, extension);
-    const QString path = pathIn(section, part + extension);
-    addRow(section, index, part, x, y, false);
+    if (path.isEmpty())
+        return true;
     // Writing a picture file reads the palette's colours only, and each job
     // has its own file: the jobs share nothing they change.
     const Palette* palette = &*palette_;
