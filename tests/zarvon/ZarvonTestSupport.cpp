@@ -4,6 +4,17 @@
 #include <QFile>
 #include <QProcess>
 
+QByteArray TestPlaypal()
+{
+    QByteArray playpal;
+    for (int i = 0; i < 256; ++i) {
+        playpal.append(static_cast<char>(i));
+        playpal.append(static_cast<char>(255 - i));
+        playpal.append(static_cast<char>((i * 7) & 0xFF));
+    }
+    return playpal.repeated(14);
+}
+
 QStringList ReadLines(const QString& path)
 {
     QFile file(path);

@@ -2,6 +2,7 @@
 // Running the tool as the window does, and reading what it reports.
 
 #include <functional>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -21,3 +22,6 @@ ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments,
                     const std::function<void()>& inChild = {});
 // The lines of a text file; CR LF line ends are checked by the caller.
 QStringList ReadLines(const QString& path);
+// A PLAYPAL lump of fourteen copies of one palette in which every index has
+// its own colour.
+QByteArray TestPlaypal();

@@ -25,17 +25,6 @@ using namespace winzarv::test;
 
 namespace {
 
-QByteArray Playpal()
-{
-    QByteArray playpal;
-    for (int i = 0; i < 256; ++i) {
-        playpal.append(static_cast<char>(i));
-        playpal.append(static_cast<char>(255 - i));
-        playpal.append(static_cast<char>((i * 7) & 0xFF));
-    }
-    return playpal.repeated(14);
-}
-
 QByteArray Picture(int side, int seed)
 {
     DoomPicture picture;
@@ -79,7 +68,7 @@ void AddMap(WadWriter& writer, const QString& name)
 // levels, so that an entry that leaves its level would show.
 void Finish(WadWriter& writer)
 {
-    writer.add(QStringLiteral("PLAYPAL"), Playpal());
+    writer.add(QStringLiteral("PLAYPAL"), TestPlaypal());
     writer.add(QStringLiteral("MYLUMP"), QByteArray("after the levels"));
 }
 

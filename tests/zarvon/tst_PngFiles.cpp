@@ -280,6 +280,21 @@ class TestPngFiles : public QObject
     QTemporaryDir work_;
     QString game_;
 
+    // Builds `target` from a data directory in `dir` of one sprite file
+    // trooa1.png, listed under [SPRITES] by `row`.
+    void makeOneSprite(const QTemporaryDir& dir, const QString& row, const QByteArray& png,
+                       const QString& target, ZarvonRun* run) const
+    {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
+                              "[SPRITES]\r\n" + row.toLatin1() + "\r\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/trooa1.png"), png));
+        *run = RunZarvon(dir.path(),
+                         Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
+                             QStringList{QStringLiteral("-make"),
+                                         data + QStringLiteral("/wadinfo.txt"), target});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -318,15 +333,11 @@ private Q_SLOTS:
         QFETCH(QString, row);
         QFETCH(DoomPicture, expected);
         QTemporaryDir dir;
-        const QString data = dir.filePath(QStringLiteral("data"));
-        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
-                              "[SPRITES]\r\n" + row.toLatin1() + "\r\n"));
-        QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/trooa1.png"), png));
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
-        const ZarvonRun run = RunZarvon(
-            dir.path(), Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
-                            QStringList{QStringLiteral("-make"),
-                                        data + QStringLiteral("/wadinfo.txt"), target});
+        ZarvonRun run;
+        makeOneSprite(dir, row, png, target, &run);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(run.exitCode == 0 && run.errors.isEmpty(), qPrintable(run.errorText()));
         QString error;
         const std::optional<WadFile> wad = WadFile::fromFile(target, &error);
@@ -367,15 +378,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, png);
         QFETCH(QString, row);
         QTemporaryDir dir;
-        const QString data = dir.filePath(QStringLiteral("data"));
-        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
-                              "[SPRITES]\r\n" + row.toLatin1() + "\r\n"));
-        QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/trooa1.png"), png));
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
-        const ZarvonRun run = RunZarvon(
-            dir.path(), Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
-                            QStringList{QStringLiteral("-make"),
-                                        data + QStringLiteral("/wadinfo.txt"), target});
+        ZarvonRun run;
+        makeOneSprite(dir, row, png, target, &run);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorText().startsWith(QStringLiteral("Error: *** TROOA1: ")) &&
                      run.errorText().contains(QStringLiteral("trooa1.png")),

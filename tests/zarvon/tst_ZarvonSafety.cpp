@@ -31,15 +31,20 @@ using namespace winzarv::test;
 
 namespace {
 
-QByteArray TestPlaypal()
+// MAP01, with one record of each kind of lump and the given sidedefs.
+void AddOneMap(WadWriter& wad, const QByteArray& sidedefs)
 {
-    QByteArray playpal;
-    for (int i = 0; i < 256; ++i) {
-        playpal.append(static_cast<char>(i));
-        playpal.append(static_cast<char>(255 - i));
-        playpal.append(static_cast<char>((i * 7) & 0xFF));
-    }
-    return playpal.repeated(14);
+    wad.addMarker(QStringLiteral("MAP01"));
+    const QHash<QString, QByteArray> records{{QStringLiteral("THINGS"), QByteArray(10, '\0')},
+                                             {QStringLiteral("LINEDEFS"), QByteArray(14, '\0')},
+                                             {QStringLiteral("SIDEDEFS"), sidedefs},
+                                             {QStringLiteral("VERTEXES"), QByteArray(8, '\0')},
+                                             {QStringLiteral("SEGS"), QByteArray(12, '\0')},
+                                             {QStringLiteral("SSECTORS"), QByteArray(4, '\0')},
+                                             {QStringLiteral("NODES"), QByteArray(28, '\0')},
+                                             {QStringLiteral("SECTORS"), QByteArray(26, '\0')}};
+    for (const QString& lump : MapLumpNames().mid(0, 10))
+        wad.add(lump, records.value(lump, QByteArray(8, '\0')));
 }
 
 QByteArray MapWad(const QString& name)
@@ -473,19 +478,8 @@ private Q_SLOTS:
                    QByteArray(2, '\0');
         };
         WadWriter wad;
-        wad.addMarker(QStringLiteral("MAP01"));
-        const QHash<QString, QByteArray> records{
-            {QStringLiteral("THINGS"), QByteArray(10, '\0')},
-            {QStringLiteral("LINEDEFS"), QByteArray(14, '\0')},
-            {QStringLiteral("SIDEDEFS"), sidedef("-", "-", "WALL") + sidedef("-", "-", "AASHITTY") +
-                                             sidedef("AASHITTY", "AASHITTY", "-")},
-            {QStringLiteral("VERTEXES"), QByteArray(8, '\0')},
-            {QStringLiteral("SEGS"), QByteArray(12, '\0')},
-            {QStringLiteral("SSECTORS"), QByteArray(4, '\0')},
-            {QStringLiteral("NODES"), QByteArray(28, '\0')},
-            {QStringLiteral("SECTORS"), QByteArray(26, '\0')}};
-        for (const QString& lump : MapLumpNames().mid(0, 10))
-            wad.add(lump, records.value(lump, QByteArray(8, '\0')));
+        AddOneMap(wad, sidedef("-", "-", "WALL") + sidedef("-", "-", "AASHITTY") +
+                           sidedef("AASHITTY", "AASHITTY", "-"));
         wad.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("WALL1")}));
         wad.add(QStringLiteral("TEXTURE1"),
                 EncodeTextureLump({{QStringLiteral("AASHITTY"), 0, 8, 8, {{0, 0, 0}}},
@@ -542,19 +536,8 @@ private Q_SLOTS:
             return field;
         };
         WadWriter wad;
-        wad.addMarker(QStringLiteral("MAP01"));
-        const QHash<QString, QByteArray> records{
-            {QStringLiteral("THINGS"), QByteArray(10, '\0')},
-            {QStringLiteral("LINEDEFS"), QByteArray(14, '\0')},
-            {QStringLiteral("SIDEDEFS"),
-             QByteArray(4, '\0') + name8("-") + name8("-") + name8("X%1") + QByteArray(2, '\0')},
-            {QStringLiteral("VERTEXES"), QByteArray(8, '\0')},
-            {QStringLiteral("SEGS"), QByteArray(12, '\0')},
-            {QStringLiteral("SSECTORS"), QByteArray(4, '\0')},
-            {QStringLiteral("NODES"), QByteArray(28, '\0')},
-            {QStringLiteral("SECTORS"), QByteArray(26, '\0')}};
-        for (const QString& lump : MapLumpNames().mid(0, 10))
-            wad.add(lump, records.value(lump, QByteArray(8, '\0')));
+        AddOneMap(wad, QByteArray(4, '\0') + name8("-") + name8("-") + name8("X%1") +
+                           QByteArray(2, '\0'));
         wad.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("WALL1")}));
         wad.add(QStringLiteral("TEXTURE1"),
                 EncodeTextureLump({{QStringLiteral("WALL"), 0, 8, 8, {{0, 0, 0}}}}));

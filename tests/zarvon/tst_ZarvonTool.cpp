@@ -30,17 +30,6 @@ namespace {
 
 const QRgb Cyan = qRgb(0, 255, 255);
 
-QByteArray TestPlaypal()
-{
-    QByteArray playpal;
-    for (int i = 0; i < 256; ++i) {
-        playpal.append(static_cast<char>(i));
-        playpal.append(static_cast<char>(255 - i));
-        playpal.append(static_cast<char>((i * 7) & 0xFF));
-    }
-    return playpal.repeated(14);
-}
-
 Palette TestPalette()
 {
     QString error;
