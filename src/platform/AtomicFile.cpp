@@ -73,17 +73,52 @@ mode_t processUmask()
 
 } // namespace
 
-AtomicFile::AtomicFile(const QString& path) : path_(path), target_(resolveTarget(path)) {}
+AtomicFile::AtomicFile(const QString& path) : path_(path) {}
 
 AtomicFile::~AtomicFile()
 {
     cancel();
 }
 
+bool AtomicFile::createInPlace(QString* error, bool* done)
+{
+    *done = false;
+    const QString directory = QFileInfo(path_).path();
+    if (markedReadOnly(directory)) {
+        *done = true;
+        return fail(error, cannotWrite(path_, EACCES));
+    }
+    // O_EXCL also refuses a link of that name, dangling or not: it is
+    // followed by the write beside.
+    const int fd =
+        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        *done = true;
+        return fail(error, cannotWrite(path_, errno));
+    }
+    *done = true;
+    fd_ = fd;
+    target_ = path_;
+    temporary_ = path_;
+    inPlace_ = true;
+    return true;
+}
+
 bool AtomicFile::open(QString* error)
 {
     cancel();
     written_ = 0;
+    startedToDisk_ = 0;
+    inPlace_ = false;
+    if (!flush_) {
+        bool done = false;
+        const bool created = createInPlace(error, &done);
+        if (done)
+            return created;
+    }
+    target_ = resolveTarget(path_);
     const QFileInfo info(target_);
     const QString directory = info.path();
     struct stat old {};
@@ -91,8 +126,8 @@ bool AtomicFile::open(QString* error)
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if ((replacing && !(old.st_mode & S_IWUSR)) || markedReadOnly(directory))
         return fail(error, cannotWrite(path_, EACCES));
-    QByteArray pattern =
-        QFile::encodeName(directory + QLatin1String("/.") + info.fileName() + QLatin1String(".XXXXXX"));
+    QByteArray pattern = QFile::encodeName(directory + QLatin1String("/.") + info.fileName() +
+                                           QLatin1String(".XXXXXX"));
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, errno));
@@ -110,6 +145,12 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
     if (!writeBytes(data, size, -1, error))
         return false;
     written_ += size;
+    // A big file is sent to the disk while it is written, not all at once
+    // by the flush of commit(): the disk works while the writer does.
+    if (flush_ && written_ - startedToDisk_ >= StartToDiskBytes) {
+        ::sync_file_range(fd_, startedToDisk_, written_ - startedToDisk_, SYNC_FILE_RANGE_WRITE);
+        startedToDisk_ = written_;
+    }
     return true;
 }
 
@@ -155,8 +196,8 @@ bool AtomicFile::commit(QString* error)
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || ::rename(QFile::encodeName(temporary_).constData(),
-                                     QFile::encodeName(target_).constData()) != 0) {
+    if (::close(fd) != 0 || (!inPlace_ && ::rename(QFile::encodeName(temporary_).constData(),
+                                                   QFile::encodeName(target_).constData()) != 0)) {
         const int code = errno;
         cancel(); // removes the temporary file
         return fail(error, cannotWrite(path_, code));

@@ -31,7 +31,10 @@ public:
     static bool write(const QString& path, const QByteArray& content, QString* error);
     // The same without the flush to disk: for the many files of one run that
     // can be made again (an extraction's entry files). Still never half
-    // written; only a crash of the whole system may lose the newest ones.
+    // written; only a crash of the whole system may lose the newest ones. A
+    // file that does not exist yet is made in place rather than beside and
+    // renamed (one change of its directory instead of two) and removed again
+    // when the write fails.
     static bool writeUnflushed(const QString& path, const QByteArray& content, QString* error);
     // Replaces (or creates) target with a copy of source, the same way.
     static bool copy(const QString& source, const QString& target, QString* error);
@@ -60,17 +63,22 @@ public:
     void setFlush(bool flush) { flush_ = flush; }
     void cancel();
 
-    // The path actually replaced (the target of a link named as the target).
-    const QString& targetPath() const { return target_; }
-
 private:
+    // Makes the target itself when no file of its name exists (only for
+    // writes without a flush); false when one does, or the try failed.
+    bool createInPlace(QString* error, bool* done);
     // Every byte written at the end (offset -1) or from offset on; cancels on failure.
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
     QString target_;
-    QString temporary_;
+    QString temporary_;    // the file removed on cancel(): beside the target, or the new target
+    bool inPlace_ = false; // temporary_ is the target, committed without a rename
     int fd_ = -1;
     qint64 written_ = 0;
+    // Bytes whose writing to the disk has been started, and how many more
+    // are written before it is started again.
+    qint64 startedToDisk_ = 0;
+    static constexpr qint64 StartToDiskBytes = 4 * 1024 * 1024;
     bool flush_ = true;
 };
 

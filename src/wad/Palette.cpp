@@ -30,8 +30,27 @@ Palette Palette::greyRamp()
 
 void Palette::index()
 {
-    for (int i = PaletteColours - 1; i >= 0; --i)
-        exact_.insert(colours_.at(i) & 0xFFFFFF, static_cast<uint8_t>(i));
+    // A colour the palette holds twice keeps its lowest index.
+    for (int i = 0; i < PaletteColours; ++i) {
+        const QRgb key = colours_.at(i) & 0xFFFFFF;
+        size_t slot = Slot(key, ExactSlots);
+        while (exactColour_[slot] != NoColour && exactColour_[slot] != key)
+            slot = (slot + 1) % ExactSlots;
+        if (exactColour_[slot] == NoColour) {
+            exactColour_[slot] = key;
+            exactIndex_[slot] = static_cast<uint8_t>(i);
+        }
+    }
+}
+
+int Palette::exactIndex(QRgb key) const
+{
+    for (size_t slot = Slot(key, ExactSlots);; slot = (slot + 1) % ExactSlots) {
+        if (exactColour_[slot] == key)
+            return exactIndex_[slot];
+        if (exactColour_[slot] == NoColour)
+            return -1;
+    }
 }
 
 bool Palette::isColourTable(const QList<QRgb>& table) const
@@ -48,12 +67,12 @@ bool Palette::isColourTable(const QList<QRgb>& table) const
 uint8_t Palette::nearest(QRgb colour) const
 {
     const QRgb key = colour & 0xFFFFFF;
-    const size_t slot = (key * 2654435761u >> 20) % MemoSize;
+    if (const int exact = exactIndex(key); exact >= 0)
+        return static_cast<uint8_t>(exact);
+    const size_t slot = Slot(key, MemoSize);
     if (memoColour_[slot] == key)
         return memoIndex_[slot];
     memoColour_[slot] = key;
-    if (const auto it = exact_.constFind(key); it != exact_.constEnd())
-        return memoIndex_[slot] = it.value();
     if (const auto it = cache_.constFind(key); it != cache_.constEnd())
         return memoIndex_[slot] = it.value();
     // Weighted distance: the eye is most sensitive to green, least to blue.

@@ -28,7 +28,7 @@ public:
     // The index of exactly that colour (the lowest, when the palette holds
     // it twice), or else of the nearest one.
     uint8_t nearest(QRgb colour) const;
-    bool contains(QRgb colour) const { return exact_.contains(colour & 0xFFFFFF); }
+    bool contains(QRgb colour) const { return exactIndex(colour & 0xFFFFFF) >= 0; }
     // True when an indexed picture's colour table is this palette, so that
     // its indices can be taken as they are (PLAYPAL holds some colours
     // twice; only the index tells them apart).
@@ -36,20 +36,30 @@ public:
 
 private:
     void index();
+    // The index of exactly that 24-bit colour, or -1.
+    int exactIndex(QRgb key) const;
     QList<QRgb> colours_;
-    QHash<QRgb, uint8_t> exact_;
+    // The palette's own colours in an open-addressed table: the lookup of
+    // nearly every pixel of a build, and read-only once made, so that
+    // threads converting pictures share it.
+    static constexpr int ExactSlots = 4 * PaletteColours;
+    std::array<uint32_t, ExactSlots> exactColour_ = MemoEmpty<ExactSlots>();
+    std::array<uint8_t, ExactSlots> exactIndex_{};
     mutable QHash<QRgb, uint8_t> cache_;
-    // A small direct-mapped memo in front of the two tables: a build looks up
-    // every pixel of every picture, mostly the same few colours.
+    // Colours the palette does not hold: a direct-mapped memo in front of
+    // the cache and the search (a picture mostly repeats a few colours).
     static constexpr int MemoSize = 4096;
-    mutable std::array<uint32_t, MemoSize> memoColour_ = MemoEmpty();
+    mutable std::array<uint32_t, MemoSize> memoColour_ = MemoEmpty<MemoSize>();
     mutable std::array<uint8_t, MemoSize> memoIndex_{};
-    static std::array<uint32_t, MemoSize> MemoEmpty()
+    static constexpr uint32_t NoColour = 0xFFFFFFFFu; // no 24-bit colour has its top byte set
+    template <int Size>
+    static std::array<uint32_t, Size> MemoEmpty()
     {
-        std::array<uint32_t, MemoSize> empty;
-        empty.fill(0xFFFFFFFFu); // no 24-bit colour has its top byte set
+        std::array<uint32_t, Size> empty;
+        empty.fill(NoColour);
         return empty;
     }
+    static size_t Slot(QRgb key, int size) { return (key * 2654435761u >> 20) % size; }
 };
 
 } // namespace winzarv

@@ -1,6 +1,7 @@
 #include "wad/PictureFile.h"
 
 #include "platform/AtomicFile.h"
+#include "wad/BmpFile.h"
 #include "wad/CutShort.h"
 
 #include <cstring>
@@ -269,6 +270,8 @@ std::optional<QImage> ReadPictureFile(const QString& path, QString* error)
             *error = QStringLiteral("%1: %2").arg(path, why);
         return image;
     }
+    if (std::optional<QImage> simple = DecodeSimpleBmp(bytes))
+        return simple;
     const char* format = nullptr;
     if (bytes.startsWith("BM"))
         format = "BMP";
@@ -313,7 +316,13 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
     picture.opaque = QByteArray(area, '\0');
     const bool indexed =
         image.format() == QImage::Format_Indexed8 && palette.isColourTable(image.colorTable());
-    const QImage rgb = indexed ? image : image.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 pixels read as ARGB32 ones whose alpha is full.
+    const bool direct = indexed || image.format() == QImage::Format_RGB32 ||
+                        image.format() == QImage::Format_ARGB32;
+    const QImage rgb = direct ? image : image.convertToFormat(QImage::Format_ARGB32);
+    const QList<QRgb> table = indexed ? rgb.colorTable() : QList<QRgb>();
+    char* pixels = picture.pixels.data();
+    char* opaque = picture.opaque.data();
     // An indexed image here has the 256 colours of the palette, so every byte
     // is a valid index. Neighbouring pixels mostly share their colour: the
     // last lookup is kept.
@@ -324,23 +333,23 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
         const QRgb* row = indexed ? nullptr : reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         const uchar* indices = indexed ? rgb.constScanLine(y) : nullptr;
         for (int x = 0; x < picture.width; ++x) {
-            const QRgb pixel = indexed ? rgb.color(indices[x]) : row[x];
+            const QRgb pixel = indexed ? table.at(indices[x]) : row[x];
             // A fully transparent pixel of a file with an alpha channel (a
             // GIF's transparent index) counts as the transparent colour.
             if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF))
                 continue;
             const qsizetype at = qsizetype(y) * picture.width + x;
             if (indexed) {
-                picture.pixels[at] = static_cast<char>(indices[x]);
+                pixels[at] = static_cast<char>(indices[x]);
             } else {
                 if (!haveLast || pixel != lastPixel) {
                     lastPixel = pixel;
                     lastIndex = palette.nearest(pixel);
                     haveLast = true;
                 }
-                picture.pixels[at] = static_cast<char>(lastIndex);
+                pixels[at] = static_cast<char>(lastIndex);
             }
-            picture.opaque[at] = 1;
+            opaque[at] = 1;
         }
     }
     return picture;

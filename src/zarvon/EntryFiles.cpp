@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "wad/BmpFile.h"
 #include "wad/PictureFile.h"
 #include "wad/PngFile.h"
 
@@ -80,6 +81,9 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
 {
     if (context.options().pictureFormat == PictureFormat::Png)
         return WritePngEntry(path, EncodePngPicture(picture, palette, error), error);
+    if (context.options().pictureFormat == PictureFormat::Bmp)
+        return WriteEntryFile(
+            path, EncodePictureBmp(picture, palette, context.options().transparent), error);
     return WriteImageEntry(context, path,
                            PictureToImage(picture, palette, context.options().transparent), error,
                            unfit);
@@ -90,6 +94,8 @@ bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArr
 {
     if (context.options().pictureFormat == PictureFormat::Png)
         return WritePngEntry(path, EncodePngFlat(flat, palette, error), error);
+    if (context.options().pictureFormat == PictureFormat::Bmp)
+        return WriteEntryFile(path, EncodeFlatBmp(flat, palette), error);
     return WriteImageEntry(context, path, FlatToImage(flat, palette), error);
 }
 

@@ -398,8 +398,10 @@ bool Extraction::writeLater(const QString& path, const QByteArray& bytes)
 
 bool Extraction::writePictureFile(std::function<PictureFileResult()> write)
 {
-    if (pictureFiles_.full() && !takePictureFile())
-        return false;
+    while (pictureFiles_.full()) {
+        if (!takePictureFile())
+            return false;
+    }
     pictureFiles_.run(std::move(write));
     return true;
 }

@@ -7,6 +7,7 @@
 // few at a time: waking a thread costs more than a small job.
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <future>
@@ -35,7 +36,18 @@ public:
     OrderedJobs(const OrderedJobs&) = delete;
     OrderedJobs& operator=(const OrderedJobs&) = delete;
 
-    bool full() const { return static_cast<int>(pending_.size()) >= window_; }
+    // True once the window is full, and then until half of it is taken: the
+    // caller, taking results in bursts, waits for the pool once a burst
+    // rather than once a job.
+    bool full()
+    {
+        const int pending = static_cast<int>(pending_.size());
+        if (pending >= window_)
+            draining_ = true;
+        else if (pending <= window_ / 2)
+            draining_ = false;
+        return draining_;
+    }
     bool empty() const { return pending_.empty(); }
 
     void run(std::function<Result()> job)
@@ -49,16 +61,18 @@ public:
     // A result that needs no work, taken in its turn.
     void ready(Result result)
     {
-        run([result = std::move(result)]() mutable { return std::move(result); });
+        std::promise<Result> promise;
+        promise.set_value(std::move(result));
+        pending_.push_back(promise.get_future());
     }
     // The result of the oldest job, once it is done.
     Result takeNext()
     {
-        if (started_ == 0)
-            startBatch();
         std::future<Result> next = std::move(pending_.front());
         pending_.pop_front();
-        --started_;
+        // The oldest job may still wait in the batch that is being filled.
+        if (!batch_.empty() && next.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            startBatch();
         return next.get();
     }
 
@@ -70,7 +84,6 @@ private:
     {
         if (batch_.empty())
             return;
-        started_ += static_cast<int>(batch_.size());
         QThreadPool::globalInstance()->start([jobs = std::move(batch_)]() mutable {
             for (Job& job : jobs) {
                 try {
@@ -84,7 +97,7 @@ private:
     }
 
     int window_;
-    int started_ = 0; // of the pending jobs, those given to the pool
+    bool draining_ = false;
     std::deque<std::future<Result>> pending_;
     std::vector<Job> batch_;
 };

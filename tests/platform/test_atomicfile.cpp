@@ -6,10 +6,12 @@
 #include "../common/WriteFault.h"
 #include "platform/AtomicFile.h"
 
+#include <optional>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 using namespace winzarv;
 using namespace winzarv::test;
@@ -23,6 +25,8 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
     void streamUntouchedUntilCommit();
+    void unflushedNewFile_data();
+    void unflushedNewFile();
 };
 
 void TestAtomicFile::failedWriteKeepsOldFile_data()
@@ -107,6 +111,72 @@ void TestAtomicFile::streamUntouchedUntilCommit()
     QString error;
     QVERIFY(AtomicFile::write(path, "new", &error));
     QCOMPARE(ReadTestFile(path), QByteArray("new"));
+}
+
+// An entry file of an extraction that does not exist yet is made in place:
+// whole when the write succeeds, not there at all when it fails. A name that
+// exists, a link among them, is still replaced by a file written beside.
+void TestAtomicFile::unflushedNewFile_data()
+{
+    QTest::addColumn<QString>("before"); // "", "file" or "link"
+    QTest::addColumn<int>("fault");      // -1 for none, else a WriteFault
+    QTest::newRow("new") << "" << -1;
+    QTest::newRow("new, file-size limit") << "" << int(WriteFault::FileSizeLimit);
+    QTest::newRow("new, read-only directory") << "" << int(WriteFault::ReadOnlyDirectory);
+    QTest::newRow("existing") << "file" << -1;
+    QTest::newRow("existing, file-size limit") << "file" << int(WriteFault::FileSizeLimit);
+    QTest::newRow("dangling link") << "link" << -1;
+}
+
+void TestAtomicFile::unflushedNewFile()
+{
+    QFETCH(QString, before);
+    QFETCH(int, fault);
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("sprites"));
+    QVERIFY(QDir().mkpath(box));
+    const QString path = box + QStringLiteral("/TROOA1.BMP");
+    const QString linked = dir.filePath(QStringLiteral("elsewhere.bmp"));
+    if (before == QLatin1String("file"))
+        QVERIFY(WriteTestFile(path, "old"));
+    if (before == QLatin1String("link"))
+        QVERIFY(QFile::link(linked, path));
+    const QByteArray content(100000, 'p');
+
+    QString error;
+    bool written = false;
+    {
+        std::optional<WriteFaultScope> scope;
+        if (fault >= 0)
+            scope.emplace(WriteFault(fault), path, 4096);
+        written = AtomicFile::writeUnflushed(path, content, &error);
+    }
+    const QStringList left = QDir(box).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (fault >= 0) {
+        QVERIFY(!written);
+        QCOMPARE(
+            error,
+            QStringLiteral("Cannot write %1: %2").arg(path, WriteFaultReason(WriteFault(fault))));
+        QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{"TROOA1.BMP"});
+        if (before == QLatin1String("file"))
+            QCOMPARE(ReadTestFile(path), QByteArray("old"));
+        return;
+    }
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(left, QStringList{"TROOA1.BMP"});
+    QCOMPARE(ReadTestFile(path), content);
+    if (before == QLatin1String("link")) {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(ReadTestFile(linked), content);
+    }
+    // A new file gets the permissions of any new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (before.isEmpty()) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

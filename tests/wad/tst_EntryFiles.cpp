@@ -1,10 +1,12 @@
 // Picture files (BMP, GIF, PPM) and sound files (WAV, AU, VOC) as the
 // entries are extracted to and built from.
 
+#include "wad/BmpFile.h"
 #include "wad/Palette.h"
 #include "wad/PictureFile.h"
 #include "wad/SoundFile.h"
 
+#include <cstring>
 #include <gif_lib.h>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +111,78 @@ private Q_SLOTS:
         QCOMPARE(ImageToFlat(*image, palette), flat);
         // A true-colour file maps black to the first black.
         QCOMPARE(ImageToFlat(image->convertToFormat(QImage::Format_RGB32), palette).at(0), '\0');
+    }
+
+    // The extraction's own BMP writer and reader stand in for QImage's: the
+    // same bytes for every row padding, and the same image back, also from
+    // a file whose rows run from the top down. Other forms are left to QImage.
+    void bmpFilesAsQImageHasThem_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width = 1; width <= 5; ++width)
+            QTest::addRow("width %d", width) << width;
+    }
+
+    void bmpFilesAsQImageHasThem()
+    {
+        QFETCH(int, width);
+        const Palette palette = TestPalette();
+        DoomPicture picture;
+        picture.width = width;
+        picture.height = 3;
+        picture.pixels = QByteArray(3 * width, '\0');
+        picture.opaque = QByteArray(3 * width, '\0');
+        for (int i = 0; i < 3 * width; ++i) {
+            picture.opaque[i] = i % 3 != 1;
+            picture.pixels[i] = static_cast<char>(40 * i + 9);
+        }
+        // QImage writes the resolution of its application's screen; the
+        // tool has none and writes 100 pixels per inch (3937 per metre).
+        const auto withoutResolution = [](QByteArray file) {
+            return file.replace(38, 8, QByteArray(8, '\0'));
+        };
+        const auto asQImage = [](const QImage& image) {
+            QString error;
+            return EncodePictureFile(image, PictureFormat::Bmp, &error)
+                ->replace(38, 8, QByteArray(8, '\0'));
+        };
+        const QByteArray ours = EncodePictureBmp(picture, palette, Cyan);
+        QCOMPARE(withoutResolution(ours), asQImage(PictureToImage(picture, palette, Cyan)));
+        QByteArray flat(64 * (width + 1), '\0');
+        for (int i = 0; i < flat.size(); ++i)
+            flat[i] = static_cast<char>(i * 13);
+        const QByteArray ourFlat = EncodeFlatBmp(flat, palette);
+        QCOMPARE(withoutResolution(ourFlat), asQImage(FlatToImage(flat, palette)));
+        QCOMPARE(ours.mid(38, 8), QByteArray::fromHex("610f0000610f0000"));
+
+        for (const QByteArray& file : {ours, ourFlat}) {
+            QImage qt;
+            QVERIFY(qt.loadFromData(file, "BMP"));
+            const std::optional<QImage> read = DecodeSimpleBmp(file);
+            QVERIFY(read);
+            QCOMPARE(read->format(), qt.format());
+            QCOMPARE(*read, qt);
+            QCOMPARE(read->colorTable(), qt.colorTable());
+            // The same rows from the top down: a negative height.
+            QByteArray topDown = file;
+            const int height = qt.height();
+            const qsizetype offset = uchar(file.at(10)) | (uchar(file.at(11)) << 8);
+            const qsizetype row = (file.size() - offset) / height;
+            for (int y = 0; y < height; ++y)
+                topDown.replace(offset + y * row, row,
+                                file.mid(offset + (height - 1 - y) * row, row));
+            const int negative = -height;
+            std::memcpy(topDown.data() + 22, &negative, 4);
+            QCOMPARE(*DecodeSimpleBmp(topDown), qt);
+            QVERIFY(!DecodeSimpleBmp(file.left(file.size() - 1)));
+        }
+        // 32 bits per pixel, and compressed rows: QImage's to read.
+        QByteArray deep = ours;
+        deep[28] = 32;
+        QVERIFY(!DecodeSimpleBmp(deep));
+        QByteArray packed = ourFlat;
+        packed[30] = 1; // BI_RLE8
+        QVERIFY(!DecodeSimpleBmp(packed));
     }
 
     void interlacedGifWithTransparency()
