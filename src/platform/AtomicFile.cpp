@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
+#include <chrono>
+#include <memory>
 
 namespace winzarv {
 
@@ -110,7 +113,8 @@ bool AtomicFile::open(QString* error)
 {
     cancel();
     written_ = 0;
-    startedToDisk_ = 0;
+    flushStarted_ = 0;
+    flushError_ = 0;
     inPlace_ = false;
     if (!flush_) {
         bool done = false;
@@ -145,13 +149,31 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
     if (!writeBytes(data, size, -1, error))
         return false;
     written_ += size;
-    // A big file is sent to the disk while it is written, not all at once
-    // by the flush of commit(): the disk works while the writer does.
-    if (flush_ && written_ - startedToDisk_ >= StartToDiskBytes) {
-        ::sync_file_range(fd_, startedToDisk_, written_ - startedToDisk_, SYNC_FILE_RANGE_WRITE);
-        startedToDisk_ = written_;
+    // A big file is flushed to the disk while it is written, on the pool,
+    // rather than all at once by commit(): the disk works while the writer
+    // does, and commit() flushes only the rest.
+    if (flush_ && written_ - flushStarted_ >= FlushEveryBytes &&
+        (!flushing_.valid() ||
+         flushing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)) {
+        waitForFlush();
+        auto done = std::make_shared<std::promise<int>>();
+        flushing_ = done->get_future();
+        const int fd = fd_;
+        QThreadPool::globalInstance()->start(
+            [fd, done] { done->set_value(::fdatasync(fd) == 0 ? 0 : errno); }, 1);
+        flushStarted_ = written_;
     }
     return true;
+}
+
+void AtomicFile::waitForFlush()
+{
+    if (!flushing_.valid())
+        return;
+    const int code = flushing_.get();
+    // A file system that cannot flush (EINVAL, EROFS) has nothing to report.
+    if (code != 0 && code != EINVAL && code != EROFS && flushError_ == 0)
+        flushError_ = code;
 }
 
 bool AtomicFile::writeAt(qint64 offset, const QByteArray& data, QString* error)
@@ -189,6 +211,12 @@ bool AtomicFile::commit(QString* error)
 {
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, EBADF));
+    waitForFlush();
+    if (flushError_ != 0) {
+        const int code = flushError_;
+        cancel();
+        return fail(error, cannotWrite(path_, code));
+    }
     if (flush_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
         const int code = errno;
         cancel();
@@ -208,6 +236,8 @@ bool AtomicFile::commit(QString* error)
 
 void AtomicFile::cancel()
 {
+    // A flush under way still uses the file.
+    waitForFlush();
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

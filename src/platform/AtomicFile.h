@@ -17,6 +17,7 @@
 // pointing at the file, which is replaced. A new file gets the permissions a
 // new file would get (0666 less the umask); a replaced file keeps its own.
 
+#include <future>
 #include <QByteArray>
 #include <QString>
 
@@ -75,10 +76,15 @@ private:
     bool inPlace_ = false; // temporary_ is the target, committed without a rename
     int fd_ = -1;
     qint64 written_ = 0;
-    // Bytes whose writing to the disk has been started, and how many more
-    // are written before it is started again.
-    qint64 startedToDisk_ = 0;
-    static constexpr qint64 StartToDiskBytes = 4 * 1024 * 1024;
+    // Waits for the flush under way, if any, keeping its error.
+    void waitForFlush();
+    // The flush of a big file while it is written: the system's error
+    // number it ends with (0 for none), the bytes written when it started,
+    // and the first error of one.
+    std::future<int> flushing_;
+    qint64 flushStarted_ = 0;
+    int flushError_ = 0;
+    static constexpr qint64 FlushEveryBytes = 8 * 1024 * 1024;
     bool flush_ = true;
 };
 

@@ -340,7 +340,7 @@ void WadWriter::flushPending()
 {
     if (error_.isEmpty() && !pending_.isEmpty())
         file_->write(pending_, &error_);
-    pending_.clear();
+    pending_.resize(0); // keeps the buffer for the next entries
 }
 
 QByteArray WadWriter::directoryBytes() const

@@ -56,6 +56,124 @@ const QStringList& KnownSections()
     return known;
 }
 
+// One row of the directive file made ready for the WAD. Its work touches
+// nothing shared, so that rows are read and converted on several threads at
+// once.
+struct RowJob
+{
+    DirectiveEntry entry;
+    QString section;
+    int line = 0; // of the row in the directive file
+    QString path; // the row's file
+    enum class Row
+    {
+        Data,   // an entry read from the row's file
+        Repeat, // shares the previous entry's data
+        Marker, // a sub-marker of a range
+        Skip,   // goes into the WAD elsewhere (PNAMES, made with the textures)
+    } row = Row::Data;
+    bool keepPng = false; // the file goes into the WAD as it is
+    QByteArray data;
+    // Entries that follow the row's own (the map entries of a level).
+    QList<std::pair<QString, QByteArray>> following;
+    QStringList warnings;
+    QString error;
+
+    // "[SECTION] line N", for messages.
+    QString where() const
+    {
+        return QStringLiteral("[%1] line %2").arg(section, QString::number(line));
+    }
+};
+using RowWork = std::function<void(RowJob&)>;
+
+std::optional<QByteArray> ReadWhole(const QString& path, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// A level's WAD: its map under the row's name, then every entry of the
+// map's block as it stands, the GL nodes under the level's new name.
+void ReadLevel(RowJob* job)
+{
+    const QString& name = job->entry.name;
+    QString error;
+    const std::optional<WadFile> level = WadFile::fromFile(job->path, &error);
+    if (!level) {
+        job->error = QStringLiteral("level %1: %2").arg(name, error);
+        return;
+    }
+    const WadLayout layout = ClassifyWad(*level);
+    const int marker = static_cast<int>(layout.kinds.indexOf(EntryKind::MapMarker));
+    if (marker < 0) {
+        job->error = QStringLiteral("level %1: %2 holds no map").arg(name, job->path);
+        return;
+    }
+    job->data = level->data(marker);
+    const QString glMarker = QStringLiteral("GL_") + Upper(level->entry(marker).name);
+    QStringList present;
+    for (int i = marker + 1; i < level->count() && layout.mapOf[i] == marker; ++i) {
+        // Map entries keep their names byte for byte.
+        QString entryName = level->entry(i).name;
+        if (Upper(entryName) == glMarker)
+            entryName = QStringLiteral("GL_") + name;
+        job->following.append({entryName, level->data(i)});
+        present << Upper(entryName);
+    }
+    const bool udmf = present.contains(QStringLiteral("TEXTMAP"));
+    for (const QString& required : RequiredMapLumps()) {
+        if (!udmf && !present.contains(required))
+            job->warnings << QStringLiteral("level %1 has no %2").arg(name, required);
+    }
+    if (!udmf && !present.contains(QStringLiteral("NODES")))
+        job->warnings
+            << QStringLiteral("level %1 has no nodes: build them before playing").arg(name);
+}
+
+void ReadPcSpeakerSound(RowJob* job)
+{
+    const std::optional<QByteArray> text = ReadWhole(job->path, &job->error);
+    if (!text)
+        return;
+    QString error;
+    const std::optional<QByteArray> tones = ParsePcSpeakerText(*text, &error);
+    if (!tones) {
+        job->error =
+            QStringLiteral("PC speaker sound %1: %2: %3").arg(job->entry.name, job->path, error);
+        return;
+    }
+    job->data = EncodePcSpeaker(*tones);
+}
+
+void ReadMusic(RowJob* job)
+{
+    const std::optional<QByteArray> music = ReadWhole(job->path, &job->error);
+    if (!music)
+        return;
+    QString error;
+    if (DetectMusic(*music, &error) == MusicFormat::None)
+        job->warnings << QStringLiteral("music %1: %2 is neither MUS nor MIDI%3")
+                             .arg(job->entry.name, job->path,
+                                  error.isEmpty() ? QString() : QStringLiteral(" (") + error + ")");
+    job->data = *music;
+}
+
+void ReadWaveSound(RowJob* job)
+{
+    QString error;
+    const std::optional<DmxSound> sound = ReadSoundFile(job->path, &error);
+    if (!sound) {
+        job->error = QStringLiteral("sound %1: %2").arg(job->entry.name, error);
+        return;
+    }
+    job->data = EncodeDmxSound(*sound);
+}
+
 class Build
 {
 public:
@@ -86,7 +204,6 @@ private:
     QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
     std::optional<QByteArray> readFile(const QString& path);
     bool missing(const QString& section, const DirectiveEntry& entry);
-    bool repeat(const DirectiveEntry& entry, bool* done);
     bool ensurePalette();
     bool namesFit();
     bool filesInside();
@@ -96,7 +213,7 @@ private:
     bool buildLevels();
     bool buildLumps();
     bool buildSounds();
-    bool buildSound(const DirectiveEntry& entry);
+    bool planSound(RowJob& job, RowWork* work);
     bool buildTextures();
     bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
     QStringList patchNames(const QList<TextureDefinition>& all);
@@ -105,6 +222,13 @@ private:
                            const QStringList& names) const;
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
+    // Builds the rows of a section. plan() finds a row's file and gives the
+    // work that reads and converts it (none for a row complete as it is), or
+    // returns false to end the build; the work runs on the tool's thread
+    // pool while the next rows are planned, and the results join the WAD in
+    // directive order, with their warnings. The first error ends the build.
+    bool buildRows(const QString& section, const QList<DirectiveEntry>& rows,
+                   const std::function<bool(RowJob&, RowWork*)>& plan);
 
     bool fail(const QString& message)
     {
@@ -122,7 +246,6 @@ private:
     WadWriter writer_;
     std::optional<Palette> palette_;
     QStringList extraPatches_; // patches of the textures found in patches/ only
-    bool sectionHasEntry_ = false;
 };
 
 const QList<DirectiveEntry>& Build::entries(const QString& section) const
@@ -158,12 +281,11 @@ QString Build::notTarget(const QString& found, const QString& section, const Dir
 
 std::optional<QByteArray> Build::readFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        fail(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
-    return file.readAll();
+    QString error;
+    std::optional<QByteArray> bytes = ReadWhole(path, &error);
+    if (!bytes)
+        fail(error);
+    return bytes;
 }
 
 bool Build::missing(const QString& section, const DirectiveEntry& entry)
@@ -173,23 +295,6 @@ bool Build::missing(const QString& section, const DirectiveEntry& entry)
     return fail(QStringLiteral("%1 %2: no file %3 in %4")
                     .arg(section, entry.name, entry.file.isEmpty() ? entry.name : entry.file,
                          context_.sectionDir(section.toLower())));
-}
-
-// A repeat mark makes the entry share the previous entry's data; the first
-// entry of a section has nothing to repeat and is read from its file.
-bool Build::repeat(const DirectiveEntry& entry, bool* done)
-{
-    *done = false;
-    if (!entry.repeat)
-        return true;
-    if (!sectionHasEntry_) {
-        warn(QStringLiteral("%1: the first entry of its section has nothing to repeat")
-                 .arg(entry.name));
-        return true;
-    }
-    writer_.addRepeat(entry.name);
-    *done = true;
-    return true;
 }
 
 bool Build::ensurePalette()
@@ -213,41 +318,15 @@ bool Build::ensurePalette()
 
 bool Build::buildLevels()
 {
-    for (const DirectiveEntry& entry : entries(QStringLiteral("LEVELS"))) {
-        const QString path = entryFile(QStringLiteral("LEVELS"), entry, {QStringLiteral(".WAD")});
-        if (path.isEmpty())
-            return missing(QStringLiteral("LEVELS"), entry);
-        QString error;
-        const std::optional<WadFile> level = WadFile::fromFile(path, &error);
-        if (!level)
-            return fail(QStringLiteral("level %1: %2").arg(entry.name, error));
-        const WadLayout layout = ClassifyWad(*level);
-        const int marker = static_cast<int>(layout.kinds.indexOf(EntryKind::MapMarker));
-        if (marker < 0)
-            return fail(QStringLiteral("level %1: %2 holds no map").arg(entry.name, path));
-        writer_.add(entry.name, level->data(marker));
-        // The GL nodes name their level: they follow it under its new name.
-        const QString glMarker = QStringLiteral("GL_") + Upper(level->entry(marker).name);
-        QStringList present;
-        for (int i = marker + 1; i < level->count() && layout.mapOf[i] == marker; ++i) {
-            // Map entries keep their names byte for byte; the GL nodes follow
-            // their level under its new name.
-            QString name = level->entry(i).name;
-            if (Upper(name) == glMarker)
-                name = QStringLiteral("GL_") + entry.name;
-            writer_.add(name, level->data(i));
-            present << Upper(name);
-        }
-        const bool udmf = present.contains(QStringLiteral("TEXTMAP"));
-        for (const QString& required : RequiredMapLumps()) {
-            if (!udmf && !present.contains(required))
-                warn(QStringLiteral("level %1 has no %2").arg(entry.name, required));
-        }
-        if (!udmf && !present.contains(QStringLiteral("NODES")))
-            warn(
-                QStringLiteral("level %1 has no nodes: build them before playing").arg(entry.name));
-    }
-    return true;
+    return buildRows(QStringLiteral("LEVELS"), entries(QStringLiteral("LEVELS")),
+                     [this](RowJob& job, RowWork* work) {
+                         job.path = entryFile(QStringLiteral("LEVELS"), job.entry,
+                                              {QStringLiteral(".WAD")});
+                         if (job.path.isEmpty())
+                             return missing(QStringLiteral("LEVELS"), job.entry);
+                         *work = [](RowJob& level) { ReadLevel(&level); };
+                         return true;
+                     });
 }
 
 bool Build::buildTexturesNow() const
@@ -258,31 +337,30 @@ bool Build::buildTexturesNow() const
 
 bool Build::buildLumps()
 {
-    sectionHasEntry_ = false;
-    for (const DirectiveEntry& entry : entries(QStringLiteral("LUMPS"))) {
-        // PNAMES is made with the textures; its listed file only gives the
-        // order of the names.
-        if (entry.name == QLatin1String("PNAMES") && buildTexturesNow())
-            continue;
-        bool done = false;
-        repeat(entry, &done);
-        if (!done) {
-            const QString path =
-                entryFile(QStringLiteral("LUMPS"), entry, {QStringLiteral(".LMP")});
-            if (path.isEmpty())
-                return missing(QStringLiteral("LUMPS"), entry);
-            const std::optional<QByteArray> data = readFile(path);
-            if (!data)
-                return false;
-            writer_.add(entry.name, *data);
-        }
-        sectionHasEntry_ = true;
-    }
-    return true;
+    const bool texturesMakePnames = buildTexturesNow();
+    return buildRows(
+        QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
+        [this, texturesMakePnames](RowJob& job, RowWork* work) {
+            // PNAMES is made with the textures; its listed file only gives the
+            // order of the names.
+            if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
+                job.row = RowJob::Row::Skip;
+                return true;
+            }
+            job.path = entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")});
+            if (job.path.isEmpty())
+                return missing(QStringLiteral("LUMPS"), job.entry);
+            *work = [](RowJob& lump) {
+                if (std::optional<QByteArray> bytes = ReadWhole(lump.path, &lump.error))
+                    lump.data = std::move(*bytes);
+            };
+            return true;
+        });
 }
 
-bool Build::buildSound(const DirectiveEntry& entry)
+bool Build::planSound(RowJob& job, RowWork* work)
 {
+    const DirectiveEntry& entry = job.entry;
     const QStringList waves = SoundExtensions(context_.options().soundFormat);
     const QStringList musics{QStringLiteral(".MUS"), QStringLiteral(".MID")};
     QStringList order;
@@ -293,48 +371,23 @@ bool Build::buildSound(const DirectiveEntry& entry)
         order = musics + waves + QStringList{QStringLiteral(".TXT")};
     else
         order = waves + musics + QStringList{QStringLiteral(".TXT")};
-    const QString path = entryFile(QStringLiteral("SOUNDS"), entry, order);
-    if (path.isEmpty())
+    job.path = entryFile(QStringLiteral("SOUNDS"), entry, order);
+    if (job.path.isEmpty())
         return missing(QStringLiteral("SOUNDS"), entry);
-    const QString suffix = QStringLiteral(".") + QFileInfo(path).suffix().toUpper();
-    QString error;
-    if (suffix == QLatin1String(".TXT")) {
-        const std::optional<QByteArray> text = readFile(path);
-        if (!text)
-            return false;
-        const std::optional<QByteArray> tones = ParsePcSpeakerText(*text, &error);
-        if (!tones)
-            return fail(QStringLiteral("PC speaker sound %1: %2: %3").arg(entry.name, path, error));
-        writer_.add(entry.name, EncodePcSpeaker(*tones));
-    } else if (musics.contains(suffix)) {
-        const std::optional<QByteArray> music = readFile(path);
-        if (!music)
-            return false;
-        if (DetectMusic(*music, &error) == MusicFormat::None)
-            warn(QStringLiteral("music %1: %2 is neither MUS nor MIDI%3")
-                     .arg(entry.name, path,
-                          error.isEmpty() ? QString() : QStringLiteral(" (") + error + ")"));
-        writer_.add(entry.name, *music);
-    } else {
-        const std::optional<DmxSound> sound = ReadSoundFile(path, &error);
-        if (!sound)
-            return fail(QStringLiteral("sound %1: %2").arg(entry.name, error));
-        writer_.add(entry.name, EncodeDmxSound(*sound));
-    }
+    const QString suffix = QStringLiteral(".") + QFileInfo(job.path).suffix().toUpper();
+    if (suffix == QLatin1String(".TXT"))
+        *work = [](RowJob& sound) { ReadPcSpeakerSound(&sound); };
+    else if (musics.contains(suffix))
+        *work = [](RowJob& sound) { ReadMusic(&sound); };
+    else
+        *work = [](RowJob& sound) { ReadWaveSound(&sound); };
     return true;
 }
 
 bool Build::buildSounds()
 {
-    sectionHasEntry_ = false;
-    for (const DirectiveEntry& entry : entries(QStringLiteral("SOUNDS"))) {
-        bool done = false;
-        repeat(entry, &done);
-        if (!done && !buildSound(entry))
-            return false;
-        sectionHasEntry_ = true;
-    }
-    return true;
+    return buildRows(QStringLiteral("SOUNDS"), entries(QStringLiteral("SOUNDS")),
+                     [this](RowJob& job, RowWork* work) { return planSound(job, work); });
 }
 
 bool Build::readTextureSection(const QString& section, QList<TextureDefinition>* definitions)
@@ -481,26 +534,6 @@ bool Build::buildTextures()
     return true;
 }
 
-// One picture file converted for the WAD. It touches nothing shared (the
-// palette is the job's own copy: its lookups keep a memo), so that the
-// pictures of a section convert on several threads at once.
-struct PictureJob
-{
-    DirectiveEntry entry;
-    QString path;
-    bool keepPng = false; // the file goes into the WAD as it is
-    QByteArray data;
-    QString error;
-    QString warning;
-    enum class Row
-    {
-        Picture,
-        Repeat, // shares the previous entry's data
-        Marker, // a sub-marker of the range
-    } row = Row::Picture;
-    QString where; // "[SECTION] line N" of the directive file, for messages
-};
-
 // A row that names a PNG file with its extension ("TROOA1 = TROOA1.PNG")
 // stands for a PNG lump: the file's bytes are the entry, as the source ports
 // read them. A row that names its file without the extension converts any
@@ -510,7 +543,7 @@ bool NamesPngLump(const DirectiveEntry& entry)
     return QFileInfo(entry.file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
 }
 
-void KeepPng(PictureJob* job, const QString& kind)
+void KeepPng(RowJob* job, const QString& kind)
 {
     const DirectiveEntry& entry = job->entry;
     QFile file(job->path);
@@ -531,9 +564,9 @@ void KeepPng(PictureJob* job, const QString& kind)
         return;
     }
     if (entry.x != NoOffset || entry.y != NoOffset)
-        job->warning = QStringLiteral("%1 %2: %3 goes into the WAD as it is; the offsets of its "
-                                      "row are not used (its grAb chunk holds them)")
-                           .arg(kind, entry.name, QFileInfo(job->path).fileName());
+        job->warnings << QStringLiteral("%1 %2: %3 goes into the WAD as it is; the offsets of its "
+                                        "row are not used (its grAb chunk holds them)")
+                             .arg(kind, entry.name, QFileInfo(job->path).fileName());
     job->data = bytes;
 }
 
@@ -544,7 +577,9 @@ bool PictureOffset(int row, std::optional<int> grab, int* offset)
     return *offset >= -32768 && *offset <= 32767;
 }
 
-void ConvertPicture(PictureJob* job, const Palette& palette, QRgb transparent, bool flat)
+// A picture file converted to the game's format. The palette is the job's
+// own copy: its lookups keep a memo.
+void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool flat)
 {
     const DirectiveEntry& entry = job->entry;
     if (job->keepPng) {
@@ -568,16 +603,16 @@ void ConvertPicture(PictureJob* job, const Palette& palette, QRgb transparent, b
     }
     if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
         job->error = QStringLiteral("%1: %2 is %3 x %4, larger than the %5 x %5 a picture may be")
-                         .arg(job->where.isEmpty() ? entry.name : job->where, job->path,
+                         .arg(job->line > 0 ? job->where() : entry.name, job->path,
                               QString::number(image->width()), QString::number(image->height()),
                               QString::number(MaxPictureSide));
         return;
     }
     if (flat) {
         if (image->width() != FlatSide || image->height() != FlatSide)
-            job->warning = QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
-                               .arg(entry.name, QString::number(image->width()),
-                                    QString::number(image->height()));
+            job->warnings << QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
+                                 .arg(entry.name, QString::number(image->width()),
+                                      QString::number(image->height()));
         // Flats have no transparent pixels: every colour maps to the palette.
         job->data = ImageToFlat(*image, palette);
         return;
@@ -620,69 +655,102 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         return false;
     if (!start.isEmpty())
         writer_.addMarker(start);
-    // The pictures are converted on the tool's thread pool while the files
-    // of the next rows are found; they join the WAD in directive order, with
-    // their warnings, and the first error ends the build.
-    sectionHasEntry_ = false;
-    OrderedJobs<PictureJob> jobs;
-    auto place = [this](const PictureJob& job) {
-        if (job.row == PictureJob::Row::Marker) {
-            writer_.addMarker(job.entry.name);
+    const Palette* palette = &*palette_;
+    const QRgb transparent = context_.options().transparent;
+    const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
+    const bool built = buildRows(section, list, [&](RowJob& job, RowWork* work) {
+        job.path = entryFile(section, job.entry, extensions);
+        if (job.path.isEmpty() && IsSubMarker(section, job.entry.name)) {
+            job.row = RowJob::Row::Marker;
             return true;
         }
-        if (job.row == PictureJob::Row::Repeat) {
-            bool done = false;
-            repeat(job.entry, &done);
-        } else {
-            if (!job.warning.isEmpty())
-                warn(job.warning);
-            if (!job.error.isEmpty())
-                return fail(job.error);
-            writer_.add(job.entry.name, job.data);
+        if (job.path.isEmpty())
+            return missing(section, job.entry);
+        job.keepPng = NamesPngLump(job.entry);
+        // The palette is copied on the job's thread: its lookups keep a
+        // memo. Nothing changes the shared one while the section builds.
+        *work = [palette, transparent, flat](RowJob& picture) {
+            const Palette own = *palette;
+            ConvertPicture(&picture, own, transparent, flat);
+        };
+        return true;
+    });
+    if (!built)
+        return false;
+    if (!end.isEmpty())
+        writer_.addMarker(end);
+    return true;
+}
+
+bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
+                      const std::function<bool(RowJob&, RowWork*)>& plan)
+{
+    const DirectiveSection* lines = document_.section(section);
+    OrderedJobs<RowJob> jobs;
+    auto place = [this](const RowJob& job) {
+        for (const QString& warning : job.warnings)
+            warn(warning);
+        switch (job.row) {
+        case RowJob::Row::Skip:
+            return true;
+        case RowJob::Row::Marker:
+            writer_.addMarker(job.entry.name);
+            return true;
+        case RowJob::Row::Repeat:
+            writer_.addRepeat(job.entry.name);
+            return true;
+        case RowJob::Row::Data:
+            break;
         }
-        sectionHasEntry_ = true;
+        if (!job.error.isEmpty())
+            return fail(job.error);
+        writer_.add(job.entry.name, job.data);
+        for (const auto& [name, data] : job.following)
+            writer_.add(name, data);
         return !writer_.failed();
     };
-    const QRgb transparent = context_.options().transparent;
-    for (qsizetype i = 0; i < list.size(); ++i) {
+    bool hasEntry = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         while (jobs.full()) {
             if (!place(jobs.takeNext()))
                 return false;
         }
-        const DirectiveEntry& entry = list.at(i);
-        PictureJob job{entry, QString(), false, {}, {}, {}, PictureJob::Row::Picture, {}};
-        if (const DirectiveSection* rows = document_.section(section);
-            rows && i < rows->entries.size())
-            job.where = QStringLiteral("[%1] line %2")
-                            .arg(section, QString::number(rows->lineNumbers.value(i)));
+        RowJob job;
+        job.entry = rows.at(i);
+        job.section = section;
+        if (lines && i < lines->entries.size())
+            job.line = lines->lineNumbers.value(i);
+        if (job.entry.repeat && hasEntry) {
+            job.row = RowJob::Row::Repeat;
+            jobs.ready(std::move(job));
+            continue;
+        }
         // A repeat mark on the first entry has nothing to repeat: that entry
         // is built from its file, as any other.
-        if (entry.repeat && i > 0) {
-            job.row = PictureJob::Row::Repeat;
+        if (job.entry.repeat)
+            job.warnings << QStringLiteral("%1: the first entry of its section has nothing to "
+                                           "repeat")
+                                .arg(job.entry.name);
+        RowWork work;
+        if (!plan(job, &work))
+            return false;
+        hasEntry = hasEntry || job.row == RowJob::Row::Data;
+        if (!work) {
             jobs.ready(std::move(job));
             continue;
         }
-        job.path = entryFile(section, entry, PictureExtensions(context_.options().pictureFormat));
-        if (job.path.isEmpty() && IsSubMarker(section, entry.name)) {
-            job.row = PictureJob::Row::Marker;
-            jobs.ready(std::move(job));
-            continue;
-        }
-        if (job.path.isEmpty())
-            return missing(section, entry);
-        job.keepPng = NamesPngLump(entry);
-        // Each job has its own copy of the palette: its lookups keep a memo.
-        jobs.run([job = std::move(job), palette = *palette_, transparent, flat]() mutable {
-            ConvertPicture(&job, palette, transparent, flat);
-            return std::move(job);
-        });
+        const qint64 weight = QFileInfo(job.path).size();
+        jobs.run(
+            [job = std::move(job), work = std::move(work)]() mutable {
+                work(job);
+                return std::move(job);
+            },
+            weight);
     }
     while (!jobs.empty()) {
         if (!place(jobs.takeNext()))
             return false;
     }
-    if (!end.isEmpty())
-        writer_.addMarker(end);
     return true;
 }
 

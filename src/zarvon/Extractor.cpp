@@ -118,7 +118,8 @@ private:
     // The entry files are written on the tool's thread pool while the
     // entries are read; the first that fails, in entry order, ends the
     // extraction.
-    bool writePictureFile(std::function<PictureFileResult()> write);
+    // weight: the bytes the job holds, which bound the jobs under way.
+    bool writePictureFile(std::function<PictureFileResult()> write, qint64 weight);
     bool writeLater(const QString& path, const QByteArray& bytes);
     bool takePictureFile();
     bool finishPictureFiles();
@@ -273,14 +274,17 @@ bool Extraction::extractSound(int index)
     if (!sound)
         return writeLater(path, bytes);
     const SoundFormat format = context_.options().soundFormat;
-    return writePictureFile([path, sound = std::move(*sound), format] {
-        PictureFileResult result;
-        if (const std::optional<QByteArray> file = EncodeSoundFile(sound, format, &result.error))
-            WriteEntryFile(path, *file, &result.error);
-        else
-            result.error = QStringLiteral("cannot write %1: %2").arg(path, result.error);
-        return result;
-    });
+    return writePictureFile(
+        [path, sound = std::move(*sound), format] {
+            PictureFileResult result;
+            if (const std::optional<QByteArray> file =
+                    EncodeSoundFile(sound, format, &result.error))
+                WriteEntryFile(path, *file, &result.error);
+            else
+                result.error = QStringLiteral("cannot write %1: %2").arg(path, result.error);
+            return result;
+        },
+        data.size());
 }
 
 bool Extraction::extractTextures(int index)
@@ -361,16 +365,21 @@ bool Extraction::extractPicture(int index, const QString& section, bool flat)
     const Palette* palette = &*palette_;
     const ZarvonContext* context = &context_;
     if (flat)
-        return writePictureFile([context, path, data, palette] {
+        return writePictureFile(
+            [context, path, data, palette] {
+                PictureFileResult result;
+                WriteFlat(*context, path, data, *palette, &result.error);
+                return result;
+            },
+            data.size());
+    const qint64 weight = picture->pixels.size() + picture->opaque.size();
+    return writePictureFile(
+        [context, path, picture = std::move(*picture), palette] {
             PictureFileResult result;
-            WriteFlat(*context, path, data, *palette, &result.error);
+            WritePicture(*context, path, picture, *palette, &result.error, &result.unfit);
             return result;
-        });
-    return writePictureFile([context, path, picture = std::move(*picture), palette] {
-        PictureFileResult result;
-        WritePicture(*context, path, picture, *palette, &result.error, &result.unfit);
-        return result;
-    });
+        },
+        weight);
 }
 
 // A picture the format cannot hold is an error of its own: the other
@@ -389,20 +398,22 @@ bool Extraction::takePictureFile()
 
 bool Extraction::writeLater(const QString& path, const QByteArray& bytes)
 {
-    return writePictureFile([path, bytes] {
-        PictureFileResult result;
-        WriteEntryFile(path, bytes, &result.error);
-        return result;
-    });
+    return writePictureFile(
+        [path, bytes] {
+            PictureFileResult result;
+            WriteEntryFile(path, bytes, &result.error);
+            return result;
+        },
+        bytes.size());
 }
 
-bool Extraction::writePictureFile(std::function<PictureFileResult()> write)
+bool Extraction::writePictureFile(std::function<PictureFileResult()> write, qint64 weight)
 {
     while (pictureFiles_.full()) {
         if (!takePictureFile())
             return false;
     }
-    pictureFiles_.run(std::move(write));
+    pictureFiles_.run(std::move(write), weight);
     return true;
 }
 

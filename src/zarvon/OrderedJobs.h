@@ -1,9 +1,10 @@
 #pragma once
 // The tool's one pool of threads is Qt's global pool (one thread per core).
 // OrderedJobs runs jobs on it while the caller takes their results in the
-// order the jobs were given. At most a few jobs per thread are under way, so
-// that what they carry (pictures) stays small whatever the size of the WAD:
-// the caller takes a result whenever full() says so. Jobs go to the pool a
+// order the jobs were given. At most a few jobs per thread, and jobs of at
+// most MaxWeight bytes (as the caller weighs them: the size of the file a job
+// reads), are under way, so that what they carry stays small whatever the
+// size of the WAD: the caller takes results while full() says so. Jobs go to the pool a
 // few at a time: waking a thread costs more than a small job.
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <QtGlobal>
 #include <QThreadPool>
 #include <utility>
 #include <vector>
@@ -30,8 +32,8 @@ public:
     ~OrderedJobs()
     {
         startBatch();
-        for (std::future<Result>& pending : pending_)
-            pending.wait();
+        for (auto& pending : pending_)
+            pending.first.wait();
     }
     OrderedJobs(const OrderedJobs&) = delete;
     OrderedJobs& operator=(const OrderedJobs&) = delete;
@@ -42,18 +44,19 @@ public:
     bool full()
     {
         const int pending = static_cast<int>(pending_.size());
-        if (pending >= window_)
+        if (pending >= window_ || weight_ >= MaxWeight)
             draining_ = true;
-        else if (pending <= window_ / 2)
+        else if (pending <= window_ / 2 && weight_ <= MaxWeight / 2)
             draining_ = false;
         return draining_;
     }
     bool empty() const { return pending_.empty(); }
 
-    void run(std::function<Result()> job)
+    void run(std::function<Result()> job, qint64 weight = 0)
     {
         auto promise = std::make_shared<std::promise<Result>>();
-        pending_.push_back(promise->get_future());
+        pending_.push_back({promise->get_future(), weight});
+        weight_ += weight;
         batch_.emplace_back(std::move(job), std::move(promise));
         if (static_cast<int>(batch_.size()) >= BatchSize)
             startBatch();
@@ -63,12 +66,13 @@ public:
     {
         std::promise<Result> promise;
         promise.set_value(std::move(result));
-        pending_.push_back(promise.get_future());
+        pending_.push_back({promise.get_future(), 0});
     }
     // The result of the oldest job, once it is done.
     Result takeNext()
     {
-        std::future<Result> next = std::move(pending_.front());
+        std::future<Result> next = std::move(pending_.front().first);
+        weight_ -= pending_.front().second;
         pending_.pop_front();
         // The oldest job may still wait in the batch that is being filled.
         if (!batch_.empty() && next.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -78,6 +82,7 @@ public:
 
 private:
     static constexpr int BatchSize = 8;
+    static constexpr qint64 MaxWeight = 64 * 1024 * 1024;
     using Job = std::pair<std::function<Result()>, std::shared_ptr<std::promise<Result>>>;
 
     void startBatch()
@@ -98,7 +103,8 @@ private:
 
     int window_;
     bool draining_ = false;
-    std::deque<std::future<Result>> pending_;
+    qint64 weight_ = 0;                                          // of the pending jobs
+    std::deque<std::pair<std::future<Result>, qint64>> pending_; // and the weight of each
     std::vector<Job> batch_;
 };
 
