@@ -10,5 +10,8 @@ namespace winzarv {
 // reason") when given, when the file cannot be opened or a read fails part
 // way, so that no caller works on a part of the file.
 bool ReadWholeFile(const QString& path, QByteArray* content, QString* error);
+// The same with the system's error number (0 when the file was read): one
+// open, one status and the reads, for the thousands of files of a build.
+int ReadFileBytes(const QString& path, QByteArray* content);
 
 } // namespace winzarv

@@ -1,6 +1,7 @@
 #include "wad/PictureFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
 #include "wad/BmpFile.h"
 #include "wad/CutShort.h"
 
@@ -253,12 +254,18 @@ bool WritePictureFile(const QString& path, const QImage& image, PictureFormat fo
 
 std::optional<QImage> ReadPictureFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(path, &bytes)) {
+        *error = QStringLiteral("cannot open %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
+    return DecodePictureFile(bytes, path, error);
+}
+
+std::optional<QImage> DecodePictureFile(const QByteArray& bytes, const QString& path,
+                                        QString* error)
+{
     if (const QString cut = PictureFileCutShort(bytes); !cut.isEmpty()) {
         *error = QStringLiteral("%1: %2").arg(path, cut);
         return std::nullopt;

@@ -33,6 +33,9 @@ bool WritePictureFile(const QString& path, const QImage& image, PictureFormat fo
                       QString* error);
 // Reads any of the three formats, told apart by their content.
 std::optional<QImage> ReadPictureFile(const QString& path, QString* error);
+// The same from the bytes of the file at path (named in the errors).
+std::optional<QImage> DecodePictureFile(const QByteArray& bytes, const QString& path,
+                                        QString* error);
 
 // A true-colour image, transparent pixels in the transparent colour.
 QImage PictureToImage(const DoomPicture& picture, const Palette& palette, QRgb transparent);

@@ -1,6 +1,7 @@
 #include "zarvon/Builder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
@@ -13,6 +14,7 @@
 #include "zarvon/OrderedJobs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +67,7 @@ struct RowJob
     QString section;
     int line = 0; // of the row in the directive file
     QString path; // the row's file
+    qint64 size = 0; // of the file
     enum class Row
     {
         Data,   // an entry read from the row's file
@@ -89,12 +92,13 @@ using RowWork = std::function<void(RowJob&)>;
 
 std::optional<QByteArray> ReadWhole(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(path, &bytes)) {
+        *error = QStringLiteral("cannot read %1: %2")
+                     .arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return std::nullopt;
     }
-    return file.readAll();
+    return bytes;
 }
 
 // A level's WAD: its map under the row's name, then every entry of the
@@ -198,7 +202,7 @@ private:
     // The entry's file in DATA/section: its file part (as written, then
     // with each extension), without regard to case.
     QString entryFile(const QString& section, const DirectiveEntry& entry,
-                      const QStringList& extensions);
+                      const QStringList& extensions, qint64* size = nullptr);
     // Empty, with the build refused, when the file found is the target: the
     // build would write over its own input.
     QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
@@ -256,15 +260,15 @@ const QList<DirectiveEntry>& Build::entries(const QString& section) const
 }
 
 QString Build::entryFile(const QString& section, const DirectiveEntry& entry,
-                         const QStringList& extensions)
+                         const QStringList& extensions, qint64* size)
 {
     const QString part = entry.file.isEmpty() ? entry.name : entry.file;
     if (QFileInfo(part).suffix().size() > 0) {
-        const QString found = context_.findEntryFile(section, part, {QString()});
+        const QString found = context_.findEntryFile(section, part, {QString()}, size);
         if (!found.isEmpty())
             return notTarget(found, section, entry);
     }
-    return notTarget(context_.findEntryFile(section, part, extensions), section, entry);
+    return notTarget(context_.findEntryFile(section, part, extensions, size), section, entry);
 }
 
 QString Build::notTarget(const QString& found, const QString& section, const DirectiveEntry& entry)
@@ -321,7 +325,7 @@ bool Build::buildLevels()
     return buildRows(QStringLiteral("LEVELS"), entries(QStringLiteral("LEVELS")),
                      [this](RowJob& job, RowWork* work) {
                          job.path = entryFile(QStringLiteral("LEVELS"), job.entry,
-                                              {QStringLiteral(".WAD")});
+                                              {QStringLiteral(".WAD")}, &job.size);
                          if (job.path.isEmpty())
                              return missing(QStringLiteral("LEVELS"), job.entry);
                          *work = [](RowJob& level) { ReadLevel(&level); };
@@ -347,7 +351,8 @@ bool Build::buildLumps()
                 job.row = RowJob::Row::Skip;
                 return true;
             }
-            job.path = entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")});
+            job.path = entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")},
+                                 &job.size);
             if (job.path.isEmpty())
                 return missing(QStringLiteral("LUMPS"), job.entry);
             *work = [](RowJob& lump) {
@@ -371,7 +376,7 @@ bool Build::planSound(RowJob& job, RowWork* work)
         order = musics + waves + QStringList{QStringLiteral(".TXT")};
     else
         order = waves + musics + QStringList{QStringLiteral(".TXT")};
-    job.path = entryFile(QStringLiteral("SOUNDS"), entry, order);
+    job.path = entryFile(QStringLiteral("SOUNDS"), entry, order, &job.size);
     if (job.path.isEmpty())
         return missing(QStringLiteral("SOUNDS"), entry);
     const QString suffix = QStringLiteral(".") + QFileInfo(job.path).suffix().toUpper();
@@ -546,13 +551,12 @@ bool NamesPngLump(const DirectiveEntry& entry)
 void KeepPng(RowJob* job, const QString& kind)
 {
     const DirectiveEntry& entry = job->entry;
-    QFile file(job->path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        job->error =
-            QStringLiteral("%1: cannot read %2: %3").arg(entry.name, job->path, file.errorString());
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(job->path, &bytes)) {
+        job->error = QStringLiteral("%1: cannot read %2: %3")
+                         .arg(entry.name, job->path, QString::fromLocal8Bit(std::strerror(code)));
         return;
     }
-    const QByteArray bytes = file.readAll();
     QString error;
     if (!IsPngData(bytes)) {
         job->error = QStringLiteral("%1: %2 is not a PNG file").arg(entry.name, job->path);
@@ -589,13 +593,19 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
     QString error;
     std::optional<QImage> image;
     std::optional<QPoint> grab;
-    if (IsPngFile(job->path)) {
-        if (const std::optional<PngImage> png = ReadPngFile(job->path, &error)) {
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(job->path, &bytes)) {
+        error = QStringLiteral("cannot open %1: %2")
+                    .arg(job->path, QString::fromLocal8Bit(std::strerror(code)));
+    } else if (IsPngData(bytes)) {
+        if (const std::optional<PngImage> png = DecodePng(bytes, &error)) {
             image = PngWithGamePalette(*png, palette);
             grab = png->grab;
+        } else {
+            error = QStringLiteral("%1: %2").arg(job->path, error);
         }
     } else {
-        image = ReadPictureFile(job->path, &error);
+        image = DecodePictureFile(bytes, job->path, &error);
     }
     if (!image) {
         job->error = QStringLiteral("%1: %2").arg(entry.name, error);
@@ -659,7 +669,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
     const QRgb transparent = context_.options().transparent;
     const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
     const bool built = buildRows(section, list, [&](RowJob& job, RowWork* work) {
-        job.path = entryFile(section, job.entry, extensions);
+        job.path = entryFile(section, job.entry, extensions, &job.size);
         if (job.path.isEmpty() && IsSubMarker(section, job.entry.name)) {
             job.row = RowJob::Row::Marker;
             return true;
@@ -739,7 +749,7 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
             jobs.ready(std::move(job));
             continue;
         }
-        const qint64 weight = QFileInfo(job.path).size();
+        const qint64 weight = job.size;
         jobs.run(
             [job = std::move(job), work = std::move(work)]() mutable {
                 work(job);

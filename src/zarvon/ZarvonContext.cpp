@@ -3,6 +3,8 @@
 #include "shared/services/FileOps.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 
 namespace winzarv {
 
@@ -59,7 +61,7 @@ QString ZarvonContext::sectionDir(const QString& section) const
 }
 
 QString ZarvonContext::findEntryFile(const QString& section, const QString& base,
-                                     const QStringList& extensions) const
+                                     const QStringList& extensions, qint64* size) const
 {
     // A build looks up thousands of entry files in a few section
     // directories: each is found (in any case) once.
@@ -72,22 +74,43 @@ QString ZarvonContext::findEntryFile(const QString& section, const QString& base
     }
     const QString dir = *known;
     for (const QString& extension : extensions) {
-        const QString found = existingIn(dir, base + extension);
-        if (!found.isEmpty() && QFileInfo(found).isFile())
-            return found;
+        const Found found = existingIn(dir, base + extension);
+        if (found.isFile) {
+            if (size)
+                *size = found.size;
+            return found.path;
+        }
     }
     return QString();
 }
 
-QString ZarvonContext::existingIn(const QString& dir, const QString& name) const
+namespace {
+
+// A path and what stat(2) says of it: a link is followed, and a dangling
+// one is there (it takes the name) but no file.
+ZarvonContext::Found Status(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0)
+        return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size)};
+    if (::lstat(name.constData(), &info) == 0)
+        return {path, false, 0};
+    return {};
+}
+
+} // namespace
+
+ZarvonContext::Found ZarvonContext::existingIn(const QString& dir, const QString& name) const
 {
     const QString exact = QDir(dir).filePath(name);
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
-        name == QLatin1String(".."))
-        return ExistingPath(exact);
-    const QFileInfo info(exact);
-    if (info.exists() || info.isSymLink())
-        return exact;
+        name == QLatin1String("..")) {
+        const QString existing = ExistingPath(QDir(dir).filePath(name));
+        return existing.isEmpty() ? Found() : Status(existing);
+    }
+    if (Found found = Status(exact); !found.path.isEmpty())
+        return found;
     auto listing = listings_.find(dir);
     if (listing == listings_.end()) {
         QHash<QString, QString> names;
@@ -101,7 +124,7 @@ QString ZarvonContext::existingIn(const QString& dir, const QString& name) const
         listing = listings_.insert(dir, names);
     }
     const QString match = listing->value(FoldedName(name));
-    return match.isEmpty() ? QString() : QDir(dir).filePath(match);
+    return match.isEmpty() ? Found() : Status(QDir(dir).filePath(match));
 }
 
 const WadFile* ZarvonContext::mainWad(bool required) const

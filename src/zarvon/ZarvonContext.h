@@ -37,10 +37,18 @@ public:
     QString existingDataDir() const;
     // DATA/section, as it exists (any case) or as it will be created.
     QString sectionDir(const QString& section) const;
+    // An entry file looked for.
+    struct Found
+    {
+        QString path; // empty when nothing of that name exists
+        bool isFile = false;
+        qint64 size = 0;
+    };
     // The existing file DATA/section/base + one of the extensions, tried in
-    // order, without regard to case; empty when none exists.
+    // order, without regard to case, and its size in *size; empty when none
+    // exists.
     QString findEntryFile(const QString& section, const QString& base,
-                          const QStringList& extensions) const;
+                          const QStringList& extensions, qint64* size = nullptr) const;
 
     // The main WAD, read once. nullopt (and an error reported when
     // `required`) when there is none or it cannot be read.
@@ -56,7 +64,8 @@ private:
     // directory that exists; each directory is listed once per run, since a
     // build looks up thousands of entries and a name in another case, or a
     // missed extension, would otherwise list the whole directory each time.
-    QString existingIn(const QString& dir, const QString& name) const;
+    // What the file is comes with it, read with one status of the file.
+    Found existingIn(const QString& dir, const QString& name) const;
 
     const ZarvonOptions& options_;
     Report& report_;
