@@ -65,8 +65,8 @@ struct RowJob
 {
     DirectiveEntry entry;
     QString section;
-    int line = 0; // of the row in the directive file
-    QString path; // the row's file
+    int line = 0;    // of the row in the directive file
+    QString path;    // the row's file
     qint64 size = 0; // of the file
     enum class Row
     {
@@ -207,7 +207,11 @@ private:
     // build would write over its own input.
     QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
     std::optional<QByteArray> readFile(const QString& path);
+    QString missingMessage(const QString& section, const DirectiveEntry& entry) const;
     bool missing(const QString& section, const DirectiveEntry& entry);
+    // A row without its file: its error comes in its turn, after those of
+    // the rows before it. False when the build is refused already.
+    bool missingRow(RowJob& job);
     bool ensurePalette();
     bool namesFit();
     bool filesInside();
@@ -292,13 +296,24 @@ std::optional<QByteArray> Build::readFile(const QString& path)
     return bytes;
 }
 
+QString Build::missingMessage(const QString& section, const DirectiveEntry& entry) const
+{
+    return QStringLiteral("%1 %2: no file %3 in %4")
+        .arg(section, entry.name, entry.file.isEmpty() ? entry.name : entry.file,
+             context_.sectionDir(section.toLower()));
+}
+
 bool Build::missing(const QString& section, const DirectiveEntry& entry)
+{
+    return !refused_ && fail(missingMessage(section, entry));
+}
+
+bool Build::missingRow(RowJob& job)
 {
     if (refused_)
         return false;
-    return fail(QStringLiteral("%1 %2: no file %3 in %4")
-                    .arg(section, entry.name, entry.file.isEmpty() ? entry.name : entry.file,
-                         context_.sectionDir(section.toLower())));
+    job.error = missingMessage(job.section, job.entry);
+    return true;
 }
 
 bool Build::ensurePalette()
@@ -327,7 +342,7 @@ bool Build::buildLevels()
                          job.path = entryFile(QStringLiteral("LEVELS"), job.entry,
                                               {QStringLiteral(".WAD")}, &job.size);
                          if (job.path.isEmpty())
-                             return missing(QStringLiteral("LEVELS"), job.entry);
+                             return missingRow(job);
                          *work = [](RowJob& level) { ReadLevel(&level); };
                          return true;
                      });
@@ -351,10 +366,10 @@ bool Build::buildLumps()
                 job.row = RowJob::Row::Skip;
                 return true;
             }
-            job.path = entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")},
-                                 &job.size);
+            job.path =
+                entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")}, &job.size);
             if (job.path.isEmpty())
-                return missing(QStringLiteral("LUMPS"), job.entry);
+                return missingRow(job);
             *work = [](RowJob& lump) {
                 if (std::optional<QByteArray> bytes = ReadWhole(lump.path, &lump.error))
                     lump.data = std::move(*bytes);
@@ -378,7 +393,7 @@ bool Build::planSound(RowJob& job, RowWork* work)
         order = waves + musics + QStringList{QStringLiteral(".TXT")};
     job.path = entryFile(QStringLiteral("SOUNDS"), entry, order, &job.size);
     if (job.path.isEmpty())
-        return missing(QStringLiteral("SOUNDS"), entry);
+        return missingRow(job);
     const QString suffix = QStringLiteral(".") + QFileInfo(job.path).suffix().toUpper();
     if (suffix == QLatin1String(".TXT"))
         *work = [](RowJob& sound) { ReadPcSpeakerSound(&sound); };
@@ -675,7 +690,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
             return true;
         }
         if (job.path.isEmpty())
-            return missing(section, job.entry);
+            return missingRow(job);
         job.keepPng = NamesPngLump(job.entry);
         // The palette is copied on the job's thread: its lookups keep a
         // memo. Nothing changes the shared one while the section builds.

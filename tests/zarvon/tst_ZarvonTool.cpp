@@ -405,6 +405,10 @@ private Q_SLOTS:
         QTest::newRow("name too long") << QByteArray("[LUMPS]\nLUMPA\nLUMPSTOOLONG\n")
                                        << "[LUMPS] line 3: entry name LUMPSTOOLONG is longer";
         QTest::newRow("unreadable picture") << QByteArray("[GRAPHICS]\nJUNK\n") << "JUNK: ";
+        // Rows are read on several threads; the first fault in row order is
+        // the one reported, also when a later row has no file at all.
+        QTest::newRow("first fault first")
+            << QByteArray("[SOUNDS]\nBADSND\nGHOST\n") << "sound BADSND: ";
     }
 
     void failedBuildLeavesTheTargetAlone()
@@ -418,6 +422,7 @@ private Q_SLOTS:
         QVERIFY(WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
                               "BROKEN 64 64\n* NOPATCH 0 0\n"));
         QVERIFY(WriteTestFile(data + QStringLiteral("/graphics/JUNK.BMP"), "BM not a picture"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/sounds/BADSND.WAV"), "RIFF not a sound"));
         const QString target = dir.filePath(QStringLiteral("OLD.WAD"));
         QVERIFY(WriteTestFile(target, "the user's old WAD"));
         const ZarvonRun run = RunZarvon(
@@ -426,6 +431,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 1);
         QVERIFY(ReportLinesWellFormed(run));
         QVERIFY2(run.errorText().contains(message), qPrintable(run.errorText()));
+        QCOMPARE(run.errors.filter(QStringLiteral("Error:")).size(), 1);
         QFile old(target);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("the user's old WAD"));
