@@ -15,6 +15,24 @@ QByteArray TestPlaypal()
     return playpal.repeated(14);
 }
 
+QStringList ToolGlobals(const QString& data, const QString& game, const QString& pictureFormat,
+                        const QString& soundFormat, const QString& select)
+{
+    return {QStringLiteral("-v3"),
+            QStringLiteral("-select"),
+            select,
+            pictureFormat,
+            soundFormat,
+            QStringLiteral("-rgb"),
+            QStringLiteral("0"),
+            QStringLiteral("255"),
+            QStringLiteral("255"),
+            QStringLiteral("-dir"),
+            data,
+            QStringLiteral("-doom"),
+            game};
+}
+
 QStringList ReadLines(const QString& path)
 {
     QFile file(path);

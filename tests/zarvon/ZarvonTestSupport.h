@@ -20,6 +20,13 @@ struct ZarvonRun
 // child before it starts the tool (a limit set with setrlimit, say).
 ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments,
                     const std::function<void()>& inChild = {});
+// The global options the window sends, for the data directory and the game
+// directory: -v3, -select, the picture and the sound format, the transparent
+// colour 0 255 255, -dir and -doom.
+QStringList ToolGlobals(const QString& data, const QString& game,
+                        const QString& pictureFormat = QStringLiteral("-bmp"),
+                        const QString& soundFormat = QStringLiteral("-wav"),
+                        const QString& select = QStringLiteral("255"));
 // The lines of a text file; CR LF line ends are checked by the caller.
 QStringList ReadLines(const QString& path);
 // A PLAYPAL lump of fourteen copies of one palette in which every index has

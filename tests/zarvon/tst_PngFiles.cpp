@@ -241,24 +241,6 @@ DoomPicture SixteenColourSprite()
     return picture;
 }
 
-QStringList Globals(const QString& data, const QString& game, const QString& format,
-                    const QString& select)
-{
-    return {QStringLiteral("-v3"),
-            QStringLiteral("-select"),
-            select,
-            format,
-            QStringLiteral("-wav"),
-            QStringLiteral("-rgb"),
-            QStringLiteral("0"),
-            QStringLiteral("255"),
-            QStringLiteral("255"),
-            QStringLiteral("-dir"),
-            data,
-            QStringLiteral("-doom"),
-            game};
-}
-
 // The entries between a range's markers, by name.
 QHash<QString, QByteArray> RangeEntries(const WadFile& wad, const QString& start,
                                         const QString& end)
@@ -289,10 +271,11 @@ class TestPngFiles : public QObject
         QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
                               "[SPRITES]\r\n" + row.toLatin1() + "\r\n"));
         QVERIFY(WriteTestFile(data + QStringLiteral("/sprites/trooa1.png"), png));
-        *run = RunZarvon(dir.path(),
-                         Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("32")) +
-                             QStringList{QStringLiteral("-make"),
-                                         data + QStringLiteral("/wadinfo.txt"), target});
+        *run =
+            RunZarvon(dir.path(), ToolGlobals(data, game_, QStringLiteral("-bmp"),
+                                              QStringLiteral("-wav"), QStringLiteral("32")) +
+                                      QStringList{QStringLiteral("-make"),
+                                                  data + QStringLiteral("/wadinfo.txt"), target});
     }
 
 private Q_SLOTS:
@@ -420,8 +403,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(data));
         const QString sourcePath = dir.filePath(QStringLiteral("SOURCE.WAD"));
         QVERIFY(WriteTestFile(sourcePath, source.toBytes()));
-        const QStringList globals =
-            Globals(data, game_, QStringLiteral("-bmp"), QStringLiteral("255"));
+        const QStringList globals = ToolGlobals(data, game_, QStringLiteral("-bmp"),
+                                                QStringLiteral("-wav"), QStringLiteral("255"));
         const ZarvonRun extract =
             RunZarvon(dir.path(), globals + QStringList{QStringLiteral("-extract"), sourcePath});
         QVERIFY2(extract.exitCode == 0 && extract.errors.isEmpty(),
@@ -494,8 +477,8 @@ private Q_SLOTS:
         const QString data = dir.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(data));
         QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("SOURCE.WAD")), source.toBytes()));
-        const QStringList globals =
-            Globals(data, game_, QStringLiteral("-png"), QStringLiteral("32"));
+        const QStringList globals = ToolGlobals(data, game_, QStringLiteral("-png"),
+                                                QStringLiteral("-wav"), QStringLiteral("32"));
         const ZarvonRun extract = RunZarvon(
             dir.path(), globals + QStringList{QStringLiteral("-extract"),
                                               dir.filePath(QStringLiteral("SOURCE.WAD"))});
@@ -531,8 +514,9 @@ private Q_SLOTS:
         QVERIFY(work.mkpath(QStringLiteral("game")) && work.mkpath(QStringLiteral("data")));
         QVERIFY(QFile::link(iwad, work.filePath(QStringLiteral("game/DOOM2.WAD"))));
         const QString data = work.filePath(QStringLiteral("data"));
-        const QStringList globals = Globals(data, work.filePath(QStringLiteral("game")),
-                                            QStringLiteral("-png"), QStringLiteral("32"));
+        const QStringList globals =
+            ToolGlobals(data, work.filePath(QStringLiteral("game")), QStringLiteral("-png"),
+                        QStringLiteral("-wav"), QStringLiteral("32"));
         const ZarvonRun extract = RunZarvon(
             dir.path(), globals + QStringList{QStringLiteral("-extract"),
                                               work.filePath(QStringLiteral("game/DOOM2.WAD"))});

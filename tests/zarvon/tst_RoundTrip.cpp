@@ -132,19 +132,9 @@ private Q_SLOTS:
         QDir dir(work.path());
         QVERIFY(dir.mkpath(QStringLiteral("game")) && dir.mkpath(QStringLiteral("data")));
         QVERIFY(QFile::link(source, dir.filePath(QStringLiteral("game/") + link)));
-        const QStringList global{QStringLiteral("-v3"),
-                                 QStringLiteral("-select"),
-                                 QStringLiteral("255"),
-                                 formats.at(0),
-                                 formats.at(1),
-                                 QStringLiteral("-rgb"),
-                                 QStringLiteral("0"),
-                                 QStringLiteral("255"),
-                                 QStringLiteral("255"),
-                                 QStringLiteral("-dir"),
-                                 dir.filePath(QStringLiteral("data")),
-                                 QStringLiteral("-doom"),
-                                 dir.filePath(QStringLiteral("game"))};
+        const QStringList global =
+            ToolGlobals(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("game")),
+                        formats.at(0), formats.at(1));
         const ZarvonRun extract = RunZarvon(
             work.path(), global + QStringList{QStringLiteral("-extract"),
                                               dir.filePath(QStringLiteral("game/") + link)});

@@ -109,18 +109,7 @@ class TestZarvonSafety : public QObject
     QTemporaryDir work_;
     QString game_;
 
-    QStringList globals(const QString& data) const
-    {
-        return {QStringLiteral("-v3"),
-                QStringLiteral("-select"),
-                QStringLiteral("255"),
-                QStringLiteral("-bmp"),
-                QStringLiteral("-wav"),
-                QStringLiteral("-dir"),
-                data,
-                QStringLiteral("-doom"),
-                game_};
-    }
+    QStringList globals(const QString& data) const { return ToolGlobals(data, game_); }
 
     // A data directory of one level, one lump and one sprite in `root`/data.
     static QString MakeData(const QString& root, const QByteArray& directive = {})

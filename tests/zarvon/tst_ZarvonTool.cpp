@@ -146,22 +146,7 @@ class TestZarvonTool : public QObject
     QTemporaryDir work_;
     QString game_;
 
-    QStringList globals(const QString& data) const
-    {
-        return {QStringLiteral("-v3"),
-                QStringLiteral("-select"),
-                QStringLiteral("255"),
-                QStringLiteral("-bmp"),
-                QStringLiteral("-wav"),
-                QStringLiteral("-rgb"),
-                QStringLiteral("0"),
-                QStringLiteral("255"),
-                QStringLiteral("255"),
-                QStringLiteral("-dir"),
-                data,
-                QStringLiteral("-doom"),
-                game_};
-    }
+    QStringList globals(const QString& data) const { return ToolGlobals(data, game_); }
 
 private Q_SLOTS:
     void initTestCase()
