@@ -1,6 +1,7 @@
 // Picture files (BMP, GIF, PPM) and sound files (WAV, AU, VOC) as the
 // entries are extracted to and built from.
 
+#include "../common/TestPlaypal.h"
 #include "wad/BmpFile.h"
 #include "wad/Palette.h"
 #include "wad/PictureFile.h"
@@ -21,14 +22,8 @@ const QRgb Cyan = qRgb(0, 255, 255);
 
 Palette TestPalette()
 {
-    QByteArray playpal;
-    for (int i = 0; i < 256; ++i) {
-        playpal.append(static_cast<char>(i));
-        playpal.append(static_cast<char>(255 - i));
-        playpal.append(static_cast<char>((i * 7) & 0xFF));
-    }
     QString error;
-    return *Palette::fromPlaypal(playpal, &error);
+    return *Palette::fromPlaypal(test::TestPlaypal(), &error);
 }
 
 DoomPicture Picture()

@@ -4,17 +4,6 @@
 #include <QFile>
 #include <QProcess>
 
-QByteArray TestPlaypal()
-{
-    QByteArray playpal;
-    for (int i = 0; i < 256; ++i) {
-        playpal.append(static_cast<char>(i));
-        playpal.append(static_cast<char>(255 - i));
-        playpal.append(static_cast<char>((i * 7) & 0xFF));
-    }
-    return playpal.repeated(14);
-}
-
 QStringList ToolGlobals(const QString& data, const QString& game, const QString& pictureFormat,
                         const QString& soundFormat, const QString& select)
 {

@@ -1,10 +1,14 @@
 #pragma once
 // Running the tool as the window does, and reading what it reports.
 
+#include "../common/TestPlaypal.h"
+
 #include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+using winzarv::test::TestPlaypal;
 
 struct ZarvonRun
 {
@@ -29,6 +33,3 @@ QStringList ToolGlobals(const QString& data, const QString& game,
                         const QString& select = QStringLiteral("255"));
 // The lines of a text file; CR LF line ends are checked by the caller.
 QStringList ReadLines(const QString& path);
-// A PLAYPAL lump of fourteen copies of one palette in which every index has
-// its own colour.
-QByteArray TestPlaypal();
