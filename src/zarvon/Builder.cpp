@@ -49,15 +49,6 @@ std::optional<FileIdentity> IdentityOf(const QString& path)
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-const QStringList& KnownSections()
-{
-    static const QStringList known{
-        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
-        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
-        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
-    return known;
-}
-
 // One row of the directive file made ready for the WAD. Its work touches
 // nothing shared, so that rows are read and converted on several threads at
 // once.
@@ -810,7 +801,7 @@ bool Build::namesFit()
 bool Build::filesInside()
 {
     for (const DirectiveSection& section : document_.sections) {
-        if (!KnownSections().contains(section.name))
+        if (!WadSections().contains(section.name))
             continue;
         for (qsizetype i = 0; i < section.entries.size(); ++i) {
             const DirectiveEntry& entry = section.entries.at(i);
@@ -833,7 +824,7 @@ bool Build::offsetsFit()
 {
     bool fit = true;
     for (const DirectiveSection& section : document_.sections) {
-        if (!KnownSections().contains(section.name))
+        if (!WadSections().contains(section.name))
             continue;
         for (const QString& fault : section.faults)
             fit = fail(QStringLiteral("%1 [%2] %3").arg(directivePath_, section.name, fault));
@@ -845,7 +836,7 @@ bool Build::offsetsFit()
 void Build::warnUnknownSections()
 {
     for (const DirectiveSection& section : document_.sections) {
-        if (!KnownSections().contains(section.name))
+        if (!WadSections().contains(section.name))
             warn(QStringLiteral("section [%1] is not a section of a WAD; its %2 entries are "
                                 "not built")
                      .arg(section.name, QString::number(section.entries.size())));

@@ -37,16 +37,6 @@ QString SafeFilePart(const QString& entryName)
 
 namespace {
 
-// The sections in the order they are written.
-const QStringList& SectionOrder()
-{
-    static const QStringList order{
-        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
-        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
-        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
-    return order;
-}
-
 QString KindOfSection(const QString& section)
 {
     if (section == QLatin1String("FLATS"))
@@ -521,7 +511,7 @@ QByteArray Extraction::directiveText(const QString& sourceName) const
 {
     QString text = QStringLiteral("# Made by zarvon %1 -extract from %2\r\n")
                        .arg(QStringLiteral(WINZARV_VERSION), sourceName);
-    for (const QString& section : SectionOrder()) {
+    for (const QString& section : WadSections()) {
         const auto it = sections_.constFind(section);
         if (it == sections_.constEnd() || it->rows.isEmpty())
             continue;
@@ -573,7 +563,7 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
         report.error(error);
         return false;
     }
-    for (const QString& section : SectionOrder()) {
+    for (const QString& section : WadSections()) {
         const int rows = static_cast<int>(extraction.sections().value(section).rows.size());
         if (rows > 0)
             report.progress(QStringLiteral("%1: %2 entries").arg(section, QString::number(rows)));

@@ -395,6 +395,15 @@ const DirectiveSection* DirectiveDocument::section(const QString& name) const
     return nullptr;
 }
 
+const QStringList& WadSections()
+{
+    static const QStringList sections{
+        QStringLiteral("LEVELS"),   QStringLiteral("LUMPS"),    QStringLiteral("SOUNDS"),
+        QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"), QStringLiteral("GRAPHICS"),
+        QStringLiteral("SPRITES"),  QStringLiteral("PATCHES"),  QStringLiteral("FLATS")};
+    return sections;
+}
+
 bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString* error)
 {
     QString localError;

@@ -96,6 +96,8 @@ struct DirectiveDocument
     QList<DirectiveSection> sections;
     const DirectiveSection* section(const QString& name) const;
 };
+// The sections of a WAD's directive file, in the order the tool writes them.
+const QStringList& WadSections();
 // Reads a directive file; LF and CR LF alike.
 bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString* error);
 
