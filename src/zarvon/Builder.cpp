@@ -557,13 +557,13 @@ bool NamesPngLump(const DirectiveEntry& entry)
 void KeepPng(RowJob* job, const QString& kind)
 {
     const DirectiveEntry& entry = job->entry;
-    QByteArray bytes;
-    if (const int code = ReadFileBytes(job->path, &bytes)) {
-        job->error = QStringLiteral("%1: cannot read %2: %3")
-                         .arg(entry.name, job->path, QString::fromLocal8Bit(std::strerror(code)));
+    QString error;
+    const std::optional<QByteArray> read = ReadWhole(job->path, &error);
+    if (!read) {
+        job->error = QStringLiteral("%1: %2").arg(entry.name, error);
         return;
     }
-    QString error;
+    const QByteArray& bytes = *read;
     if (!IsPngData(bytes)) {
         job->error = QStringLiteral("%1: %2 is not a PNG file").arg(entry.name, job->path);
         return;

@@ -61,10 +61,10 @@ public:
 
 private:
     // dir/name as ExistingPath finds it, for a name without a "/" in a
-    // directory that exists; each directory is listed once per run, since a
-    // build looks up thousands of entries and a name in another case, or a
-    // missed extension, would otherwise list the whole directory each time.
-    // What the file is comes with it, read with one status of the file.
+    // directory that exists, with what stat(2) says of it; each directory is
+    // listed once per run, since a build looks up thousands of entries and a
+    // name in another case, or a missed extension, would otherwise list the
+    // whole directory each time.
     Found existingIn(const QString& dir, const QString& name) const;
 
     const ZarvonOptions& options_;
