@@ -259,21 +259,6 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
     return result;
 }
 
-std::optional<PngImage> ReadPngFile(const QString& path, QString* error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    QString why;
-    std::optional<PngImage> png = DecodePng(bytes, &why);
-    if (!png)
-        *error = QStringLiteral("%1: %2").arg(path, why);
-    return png;
-}
-
 QImage PngWithGamePalette(const PngImage& png, const Palette& palette)
 {
     if (png.image.format() != QImage::Format_Indexed8 || png.paletteSize == 0)

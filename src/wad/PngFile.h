@@ -41,8 +41,6 @@ bool IsPngFile(const QString& path);
 // Decodes the whole file: a cut or broken file is an error (*error holds
 // libpng's reason), never a picture filled in.
 std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error);
-// Reads and decodes a file; *error names it.
-std::optional<PngImage> ReadPngFile(const QString& path, QString* error);
 
 // The image to convert with the game palette: a palette PNG whose colours
 // are the palette's own (all 256, or the first ones) gets the palette's
