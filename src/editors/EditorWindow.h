@@ -8,10 +8,35 @@
 
 #include "platform/ui/CaptionLabel.h"
 
+#include <QColor>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QString>
 
 namespace winzarv {
+
+// The game whose main WAD the main window found: the level names, the
+// patches and the palette an editor offers follow it.
+enum class GameKind
+{
+    Unknown,
+    Doom,
+    Doom2,
+    Heretic,
+};
+
+// Everything an editor needs of the main window, handed over once when it
+// opens.
+struct EditorContext
+{
+    QString dataDirectory;      // the data directory
+    QString sectionDirectory;   // its sub-directory of the section, as named on disk
+    QString directiveFile;      // the directive file, as named on disk
+    int textureList = 1;        // the texture composer: 1 (TEXTURE1) or 2 (TEXTURE2)
+    QColor transparent{0, 255, 255}; // the transparent colour of picture files
+    GameKind game = GameKind::Unknown;
+    QString gameDirectory;      // the game directory (empty when none was found)
+};
 
 class EditorWindow : public QDialog
 {
