@@ -134,8 +134,9 @@ struct TextureLists
 const QString TextureListNames[3] = {QStringLiteral("TEXTURE1"), QStringLiteral("TEXTURE2"),
                                      QStringLiteral("PNAMES")};
 
-// The textures the lists give, in order (the animations go by it); nullopt
-// when they do not decode.
+// The textures the lists give, in order (the animations go by it): the
+// engines number those of TEXTURE2 after those of TEXTURE1. nullopt when the
+// lists do not decode.
 std::optional<QList<ResolvedTexture>> ResolveTextures(const TextureLists& lists)
 {
     QString error;
@@ -160,8 +161,6 @@ std::optional<QList<ResolvedTexture>> ResolveTextures(const TextureLists& lists)
                 texture.patches.append({patch.x, patch.y, names.at(patch.patch).toUpper()});
             textures.append(texture);
         }
-        // The second list's textures follow the first's.
-        textures.append(ResolvedTexture{QStringLiteral("\n"), n, 0, 0, {}});
     }
     return textures;
 }
