@@ -11,6 +11,7 @@
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
+#include "zarvon/ChangesFilter.h"
 #include "zarvon/OrderedJobs.h"
 
 #include <algorithm>
@@ -173,9 +174,9 @@ class Build
 {
 public:
     Build(const ZarvonContext& context, const DirectiveDocument& document,
-          const QString& directivePath, const QString& targetPath)
+          const QString& directivePath, const QString& targetPath, const QString& writePath)
         : context_(context), document_(document), directivePath_(directivePath),
-          targetPath_(targetPath), target_(IdentityOf(targetPath)),
+          targetPath_(targetPath), writePath_(writePath), target_(IdentityOf(targetPath)),
           writer_(context.options().iwad ? WadType::Iwad : WadType::Pwad)
     {
     }
@@ -240,6 +241,7 @@ private:
     const DirectiveDocument& document_;
     const QString directivePath_;
     const QString targetPath_;
+    const QString writePath_; // the target, or where -changes builds the whole WAD
     const std::optional<FileIdentity> target_;
     bool refused_ = false; // an input is the target: reported once
     WadWriter writer_;
@@ -849,7 +851,7 @@ bool Build::run()
     if (!namesFit() || !offsetsFit() || !filesInside())
         return false;
     QString error;
-    if (!writer_.open(targetPath_, &error))
+    if (!writer_.open(writePath_, &error))
         return fail(error);
     if (selected(SelectLevels) && !buildLevels())
         return false;
@@ -908,14 +910,20 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
-    Build build(context, document, directivePath, targetPath);
+    ChangesOnlyBuild changes(context, targetPath);
+    if (!changes.prepare())
+        return false;
+    Build build(context, document, directivePath, targetPath, changes.fullBuildPath());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
             report.error(error);
         return false;
     }
+    int count = build.count();
+    if (!changes.finish(&count))
+        return false;
     report.progress(
-        QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(build.count())));
+        QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(count)));
     return true;
 }
 
