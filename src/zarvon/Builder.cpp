@@ -67,6 +67,7 @@ struct RowJob
         Skip,   // goes into the WAD elsewhere (PNAMES, made with the textures)
     } row = Row::Data;
     bool keepPng = false; // the file goes into the WAD as it is
+    bool asItIs = false;  // the file's bytes are the entry (a lump, a music, a kept PNG)
     QByteArray data;
     // Entries that follow the row's own (the map entries of a level).
     QList<std::pair<QString, QByteArray>> following;
@@ -208,6 +209,7 @@ private:
     bool filesInside();
     bool offsetsFit();
     void warnUnknownSections();
+    void warnTwiceInRange();
 
     bool buildLevels();
     bool buildLumps();
@@ -217,8 +219,11 @@ private:
     bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
     QStringList patchNames(const QList<TextureDefinition>& all);
     bool findTexturePatches(const QList<TextureDefinition>& textures);
-    QByteArray textureLump(const QList<TextureDefinition>& definitions,
-                           const QStringList& names) const;
+    // The TEXTURE1/TEXTURE2 lump of a section's definitions; nullopt, with
+    // the build refused, when a patch's PNAMES index passes 16 bits.
+    std::optional<QByteArray> textureLump(const QString& section,
+                                          const QList<TextureDefinition>& definitions,
+                                          const QStringList& names);
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
     // Builds the rows of a section. plan() finds a row's file and gives the
@@ -361,6 +366,7 @@ bool Build::buildLumps()
                 entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")}, &job.size);
             if (job.path.isEmpty())
                 return missingRow(job);
+            job.asItIs = true;
             *work = [](RowJob& lump) {
                 if (std::optional<QByteArray> bytes = ReadWhole(lump.path, &lump.error))
                     lump.data = std::move(*bytes);
@@ -388,8 +394,10 @@ bool Build::planSound(RowJob& job, RowWork* work)
     const QString suffix = QStringLiteral(".") + QFileInfo(job.path).suffix().toUpper();
     if (suffix == QLatin1String(".TXT"))
         *work = [](RowJob& sound) { ReadPcSpeakerSound(&sound); };
-    else if (musics.contains(suffix))
+    else if (musics.contains(suffix)) {
+        job.asItIs = true;
         *work = [](RowJob& sound) { ReadMusic(&sound); };
+    }
     else
         *work = [](RowJob& sound) { ReadWaveSound(&sound); };
     return true;
@@ -506,8 +514,9 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
     return true;
 }
 
-QByteArray Build::textureLump(const QList<TextureDefinition>& definitions,
-                              const QStringList& names) const
+std::optional<QByteArray> Build::textureLump(const QString& section,
+                                             const QList<TextureDefinition>& definitions,
+                                             const QStringList& names)
 {
     QHash<QString, int> indexOf;
     for (int i = 0; i < names.size(); ++i)
@@ -516,9 +525,23 @@ QByteArray Build::textureLump(const QList<TextureDefinition>& definitions,
     for (const TextureDefinition& definition : definitions) {
         TextureLumpEntry texture{
             Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
-        for (const DecodedPatch& patch : definition.patches)
-            texture.patches.append(
-                TexturePatch{patch.x, patch.y, indexOf.value(Upper(patch.name))});
+        for (const DecodedPatch& patch : definition.patches) {
+            const int index = indexOf.value(Upper(patch.name));
+            // A texture names its patches by a signed 16-bit index.
+            if (index > MaxPatchIndex) {
+                QStringList files;
+                for (const DirectiveEntry& entry : entries(section))
+                    files << entry.file;
+                fail(QStringLiteral("[%1] %2: its textures use %3 patches with those before "
+                                    "them in PNAMES; a texture list can name at most %4 (patch "
+                                    "%5 of texture %6 would be number %7)")
+                         .arg(section, files.join(QLatin1String(", ")),
+                              QString::number(names.size()), QString::number(MaxPatchIndex + 1),
+                              Upper(patch.name), texture.name, QString::number(index + 1)));
+                return std::nullopt;
+            }
+            texture.patches.append(TexturePatch{patch.x, patch.y, index});
+        }
         textures.append(texture);
     }
     return EncodeTextureLump(textures);
@@ -537,10 +560,19 @@ bool Build::buildTextures()
     const QStringList names = patchNames(first + second);
     if (refused_)
         return false;
-    if (!entries(QStringLiteral("TEXTURE1")).isEmpty())
-        writer_.add(QStringLiteral("TEXTURE1"), textureLump(first, names));
-    if (!entries(QStringLiteral("TEXTURE2")).isEmpty())
-        writer_.add(QStringLiteral("TEXTURE2"), textureLump(second, names));
+    std::optional<QByteArray> lumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString section = i == 0 ? QStringLiteral("TEXTURE1") : QStringLiteral("TEXTURE2");
+        if (entries(section).isEmpty())
+            continue;
+        lumps[i] = textureLump(section, i == 0 ? first : second, names);
+        if (!lumps[i])
+            return false;
+    }
+    if (lumps[0])
+        writer_.add(QStringLiteral("TEXTURE1"), *lumps[0]);
+    if (lumps[1])
+        writer_.add(QStringLiteral("TEXTURE2"), *lumps[1]);
     writer_.add(QStringLiteral("PNAMES"), EncodePatchNames(names));
     return true;
 }
@@ -683,6 +715,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         if (job.path.isEmpty())
             return missingRow(job);
         job.keepPng = NamesPngLump(job.entry);
+        job.asItIs = job.keepPng;
         // The palette is copied on the job's thread: its lookups keep a
         // memo. Nothing changes the shared one while the section builds.
         *work = [palette, transparent, flat](RowJob& picture) {
@@ -751,6 +784,15 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
         if (!plan(job, &work))
             return false;
         hasEntry = hasEntry || job.row == RowJob::Row::Data;
+        // A file larger than a whole WAD can hold is refused before it is
+        // read: its offsets would wrap.
+        if (work && job.asItIs && job.size > MaxWadSize - WadHeaderSize - WadRecordSize) {
+            job.error = QStringLiteral("%1: %2 holds %3 bytes, more than a WAD can hold (its "
+                                       "offsets and sizes are signed 32-bit numbers, at most %4)")
+                            .arg(job.where(), job.path, QString::number(job.size),
+                                 QString::number(MaxWadSize));
+            work = nullptr;
+        }
         if (!work) {
             jobs.ready(std::move(job));
             continue;
@@ -832,6 +874,32 @@ bool Build::offsetsFit()
     return fit;
 }
 
+// A name twice in the sprites, patches or flats: the engine takes one of
+// them, and the other is never seen.
+void Build::warnTwiceInRange()
+{
+    for (const QString& name :
+         {QStringLiteral("SPRITES"), QStringLiteral("PATCHES"), QStringLiteral("FLATS")}) {
+        const DirectiveSection* section = document_.section(name);
+        if (!section)
+            continue;
+        QHash<QString, int> seen; // name -> line of its first row
+        for (qsizetype i = 0; i < section->entries.size(); ++i) {
+            const DirectiveEntry& entry = section->entries.at(i);
+            if (IsMarkerName(entry.name))
+                continue;
+            const int line = section->lineNumbers.value(i);
+            const auto first = seen.constFind(entry.name);
+            if (first == seen.cend())
+                seen.insert(entry.name, line);
+            else
+                warn(QStringLiteral("[%1] line %2: %3 stands twice in the range (also line %4); "
+                                    "the engine takes one of them")
+                         .arg(name, QString::number(line), entry.name, QString::number(*first)));
+        }
+    }
+}
+
 // A misspelt header ([LUMP]) would drop its entries without a word.
 void Build::warnUnknownSections()
 {
@@ -846,20 +914,15 @@ void Build::warnUnknownSections()
 bool Build::run()
 {
     warnUnknownSections();
+    warnTwiceInRange();
     if (!namesFit() || !offsetsFit() || !filesInside())
         return false;
     QString error;
     if (!writer_.open(targetPath_, &error))
         return fail(error);
-    if (selected(SelectLevels) && !buildLevels())
-        return false;
-    if (selected(SelectLumps) && !buildLumps())
-        return false;
-    if (!buildTextures())
-        return false;
-    if (selected(SelectSounds) && !buildSounds())
-        return false;
     const bool built =
+        (!selected(SelectLevels) || buildLevels()) && (!selected(SelectLumps) || buildLumps()) &&
+        buildTextures() && (!selected(SelectSounds) || buildSounds()) &&
         buildPictures(QStringLiteral("GRAPHICS"), SelectGraphics, QString(), QString(), false) &&
         buildPictures(QStringLiteral("SPRITES"), SelectSprites, QStringLiteral("S_START"),
                       QStringLiteral("S_END"), false) &&
@@ -867,11 +930,11 @@ bool Build::run()
                       QStringLiteral("P_END"), false) &&
         buildPictures(QStringLiteral("FLATS"), SelectFlats, QStringLiteral("F_START"),
                       QStringLiteral("F_END"), true);
-    // A failed write of the WAD (a full disk) ends the build with its reason.
-    if (writer_.failed()) {
-        writer_.commit(&error);
-        return fail(error);
-    }
+    // A failed write of the WAD (a full disk, a file-size limit, a WAD past
+    // the format's size), in whichever section it came, ends the build with
+    // its reason.
+    if (writer_.failed())
+        return fail(writer_.error());
     return built && !refused_;
 }
 

@@ -6,6 +6,7 @@
 #include "shared/directive/DirectiveFile.h"
 
 #include <algorithm>
+#include <limits>
 #include <QFile>
 
 namespace winzarv {
@@ -191,14 +192,68 @@ QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions)
     return textures;
 }
 
+QStringList TextureSizeFaults(const QString& name, int width, int height, qsizetype patches)
+{
+    QStringList faults;
+    for (const auto& [value, what] : {std::pair{width, "width"}, std::pair{height, "height"}}) {
+        if (value < 1 || value > 32767)
+            faults << QStringLiteral("texture %1 has %2 %3; a texture's width and height are 1 to "
+                                     "32767")
+                          .arg(name, QLatin1String(what), QString::number(value));
+    }
+    if (patches == 0)
+        faults << QStringLiteral("texture %1 has no patch; a texture is drawn from at least one")
+                      .arg(name);
+    return faults;
+}
+
+namespace {
+
+// A number of a definition line as the tool reads it: a whole decimal number
+// (a sign and digits), else a fault naming the word. A number beyond an int
+// is kept at the int's limit, which every check of a field refuses.
+int StrictNumber(const QString& word, const QString& what, QStringList* problems)
+{
+    qsizetype i = word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('+')) ? 1 : 0;
+    bool whole = i < word.size();
+    for (; whole && i < word.size(); ++i)
+        whole = word.at(i) >= QLatin1Char('0') && word.at(i) <= QLatin1Char('9');
+    if (!whole) {
+        *problems << QStringLiteral("%1 \"%2\" is not a whole decimal number").arg(what, word);
+        return 0;
+    }
+    bool ok = false;
+    const qlonglong value = word.toLongLong(&ok);
+    if (!ok)
+        return word.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
+                                                 : std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                                                        QStringList* faults)
 {
     QList<TextureDefinition> definitions;
+    QStringList local;
+    QStringList& found = faults ? *faults : local;
     // The same reading as ParseTextureDefinitions: a texture line of fewer
-    // than three words starts no texture, and its patch lines are dropped.
+    // than three words starts no texture, and its patch lines are dropped;
+    // but every line the composer would drop or read otherwise than written
+    // is a fault here, so that the tool builds nothing else than the file says.
     bool started = false;
     bool current = false;
+    int textureLine = 0;
+    auto finish = [&] {
+        if (current)
+            for (const QString& fault : TextureSizeFaults(definitions.last().name,
+                                                          definitions.last().width,
+                                                          definitions.last().height,
+                                                          definitions.last().patches.size()))
+                found << QStringLiteral("line %1: %2").arg(QString::number(textureLine), fault);
+    };
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& raw = lines.at(n);
         if (raw.startsWith(QLatin1String("Begin:")) || raw.startsWith(QLatin1String("End:")))
@@ -207,39 +262,62 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
         if (line.isEmpty())
             continue;
         const int lineNumber = static_cast<int>(n + 1);
+        const QString where = QStringLiteral("line %1: ").arg(lineNumber);
+        QStringList problems;
         if (line.at(0) == QLatin1Char('*')) {
             const QStringList words = SplitWords(line.mid(1));
-            if (!started || !current || words.size() < 3)
+            if (words.isEmpty())
                 continue;
+            if (!started || !current) {
+                found << where + QStringLiteral("patch %1 follows no texture").arg(words.at(0));
+                continue;
+            }
             TextureDefinition& texture = definitions.last();
-            DecodedPatch patch{words.at(0).left(8), WordValue(words.at(1)), WordValue(words.at(2))};
+            if (words.size() != 3) {
+                found << where + QStringLiteral("patch line of texture %1 has %2 words; a patch "
+                                                "line holds \"*\", the patch, X and Y")
+                                     .arg(texture.name, QString::number(words.size()));
+                continue;
+            }
+            const QString patchName = words.at(0).left(8);
+            const QString of = QStringLiteral("of patch %1 of texture %2").arg(patchName, texture.name);
+            DecodedPatch patch{patchName, StrictNumber(words.at(1), "X " + of, &problems),
+                               StrictNumber(words.at(2), "Y " + of, &problems)};
             for (const auto& [value, axis] : {std::pair{patch.x, "X"}, std::pair{patch.y, "Y"}}) {
-                if (faults && (value < -32768 || value > 32767))
-                    *faults << QStringLiteral("line %1: patch %2 of texture %3 has %4 offset %5; "
-                                              "patch offsets are -32768 to 32767")
-                                   .arg(QString::number(lineNumber), patch.name, texture.name,
-                                        QLatin1String(axis), QString::number(value));
+                if (problems.isEmpty() && (value < -32768 || value > 32767))
+                    problems << QStringLiteral("patch %1 of texture %2 has %3 offset %4; "
+                                               "patch offsets are -32768 to 32767")
+                                    .arg(patch.name, texture.name, QLatin1String(axis),
+                                         axis[0] == 'X' ? words.at(1) : words.at(2));
             }
             texture.patches.append(patch);
         } else if (IsAsciiLetter(line.at(0))) {
+            finish();
             started = true;
+            textureLine = lineNumber;
             const QStringList words = SplitWords(line);
-            current = words.size() >= 3;
-            if (!current)
+            current = words.size() == 3;
+            if (!current) {
+                found << where + QStringLiteral("texture line %1 has %2 words; a texture line "
+                                                "holds the name, the width and the height")
+                                     .arg(words.at(0), QString::number(words.size()));
                 continue;
-            TextureDefinition texture{
-                words.at(0).left(8), WordValue(words.at(1)), WordValue(words.at(2)), {}};
-            for (const auto& [value, what] :
-                 {std::pair{texture.width, "width"}, std::pair{texture.height, "height"}}) {
-                if (faults && (value < 1 || value > 32767))
-                    *faults << QStringLiteral("line %1: texture %2 has %3 %4; a texture's width "
-                                              "and height are 1 to 32767")
-                                   .arg(QString::number(lineNumber), texture.name,
-                                        QLatin1String(what), QString::number(value));
             }
+            const QString name = words.at(0).left(8);
+            TextureDefinition texture{
+                name, StrictNumber(words.at(1), QStringLiteral("width of texture ") + name, &problems),
+                StrictNumber(words.at(2), QStringLiteral("height of texture ") + name, &problems),
+                {}};
+            // Its sizes are checked with its patches, at its end; a word
+            // that is no number is told now, once.
+            if (!problems.isEmpty())
+                current = false;
             definitions.append(texture);
         }
+        for (const QString& problem : problems)
+            found << where + problem;
     }
+    finish();
     return definitions;
 }
 
