@@ -215,7 +215,9 @@ void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFinding
     // engine, whatever it holds. A raw 320 x 200 screen (Heretic keeps
     // TITLE, HELP1, CREDIT so) is read as that.
     constexpr qsizetype RawScreenSize = 320 * 200;
-    if (kind == EntryKind::Lump && IsPictureName(name) && data.size() != RawScreenSize) {
+    const bool outsideTheRanges = kind == EntryKind::Lump || kind == EntryKind::Sound ||
+                                  kind == EntryKind::PcSound || kind == EntryKind::Music;
+    if (outsideTheRanges && IsPictureName(name) && data.size() != RawScreenSize) {
         if (IsPngData(data)) {
             if (!DecodePng(data, &error))
                 findings.faults << QStringLiteral("%1: %2").arg(Label(wad, i), error);
