@@ -397,8 +397,7 @@ bool Build::planSound(RowJob& job, RowWork* work)
     else if (musics.contains(suffix)) {
         job.asItIs = true;
         *work = [](RowJob& sound) { ReadMusic(&sound); };
-    }
-    else
+    } else
         *work = [](RowJob& sound) { ReadWaveSound(&sound); };
     return true;
 }

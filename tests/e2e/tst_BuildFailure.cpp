@@ -41,8 +41,8 @@ private Q_SLOTS:
         QVERIFY(f.waitForIdle(60000));
         const QStringList boxes = f.takeBoxes();
         QVERIFY2(boxes.size() >= 1 && boxes.first().startsWith(QLatin1String("Fatal Error:")) &&
-                     boxes.first().contains(QStringLiteral("Cannot write %1: File too large")
-                                                .arg(target)),
+                     boxes.first().contains(
+                         QStringLiteral("Cannot write %1: File too large").arg(target)),
                  qPrintable(boxes.join(QLatin1Char('\n'))));
         QCOMPARE(QDir(f.path(QStringLiteral("wads"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList());

@@ -82,12 +82,11 @@ class TestZarvonLimits : public QObject
                    const QString& target, const QString& select = QStringLiteral("255"),
                    const std::function<void()>& inChild = {}) const
     {
-        return RunZarvon(root,
-                         ToolGlobals(data, game, QStringLiteral("-bmp"), QStringLiteral("-wav"),
-                                     select) +
-                             QStringList{QStringLiteral("-make"),
-                                         data + QStringLiteral("/wadinfo.txt"), target},
-                         inChild);
+        return RunZarvon(
+            root,
+            ToolGlobals(data, game, QStringLiteral("-bmp"), QStringLiteral("-wav"), select) +
+                QStringList{QStringLiteral("-make"), data + QStringLiteral("/wadinfo.txt"), target},
+            inChild);
     }
 
 private Q_SLOTS:
@@ -117,7 +116,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("select");
         QTest::addColumn<bool>("fullDisk"); // else a file-size limit
         const QList<std::pair<const char*, int>> sections{
-            {"levels", 1},   {"lumps", 2},    {"sounds", 4},   {"textures", 8},
+            {"levels", 1},    {"lumps", 2},    {"sounds", 4},   {"textures", 8},
             {"graphics", 16}, {"sprites", 32}, {"patches", 64}, {"flats", 128}};
         for (const bool full : {false, true}) {
             for (const auto& [name, bit] : sections)
@@ -138,8 +137,8 @@ private Q_SLOTS:
         std::function<void()> inChild;
         bool mounted = false;
         if (fullDisk) {
-            mounted = ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0,
-                              "size=32k") == 0;
+            mounted =
+                ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0, "size=32k") == 0;
             if (!mounted)
                 QSKIP("no small tmpfs can be mounted here (needs root)");
         } else {
@@ -162,10 +161,11 @@ private Q_SLOTS:
         if (mounted)
             ::umount2(QFile::encodeName(out).constData(), MNT_DETACH);
         QCOMPARE(run.exitCode, 1);
-        const QString reason = fullDisk ? QStringLiteral("No space left on device")
-                                        : QStringLiteral("File too large");
-        QVERIFY2(run.errorText().contains(QStringLiteral("Cannot write %1: %2").arg(target, reason)),
-                 qPrintable(run.errorText()));
+        const QString reason =
+            fullDisk ? QStringLiteral("No space left on device") : QStringLiteral("File too large");
+        QVERIFY2(
+            run.errorText().contains(QStringLiteral("Cannot write %1: %2").arg(target, reason)),
+            qPrintable(run.errorText()));
         QCOMPARE(after, QByteArray("the user's old WAD"));
         QCOMPARE(left, QStringList{"OLD.WAD"});
     }
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QTest::newRow("patch Y of twenty digits")
             << QByteArray("TROOA1") << QByteArray("WALL 64 128\n* WALL1 0 99999999999999999999\n")
             << texture
-            << "2: patch WALL1 of texture WALL has Y offset 99999999999999999999";
+            << "2: Y of patch WALL1 of texture WALL 99999999999999999999 lies beyond every field";
     }
 
     void wordsTheToolWouldMisread()
@@ -396,11 +396,12 @@ private Q_SLOTS:
         pwad.addMarker(QStringLiteral("F_END"));
         const QString source = dir.filePath(QStringLiteral("SOURCE.WAD"));
         QVERIFY(WriteTestFile(source, pwad.toBytes()));
-        const ZarvonRun check = RunZarvon(
-            dir.path(), ToolGlobals(dir.path(), smallGame_) +
-                            QStringList{QStringLiteral("-check"), source});
+        const ZarvonRun check =
+            RunZarvon(dir.path(), ToolGlobals(dir.path(), smallGame_) +
+                                      QStringList{QStringLiteral("-check"), source});
         QCOMPARE(check.exitCode, 1);
-        QStringList findings = check.output.filter(QRegularExpression(QStringLiteral("^(fault|doubtful): ")));
+        QStringList findings =
+            check.output.filter(QRegularExpression(QStringLiteral("^(fault|doubtful): ")));
         QCOMPARE(findings.size(), 3);
         QVERIFY2(findings.at(0).startsWith(QLatin1String(
                      "fault: TITLEPIC (entry 0): a picture by its name, but it does not decode")),

@@ -6,7 +6,7 @@
 #include "shared/directive/DirectiveFile.h"
 
 #include <algorithm>
-#include <limits>
+#include <optional>
 #include <QFile>
 
 namespace winzarv {
@@ -210,9 +210,9 @@ QStringList TextureSizeFaults(const QString& name, int width, int height, qsizet
 namespace {
 
 // A number of a definition line as the tool reads it: a whole decimal number
-// (a sign and digits), else a fault naming the word. A number beyond an int
-// is kept at the int's limit, which every check of a field refuses.
-int StrictNumber(const QString& word, const QString& what, QStringList* problems)
+// (a sign and digits) that an int holds; else nullopt, with a fault naming
+// the word as written.
+std::optional<int> StrictNumber(const QString& word, const QString& what, QStringList* problems)
 {
     qsizetype i = word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('+')) ? 1 : 0;
     bool whole = i < word.size();
@@ -220,15 +220,16 @@ int StrictNumber(const QString& word, const QString& what, QStringList* problems
         whole = word.at(i) >= QLatin1Char('0') && word.at(i) <= QLatin1Char('9');
     if (!whole) {
         *problems << QStringLiteral("%1 \"%2\" is not a whole decimal number").arg(what, word);
-        return 0;
+        return std::nullopt;
     }
     bool ok = false;
-    const qlonglong value = word.toLongLong(&ok);
-    if (!ok)
-        return word.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min()
-                                                 : std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    const int value = word.toInt(&ok);
+    if (!ok) {
+        *problems
+            << QStringLiteral("%1 %2 lies beyond every field of a texture lump").arg(what, word);
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
@@ -243,16 +244,17 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
     // than three words starts no texture, and its patch lines are dropped;
     // but every line the composer would drop or read otherwise than written
     // is a fault here, so that the tool builds nothing else than the file says.
-    bool started = false;
-    bool current = false;
+    bool current = false;   // a texture line was read, its patches follow
+    bool sizesRead = false; // its width and height are numbers
     int textureLine = 0;
+    // The texture's sizes and patches, once all its lines are read.
     auto finish = [&] {
-        if (current)
-            for (const QString& fault : TextureSizeFaults(definitions.last().name,
-                                                          definitions.last().width,
-                                                          definitions.last().height,
-                                                          definitions.last().patches.size()))
-                found << QStringLiteral("line %1: %2").arg(QString::number(textureLine), fault);
+        if (!current || !sizesRead)
+            return;
+        const TextureDefinition& texture = definitions.last();
+        for (const QString& fault :
+             TextureSizeFaults(texture.name, texture.width, texture.height, texture.patches.size()))
+            found << QStringLiteral("line %1: %2").arg(QString::number(textureLine), fault);
     };
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString& raw = lines.at(n);
@@ -261,14 +263,13 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
         const QString line = raw.left(raw.indexOf(QLatin1Char('#')));
         if (line.isEmpty())
             continue;
-        const int lineNumber = static_cast<int>(n + 1);
-        const QString where = QStringLiteral("line %1: ").arg(lineNumber);
+        const QString where = QStringLiteral("line %1: ").arg(n + 1);
         QStringList problems;
         if (line.at(0) == QLatin1Char('*')) {
             const QStringList words = SplitWords(line.mid(1));
             if (words.isEmpty())
                 continue;
-            if (!started || !current) {
+            if (!current) {
                 found << where + QStringLiteral("patch %1 follows no texture").arg(words.at(0));
                 continue;
             }
@@ -279,22 +280,26 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                                      .arg(texture.name, QString::number(words.size()));
                 continue;
             }
-            const QString patchName = words.at(0).left(8);
-            const QString of = QStringLiteral("of patch %1 of texture %2").arg(patchName, texture.name);
-            DecodedPatch patch{patchName, StrictNumber(words.at(1), "X " + of, &problems),
-                               StrictNumber(words.at(2), "Y " + of, &problems)};
-            for (const auto& [value, axis] : {std::pair{patch.x, "X"}, std::pair{patch.y, "Y"}}) {
-                if (problems.isEmpty() && (value < -32768 || value > 32767))
+            DecodedPatch patch{words.at(0).left(8), 0, 0};
+            const QString of =
+                QStringLiteral(" of patch %1 of texture %2").arg(patch.name, texture.name);
+            const std::optional<int> x =
+                StrictNumber(words.at(1), QStringLiteral("X") + of, &problems);
+            const std::optional<int> y =
+                StrictNumber(words.at(2), QStringLiteral("Y") + of, &problems);
+            for (const auto& [value, axis] : {std::pair{x, "X"}, std::pair{y, "Y"}}) {
+                if (value && (*value < -32768 || *value > 32767))
                     problems << QStringLiteral("patch %1 of texture %2 has %3 offset %4; "
                                                "patch offsets are -32768 to 32767")
                                     .arg(patch.name, texture.name, QLatin1String(axis),
-                                         axis[0] == 'X' ? words.at(1) : words.at(2));
+                                         QString::number(*value));
             }
+            patch.x = x.value_or(0);
+            patch.y = y.value_or(0);
             texture.patches.append(patch);
         } else if (IsAsciiLetter(line.at(0))) {
             finish();
-            started = true;
-            textureLine = lineNumber;
+            textureLine = static_cast<int>(n + 1);
             const QStringList words = SplitWords(line);
             current = words.size() == 3;
             if (!current) {
@@ -304,15 +309,12 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                 continue;
             }
             const QString name = words.at(0).left(8);
-            TextureDefinition texture{
-                name, StrictNumber(words.at(1), QStringLiteral("width of texture ") + name, &problems),
-                StrictNumber(words.at(2), QStringLiteral("height of texture ") + name, &problems),
-                {}};
-            // Its sizes are checked with its patches, at its end; a word
-            // that is no number is told now, once.
-            if (!problems.isEmpty())
-                current = false;
-            definitions.append(texture);
+            const std::optional<int> width =
+                StrictNumber(words.at(1), QStringLiteral("width of texture ") + name, &problems);
+            const std::optional<int> height =
+                StrictNumber(words.at(2), QStringLiteral("height of texture ") + name, &problems);
+            sizesRead = width && height;
+            definitions.append(TextureDefinition{name, width.value_or(0), height.value_or(0), {}});
         }
         for (const QString& problem : problems)
             found << where + problem;
