@@ -1,18 +1,19 @@
 #include "platform/AtomicFile.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 namespace winzarv {
 
@@ -41,9 +42,7 @@ QString resolveTarget(const QString& path)
 {
     QString current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat link
-        {
-        };
+        struct stat link {};
         if (::lstat(QFile::encodeName(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
             return current;
         const QString next = QFileInfo(current).symLinkTarget();
@@ -59,9 +58,7 @@ QString resolveTarget(const QString& path)
 // replace a read-only file by renaming over it.
 bool markedReadOnly(const QString& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
 }
 
@@ -145,9 +142,7 @@ bool AtomicFile::open(QString* error)
     target_ = resolveTarget(path_);
     const QFileInfo info(target_);
     const QString directory = info.path();
-    struct stat old
-    {
-    };
+    struct stat old {};
     const QByteArray targetName = QFile::encodeName(target_);
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if ((replacing && !(old.st_mode & S_IWUSR)) || markedReadOnly(directory))

@@ -235,8 +235,8 @@ std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
     const qint64 fileSize = info.st_size;
     auto read = [&source](qint64 offset, qint64 size) { return source->read(offset, size); };
     QString why;
-    std::optional<WadFile> wad =
-        parse(read(0, qMin<qint64>(fileSize, WadHeaderSize)), fileSize, read, &why);
+    std::optional<WadFile> wad = parse(read(0, qMin<qint64>(fileSize, WadHeaderSize)), fileSize,
+                                       read, &why);
     if (!wad) {
         const QString readFault = source->error();
         *error = readFault.isEmpty() ? QStringLiteral("%1: %2").arg(path, why) : readFault;

@@ -221,9 +221,7 @@ void TestAtomicFile::unflushedNewFile()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     if (before.isEmpty()) {
-        struct stat info
-        {
-        };
+        struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
     }

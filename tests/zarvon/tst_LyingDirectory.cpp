@@ -85,7 +85,8 @@ private Q_SLOTS:
             << negative << QStringLiteral("entry ONE (11): data at -100 overlaps the WAD's header");
         QByteArray pastEnd = good;
         WriteU32At(pastEnd, Record(good, two) + 4, 0x70000000u);
-        QTest::newRow("entry past the end") << pastEnd << QStringLiteral("entry TWO (12): data at");
+        QTest::newRow("entry past the end")
+            << pastEnd << QStringLiteral("entry TWO (12): data at");
         QByteArray cut = good.left(good.size() - 20);
         QTest::newRow("directory past the end")
             << cut << QStringLiteral("the directory of 13 entries");
