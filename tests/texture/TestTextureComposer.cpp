@@ -46,6 +46,15 @@ bool SameImage(const QImage& actual, int w, int h, const std::function<QRgb(int,
     return true;
 }
 
+// The size label as it reads from left to right.
+QString SizeLabel(QWidget* window)
+{
+    QList<QLabel*> labels{Child<QLabel>(window, "TexWidth1"), Child<QLabel>(window, "Info(6)"),
+                          Child<QLabel>(window, "TexHeight1")};
+    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    return labels.at(0)->text() + " " + labels.at(1)->text() + " " + labels.at(2)->text();
+}
+
 #define COMPARE_IMAGE(actual, w, h, expected)                                                      \
     do {                                                                                           \
         QString where;                                                                             \
@@ -86,7 +95,7 @@ private:
     std::unique_ptr<DataDir> m_dir;
     std::unique_ptr<TestServices> m_services;
 
-    std::unique_ptr<EdtTextu> open(const QString& which = QStringLiteral("1"))
+    std::unique_ptr<EdtTextu> open(int which = 1)
     {
         return OpenComposer(*m_services, *m_dir, which);
     }
@@ -125,20 +134,23 @@ void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
 {
     const QByteArray levels = "# my wad\r\n[LEVELS]\r\nMAP01\r\n";
     WriteAll(m_dir->wadinfo(), levels);
-    open(QStringLiteral("2"))->close();
+    open(2)->close();
     QCOMPARE(ReadAll(m_dir->wadinfo()), levels + "[TEXTURE2]\r\nTEXTURE2.TXT\r\n");
     const QByteArray once = ReadAll(m_dir->wadinfo());
-    open(QStringLiteral("2"))->close();
+    open(2)->close();
     QCOMPARE(ReadAll(m_dir->wadinfo()), once);
 
     // Other definition files of the section stay; the missing one is added.
     WriteAll(m_dir->wadinfo(), "[TEXTURE1]\nmine.txt\n[LEVELS]\nMAP01\n");
-    auto window = open();
-    QCOMPARE(Rows(Child<QListWidget>(window.get(), "TexuLst")),
-             (QStringList{"MINE.TXT", "TEXTURE1.TXT"}));
-    window->close();
-    QCOMPARE(ReadAll(m_dir->wadinfo()), QByteArray("[LEVELS]\r\nMAP01\r\n"
-                                                   "[TEXTURE1]\r\nMINE.TXT\r\nTEXTURE1.TXT\r\n"));
+    open()->close();
+    QCOMPARE(ReadAll(m_dir->wadinfo()),
+             QByteArray("[TEXTURE1]\nmine.txt\nTEXTURE1.TXT\n[LEVELS]\nMAP01\n"));
+    // Listed already, with other text: the file stays as it is.
+    const QByteArray listed =
+        "[textures1]\r\n[TEXTURE1] # walls\r\n  texture1.txt = TEXTURE1.TXT\r\n";
+    WriteAll(m_dir->wadinfo(), listed);
+    open()->close();
+    QCOMPARE(ReadAll(m_dir->wadinfo()), listed);
 
     // No directive file: none is made.
     QFile::remove(m_dir->wadinfo());
@@ -166,34 +178,49 @@ void TestTextureComposer::savedSizesAndPositions_data()
 {
     QTest::addColumn<QByteArray>("definition");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QByteArray>("stepped"); // saved after one step of that bar
 
-    QTest::newRow("width 200 shown as 256, -1200 stored as -1000")
-        << QByteArray("BIGDOOR5 200 128\r\n* P -1200 5\r\n* Q 7 -3\r\n") << "256x128"
-        << QByteArray("BIGDOOR5\t256\t128\r\n*\tP\t-1000\t5\r\n*\tQ\t7\t-3\r\n");
-    QTest::newRow("width 1024 shown as 512")
-        << QByteArray("ODD 1024 64\r\n") << "512x64" << QByteArray("ODD\t512\t64\r\n");
-    QTest::newRow("height above 128 kept at 128")
-        << QByteArray("TALL 64 200\r\n") << "64x128" << QByteArray("TALL\t64\t128\r\n");
-    QTest::newRow("smallest sizes")
-        << QByteArray("TINY 2 4\r\n") << "4x8" << QByteArray("TINY\t4\t8\r\n");
+    // A texture keeps the size it was read with until the user changes it;
+    // the width bar then gives the power of two it shows.
+    const int up = QAbstractSlider::SliderSingleStepAdd;
+    const int down = QAbstractSlider::SliderSingleStepSub;
+    QTest::newRow("width 200, -1200 kept")
+        << QByteArray("BIGDOOR5 200 120\r\n* P -1200 5\r\n* Q 7 -3\r\n") << "200 x 120"
+        << "TexHeight" << up << QByteArray("BIGDOOR5\t200\t121\r\n* P -1200 5\r\n* Q 7 -3\r\n");
+    QTest::newRow("width 200 to the power of two below")
+        << QByteArray("BIGDOOR5 200 120\r\n") << "200 x 120"
+        << "TexWidth" << down << QByteArray("BIGDOOR5\t128\t120\r\n");
+    QTest::newRow("width 1024") << QByteArray("ODD 1024 64\r\n") << "1024 x 64"
+                                << "TexWidth" << down << QByteArray("ODD\t256\t64\r\n");
+    QTest::newRow("height above 128") << QByteArray("TALL 64 200\r\n") << "64 x 200"
+                                      << "TexHeight" << down << QByteArray("TALL\t64\t127\r\n");
+    QTest::newRow("smallest sizes") << QByteArray("TINY 2 4\r\n") << "2 x 4"
+                                    << "TexHeight" << up << QByteArray("TINY\t2\t9\r\n");
 }
 
 void TestTextureComposer::savedSizesAndPositions()
 {
     QFETCH(QByteArray, definition);
     QFETCH(QString, shown);
-    QFETCH(QByteArray, saved);
+    QFETCH(QString, bar);
+    QFETCH(int, action);
+    QFETCH(QByteArray, stepped);
     writeDefinitions(definition);
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QCOMPARE(Child<QLabel>(window.get(), "TexWidth1")->text() + "x" +
-                 Child<QLabel>(window.get(), "TexHeight1")->text(),
-             shown);
-    QCOMPARE(Child<PictureBox>(window.get(), "TexImg")->size(),
-             QSize(shown.section('x', 0, 0).toInt(), shown.section('x', 1).toInt()));
+    QCOMPARE(SizeLabel(window.get()), shown);
+    QCOMPARE(window->composed()->TextureImage().size(),
+             QSize(shown.section(" x ", 0, 0).toInt(), shown.section(" x ", 1).toInt()));
+    QVERIFY(!window->isModified());
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), saved);
+    QCOMPARE(ReadAll(textureFile()), definition);
+
+    Child<QScrollBar>(window.get(), bar)->triggerAction(QAbstractSlider::SliderAction(action));
+    QVERIFY(window->isModified());
+    Child<QPushButton>(window.get(), "CmdSave")->click();
+    QCOMPARE(ReadAll(textureFile()), stepped);
     QCOMPARE(ReadAll(m_dir->textures() + "/TEXTURE1.bak"), definition);
     QVERIFY(!window->isModified());
     window->close();
@@ -229,19 +256,27 @@ void TestTextureComposer::failedSaveKeepsFileAndWindow()
 
 void TestTextureComposer::closingQuestion()
 {
+    WriteBitmap(m_dir->patches() + "/P.bmp", 2, 2, [](int, int) { return Red; });
     writeDefinitions("A 64 64\r\n* P 1 2\r\n");
     const QByteArray original = ReadAll(textureFile());
+    auto moveFirstPatch = [](QWidget* window) {
+        DoubleClickRow(Child<QListWidget>(window, "TexuNew"), 0);
+        person::ClickRow(Child<QListWidget>(window, "LPatches"), 0);
+        person::ClickButton(Child<QPushButton>(window, "CmdMove(3)"));
+    };
     {
+        // Opening a texture changes nothing: no question.
         auto window = open();
+        DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
         Child<QPushButton>(window.get(), "Exit")->click();
         QVERIFY(!window->isVisible());
         QVERIFY(m_services->messages.shown().isEmpty());
     }
     {
-        // Opening a texture places its patches: the question comes, and its
-        // default (Cancel) saves nothing.
+        // After a change the question comes; its default (what Enter gives)
+        // saves.
         auto window = open();
-        DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+        moveFirstPatch(window.get());
         Child<QPushButton>(window.get(), "Exit")->click();
         QVERIFY(!window->isVisible());
         QCOMPARE(m_services->messages.shown().size(), 1);
@@ -250,24 +285,29 @@ void TestTextureComposer::closingQuestion()
         QCOMPARE(question.title, QString("Warning"));
         QCOMPARE(question.icon, MessageIcon::Stop);
         QCOMPARE(question.buttons, MessageButtons::OkCancel);
-        QCOMPARE(question.defaultAnswer, MessageAnswer::Cancel);
+        QCOMPARE(question.defaultAnswer, MessageAnswer::Ok);
+        QCOMPARE(ReadAll(textureFile()), QByteArray("A 64 64\r\n*\tP\t2\t2\r\n"));
+        QCOMPARE(ReadAll(m_dir->textures() + "/TEXTURE1.bak"), original);
+    }
+    m_services->messages.clear();
+    writeDefinitions(original);
+    {
+        // Cancel drops the change.
+        auto window = open();
+        moveFirstPatch(window.get());
+        m_services->messages.queueAnswer(MessageAnswer::Cancel);
+        window->close();
         QCOMPARE(ReadAll(textureFile()), original);
     }
     m_services->messages.clear();
     {
+        // After Ctrl+S nothing is asked, and the window stays open.
         auto window = open();
-        DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-        m_services->messages.queueAnswer(MessageAnswer::Ok);
-        window->close();
-        QCOMPARE(ReadAll(textureFile()), QByteArray("A\t64\t64\r\n*\tP\t1\t2\r\n"));
-        QCOMPARE(ReadAll(m_dir->textures() + "/TEXTURE1.bak"), original);
-    }
-    m_services->messages.clear();
-    {
-        // After Save nothing is asked.
-        auto window = open();
-        DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-        Child<QPushButton>(window.get(), "CmdSave")->click();
+        QVERIFY(person::Activate(window.get()));
+        moveFirstPatch(window.get());
+        person::Press(Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(window->isVisible());
+        QCOMPARE(ReadAll(textureFile()), QByteArray("A 64 64\r\n*\tP\t2\t2\r\n"));
         window->close();
         QVERIFY(m_services->messages.shown().isEmpty());
     }
@@ -296,7 +336,7 @@ void TestTextureComposer::newTextureByName()
 
     // The name of the open texture keeps its patches.
     DoubleClickRow(list, 0);
-    window->composed()->AddPatch("P", 3, 4, m_dir->patches() + "/P.bmp");
+    window->composed()->PlacePatches({"P"}, {3, 4});
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(window->composed()->PatchCount(), 1);
 
@@ -342,7 +382,7 @@ void TestTextureComposer::addOldTextureAndAddTextures()
 
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(ReadAll(textureFile()),
-             QByteArray("DOOR\t64\t72\r\n*\tA\t0\t0\r\n*\tC\t-4\t2\r\nKEEP\t16\t16\r\n"
+             QByteArray("DOOR\t64\t72\r\n*\tA\t0\t0\r\n*\tC\t-4\t2\r\nKEEP 16 16\r\n"
                         "X1\t32\t32\r\n*\tZ\t0\t0\r\nX1\t32\t32\r\n*\tZ\t0\t0\r\n"));
     // The old textures' file is only read.
     QCOMPARE(ReadAll(m_dir->textures() + "/OLDTEX1.TXT"),
@@ -389,21 +429,24 @@ void TestTextureComposer::patchListsAndAddPatch()
 
 void TestTextureComposer::sizeScrollBars()
 {
+    writeDefinitions("T 128 128\r\n");
     auto window = open();
     QScrollBar* height = Child<QScrollBar>(window.get(), "TexHeight");
     QScrollBar* width = Child<QScrollBar>(window.get(), "TexWidth");
+    QVERIFY(!height->isEnabled()); // no texture open
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     QCOMPARE(height->minimum(), 8);
     QCOMPARE(height->maximum(), 128);
     QCOMPARE(width->minimum(), 2);
     QCOMPARE(width->maximum(), 9);
     width->setValue(6);
     height->setValue(72);
-    QCOMPARE(Child<QLabel>(window.get(), "TexWidth1")->text(), QString("64"));
-    QCOMPARE(Child<QLabel>(window.get(), "TexHeight1")->text(), QString("72"));
-    QCOMPARE(Child<PictureBox>(window.get(), "TexImg")->size(), QSize(64, 72));
+    // The label reads width x height, from left to right.
+    QCOMPARE(SizeLabel(window.get()), QString("64 x 72"));
     COMPARE_IMAGE(window->composed()->TextureImage(), 64, 72, [](int, int) { return Cyan; });
     QVERIFY(window->isModified());
-    m_services->messages.queueAnswer(MessageAnswer::Cancel);
+    Child<QPushButton>(window.get(), "CmdSave")->click();
+    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t64\t72\r\n"));
 }
 
 void TestTextureComposer::transparencyOrderAndPatchLookup()
@@ -418,8 +461,8 @@ void TestTextureComposer::transparencyOrderAndPatchLookup()
     writeDefinitions("T 16 16\r\n* RED 0 0\r\n* WIN 4 0\r\n* WIN 8 8\r\n* RED 14 14\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QCOMPARE(window->composed()->Patch(0).file, m_dir->patches() + "/RED.bmp");
-    QCOMPARE(window->composed()->Patch(1).file, m_dir->oldpatch() + "/win.bmp");
+    QCOMPARE(window->composed()->PatchFile(0), m_dir->patches() + "/RED.bmp");
+    QCOMPARE(window->composed()->PatchFile(1), m_dir->oldpatch() + "/win.bmp");
     COMPARE_IMAGE(window->composed()->TextureImage(), 16, 16, [](int x, int y) -> QRgb {
         if (y < 8)
             return x < 8 ? Red : x < 12 ? Blue : Cyan;
@@ -427,8 +470,8 @@ void TestTextureComposer::transparencyOrderAndPatchLookup()
             return Red;              // clipped at the right and bottom edges
         return x < 12 ? Cyan : Blue; // the second WIN's cyan half over the background
     });
-    // The preview holds the last patch drawn.
-    QCOMPARE(window->composed()->CurrentPatchName(), QString("RED"));
+    // Drawing leaves the patch to place as it was.
+    QCOMPARE(window->composed()->CurrentPatchName(), QString());
 }
 
 void TestTextureComposer::spaceAndDeleteOnRows()
@@ -486,26 +529,29 @@ void TestTextureComposer::placingWithTheMouse()
     // Another button than the left one cancels.
     SendMouse(preview, QEvent::MouseButtonPress, {12, 0}, Qt::LeftButton, Qt::LeftButton);
     QVERIFY(!moving->isHidden());
-    SendMouse(area, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::NoButton);
-    SendMouse(area, QEvent::MouseButtonPress, {10, 10}, Qt::RightButton, Qt::RightButton);
+    SendMouse(area, QEvent::MouseMove, area->pointOf({10, 10}), Qt::NoButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseButtonPress, area->pointOf({10, 10}), Qt::RightButton,
+              Qt::RightButton);
     QVERIFY(moving->isHidden());
     QCOMPARE(rows->count(), 0);
 
     // With the button still held on the preview the copy follows the pointer
     // over the drawing area all the same.
     SendMouse(preview, QEvent::MouseButtonPress, {12, 0}, Qt::LeftButton, Qt::LeftButton);
-    const QPoint overArea = preview->mapFromGlobal(area->mapToGlobal(QPoint(20, 5)));
+    const QPoint overArea = preview->mapFromGlobal(area->mapToGlobal(area->pointOf({20, 5})));
     SendMouse(preview, QEvent::MouseMove, overArea, Qt::NoButton, Qt::LeftButton);
     QCOMPARE(Child<QLabel>(window.get(), "TexPos")->text(), QString("8,5"));
-    SendMouse(area, QEvent::MouseButtonPress, {0, 0}, Qt::RightButton, Qt::RightButton);
+    SendMouse(area, QEvent::MouseButtonPress, area->pointOf({0, 0}), Qt::RightButton,
+              Qt::RightButton);
 
     // Grabbed at (12, 0) and dropped with the pointer at (4, 16): the patch's
     // corner lands at (-8, 16), clipped at the left edge.
     SendMouse(preview, QEvent::MouseButtonPress, {12, 0}, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(area, QEvent::MouseMove, {4, 16}, Qt::NoButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseMove, area->pointOf({4, 16}), Qt::NoButton, Qt::NoButton);
     QCOMPARE(Child<QLabel>(window.get(), "TexPos")->text(), QString("-8,16"));
-    QCOMPARE(moving->pos(), QPoint(-8, 16));
-    SendMouse(area, QEvent::MouseButtonPress, {4, 16}, Qt::LeftButton, Qt::LeftButton);
+    QCOMPARE(moving->pos(), area->pointOf({-8, 16}));
+    SendMouse(area, QEvent::MouseButtonPress, area->pointOf({4, 16}), Qt::LeftButton,
+              Qt::LeftButton);
     QVERIFY(moving->isHidden());
     QCOMPARE(Rows(rows), QStringList{"P"});
     QCOMPARE(window->composed()->Patch(0).x, -8);
@@ -518,7 +564,7 @@ void TestTextureComposer::placingWithTheMouse()
 
     // The placed patch is saved with its position.
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t32\t32\r\n*\tP\t-8\t16\r\n"));
+    QCOMPARE(ReadAll(textureFile()), QByteArray("T 32 32\r\n*\tP\t-8\t16\r\n"));
 }
 
 void TestTextureComposer::movesActOnClickedRow()
@@ -544,7 +590,7 @@ void TestTextureComposer::movesActOnClickedRow()
     // Moves count as changes for the closing question.
     QVERIFY(window->isModified());
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t8\t8\r\n*\tR\t4\t1\r\n"));
+    QCOMPARE(ReadAll(textureFile()), QByteArray("T 8 8\r\n*\tR\t4\t1\r\n"));
 }
 
 void TestTextureComposer::missingAndUnreadableBitmaps()
@@ -557,7 +603,7 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     ComposedTexture* texture = window->composed();
     QCOMPARE(texture->PatchCount(), 4);
-    QCOMPARE(texture->Patch(3).file, QString());
+    QCOMPARE(texture->PatchFile(3), QString());
     QCOMPARE(m_services->messages.shown().size(), 1);
     QCOMPARE(m_services->messages.shown().at(0).title, QString("Error"));
     QVERIFY(m_services->messages.shown().at(0).text.contains("BAD.bmp"));
@@ -573,8 +619,8 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
 
     // Missing bitmaps stay in the texture and are written back.
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t4\t8\r\n*\tGONE\t0\t0\r\n*\tBAD\t0\t0\r\n"
-                                                "*\tOK\t0\t0\r\n*\tNOWHERE\t2\t2\r\n"));
+    QCOMPARE(ReadAll(textureFile()),
+             QByteArray("T 4 8\r\n* GONE 0 0\r\n* BAD 0 0\r\n* OK 0 0\r\n* NOWHERE 2 2\r\n"));
 
     // A bitmap made readable again (by the paint program) is drawn.
     WriteBitmap(m_dir->patches() + "/BAD.bmp", 1, 1, [](int, int) { return Blue; });
@@ -627,9 +673,9 @@ void TestTextureComposer::pngPatchesListedAndDrawn()
 
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     ComposedTexture* texture = window->composed();
-    QCOMPARE(texture->Patch(0).file, m_dir->patches() + "/WALL.bmp");
-    QCOMPARE(texture->Patch(1).file, m_dir->patches() + "/DOT.png");
-    QCOMPARE(texture->Patch(2).file, m_dir->oldpatch() + "/OLDP.PNG");
+    QCOMPARE(texture->PatchFile(0), m_dir->patches() + "/WALL.bmp");
+    QCOMPARE(texture->PatchFile(1), m_dir->patches() + "/DOT.png");
+    QCOMPARE(texture->PatchFile(2), m_dir->oldpatch() + "/OLDP.PNG");
     auto drawn = [](int x, int y) -> QRgb {
         if (x >= 4 && x < 6 && y >= 2 && y < 6)
             return Grey;
@@ -648,8 +694,9 @@ void TestTextureComposer::pngPatchesListedAndDrawn()
     QCOMPARE(preview->image().pixel(3, 3), Grey);
     auto* area = Child<PictureBox>(window.get(), "TexImg");
     SendMouse(preview, QEvent::MouseButtonPress, {2, 0}, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(area, QEvent::MouseMove, {2, 0}, Qt::NoButton, Qt::NoButton);
-    SendMouse(area, QEvent::MouseButtonPress, {2, 0}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseMove, area->pointOf({2, 0}), Qt::NoButton, Qt::NoButton);
+    SendMouse(area, QEvent::MouseButtonPress, area->pointOf({2, 0}), Qt::LeftButton,
+              Qt::LeftButton);
     QCOMPARE(texture->Patch(3).x, 0);
     QCOMPARE(texture->Patch(3).y, 0);
     auto placed = [&](int x, int y) { return x >= 2 && x < 4 && y < 4 ? Grey : drawn(x, y); };

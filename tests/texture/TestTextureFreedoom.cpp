@@ -180,9 +180,9 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
         DoubleClickRow(added, 0);
         QCOMPARE(window->composed()->PatchCount(), texture->patches.size());
         for (int i = 0; i < texture->patches.size(); ++i)
-            QVERIFY2(window->composed()->Patch(i).file.endsWith(png ? ".png" : ".bmp",
-                                                                  Qt::CaseInsensitive),
-                     qPrintable(window->composed()->Patch(i).file));
+            QVERIFY2(window->composed()->PatchFile(i).endsWith(png ? ".png" : ".bmp",
+                                                                 Qt::CaseInsensitive),
+                     qPrintable(window->composed()->PatchFile(i)));
         QString diff = Describe(window->composed()->TextureImage(), expected);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         Child<QPushButton>(window.get(), "CmdSave")->click();

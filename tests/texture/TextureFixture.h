@@ -101,14 +101,24 @@ struct DataDir
     QTemporaryDir root;
 };
 
-// Opens the composer as the main window does: Which, WorkDirec, WadInfo, shown.
-inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& dir,
-                                              const QString& which = QStringLiteral("1"))
+// The context the main window hands the composer for a data directory.
+inline EditorContext ComposerContext(const DataDir& dir, int which = 1,
+                                     QColor transparent = QColor(0, 255, 255))
 {
-    auto window = std::make_unique<EdtTextu>(s.services);
-    window->Which->setCaption(which);
-    window->WorkDirec->setCaption(dir.textures());
-    window->WadInfo->setCaption(dir.wadinfo());
+    EditorContext context;
+    context.dataDirectory = dir.data();
+    context.sectionDirectory = dir.textures();
+    context.directiveFile = dir.wadinfo();
+    context.textureList = which;
+    context.transparent = transparent;
+    return context;
+}
+
+// Opens the composer as the main window does, and shows it.
+inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& dir, int which = 1,
+                                              QColor transparent = QColor(0, 255, 255))
+{
+    auto window = std::make_unique<EdtTextu>(s.services, ComposerContext(dir, which, transparent));
     window->show();
     return window;
 }
