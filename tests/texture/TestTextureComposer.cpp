@@ -8,11 +8,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <QWheelEvent>
 
 using namespace winzarv;
 using namespace winzarv::testing;
@@ -90,6 +93,15 @@ private Q_SLOTS:
     void missingAndUnreadableBitmaps();
     void pngPatchesListedAndDrawn();
     void redrawGuard();
+
+    void keepsEveryLine_data();
+    void keepsEveryLine();
+    void undoAndRedo();
+    void transparentColourOfTheContext();
+    void dragFromPreviewAdds();
+    void zoomOutsideAndTypedPosition();
+    void exportPng();
+    void droppedFilesBecomePatches();
 
 private:
     std::unique_ptr<DataDir> m_dir;
@@ -759,6 +771,413 @@ void TestTextureComposer::redrawGuard()
     COMPARE_IMAGE(window->composed()->TextureImage(), 4, 8, [](int, int y) {
         return y < 2 ? Red : y < 6 ? Green : Cyan;
     });
+}
+
+// The odd definition file: comments, "Begin:" and "End:", ignored lines, LF
+// and CR LF line ends, a fraction, lower case, a texture line of two words
+// with the patch line it loses, a long name and no line end at the end.
+static const QByteArray OddDefinitions = "# my textures\n"
+                                         "Begin: walls\n"
+                                         "STARTAN3 128 128 # comment\n"
+                                         "*   SW1BRCOM   0 0   # switch\n"
+                                         "   * WALL 0 0\n"
+                                         "* P 3\n"
+                                         "\n"
+                                         "2WALL 64 64\n"
+                                         "lowcase 64 32\r\n"
+                                         "* pAtch1 1.5 -2\r\n"
+                                         "BAD 64\n"
+                                         "* LOST 1 1\n"
+                                         "LONGNAMEXX 16 16\n"
+                                         "* Q 0 0\n"
+                                         "End: walls\n"
+                                         "LAST 8 8\n"
+                                         "* Z 1 1";
+
+void TestTextureComposer::keepsEveryLine_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<QByteArray>>("removed");
+    QTest::addColumn<QList<QByteArray>>("added");
+    using Lines = QList<QByteArray>;
+    QTest::newRow("every texture opened, nothing changed") << -1 << "" << Lines{} << Lines{};
+    QTest::newRow("patch moved, its comment kept")
+        << 0 << "CmdMove(3)" << Lines{"*   SW1BRCOM   0 0   # switch"}
+        << Lines{"*\tSW1BRCOM\t1\t0\t# switch"};
+    QTest::newRow("size changed, CR LF kept")
+        << 1 << "taller" << Lines{"lowcase 64 32\r"} << Lines{"lowcase\t64\t33\r"};
+    QTest::newRow("fraction moved")
+        << 1 << "CmdMove(1)" << Lines{"* pAtch1 1.5 -2\r"} << Lines{"*\tpAtch1\t2\t-1\r"};
+    QTest::newRow("long name: the lines of the cut name")
+        << 2 << "CmdMove(0)" << Lines{"* Q 0 0"} << Lines{"*\tQ\t0\t-1"};
+    QTest::newRow("last patch removed") << 3 << "Delete" << Lines{"* Z 1 1"} << Lines{""};
+}
+
+// Opening the file and saving it gives it back byte for byte; a change of one
+// texture changes only its own lines.
+void TestTextureComposer::keepsEveryLine()
+{
+    QFETCH(int, row);
+    QFETCH(QString, action);
+    QFETCH(QList<QByteArray>, removed);
+    QFETCH(QList<QByteArray>, added);
+    writeDefinitions(OddDefinitions);
+    auto window = open();
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    QCOMPARE(Rows(list),
+             (QStringList{"STARTAN3 128 128", "lowcase 64 32", "LONGNAME 16 16", "LAST 8 8"}));
+    if (row < 0) {
+        for (int i = 0; i < list->count(); ++i)
+            DoubleClickRow(list, i);
+    } else {
+        DoubleClickRow(list, row);
+        person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+        if (action == "taller")
+            Child<QScrollBar>(window.get(), "TexHeight")
+                ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        else if (action == "Delete")
+            QTest::keyClick(Child<QListWidget>(window.get(), "LPatches"), Qt::Key_Delete);
+        else
+            person::ClickButton(Child<QPushButton>(window.get(), action));
+        QVERIFY(window->isModified());
+    }
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    const LineChange change = ChangedLines(OddDefinitions, ReadAll(textureFile()));
+    QCOMPARE(change.removed, removed);
+    QCOMPARE(change.added, added);
+    QVERIFY(m_services->messages.shown().isEmpty());
+}
+
+namespace {
+
+QString Describe(const ComposedTexture* texture)
+{
+    QString text =
+        QStringLiteral("%1x%2").arg(texture->TextureWidth()).arg(texture->TextureHeight());
+    for (int i = 0; i < texture->PatchCount(); ++i)
+        text += QStringLiteral(" %1@%2,%3")
+                    .arg(texture->Patch(i).name)
+                    .arg(texture->Patch(i).x)
+                    .arg(texture->Patch(i).y);
+    return text;
+}
+
+} // namespace
+
+// Every change is a step that Ctrl+Z undoes and Ctrl+Shift+Z redoes, with
+// the texture drawn as it was; the Undo and Redo buttons do the same.
+void TestTextureComposer::undoAndRedo()
+{
+    WriteBitmap(m_dir->patches() + "/R.bmp", 2, 2, [](int, int) { return Red; });
+    WriteBitmap(m_dir->patches() + "/G.bmp", 2, 2, [](int, int) { return Green; });
+    writeDefinitions("T 8 8\r\n* R 0 0\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    ComposedTexture* texture = window->composed();
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    DoubleClickRow(list, 0);
+    QStringList states{Describe(texture)};
+    QList<QImage> pictures{texture->TextureImage()};
+    auto record = [&] {
+        states << Describe(texture);
+        pictures << texture->TextureImage();
+    };
+
+    person::ClickRow(Child<QListWidget>(window.get(), "Patches"), 0); // G
+    SendMouse(Child<PictureBox>(window.get(), "BmpImg"), QEvent::MouseButtonPress, {0, 0},
+              Qt::LeftButton, Qt::LeftButton);
+    SendMouse(area, QEvent::MouseButtonPress, area->pointOf({3, 3}), Qt::LeftButton,
+              Qt::LeftButton);
+    record();
+    person::ClickRow(rows, 0);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
+    record();
+    auto* x = Child<QSpinBox>(window.get(), "PatchX");
+    x->setFocus();
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("5");
+    person::Press(Qt::Key_Return);
+    record();
+    rows->setFocus();
+    rows->setCurrentRow(0);
+    person::Press(Qt::Key_Space);
+    record();
+    rows->setCurrentRow(0);
+    person::Press(Qt::Key_Delete);
+    record();
+    Child<QScrollBar>(window.get(), "TexHeight")
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    record();
+    QCOMPARE(states, (QStringList{"8x8 R@0,0", "8x8 R@0,0 G@3,3", "8x8 R@1,0 G@3,3",
+                                  "8x8 R@5,0 G@3,3", "8x8 G@3,3 R@5,0", "8x8 R@5,0", "8x9 R@5,0"}));
+
+    area->setFocus();
+    for (int i = states.size() - 2; i >= 0; --i) {
+        person::Press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Describe(texture), states.at(i));
+        QCOMPARE(texture->TextureImage(), pictures.at(i));
+    }
+    QVERIFY(!window->isModified());
+    for (int i = 1; i < states.size(); ++i) {
+        person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Describe(texture), states.at(i));
+        QCOMPARE(texture->TextureImage(), pictures.at(i));
+    }
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdUndo"));
+    QCOMPARE(Describe(texture), states.at(states.size() - 2));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdRedo"));
+    QCOMPARE(Describe(texture), states.last());
+
+    // A new texture is a step too: undone, the list and the open texture are
+    // as before.
+    auto* name = Child<QLineEdit>(window.get(), "TexuName");
+    name->setFocus();
+    name->setText("NEWT");
+    person::Press(Qt::Key_Return);
+    QCOMPARE(Rows(list), (QStringList{"T 8 9", "NEWT 128 128"}));
+    QCOMPARE(texture->TextureName(), QString("NEWT"));
+    area->setFocus();
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Rows(list), QStringList{"T 8 9"});
+    QCOMPARE(Describe(texture), states.last());
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t8\t9\r\n*\tR\t5\t0\r\n"));
+    QVERIFY(m_services->messages.shown().isEmpty());
+}
+
+// With the main window's colour magenta, magenta pixels of a patch are its
+// holes and cyan ones are drawn; the texture's background is magenta.
+void TestTextureComposer::transparentColourOfTheContext()
+{
+    constexpr QRgb Magenta = 0xFFFF00FF;
+    WriteBitmap(m_dir->patches() + "/R.bmp", 4, 4, [](int, int) { return Red; });
+    WriteBitmap(m_dir->patches() + "/HOLE.bmp", 4, 4, [](int x, int) {
+        return x == 0 ? Magenta : x == 1 ? Cyan : Blue;
+    });
+    QImage png(2, 2, QImage::Format_ARGB32);
+    png.fill(Green);
+    png.setPixel(0, 0, 0x00000000);
+    QVERIFY(png.save(m_dir->patches() + "/DOT.png", "PNG"));
+    writeDefinitions("T 8 4\r\n* R 0 0\r\n* HOLE 0 0\r\n* DOT 6 0\r\n");
+    auto window = OpenComposer(*m_services, *m_dir, 1, QColor(255, 0, 255));
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    COMPARE_IMAGE(window->composed()->TextureImage(), 8, 4, [](int x, int y) -> QRgb {
+        if (x < 4)
+            return x == 0 ? Red : x == 1 ? Cyan : Blue;
+        if (x >= 6 && y < 2)
+            return x == 6 && y == 0 ? Magenta : Green;
+        return Magenta;
+    });
+    // The preview shows the holes in that colour as well.
+    person::ClickRow(Child<QListWidget>(window.get(), "Patches"), 0);
+    QCOMPARE(Child<PictureBox>(window.get(), "BmpImg")->image().pixel(0, 0), Magenta);
+}
+
+// Pressed on the preview, dragged onto the texture and released there: the
+// patch is added where it is drawn, and a redraw keeps the patch to place.
+void TestTextureComposer::dragFromPreviewAdds()
+{
+    WriteBitmap(m_dir->patches() + "/P.bmp", 4, 4, [](int, int) { return Green; });
+    WriteBitmap(m_dir->patches() + "/Q.bmp", 2, 2, [](int, int) { return Blue; });
+    writeDefinitions("T 16 16\r\n* Q 8 8\r\n");
+    auto window = open();
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    ComposedTexture* texture = window->composed();
+    auto* preview = Child<PictureBox>(window.get(), "BmpImg");
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    person::ClickRow(Child<QListWidget>(window.get(), "Patches"), 0);
+    QCOMPARE(texture->CurrentPatchName(), QString("P"));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdRedraw"));
+    QCOMPARE(texture->CurrentPatchName(), QString("P"));
+
+    SendMouse(preview, QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton);
+    const QPoint over = preview->mapFromGlobal(area->mapToGlobal(area->pointOf({5, 5})));
+    SendMouse(preview, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
+    SendMouse(preview, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!texture->Placing());
+    QCOMPARE(Rows(Child<QListWidget>(window.get(), "LPatches")), (QStringList{"Q", "P"}));
+    QCOMPARE(Describe(texture), QString("16x16 Q@8,8 P@4,4"));
+    QCOMPARE(texture->TextureImage().pixel(4, 4), Green);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdRedraw"));
+    QCOMPARE(texture->CurrentPatchName(), QString("P"));
+    QCOMPARE(texture->TextureImage().pixel(7, 7), Green);
+
+    // Released over the preview itself, the patch waits for a click.
+    SendMouse(preview, QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(preview, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(texture->Placing());
+    SendMouse(area, QEvent::MouseButtonPress, area->pointOf({0, 0}), Qt::RightButton,
+              Qt::RightButton);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(ReadAll(textureFile()), QByteArray("T 16 16\r\n* Q 8 8\r\n*\tP\t4\t4\r\n"));
+}
+
+// Zoom by Ctrl+wheel and + and -, 1x to 8x; the parts of a patch outside the
+// texture drawn dimmed around its frame; the typed position of a patch.
+void TestTextureComposer::zoomOutsideAndTypedPosition()
+{
+    WriteBitmap(m_dir->patches() + "/R.bmp", 8, 8, [](int, int) { return Red; });
+    writeDefinitions("T 16 16\r\n* R -4 12\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    ComposedTexture* texture = window->composed();
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    const int margin = area->margin();
+    QVERIFY(margin >= 4);
+    auto wheel = [&](int delta) {
+        const QPoint at = area->pointOf({8, 8});
+        QWheelEvent event(QPointF(at), QPointF(area->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area, &event);
+    };
+    area->setFocus();
+    wheel(120);
+    QCOMPARE(texture->Zoom(), 2);
+    QCOMPARE(area->size(), QSize(16 + 2 * margin, 16 + 2 * margin) * 2);
+    person::Press(Qt::Key_Plus);
+    QCOMPARE(texture->Zoom(), 3);
+    person::Press(Qt::Key_Minus);
+    wheel(-120);
+    QCOMPARE(texture->Zoom(), 1);
+    person::Press(Qt::Key_Minus);
+    QCOMPARE(texture->Zoom(), 1);
+    for (int i = 0; i < 9; ++i)
+        person::Press(Qt::Key_Plus);
+    QCOMPARE(texture->Zoom(), 8);
+    // Zoomed, a pixel of the texture is a square of the screen: the mouse
+    // places in texture pixels.
+    QCOMPARE(area->pixelAt(QPointF(area->pointOf({3, 5}) + QPoint(7, 7))), QPoint(3, 5));
+
+    texture->SetZoom(2);
+    const QImage shown = area->grab().toImage();
+    const QColor mid = area->palette().color(QPalette::Mid);
+    auto at = [&](QPoint pixel) { return shown.pixel(area->pointOf(pixel) + QPoint(1, 1)); };
+    QCOMPARE(at({1, 14}), Red);        // inside
+    QCOMPARE(at({-2, 2}), mid.rgb());  // outside, no patch
+    const QColor dimmed(at({-2, 14})); // outside, under the patch
+    QVERIFY(dimmed.rgb() != mid.rgb() && dimmed.rgb() != Red);
+    QVERIFY(dimmed.red() > dimmed.green() + 40);
+    QCOMPARE(at({2, -2}), mid.rgb());
+
+    // The X and Y boxes show the clicked patch's position and take a typed one.
+    auto* x = Child<QSpinBox>(window.get(), "PatchX");
+    auto* y = Child<QSpinBox>(window.get(), "PatchY");
+    QVERIFY(!x->isEnabled());
+    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    QCOMPARE(x->value(), -4);
+    QCOMPARE(y->value(), 12);
+    y->setFocus();
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("-3");
+    person::Press(Qt::Key_Return);
+    QCOMPARE(Describe(texture), QString("16x16 R@-4,-3"));
+    QCOMPARE(texture->TextureImage().pixel(0, 0), Red);
+    QCOMPARE(texture->TextureImage().pixel(0, 8), Cyan);
+    QCOMPARE(window->undoStack().count(), 1);
+}
+
+// Export PNG: the composed texture as the chooser names it, the pixels no
+// patch covers transparent; an existing file is replaced only on Yes.
+void TestTextureComposer::exportPng()
+{
+    WriteBitmap(m_dir->patches() + "/R.bmp", 4, 4, [](int, int) { return Red; });
+    writeDefinitions("T 8 8\r\n* R 2 2\r\n");
+    auto window = open();
+    auto* exportButton = Child<QPushButton>(window.get(), "CmdExport");
+    QVERIFY(!exportButton->isEnabled());
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    const QString out = m_dir->root.filePath("wall");
+    m_services->chooser.queueResult(out);
+    person::ClickButton(exportButton);
+    QCOMPARE(m_services->chooser.calls().last().pattern, QString("*.png"));
+    QImage written(out + ".png");
+    QCOMPARE(written.size(), QSize(8, 8));
+    QCOMPARE(written.pixel(3, 3), Red);
+    QCOMPARE(qAlpha(written.pixel(0, 0)), 0);
+
+    const QByteArray first = ReadAll(out + ".png");
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)")); // none clicked: nothing
+    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
+    m_services->chooser.queueResult(out + ".png");
+    person::ClickButton(exportButton); // No, the default
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(m_services->messages.shown().at(0).defaultAnswer, MessageAnswer::No);
+    QCOMPARE(ReadAll(out + ".png"), first);
+    m_services->chooser.queueResult(out + ".png");
+    m_services->messages.queueAnswer(MessageAnswer::Yes);
+    person::ClickButton(exportButton);
+    QCOMPARE(QImage(out + ".png").pixel(6, 3), Red);
+    person::ClickButton(exportButton); // chooser cancelled
+    QCOMPARE(m_services->messages.shown().size(), 2);
+}
+
+// Picture files dropped from a file manager onto the texture become patches
+// where they are dropped, copied into the new patches as Add Patch copies.
+void TestTextureComposer::droppedFilesBecomePatches()
+{
+    writeDefinitions("T 16 16\r\n");
+    const QString newp = m_dir->root.filePath("NEWP.png");
+    QVERIFY(SolidImage(3, 3, Green).save(newp, "PNG"));
+    const QString tooLong = m_dir->root.filePath("toolongname.bmp");
+    WriteBitmap(tooLong, 2, 2, [](int, int) { return Red; });
+    const QString note = m_dir->root.filePath("note.txt");
+    WriteAll(note, "no picture");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    auto dropAt = [&](const QStringList& files, QPoint pixel) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& file : files)
+            urls << QUrl::fromLocalFile(file);
+        data.setUrls(urls);
+        const QPoint global = area->mapToGlobal(area->pointOf(pixel));
+        QWidget* under = window->childAt(window->mapFromGlobal(global));
+        QCOMPARE(under, static_cast<QWidget*>(area));
+        const QPointF local = under->mapFromGlobal(QPointF(global));
+        QDragEnterEvent enter(local.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(local, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &drop);
+    };
+    dropAt({newp, tooLong, note}, {2, 3});
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.png"), ReadAll(newp));
+    QCOMPARE(Rows(Child<QListWidget>(window.get(), "Patches")), QStringList{"NEWP.png"});
+    QCOMPARE(Describe(window->composed()), QString("16x16 NEWP@2,3"));
+    QCOMPARE(window->composed()->TextureImage().pixel(4, 5), Green);
+    QCOMPARE(m_services->messages.shown().size(), 2); // the long name, the text file
+    QVERIFY(!QFile::exists(m_dir->patches() + "/toolongname.bmp"));
+
+    // Another NEWP.png: replaced on Yes only; the new patches' own file is
+    // placed without a question.
+    QDir(m_dir->root.path()).mkdir("other");
+    const QString other = m_dir->root.filePath("other/NEWP.png");
+    QVERIFY(SolidImage(3, 3, Blue).save(other, "PNG"));
+    m_services->messages.clear();
+    dropAt({other}, {0, 0});
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(m_services->messages.shown().at(0).defaultAnswer, MessageAnswer::No);
+    QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.png"), ReadAll(newp));
+    QCOMPARE(window->composed()->PatchCount(), 1);
+    m_services->messages.queueAnswer(MessageAnswer::Yes);
+    dropAt({other}, {8, 8});
+    QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.png"), ReadAll(other));
+    dropAt({m_dir->patches() + "/NEWP.png"}, {12, 0});
+    QCOMPARE(m_services->messages.shown().size(), 2);
+    QCOMPARE(Describe(window->composed()), QString("16x16 NEWP@2,3 NEWP@8,8 NEWP@12,0"));
+    // A drop is a step of the history.
+    area->setFocus();
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(window->composed()->PatchCount(), 2);
 }
 
 QTEST_MAIN(TestTextureComposer)

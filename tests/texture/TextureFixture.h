@@ -123,6 +123,27 @@ inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& di
     return window;
 }
 
+// The lines one text lost and the lines it gained against another, between
+// their common first and last lines (each line with its CR, if any).
+struct LineChange
+{
+    QList<QByteArray> removed;
+    QList<QByteArray> added;
+};
+inline LineChange ChangedLines(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> a = before.split('\n');
+    const QList<QByteArray> b = after.split('\n');
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a.at(head) == b.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
+        ++tail;
+    return {a.mid(head, a.size() - head - tail), b.mid(head, b.size() - head - tail)};
+}
+
 template <typename T> T* Child(QWidget* window, const QString& name)
 {
     return window->findChild<T*>(name);

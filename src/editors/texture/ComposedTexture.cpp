@@ -674,7 +674,7 @@ void ComposedTexture::previewReleased(QPoint pixel, Qt::MouseButton button)
     if (!Placing() || button != Qt::LeftButton)
         return;
     const QPoint at = m_texImg->mapFromGlobal(m_bmpImg->mapToGlobal(m_bmpImg->pointOf(pixel)));
-    const QPoint inView = m_texArea->viewport()->mapFrom(m_texImg, at);
+    const QPoint inView = m_texImg->mapTo(m_texArea->viewport(), at);
     if (!m_texImg->rect().contains(at) || !m_texArea->viewport()->rect().contains(inView))
         return;
     const QPoint texel = m_texImg->pixelAt(at);

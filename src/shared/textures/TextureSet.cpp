@@ -62,7 +62,7 @@ std::optional<SetPatch> PatchLineOf(const QByteArray& text)
     return patch;
 }
 
-// A changed line keeps the comment it had.
+// A changed line keeps the comment and the line end it had.
 QByteArray WithComment(const QByteArray& formatted, const QByteArray& old)
 {
     const qsizetype hash = old.indexOf('#');
@@ -77,7 +77,8 @@ DefinitionLine PatchOutput(const SetPatch& patch, const QByteArray& lineEnd)
         const std::optional<SetPatch> read = PatchLineOf(patch.line);
         if (read && read->name == patch.name && read->x == patch.x && read->y == patch.y)
             return {patch.line, patch.lineEnd};
-        return {WithComment(FormatPatchLine(patch), patch.line), lineEnd};
+        return {WithComment(FormatPatchLine(patch), patch.line),
+                patch.lineEnd.isEmpty() ? lineEnd : patch.lineEnd};
     }
     return {FormatPatchLine(patch), lineEnd};
 }
@@ -189,7 +190,8 @@ QByteArray TextureSet::format() const
             if (read && read->valid && read->name == texture.name && read->width == texture.width &&
                 read->height == texture.height)
                 return old;
-            return {WithComment(FormatTextureLine(texture), old.text), lineEnd};
+            return {WithComment(FormatTextureLine(texture), old.text),
+                    old.end.isEmpty() ? lineEnd : old.end};
         };
         auto patchesFrom = [&](qsizetype first) {
             for (qsizetype i = first; i < texture.patches.size(); ++i)
