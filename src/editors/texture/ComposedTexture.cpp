@@ -239,7 +239,9 @@ void ComposedTexture::buildControls()
     layout->addWidget(patchPic, 0, 0);
     layout->addWidget(texVisu, 0, 1);
     layout->setColumnStretch(1, 1);
-    layout->setRowStretch(0, 1);
+    // The texture takes most of the height; the patch list the rest.
+    layout->setRowStretch(0, 3);
+    layout->setRowStretch(1, 1);
     auto* listRow = new QHBoxLayout;
     listRow->addLayout(listColumn, 1);
     listRow->addLayout(buttons);
