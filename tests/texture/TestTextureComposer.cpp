@@ -208,6 +208,8 @@ void TestTextureComposer::savedSizesAndPositions_data()
                                 << "TexWidth" << down << QByteArray("ODD\t256\t64\r\n");
     QTest::newRow("height above 128") << QByteArray("TALL 64 200\r\n") << "64 x 200"
                                       << "TexHeight" << down << QByteArray("TALL\t64\t127\r\n");
+    QTest::newRow("larger than drawn") << QByteArray("HUGE 30000 8000\r\n") << "30000 x 8000"
+                                       << "TexHeight" << down << QByteArray("HUGE\t30000\t127\r\n");
     QTest::newRow("smallest sizes") << QByteArray("TINY 2 4\r\n") << "2 x 4"
                                     << "TexHeight" << up << QByteArray("TINY\t2\t9\r\n");
 }
@@ -223,8 +225,10 @@ void TestTextureComposer::savedSizesAndPositions()
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     QCOMPARE(SizeLabel(window.get()), shown);
+    // Drawn whole up to 4096 by 4096.
     QCOMPARE(window->composed()->TextureImage().size(),
-             QSize(shown.section(" x ", 0, 0).toInt(), shown.section(" x ", 1).toInt()));
+             QSize(std::min(shown.section(" x ", 0, 0).toInt(), 4096),
+                   std::min(shown.section(" x ", 1).toInt(), 4096)));
     QVERIFY(!window->isModified());
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(ReadAll(textureFile()), definition);

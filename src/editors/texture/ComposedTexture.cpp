@@ -41,6 +41,9 @@ constexpr int MaxZoom = 8;
 // farthest patch needs, in steps of 16 pixels, within these bounds.
 constexpr int MarginStep = 16;
 constexpr int MaxMargin = 1024;
+// The largest texture drawn whole; a file may name larger ones (up to 32767),
+// which are drawn cut to this.
+constexpr int MaxDrawn = 4096;
 
 // The patch files, in the order a patch's file is looked for in a directory:
 // a bitmap before a PNG file (the pictures of an extraction with -png).
@@ -347,8 +350,8 @@ void ComposedTexture::showSize()
         m_texHeight->setValue(std::clamp(m_texture.height, MinHeight, MaxHeight));
         m_texWidth->setValue(WidthExponent(m_texture.width));
     }
-    m_texWidth1->setText(QString::number(TextureWidth()));
-    m_texHeight1->setText(QString::number(TextureHeight()));
+    m_texWidth1->setText(QString::number(m_hasTexture ? m_texture.width : 0));
+    m_texHeight1->setText(QString::number(m_hasTexture ? m_texture.height : 0));
     // A texture keeps the size it was read with until the user changes it;
     // the drawing area is as large.
     if (m_texImg->image().size() != QSize(TextureWidth(), TextureHeight()))
@@ -373,12 +376,12 @@ QString ComposedTexture::TextureName() const
 
 int ComposedTexture::TextureWidth() const
 {
-    return m_hasTexture ? std::max(1, m_texture.width) : 0;
+    return m_hasTexture ? std::clamp(m_texture.width, 1, MaxDrawn) : 0;
 }
 
 int ComposedTexture::TextureHeight() const
 {
-    return m_hasTexture ? std::max(1, m_texture.height) : 0;
+    return m_hasTexture ? std::clamp(m_texture.height, 1, MaxDrawn) : 0;
 }
 
 void ComposedTexture::edit(const SetTexture& after, int selected, const QString& what)

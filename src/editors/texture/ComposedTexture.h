@@ -51,6 +51,7 @@ public:
     bool HasTexture() const { return m_hasTexture; }
     const SetTexture& Texture() const { return m_texture; }
     QString TextureName() const;
+    // The size drawn: the texture's own, 4096 by 4096 at most.
     int TextureWidth() const;
     int TextureHeight() const;
     int PatchCount() const { return static_cast<int>(m_texture.patches.size()); }

@@ -147,6 +147,12 @@ EdtTextu::EdtTextu(Services& services, const EditorContext& context, QWidget* pa
     load();
 }
 
+EdtTextu::~EdtTextu()
+{
+    // The history is emptied as it goes; nothing is to be drawn then.
+    m_undo.disconnect();
+}
+
 void EdtTextu::buildControls()
 {
     m_texuName = new QLineEdit(QStringLiteral("Texture"), this);

@@ -33,6 +33,7 @@ class EdtTextu : public EditorWindow
     Q_OBJECT
 public:
     EdtTextu(Services& services, const EditorContext& context, QWidget* parent = nullptr);
+    ~EdtTextu() override;
 
     ComposedTexture* composed() const { return m_composed; }
     bool isModified() const { return !m_undo.isClean(); }
