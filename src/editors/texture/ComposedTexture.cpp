@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -27,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace winzarv {
 
@@ -293,6 +295,13 @@ void ComposedTexture::buildControls()
     connect(m_texImg, &PictureBox::keyPressed, this, [this](int key) {
         if (key == Qt::Key_Delete)
             removePatch(m_selectedPatch);
+    });
+    m_texImg->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_texImg, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        // The right button that cancels a placing opens no menu.
+        if (std::exchange(m_placingCancelled, false) || m_menuActions.isEmpty())
+            return;
+        QMenu::exec(m_menuActions, m_texImg->mapToGlobal(at), nullptr, m_texImg);
     });
     connect(m_texImg, &PictureBox::filesDropped, this, [this](const QList<QUrl>& files, QPoint at) {
         if (m_hasTexture)
@@ -642,6 +651,7 @@ void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
         return;
     if (button != Qt::LeftButton) {
         EndDrag();
+        m_placingCancelled = button == Qt::RightButton;
         return;
     }
     DragMove(pixel.x(), pixel.y());

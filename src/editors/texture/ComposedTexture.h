@@ -25,6 +25,7 @@
 #include <QUrl>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -71,6 +72,9 @@ public:
     void DragMove(int x, int y);
     QPoint EndDrag();
     bool Placing() const;
+
+    // The commands of the drawing area's context menu.
+    void SetMenuActions(const QList<QAction*>& actions) { m_menuActions = actions; }
 
     int Zoom() const;
     void SetZoom(int zoom);
@@ -131,6 +135,8 @@ private:
     QString m_currentFile;
     QPoint m_grab;
     QPoint m_movingAt;
+    bool m_placingCancelled = false; // by the button that also asks for the menu
+    QList<QAction*> m_menuActions;
     bool m_redrawStale = false;
     bool m_redrawing = false;
     qint64 m_lastDrawingNs = 0;

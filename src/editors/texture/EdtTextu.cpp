@@ -276,10 +276,10 @@ void EdtTextu::buildActions()
     connect(exportPng, &QAction::triggered, this, &EdtTextu::ExportPng);
     for (QAction* action : {m_undoAction, m_redoAction, save})
         addAction(action);
-    // The same by the mouse: the context menu of the texture and of its
-    // patch list.
-    for (QWidget* widget : {m_composed->findChild<QWidget*>(QStringLiteral("TexImg")),
-                            m_composed->findChild<QWidget*>(QStringLiteral("LPatches")),
+    // The same by the mouse: the context menu of the texture, of its patch
+    // list and of the new textures.
+    m_composed->SetMenuActions({m_undoAction, m_redoAction, exportPng});
+    for (QWidget* widget : {m_composed->findChild<QWidget*>(QStringLiteral("LPatches")),
                             static_cast<QWidget*>(m_texuNew)}) {
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
         widget->addActions({m_undoAction, m_redoAction, exportPng});
