@@ -116,12 +116,7 @@ void GetDir::connectControls()
             NewFile->setText(text.trimmed());
     });
     connect(CmdOkay, &QPushButton::clicked, this, &GetDir::CmdOkayClick);
-    connect(CmdCancel, &QPushButton::clicked, this, [this] {
-        m_chosen = false;
-        // After Cancel the caption holds the starting path again.
-        Result->setText(m_start);
-        reject();
-    });
+    connect(CmdCancel, &QPushButton::clicked, this, &GetDir::reject);
     NewDir->installEventFilter(this);
 }
 
@@ -156,6 +151,16 @@ void GetDir::ResultChange()
         // The starting path is shown until the lists move.
         Result->setText(caption);
     }
+}
+
+void GetDir::reject()
+{
+    // Cancel, Escape or the window's close: the caption holds the starting
+    // path again.
+    m_chosen = false;
+    if (m_resultSet)
+        Result->setText(m_start);
+    QDialog::reject();
 }
 
 void GetDir::DrivChange(const QString& drive)

@@ -34,6 +34,7 @@ public:
     void showDirectory(const QString& directory);
     // True when the dialog was closed with Okay.
     bool chosen() const { return m_chosen; }
+    void reject() override;
 
     QLabel* const SelectFD;
     QLabel* const Info0;

@@ -201,6 +201,15 @@ private Q_SLOTS:
         QCOMPARE(dialog.Result->text(), path(QStringLiteral("wads/sub/deeper")));
         dialog.CmdCancel->click();
         QCOMPARE(dialog.Result->caption(), path(QStringLiteral("wads")));
+        // Escape is a Cancel too.
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(dialog.Direc->setPath(path(QStringLiteral("wads/sub"))));
+        QCOMPARE(dialog.Result->text(), path(QStringLiteral("wads/sub")));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.chosen());
+        QCOMPARE(dialog.Result->caption(), path(QStringLiteral("wads")));
     }
 
 private:
