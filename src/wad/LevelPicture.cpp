@@ -154,10 +154,20 @@ private:
     qsizetype m_pos = 0;
 };
 
+// A coordinate of the text: a number that is no finite one, or lies past
+// what any engine's map holds, counts as 0.
+int UdmfCoordinate(const QByteArray& text)
+{
+    constexpr double Largest = 1 << 24;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && std::fabs(value) <= Largest ? qRound(value) : 0;
+}
+
 QPoint UdmfPoint(const TextMapReader::Block& block)
 {
-    return QPoint(qRound(block.values.value("x").toDouble()),
-                  qRound(block.values.value("y").toDouble()));
+    return QPoint(UdmfCoordinate(block.values.value("x")),
+                  UdmfCoordinate(block.values.value("y")));
 }
 
 std::optional<LevelData> ReadTextMap(const QByteArray& text, LevelData level, QString* error)
