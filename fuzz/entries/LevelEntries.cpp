@@ -28,8 +28,7 @@ void CheckLevel(const WadFile& wad)
     for (const LevelLine& line : level->drawnLines) {
         for (const QPoint& end : {line.from, line.to}) {
             const QPointF at = LevelToPicture(*level, size, QPointF(end));
-            FuzzCheck(at.x() >= 0 && at.y() >= 0 && at.x() < size.width() &&
-                          at.y() < size.height(),
+            FuzzCheck(at.x() >= 0 && at.y() >= 0 && at.x() < size.width() && at.y() < size.height(),
                       target, "every line lies inside the picture",
                       QStringLiteral("%1,%2").arg(at.x()).arg(at.y()));
         }

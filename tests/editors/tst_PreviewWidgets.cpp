@@ -1,13 +1,12 @@
 // The offset preview on a real freedoom2 sprite, driven by the wheel, keys
 // and the mouse; the level view on freedoom2's MAP01.
 
+#include "../common/PersonInput.h"
 #include "shared/ui/LevelView.h"
 #include "shared/ui/OffsetPreview.h"
 #include "wad/Palette.h"
 #include "wad/PictureFile.h"
 #include "wad/WadFile.h"
-
-#include "../common/PersonInput.h"
 
 #include <QApplication>
 #include <QLabel>

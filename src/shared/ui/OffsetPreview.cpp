@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPaintEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -49,8 +49,7 @@ protected:
         const QImage& image = m_preview->m_image;
         if (!image.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRect(m_preview->canvasPoint(QPoint(0, 0)),
-                                    image.size() * zoom),
+            painter.drawImage(QRect(m_preview->canvasPoint(QPoint(0, 0)), image.size() * zoom),
                               image);
         }
         // The crosshair through the middle of the offset pixel.
@@ -112,8 +111,8 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     m_scroll->setWidget(m_canvas);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignCenter);
-    m_canvas->setToolTip(QStringLiteral(
-        "Click or drag to place the offset point; Ctrl+wheel or + and - to zoom"));
+    m_canvas->setToolTip(
+        QStringLiteral("Click or drag to place the offset point; Ctrl+wheel or + and - to zoom"));
     m_x->setObjectName(QStringLiteral("OffsetX"));
     m_y->setObjectName(QStringLiteral("OffsetY"));
     m_zoomLabel->setObjectName(QStringLiteral("Zoom"));
