@@ -181,6 +181,7 @@ void TestWinZarvCommands::checks()
     QFETCH(int, left);
 
     CommandFixture f(present);
+    f.ownGameWad();
     f.startUnlocked();
     for (MessageAnswer answer : answers)
         f.messages.queueAnswer(answer);
