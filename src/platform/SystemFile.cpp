@@ -13,7 +13,7 @@ QString NotOwnFileReason(const QString& path)
     if (real.isEmpty())
         return QString();
     if (real == QLatin1String("/usr") || real.startsWith(QLatin1String("/usr/")))
-        return QStringLiteral("lies under /usr, where the system keeps its files (%1)").arg(real);
+        return QStringLiteral("is the system's file %1 (under /usr)").arg(real);
     struct stat status
     {
     };

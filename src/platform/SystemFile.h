@@ -8,9 +8,10 @@
 
 namespace winzarv {
 
-// Why `path` is not the user's to rewrite, as the end of a sentence ("lies
-// under /usr, where the system keeps its files"), or empty when it is. A file
-// that does not exist is not refused here.
+// Why `path` is not the user's to rewrite, as the end of a sentence that
+// starts with its name ("is the system's file /usr/... (under /usr)",
+// "belongs to another user (...)"), or empty when it is. A file that does not
+// exist is not refused here.
 QString NotOwnFileReason(const QString& path);
 
 } // namespace winzarv

@@ -1,5 +1,6 @@
 #include "zarvon/ZarvonContext.h"
 
+#include "platform/GameDirectory.h"
 #include "shared/services/FileOps.h"
 
 #include <QDir>
@@ -25,14 +26,7 @@ QString FoldedName(const QString& name)
 
 QString FindMainWad(const QString& doomDir)
 {
-    if (doomDir.isEmpty())
-        return QString();
-    for (const char* name : {"DOOM.WAD", "DOOM2.WAD", "HERETIC.WAD", "HERETIC1.WAD"}) {
-        const QString found = ExistingPath(QDir(doomDir).filePath(QLatin1String(name)));
-        if (!found.isEmpty() && QFileInfo(found).isFile())
-            return found;
-    }
-    return QString();
+    return FindGameWad(doomDir).path;
 }
 
 QString ExistingWadFile(Report& report, const QString& path)
@@ -136,7 +130,8 @@ const WadFile* ZarvonContext::mainWad(bool required) const
             mainError_ =
                 options_.doomDir.isEmpty()
                     ? QStringLiteral("no game directory given (-doom)")
-                    : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or HERETIC1.WAD in %1")
+                    : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, "
+                                     "freedoom1.wad or freedoom2.wad in %1")
                           .arg(options_.doomDir);
         } else {
             QString error;

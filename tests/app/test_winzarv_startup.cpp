@@ -78,6 +78,7 @@ private Q_SLOTS:
     void doomWadDirAloneIsUsedButNotStored();
     void sourceListOpensOnTheGameWads_data();
     void sourceListOpensOnTheGameWads();
+    void freedoomOnDoomWadPathIsTheGame();
     void storedColours();
     void secondInstanceDoesNotStoreTheColour();
     void unwritableSettingsAreReportedOnce();
@@ -376,6 +377,62 @@ void TestWinZarvStartup::sourceListOpensOnTheGameWads()
     QTest::mouseClick(wads->viewport(), Qt::LeftButton, {},
                       wads->visualItemRect(games.first()).center());
     QCOMPARE(f.window->sourceWad(), QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")));
+}
+
+// A first start on a Debian system: Freedoom's freedoom2.wad in a game
+// directory on DOOMWADPATH, no DOOM2.WAD and no setting. The game is found
+// (and not stored); Merge PWAD and Restore IWAD refuse to rewrite the
+// system's file and say how to make a copy of one's own.
+void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
+{
+    const QString freedoom = QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad");
+    if (!QFile::exists(freedoom))
+        QSKIP("Freedoom is not installed");
+    WinZarvFixture f;
+    const QString game = f.path(QStringLiteral("share/doom"));
+    QVERIFY(QDir().mkpath(game));
+    QVERIFY(QFile::link(freedoom, game + QStringLiteral("/freedoom2.wad")));
+    QVERIFY(writeFile(game + QStringLiteral("/MINE.WAD"), QByteArray("PWAD\0\0\0\0\x0c\0\0\0", 12)));
+    QProcessEnvironment environment = f.gameEnvironment();
+    environment.remove(QStringLiteral("DOOMWADDIR"));
+    environment.insert(QStringLiteral("DOOMWADPATH"),
+                       f.path(QStringLiteral("nothing")) + QLatin1Char(':') + game);
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.newServices();
+    f.window = std::make_unique<WinZarv>(*f.services);
+    f.window->setEnvironment(environment);
+    f.window->startUp();
+    QVERIFY(about.came());
+
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
+             QStringLiteral("DOOM2 directory"));
+    QVERIFY(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden());
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), game);
+    QCOMPARE(f.settings().MainWad(), game + QStringLiteral("/freedoom2.wad"));
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), QString());
+    auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
+    QCOMPARE(wads->path(), game);
+
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QList<QListWidgetItem*> mine = wads->findItems(QStringLiteral("MINE.WAD"), Qt::MatchExactly);
+    QCOMPARE(mine.size(), 1);
+    person::ClickRow(wads, wads->indexFromItem(mine.first()));
+    QCOMPARE(f.window->sourceWad(), game + QStringLiteral("/MINE.WAD"));
+    f.unlock(QStringLiteral("LockDoom"));
+    const QFileInfo before(freedoom);
+    for (const char* command : {"Cmd(1)", "Cmd(0)"}) {
+        f.messages.clear();
+        f.click(QLatin1String(command));
+        QCOMPARE(f.messages.shown().size(), 1);
+        const MessageRequest& box = f.messages.shown().first();
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QVERIFY2(box.text.contains(QStringLiteral("(under /usr)")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Copy it into a game directory of your own")),
+                 qPrintable(box.text));
+        QVERIFY(!f.window->zarvonRunning());
+    }
+    QCOMPARE(QFileInfo(freedoom).lastModified(), before.lastModified());
 }
 
 void TestWinZarvStartup::storedColours()
