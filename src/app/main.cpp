@@ -9,8 +9,8 @@
 #include "platform/ProgramRunner.h"
 #include "platform/ui/DialogMessageService.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/LogindRestart.h"
 #include "platform/ui/QtSoundPlayer.h"
+#include "platform/ui/SessionManagerRestart.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     winzarv::ProgramRunner programs(programDirectory);
     winzarv::QtSoundPlayer sound;
     winzarv::WidgetHelpViewer help;
-    winzarv::LogindRestart restart;
+    winzarv::SessionManagerRestart restart;
     winzarv::Services services{settings, messages, chooser,      programs,        sound,
                                help,     restart,  runDirectory, programDirectory};
 

@@ -119,22 +119,38 @@ void TestWinZarvStartup::aboutBoxAnswers_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<int>("session"); // what the session does with a restart request
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("warned");
     QTest::addColumn<int>("reboots");
 
+    const int refused = int(RestartRequest::Refused);
     QTest::newRow("SUCKS closes silently") << QStringLiteral("Command3") << QList<MessageAnswer>{}
-                                           << QStringList{} << QStringLiteral("ok") << 0;
-    QTest::newRow("SCREWS") << QStringLiteral("Command2") << QList<MessageAnswer>{}
+                                           << refused << QStringList{} << QStringLiteral("ok")
+                                           << 0;
+    QTest::newRow("SCREWS") << QStringLiteral("Command2") << QList<MessageAnswer>{} << refused
                             << QStringList{QStringLiteral("MicroSloth is screwing YOU")}
                             << QStringLiteral("ok") << 0;
     QTest::newRow("RULES, No") << QStringLiteral("Command1")
-                               << QList<MessageAnswer>{MessageAnswer::No}
+                               << QList<MessageAnswer>{MessageAnswer::No} << refused
                                << QStringList{QStringLiteral("Keep smiling.")} << QString() << 0;
     QTest::newRow("RULES, Yes, restart refused")
-        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes} << refused
         << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!"),
                        QStringLiteral("Lucky Bastard!"), QStringLiteral("Be screwing you...")}
+        << QString() << 1;
+    // The session manager asks the user and the programs: nothing more here.
+    QTest::newRow("RULES, Yes, the session asks")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << int(RestartRequest::Asked)
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!")}
+        << QString() << 1;
+    QTest::newRow("RULES, Yes, no session manager")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << int(RestartRequest::NoSessionManager)
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!"),
+                       QStringLiteral("WinZarv"), QStringLiteral("Lucky Bastard!"),
+                       QStringLiteral("Be screwing you...")}
         << QString() << 1;
 }
 
@@ -142,11 +158,13 @@ void TestWinZarvStartup::aboutBoxAnswers()
 {
     QFETCH(QString, button);
     QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(int, session);
     QFETCH(QStringList, titles);
     QFETCH(QString, warned);
     QFETCH(int, reboots);
 
     WinZarvFixture f;
+    f.restart.answer = RestartRequest(session);
     for (MessageAnswer answer : answers)
         f.messages.queueAnswer(answer);
     {
@@ -160,6 +178,8 @@ void TestWinZarvStartup::aboutBoxAnswers()
     QCOMPARE(shownTitles, titles);
     QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Warned")), warned);
     QCOMPARE(f.restart.requests, reboots);
+    if (session == int(RestartRequest::NoSessionManager))
+        QVERIFY(f.messages.shown().at(2).text.contains(QStringLiteral("No session manager")));
     if (button == QLatin1String("Command1")) {
         QCOMPARE(f.messages.shown().first().text,
                  QStringLiteral("So you're a shameless fan of MicroSOB? "));
