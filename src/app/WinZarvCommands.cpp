@@ -380,8 +380,12 @@ void WinZarv::ShowHelp()
     const QString path =
         ProgramPaths::dataFile(m_services.programDirectory, QStringLiteral("winzarv.hlp"));
     if (!FileExists(path)) {
+        const QStringList places =
+            ProgramPaths::dataFilePlaces(m_services.programDirectory, QStringLiteral("winzarv.hlp"));
         m_services.messages.error(
-            QStringLiteral("winzarv.hlp not found in the directory of winzarv.exe!"));
+            QStringLiteral("The help file winzarv.hlp was not found. WinZarv looks for it "
+                           "beside the program, as %1, and where it is installed, as %2.")
+                .arg(places.at(0), places.at(1)));
         return;
     }
     m_services.help.showContents(ExistingPath(path));
