@@ -9,13 +9,15 @@ namespace winzarv {
 
 namespace {
 
+// The game's own names in their order, then Freedoom's: its DOOM II game
+// first, as Debian's engines take it when both are there.
 const struct
 {
     const char* file;
     const char* game;
 } Candidates[] = {
-    {"DOOM.WAD", "DOOM"},         {"DOOM2.WAD", "DOOM2"},   {"HERETIC.WAD", "HERETIC"},
-    {"HERETIC1.WAD", "HERETIC1"}, {"freedoom1.wad", "DOOM"}, {"freedoom2.wad", "DOOM2"},
+    {"DOOM.WAD", "DOOM"},         {"DOOM2.WAD", "DOOM2"},    {"HERETIC.WAD", "HERETIC"},
+    {"HERETIC1.WAD", "HERETIC1"}, {"freedoom2.wad", "DOOM2"}, {"freedoom1.wad", "DOOM"},
 };
 
 } // namespace

@@ -19,8 +19,9 @@ struct GameWad
 };
 
 // The game's main WAD in `directory`: the first of DOOM.WAD, DOOM2.WAD,
-// HERETIC.WAD and HERETIC1.WAD, else Freedoom's freedoom1.wad (taken as DOOM)
-// or freedoom2.wad (taken as DOOM II); each looked up without regard to case.
+// HERETIC.WAD and HERETIC1.WAD, else Freedoom's freedoom2.wad (taken as
+// DOOM II) or freedoom1.wad (taken as DOOM); each looked up without regard to
+// case.
 // Freedoom's deathmatch WAD freedm.wad is a source WAD, never the main one.
 GameWad FindGameWad(const QString& directory);
 // The file names FindGameWad tries, in its order.

@@ -131,7 +131,7 @@ const WadFile* ZarvonContext::mainWad(bool required) const
                 options_.doomDir.isEmpty()
                     ? QStringLiteral("no game directory given (-doom)")
                     : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, "
-                                     "freedoom1.wad or freedoom2.wad in %1")
+                                     "freedoom2.wad or freedoom1.wad in %1")
                           .arg(options_.doomDir);
         } else {
             QString error;

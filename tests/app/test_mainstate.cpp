@@ -72,8 +72,8 @@ void TestMainState::gameDetection_data()
     QTest::newRow("Freedoom's DOOM") << QStringList{"freedoom1.wad"} << "DOOM directory"
                                      << "freedoom1.wad";
     QTest::newRow("Freedoom as Debian installs it")
-        << QStringList{"freedm.wad", "freedoom1.wad", "freedoom2.wad"} << "DOOM directory"
-        << "freedoom1.wad";
+        << QStringList{"freedm.wad", "freedoom1.wad", "freedoom2.wad"} << "DOOM2 directory"
+        << "freedoom2.wad";
     QTest::newRow("upper-case Freedoom") << QStringList{"FREEDOOM2.WAD"} << "DOOM2 directory"
                                          << "FREEDOOM2.WAD";
     QTest::newRow("the real game before Freedoom")
