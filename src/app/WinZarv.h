@@ -165,7 +165,8 @@ private:
     bool m_applyingColours = false;
 
     // State of the window: the directories, the game, the source WAD and the
-    // locks in m_state; the tool's options here.
+    // locks in m_state (DoomDir, DataDir and WadinfoPath name its values for
+    // the code that composes tool runs); the tool's options here.
     MainState m_state;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     const QString& DoomDir = m_state.doomDir();

@@ -290,7 +290,9 @@ Q_DECLARE_METATYPE(RestartRequest)
 // stand-in is on the bus in every row); with none, it says so.
 void TestPlatformUi::restartGoesThroughTheSessionManager_data()
 {
-    QTest::addColumn<QStringList>("running"); // "gnome", "kde", "xfce", "gnome-name-only"
+    // "gnome", "kde", "xfce"; "gnome-name-only" and "kde-prompt-only": a
+    // name on the bus without the rest of the session manager
+    QTest::addColumn<QStringList>("running");
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<RestartRequest>("result");
     QTest::addColumn<QString>("asked");
@@ -302,6 +304,9 @@ void TestPlatformUi::restartGoesThroughTheSessionManager_data()
                                 << "org.kde.LogoutPrompt";
     QTest::newRow("Xfce, saving allowed") << QStringList{"xfce"} << false << RestartRequest::Asked
                                           << "org.xfce.SessionManager";
+    QTest::newRow("KDE's prompt without its session") << QStringList{"kde-prompt-only"} << false
+                                                     << RestartRequest::NoSessionManager
+                                                     << QString();
     QTest::newRow("GNOME refuses") << QStringList{"gnome"} << true << RestartRequest::Refused
                                    << QString();
     QTest::newRow("a name without the request, then Xfce")
@@ -352,7 +357,12 @@ void TestPlatformUi::restartGoesThroughTheSessionManager()
         QVERIFY(offer("org.gnome.SessionManager", "/org/gnome/SessionManager", &gnome));
     if (running.contains("gnome-name-only"))
         QVERIFY(offer("org.gnome.SessionManager", "", nullptr));
-    if (running.contains("kde"))
+    if (running.contains("kde")) {
+        QVERIFY(offer("org.kde.ksmserver", "", nullptr));
+        QVERIFY(offer("org.kde.LogoutPrompt", "/LogoutPrompt", &kde));
+    }
+    // The prompt's name alone is no running session.
+    if (running.contains("kde-prompt-only"))
         QVERIFY(offer("org.kde.LogoutPrompt", "/LogoutPrompt", &kde));
     if (running.contains("xfce"))
         QVERIFY(offer("org.xfce.SessionManager", "/org/xfce/SessionManager", &xfce));

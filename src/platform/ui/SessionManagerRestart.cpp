@@ -13,6 +13,10 @@ constexpr int RequestTimeoutMs = 120 * 1000;
 
 struct SessionManager
 {
+    // The name the running session manager holds on the bus.
+    const char* running;
+    // Where the request goes; when it is not the running name, a service the
+    // session manager has the bus start for its prompt.
     const char* service;
     const char* path;
     const char* interface;
@@ -25,12 +29,15 @@ struct SessionManager
 QList<SessionManager> SessionManagers()
 {
     return {
-        {"org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
-         "Reboot", {}},
-        {"org.kde.LogoutPrompt", "/LogoutPrompt", "org.kde.LogoutPrompt", "promptReboot", {}},
+        {"org.gnome.SessionManager", "org.gnome.SessionManager", "/org/gnome/SessionManager",
+         "org.gnome.SessionManager", "Reboot", {}},
+        // Plasma's session manager ksmserver shows its prompt through the
+        // logout greeter, which the bus starts on the call.
+        {"org.kde.ksmserver", "org.kde.LogoutPrompt", "/LogoutPrompt", "org.kde.LogoutPrompt",
+         "promptReboot", {}},
         // Restart(allow_save): the session's programs may save their work.
-        {"org.xfce.SessionManager", "/org/xfce/SessionManager", "org.xfce.Session.Manager",
-         "Restart", {QVariant(true)}},
+        {"org.xfce.SessionManager", "org.xfce.SessionManager", "/org/xfce/SessionManager",
+         "org.xfce.Session.Manager", "Restart", {QVariant(true)}},
     };
 }
 
@@ -63,14 +70,14 @@ RestartRequest SessionManagerRestart::requestReboot()
         return RestartRequest::NoSessionManager;
     }
     for (const SessionManager& manager : SessionManagers()) {
-        const QString service = QLatin1String(manager.service);
-        if (!m_bus.interface()->isServiceRegistered(service).value())
+        if (!m_bus.interface()->isServiceRegistered(QLatin1String(manager.running)).value())
             continue;
+        const QString service = QLatin1String(manager.service);
         QDBusMessage call = QDBusMessage::createMethodCall(
             service, QLatin1String(manager.path), QLatin1String(manager.interface),
             QLatin1String(manager.method));
         call.setArguments(manager.arguments);
-        call.setAutoStartService(false);
+        call.setAutoStartService(qstrcmp(manager.running, manager.service) != 0);
         const QDBusMessage reply = m_bus.call(call, QDBus::Block, RequestTimeoutMs);
         if (reply.type() == QDBusMessage::ErrorMessage) {
             m_lastError = reply.errorName() + QStringLiteral(": ") + reply.errorMessage();

@@ -5,7 +5,8 @@
 // (org.xfce.SessionManager Restart, with saving allowed), whichever runs.
 // The session manager asks the user and lets every program save its work or
 // object; the program never restarts the machine itself. Only a session
-// manager that already runs is asked: none is started for the request.
+// manager that runs is asked: none is started for the request (Plasma's
+// prompt, which its running session manager has the bus start, aside).
 
 #include "platform/DesktopServices.h"
 
