@@ -128,8 +128,8 @@ QString MainState::systemFileRefusal(const QString& wad, const QString& what) co
     const QString reason = NotOwnFileReason(wad);
     if (reason.isEmpty())
         return QString();
-    const QString name = (m_gameName.isEmpty() ? QStringLiteral("DOOM2") : m_gameName) +
-                         QStringLiteral(".WAD");
+    const QString name =
+        (m_gameName.isEmpty() ? QStringLiteral("DOOM2") : m_gameName) + QStringLiteral(".WAD");
     return QStringLiteral("The game's WAD %1 %2, so WinZarv does not %3 it. Copy it into a game "
                           "directory of your own, for example\n"
                           "mkdir -p ~/doom && cp %1 ~/doom/%4\n"

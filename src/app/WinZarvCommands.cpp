@@ -380,8 +380,8 @@ void WinZarv::ShowHelp()
     const QString path =
         ProgramPaths::dataFile(m_services.programDirectory, QStringLiteral("winzarv.hlp"));
     if (!FileExists(path)) {
-        const QStringList places =
-            ProgramPaths::dataFilePlaces(m_services.programDirectory, QStringLiteral("winzarv.hlp"));
+        const QStringList places = ProgramPaths::dataFilePlaces(m_services.programDirectory,
+                                                                QStringLiteral("winzarv.hlp"));
         m_services.messages.error(
             QStringLiteral("The help file winzarv.hlp was not found. WinZarv looks for it "
                            "beside the program, as %1, and where it is installed, as %2.")

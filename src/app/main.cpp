@@ -104,7 +104,8 @@ int PrintGame(const QString& settingsFile)
     settings.InitSettingsFile();
     QString directory = settings.GetIni(QStringLiteral("Directory"), QStringLiteral("Doom"));
     if (!winzarv::DirExists(directory))
-        directory = winzarv::MainState::StartGameDirectory(QProcessEnvironment::systemEnvironment());
+        directory =
+            winzarv::MainState::StartGameDirectory(QProcessEnvironment::systemEnvironment());
     winzarv::MainState state(settings);
     state.setDoomDir(directory);
     std::printf("%s: %s\n", qPrintable(state.gameCaption()), qPrintable(directory));

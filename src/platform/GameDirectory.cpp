@@ -16,7 +16,7 @@ const struct
     const char* file;
     const char* game;
 } Candidates[] = {
-    {"DOOM.WAD", "DOOM"},         {"DOOM2.WAD", "DOOM2"},    {"HERETIC.WAD", "HERETIC"},
+    {"DOOM.WAD", "DOOM"},         {"DOOM2.WAD", "DOOM2"},     {"HERETIC.WAD", "HERETIC"},
     {"HERETIC1.WAD", "HERETIC1"}, {"freedoom2.wad", "DOOM2"}, {"freedoom1.wad", "DOOM"},
 };
 

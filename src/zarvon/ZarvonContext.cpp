@@ -127,12 +127,11 @@ const WadFile* ZarvonContext::mainWad(bool required) const
         mainLoaded_ = true;
         const QString path = mainWadPath();
         if (path.isEmpty()) {
-            mainError_ =
-                options_.doomDir.isEmpty()
-                    ? QStringLiteral("no game directory given (-doom)")
-                    : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, "
-                                     "freedoom2.wad or freedoom1.wad in %1")
-                          .arg(options_.doomDir);
+            mainError_ = options_.doomDir.isEmpty()
+                             ? QStringLiteral("no game directory given (-doom)")
+                             : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, "
+                                              "freedoom2.wad or freedoom1.wad in %1")
+                                   .arg(options_.doomDir);
         } else {
             QString error;
             main_ = WadFile::fromFile(path, &error);

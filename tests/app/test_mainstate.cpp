@@ -42,6 +42,43 @@ struct StateFixture
     MainState state;
 };
 
+const char* CommandName(Command command)
+{
+    switch (command) {
+    case Command::RestoreIwad:
+        return "Restore IWAD";
+    case Command::MergePwad:
+        return "Merge PWAD";
+    case Command::OldTextures:
+        return "Old Textures";
+    case Command::OldPatches:
+        return "Old Patches";
+    case Command::ListContents:
+        return "List Wad Contents";
+    case Command::WastedSpace:
+        return "Unused Space";
+    case Command::CheckSource:
+        return "Check PWAD";
+    case Command::RestorePwad:
+        return "Restore PWAD";
+    case Command::BuildWad:
+        return "Build";
+    case Command::ExtractEntries:
+        return "Extract Entries";
+    case Command::JoinPwads:
+        return "Join PWADs";
+    case Command::CompleteSource:
+        return "Sprites+Flats";
+    case Command::CheckTarget:
+        return "Check WAD";
+    case Command::PlayTarget:
+        return "Play Target WAD";
+    case Command::UseWadTool:
+        return "WAD tool";
+    }
+    return "?";
+}
+
 } // namespace
 
 class TestMainState : public QObject
@@ -77,7 +114,8 @@ void TestMainState::gameDetection_data()
     QTest::newRow("upper-case Freedoom") << QStringList{"FREEDOOM2.WAD"} << "DOOM2 directory"
                                          << "FREEDOOM2.WAD";
     QTest::newRow("the real game before Freedoom")
-        << QStringList{"freedoom1.wad", "DOOM2.WAD"} << "DOOM2 directory" << "DOOM2.WAD";
+        << QStringList{"freedoom1.wad", "DOOM2.WAD"} << "DOOM2 directory"
+        << "DOOM2.WAD";
     QTest::newRow("freedm.wad is only a source")
         << QStringList{"freedm.wad"} << "No Doom files" << QString();
 }
@@ -118,8 +156,8 @@ void TestMainState::startGameDirectory_data()
         << noData + QStringList{"DOOMWADDIR=@/dir", "DOOMWADPATH=@/path"}
         << QStringList{"dir", "path"} << "dir";
     QTest::newRow("DOOMWADDIR without a game, DOOMWADPATH with one")
-        << noData + QStringList{"DOOMWADDIR=@/empty", "DOOMWADPATH=@/path"}
-        << QStringList{"path"} << "path";
+        << noData + QStringList{"DOOMWADDIR=@/empty", "DOOMWADPATH=@/path"} << QStringList{"path"}
+        << "path";
     QTest::newRow("DOOMWADDIR without a game anywhere is shown")
         << noData + QStringList{"DOOMWADDIR=@/empty"} << QStringList() << "empty";
     QTest::newRow("the user's data directory before the system's")
@@ -161,21 +199,21 @@ void TestMainState::refusals_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("refusal"); // a part of the text; "" when allowed
     const auto row = [](const char* situation, Command command, const char* refusal) {
-        QTest::addRow("%s: %d", situation, int(command))
+        QTest::addRow("%s: %s", situation, CommandName(command))
             << QString::fromLatin1(situation) << int(command) << QString::fromLatin1(refusal);
     };
-    for (Command command : {Command::BuildWad, Command::ExtractEntries, Command::JoinPwads,
-                            Command::MergePwad, Command::CompleteSource, Command::RestoreIwad,
-                            Command::RestorePwad, Command::CheckTarget, Command::PlayTarget,
-                            Command::OldTextures, Command::CheckSource})
+    for (Command command :
+         {Command::BuildWad, Command::ExtractEntries, Command::JoinPwads, Command::MergePwad,
+          Command::CompleteSource, Command::RestoreIwad, Command::RestorePwad, Command::CheckTarget,
+          Command::PlayTarget, Command::OldTextures, Command::CheckSource})
         row("all there", command, "");
-    for (Command command : {Command::ExtractEntries, Command::JoinPwads, Command::MergePwad,
-                            Command::CompleteSource, Command::ListContents, Command::WastedSpace,
-                            Command::UseWadTool})
+    for (Command command :
+         {Command::ExtractEntries, Command::JoinPwads, Command::MergePwad, Command::CompleteSource,
+          Command::ListContents, Command::WastedSpace, Command::UseWadTool})
         row("no source", command, "No source WAD");
     row("no source", Command::CheckSource, "No Source WAD");
-    for (Command command : {Command::JoinPwads, Command::RestorePwad, Command::CheckTarget,
-                            Command::PlayTarget})
+    for (Command command :
+         {Command::JoinPwads, Command::RestorePwad, Command::CheckTarget, Command::PlayTarget})
         row("no target", command, "No target WAD");
     row("no target", Command::BuildWad, "");
     row("no game", Command::BuildWad, "No registered DOOM or HERETIC wad");

@@ -126,8 +126,7 @@ void TestWinZarvStartup::aboutBoxAnswers_data()
 
     const int refused = int(RestartRequest::Refused);
     QTest::newRow("SUCKS closes silently") << QStringLiteral("Command3") << QList<MessageAnswer>{}
-                                           << refused << QStringList{} << QStringLiteral("ok")
-                                           << 0;
+                                           << refused << QStringList{} << QStringLiteral("ok") << 0;
     QTest::newRow("SCREWS") << QStringLiteral("Command2") << QList<MessageAnswer>{} << refused
                             << QStringList{QStringLiteral("MicroSloth is screwing YOU")}
                             << QStringLiteral("ok") << 0;
@@ -412,7 +411,8 @@ void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
     const QString game = f.path(QStringLiteral("share/doom"));
     QVERIFY(QDir().mkpath(game));
     QVERIFY(QFile::link(freedoom, game + QStringLiteral("/freedoom2.wad")));
-    QVERIFY(writeFile(game + QStringLiteral("/MINE.WAD"), QByteArray("PWAD\0\0\0\0\x0c\0\0\0", 12)));
+    QVERIFY(
+        writeFile(game + QStringLiteral("/MINE.WAD"), QByteArray("PWAD\0\0\0\0\x0c\0\0\0", 12)));
     QProcessEnvironment environment = f.gameEnvironment();
     environment.remove(QStringLiteral("DOOMWADDIR"));
     environment.insert(QStringLiteral("DOOMWADPATH"),
@@ -435,7 +435,8 @@ void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
 
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    const QList<QListWidgetItem*> mine = wads->findItems(QStringLiteral("MINE.WAD"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> mine =
+        wads->findItems(QStringLiteral("MINE.WAD"), Qt::MatchExactly);
     QCOMPARE(mine.size(), 1);
     person::ClickRow(wads, wads->indexFromItem(mine.first()));
     QCOMPARE(f.window->sourceWad(), game + QStringLiteral("/MINE.WAD"));

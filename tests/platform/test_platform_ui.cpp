@@ -302,13 +302,12 @@ void TestPlatformUi::restartGoesThroughTheSessionManager_data()
                            << "org.gnome.SessionManager";
     QTest::newRow("KDE Plasma") << QStringList{"kde"} << false << RestartRequest::Asked
                                 << "org.kde.LogoutPrompt";
-    QTest::newRow("Xfce, saving allowed") << QStringList{"xfce"} << false << RestartRequest::Asked
-                                          << "org.xfce.SessionManager";
-    QTest::newRow("KDE's prompt without its session") << QStringList{"kde-prompt-only"} << false
-                                                     << RestartRequest::NoSessionManager
-                                                     << QString();
-    QTest::newRow("GNOME refuses") << QStringList{"gnome"} << true << RestartRequest::Refused
-                                   << QString();
+    QTest::newRow("Xfce, saving allowed")
+        << QStringList{"xfce"} << false << RestartRequest::Asked << "org.xfce.SessionManager";
+    QTest::newRow("KDE's prompt without its session")
+        << QStringList{"kde-prompt-only"} << false << RestartRequest::NoSessionManager << QString();
+    QTest::newRow("GNOME refuses")
+        << QStringList{"gnome"} << true << RestartRequest::Refused << QString();
     QTest::newRow("a name without the request, then Xfce")
         << QStringList{"gnome-name-only", "xfce"} << false << RestartRequest::Asked
         << "org.xfce.SessionManager";
@@ -348,9 +347,8 @@ void TestPlatformUi::restartGoesThroughTheSessionManager()
     QVERIFY(server.isConnected());
     const auto offer = [&server](const char* service, const char* path, QObject* object) {
         return server.registerService(QLatin1String(service)) &&
-               (!object ||
-                server.registerObject(QLatin1String(path), object,
-                                      QDBusConnection::ExportAllSlots));
+               (!object || server.registerObject(QLatin1String(path), object,
+                                                 QDBusConnection::ExportAllSlots));
     };
     QVERIFY(offer("org.freedesktop.login1", "/org/freedesktop/login1", &login));
     if (running.contains("gnome"))

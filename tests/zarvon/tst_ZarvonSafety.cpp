@@ -690,8 +690,8 @@ private Q_SLOTS:
     // A game directory of the user's own, with Freedoom's name, is changed.
     void changesNoWadOfTheSystemOrAnotherUser_data()
     {
-        QTest::addColumn<QString>("game");           // see below
-        QTest::addColumn<QString>("operation");      // "merge", "restore" or "restore WAD"
+        QTest::addColumn<QString>("game");      // see below
+        QTest::addColumn<QString>("operation"); // "merge", "restore" or "restore WAD"
         QTest::addColumn<bool>("refused");
         const QString freedoom = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
         if (!QFile::exists(freedoom))
@@ -704,7 +704,8 @@ private Q_SLOTS:
             // A copy of the user's that another user owns.
             QTest::addRow("%s, another user's file", operation) << "other" << operation << true;
         }
-        QTest::newRow("merge, freedoom2.wad of the user's own") << "own" << "merge" << false;
+        QTest::newRow("merge, freedoom2.wad of the user's own") << "own"
+                                                                << "merge" << false;
     }
 
     void changesNoWadOfTheSystemOrAnotherUser()
@@ -747,9 +748,10 @@ private Q_SLOTS:
         else
             arguments << QStringLiteral("-restore") << mainWad;
         const QFileInfo before(QFileInfo(mainWad).canonicalFilePath());
-        const QByteArray ownBefore = game == QLatin1String("system") || game == QLatin1String("link")
-                                         ? QByteArray()
-                                         : ReadTestFile(mainWad);
+        const QByteArray ownBefore =
+            game == QLatin1String("system") || game == QLatin1String("link")
+                ? QByteArray()
+                : ReadTestFile(mainWad);
         const ZarvonRun run = RunZarvon(dir.path(), arguments);
         if (!refused) {
             QCOMPARE(run.exitCode, 0);

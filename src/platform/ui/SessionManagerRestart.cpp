@@ -29,15 +29,27 @@ struct SessionManager
 QList<SessionManager> SessionManagers()
 {
     return {
-        {"org.gnome.SessionManager", "org.gnome.SessionManager", "/org/gnome/SessionManager",
-         "org.gnome.SessionManager", "Reboot", {}},
+        {"org.gnome.SessionManager",
+         "org.gnome.SessionManager",
+         "/org/gnome/SessionManager",
+         "org.gnome.SessionManager",
+         "Reboot",
+         {}},
         // Plasma's session manager ksmserver shows its prompt through the
         // logout greeter, which the bus starts on the call.
-        {"org.kde.ksmserver", "org.kde.LogoutPrompt", "/LogoutPrompt", "org.kde.LogoutPrompt",
-         "promptReboot", {}},
+        {"org.kde.ksmserver",
+         "org.kde.LogoutPrompt",
+         "/LogoutPrompt",
+         "org.kde.LogoutPrompt",
+         "promptReboot",
+         {}},
         // Restart(allow_save): the session's programs may save their work.
-        {"org.xfce.SessionManager", "org.xfce.SessionManager", "/org/xfce/SessionManager",
-         "org.xfce.Session.Manager", "Restart", {QVariant(true)}},
+        {"org.xfce.SessionManager",
+         "org.xfce.SessionManager",
+         "/org/xfce/SessionManager",
+         "org.xfce.Session.Manager",
+         "Restart",
+         {QVariant(true)}},
     };
 }
 
@@ -73,9 +85,9 @@ RestartRequest SessionManagerRestart::requestReboot()
         if (!m_bus.interface()->isServiceRegistered(QLatin1String(manager.running)).value())
             continue;
         const QString service = QLatin1String(manager.service);
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            service, QLatin1String(manager.path), QLatin1String(manager.interface),
-            QLatin1String(manager.method));
+        QDBusMessage call = QDBusMessage::createMethodCall(service, QLatin1String(manager.path),
+                                                           QLatin1String(manager.interface),
+                                                           QLatin1String(manager.method));
         call.setArguments(manager.arguments);
         call.setAutoStartService(qstrcmp(manager.running, manager.service) != 0);
         const QDBusMessage reply = m_bus.call(call, QDBus::Block, RequestTimeoutMs);
