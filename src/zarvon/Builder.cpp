@@ -723,6 +723,7 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
         writer_.add(job.entry.name, job.data);
         for (const auto& [name, data] : job.following)
             writer_.add(name, data);
+        context_.report().step();
         return !writer_.failed();
     };
     bool hasEntry = false;
@@ -908,12 +909,15 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
+    report.beginPhase("build", WadRowCount(document));
     Build build(context, document, directivePath, targetPath);
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
             report.error(error);
         return false;
     }
+    report.endPhase();
+    report.entriesWritten(build.count());
     report.progress(
         QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(build.count())));
     return true;
