@@ -33,6 +33,8 @@ class DriveListBox;
 class EditorWindow;
 class FileListBox;
 class Panel3D;
+struct RunMonitor;
+struct ToolReport;
 
 class WinZarv : public QMainWindow
 {
@@ -49,6 +51,9 @@ public:
     const QString& sourceWad() const { return SourceWad; }
     bool zarvonRunning() const { return ZarvonTask != nullptr; }
     bool anotherInstanceRuns() const { return m_anotherInstance; }
+    // The directory the tool runs in and leaves its reports in: this
+    // window's own.
+    QString toolDirectory() const;
 
     // Starts the tool with the global options and the operation, or refuses.
     void RunZarvon(const ToolOperation& operation);
@@ -109,8 +114,14 @@ private:
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
+    void createRunMonitor();
     void ZarvonTimeTick();
     void ScanToolReports();
+    void StopZarvon();
+    void showProgress();
+    void showOutcome(const ToolReport& report);
+    void showReport(const ToolReport& report);
+    void showTextFile(const QString& file);
     ToolOptions toolOptions() const;
 
     // Commands (WinZarvCommands.cpp).
@@ -158,6 +169,7 @@ private:
     EditorFactory m_editorFactory;
     bool m_darkPalette = false;
     bool m_applyingColours = false;
+    std::unique_ptr<RunMonitor> m_run;
 
     // State of the window.
     QString DoomDir;

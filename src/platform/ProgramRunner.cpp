@@ -102,4 +102,21 @@ QProcess* ProgramRunner::startTracked(const QStringList& words, const QString& w
     return process;
 }
 
+bool ProgramRunner::startWatched(const QStringList& words, const QString& workDir, QObject* context,
+                                 std::function<void(int exitCode, bool crashed)> ended,
+                                 QString* error) const
+{
+    // No parent: a program still open when the caller goes keeps running.
+    QProcess* process = startTracked(words, workDir, nullptr, error);
+    if (!process)
+        return false;
+    QObject::connect(process, &QProcess::finished, process, [process] { process->deleteLater(); });
+    QObject::connect(process, &QProcess::finished, context,
+                     [ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+                         ended(status == QProcess::CrashExit ? 0 : exitCode,
+                               status == QProcess::CrashExit);
+                     });
+    return true;
+}
+
 } // namespace winzarv

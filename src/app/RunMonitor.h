@@ -1,0 +1,42 @@
+#pragma once
+// What the main window keeps of a tool run beyond its process: its own
+// directory for the tool's reports, the progress the tool writes, the
+// status line, progress bar and Stop button under the window, and the
+// report window.
+
+#include "app/ToolProgress.h"
+
+#include <memory>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace winzarv {
+
+class ReportWindow;
+
+struct RunMonitor
+{
+    // A directory of this window's own inside the run directory, so that two
+    // windows never read each other's reports; the run directory itself
+    // when none can be made.
+    std::unique_ptr<QTemporaryDir> ownDirectory;
+    QString directory;
+    ToolProgress progress;
+    QString name; // "Build PWAD NEW.WAD"
+    QElapsedTimer time;
+    bool stopRequested = false;
+
+    QLabel* status = nullptr;
+    QProgressBar* bar = nullptr;
+    QPushButton* stop = nullptr;
+    ReportWindow* reports = nullptr;
+
+    QString progressFile() const { return directory + QStringLiteral("/progress.txt"); }
+};
+
+} // namespace winzarv
