@@ -14,6 +14,7 @@
 #include "shared/ui/FileListBox.h"
 
 #include <climits>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -56,7 +57,7 @@ void WinZarv::createRunMonitor()
     m_run->status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_run->bar = new QProgressBar(this);
     m_run->bar->setObjectName(QStringLiteral("RunProgress"));
-    m_run->bar->setMaximumWidth(Twips(2400));
+    m_run->bar->setFixedWidth(Twips(3300));
     m_run->bar->hide();
     m_run->stop = new QPushButton(QStringLiteral("Stop"), this);
     m_run->stop->setObjectName(QStringLiteral("CmdStop"));
@@ -211,6 +212,15 @@ void WinZarv::showReport(const ToolReport& report)
 
 void WinZarv::showTextFile(const QString& file)
 {
+    // An editor's file, while the editor holds the program modal: a viewer
+    // of its own, over the editor, that goes when it is closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_run->reports) {
+        auto* viewer = new ReportWindow(m_tools, modal);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->showFile(file);
+        return;
+    }
     if (!m_run->reports)
         m_run->reports = new ReportWindow(m_tools, this);
     if (file == PathJoin(m_run->directory, ToolReports::outputCopyName()))

@@ -8,7 +8,10 @@
 #include "WinZarvFixture.h"
 
 #include <csignal>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -519,6 +522,11 @@ void TestWinZarvRuns::outcomeAndReport()
 void TestWinZarvRuns::failedRunShowsItsErrorsMarked()
 {
     RunFixture f;
+    const QString edited = f.path(QStringLiteral("edited"));
+    QVERIFY(writeFile(f.path(QStringLiteral("bin/standin-editor")),
+                      "#!/bin/sh\ncat \"$1\" > '" + QFile::encodeName(edited) + "'\n", true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"),
+            f.path(QStringLiteral("bin/standin-editor")) + QStringLiteral(" %FILE%"));
     f.startWindow();
     f.prepareReports("Error: *** Bad lump ***\r\nWarning: ** Odd size **\r\nnot a report line\r\n");
     f.pick(QStringLiteral("M_Check2"));
@@ -531,6 +539,21 @@ void TestWinZarvRuns::failedRunShowsItsErrorsMarked()
     QCOMPARE(shownReport(*f.window)->marks(),
              (QList<ReportWindow::Mark>{ReportWindow::ErrorLine, ReportWindow::WarningLine,
                                         ReportWindow::Plain}));
+
+    // Find, Copy and "Open in text editor", as the user reaches them.
+    ReportWindow* report = shownReport(*f.window);
+    auto* find = report->findChild<QLineEdit*>(QStringLiteral("ReportFind"));
+    auto* text = report->findChild<QPlainTextEdit*>(QStringLiteral("ReportText"));
+    find->setFocus();
+    QTest::keyClicks(find, QStringLiteral("size"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("size"));
+    QCOMPARE(text->textCursor().blockNumber(), 1);
+    person::ClickButton(report->findChild<QPushButton*>(QStringLiteral("ReportCopy")));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("size"));
+    person::ClickButton(report->findChild<QPushButton*>(QStringLiteral("ReportOpen")));
+    QTRY_COMPARE(readFile(edited), QByteArray("Error: *** Bad lump ***\r\nWarning: ** Odd size "
+                                              "**\r\nnot a report line\r\n"));
 }
 
 // Two windows on one run directory run the tool each in a directory of its
