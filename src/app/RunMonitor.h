@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <QElapsedTimer>
+#include <QLockFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -25,6 +26,9 @@ struct RunMonitor
     // windows never read each other's reports; the run directory itself
     // when none can be made.
     std::unique_ptr<QTemporaryDir> ownDirectory;
+    // Held while the window lives: a directory whose lock is free was left
+    // by a window that ended without removing it, and goes at the next start.
+    std::unique_ptr<QLockFile> ownLock;
     QString directory;
     ToolProgress progress;
     QString name; // "Build PWAD NEW.WAD"

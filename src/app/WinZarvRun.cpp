@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -44,13 +45,46 @@ QString PhaseCaption(const QString& phase)
 
 } // namespace
 
+namespace {
+
+QString LockName(const QString& directory)
+{
+    return directory + QStringLiteral("/window.lock");
+}
+
+// The own directories of windows that ended without removing them (the
+// program crashed or was killed).
+void RemoveLeftDirectories(const QString& runDirectory)
+{
+    const QDir run(runDirectory);
+    for (const QString& name :
+         run.entryList({QStringLiteral("window-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString directory = run.filePath(name);
+        QLockFile lock(LockName(directory));
+        // Only a lock whose process has gone is free; age does not count.
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        QDir(directory).removeRecursively();
+    }
+}
+
+} // namespace
+
 void WinZarv::createRunMonitor()
 {
     m_run = std::make_unique<RunMonitor>();
+    RemoveLeftDirectories(m_services.runDirectory);
     m_run->ownDirectory = std::make_unique<QTemporaryDir>(
         PathJoin(m_services.runDirectory, QStringLiteral("window-XXXXXX")));
     m_run->directory =
         m_run->ownDirectory->isValid() ? m_run->ownDirectory->path() : m_services.runDirectory;
+    if (m_run->ownDirectory->isValid()) {
+        m_run->ownLock = std::make_unique<QLockFile>(LockName(m_run->directory));
+        m_run->ownLock->setStaleLockTime(0);
+        m_run->ownLock->tryLock(0);
+    }
 
     m_run->status = new QLabel(this);
     m_run->status->setObjectName(QStringLiteral("RunStatus"));

@@ -562,11 +562,17 @@ void TestWinZarvRuns::twoWindowsKeepTheirReports()
 {
     RunFixture f;
     f.store(QStringLiteral("Extern"), QStringLiteral("EditText"), OwnTextViewerCommand());
-    // The second as another start of the program would make it.
+    // What a window that crashed left goes at the next start.
+    const QString left = f.runDirectory() + QStringLiteral("/window-left");
+    QVERIFY(writeFile(left + QStringLiteral("/output.txt"), "old report"));
     f.startWindow();
+    QVERIFY(!QFileInfo::exists(left));
+    // The second as another start of the program would make it; the first
+    // window's directory stays.
     f.newServices();
     WinZarv second(*f.services);
     second.startUp();
+    QVERIFY(QFileInfo::exists(f.window->toolDirectory()));
     QVERIFY(second.toolDirectory() != f.window->toolDirectory());
     QCOMPARE(QFileInfo(second.toolDirectory()).absolutePath(), f.runDirectory());
 
