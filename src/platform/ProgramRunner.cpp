@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <utility>
 
@@ -106,11 +107,18 @@ bool ProgramRunner::startWatched(const QStringList& words, const QString& workDi
                                  std::function<void(int exitCode, bool crashed)> ended,
                                  QString* error) const
 {
-    // No parent: a program still open when the caller goes keeps running.
+    // No parent: a program still open when the caller goes keeps running,
+    // and is not ended with the program either. Until it ends it is known
+    // here.
+    static QSet<QProcess*> watched;
     QProcess* process = startTracked(words, workDir, nullptr, error);
     if (!process)
         return false;
-    QObject::connect(process, &QProcess::finished, process, [process] { process->deleteLater(); });
+    watched.insert(process);
+    QObject::connect(process, &QProcess::finished, process, [process] {
+        watched.remove(process);
+        process->deleteLater();
+    });
     QObject::connect(process, &QProcess::finished, context,
                      [ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
                          ended(status == QProcess::CrashExit ? 0 : exitCode,

@@ -14,6 +14,7 @@
 #include "shared/services/Settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -292,17 +293,20 @@ void ExternalTools::viewText(const QString& file, bool ownViewerAfterFailure)
     const QString filled = CommandLine::fill(text, placeholders);
     const bool fallBack = own && ownViewerAfterFailure;
     QString error;
-    const auto ended = [this, own, filled, found, fallBack](int exitCode, bool crashed) {
-        if (!crashed && exitCode == 0)
+    QElapsedTimer started;
+    started.start();
+    const auto ended = [this, own, filled, found, fallBack, started](int exitCode, bool crashed) {
+        // An editor that has been open a while has shown the file; how it
+        // ends later says nothing of that.
+        if ((!crashed && exitCode == 0) || started.elapsed() > 30000)
             return;
         QString message = crashed ? QStringLiteral("The text editor %1 crashed.").arg(filled)
                                   : QStringLiteral("The text editor %1 ended with status %2.")
                                         .arg(filled, QString::number(exitCode));
         if (fallBack)
             message += QStringLiteral(" The file is shown in WinZarv's own viewer.");
-        m_services.messages.show({message, QStringLiteral("Text editor"),
-                                  MessageIcon::Exclamation, MessageButtons::Ok,
-                                  MessageAnswer::Ok});
+        m_services.messages.show({message, QStringLiteral("Text editor"), MessageIcon::Exclamation,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
         if (fallBack)
             own(found);
     };
