@@ -89,9 +89,11 @@ void WinZarv::createRunMonitor()
     m_run->status = new QLabel(this);
     m_run->status->setObjectName(QStringLiteral("RunStatus"));
     m_run->status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_run->status->setAccessibleName(QStringLiteral("Outcome of the last run"));
     m_run->bar = new QProgressBar(this);
     m_run->bar->setObjectName(QStringLiteral("RunProgress"));
     m_run->bar->setFixedWidth(Twips(3300));
+    m_run->bar->setAccessibleName(QStringLiteral("Progress of the run"));
     m_run->bar->hide();
     m_run->stop = new QPushButton(QStringLiteral("Stop"), this);
     m_run->stop->setObjectName(QStringLiteral("CmdStop"));
