@@ -31,6 +31,7 @@ class PathLabel;
 class DirListBox;
 class DriveListBox;
 class EditorWindow;
+struct EditorContext;
 class FileListBox;
 class Panel3D;
 
@@ -144,7 +145,7 @@ private:
     void EditSection(int item);
     void OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                     const QString& directivePath, int textureNumber);
-    std::unique_ptr<EditorWindow> makeEditor(int item);
+    std::unique_ptr<EditorWindow> makeEditor(int item, const EditorContext& context);
     void ShowAbout();
     void ShowHelp();
     void ShowAuthor();

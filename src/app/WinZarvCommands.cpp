@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace winzarv {
@@ -182,6 +183,10 @@ bool WinZarv::runRefused()
 void WinZarv::build(const ToolOperation& operation)
 {
     const QString target = m_services.settings.TargetWad();
+    if (target.isEmpty()) {
+        m_services.messages.error(QStringLiteral("No target WAD"));
+        return;
+    }
     const QString gameWad = gameWadNamed(target);
     if (!gameWad.isEmpty()) {
         m_services.messages.error(
@@ -398,6 +403,24 @@ void WinZarv::SetDoomDirectory()
     ZvnDoom->setCaption(AskDirectory(m_services.chooser, DoomDir));
 }
 
+namespace {
+
+// The game of the main WAD the main window found, by its name.
+GameKind GameOfMainWad(const QString& mainWad)
+{
+    const QString name = QFileInfo(mainWad).completeBaseName().toUpper();
+    if (name == QLatin1String("DOOM2") || name == QLatin1String("TNT") ||
+        name == QLatin1String("PLUTONIA"))
+        return GameKind::Doom2;
+    if (name == QLatin1String("DOOM") || name == QLatin1String("DOOM1"))
+        return GameKind::Doom;
+    if (name == QLatin1String("HERETIC") || name == QLatin1String("HERETIC1"))
+        return GameKind::Heretic;
+    return GameKind::Unknown;
+}
+
+} // namespace
+
 void WinZarv::EditSection(int item)
 {
     if (item == PatchesItem)
@@ -425,37 +448,46 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
         return;
     // An existing "LEVELS" serves for "levels".
     sub = ExistingPath(sub);
+    EditorContext context;
+    context.dataDirectory = dataDirectory;
+    context.sectionDirectory = sub;
+    // The name the file has on disk ("wadinfo.txt" as the tool writes it), so
+    // that the closing question names the file the user sees.
+    context.directiveFile = ExistingPath(directivePath);
+    context.textureList = textureNumber == 2 ? 2 : 1;
+    context.transparent = ColView->palette().color(QPalette::Window);
+    context.game = GameOfMainWad(m_services.settings.MainWad());
+    context.gameDirectory = DoomBad->isHidden() ? DoomDir : QString();
     std::unique_ptr<EditorWindow> editor =
-        m_editorFactory ? m_editorFactory(item) : makeEditor(item);
+        m_editorFactory ? m_editorFactory(item) : makeEditor(item, context);
     if (!editor)
         return;
+    // The texture composer takes its inputs from its labels.
     if (textureNumber == 1 || textureNumber == 2)
         editor->Which->setCaption(QString::number(textureNumber));
     editor->WorkDirec->setCaption(sub);
-    // The name the file has on disk ("wadinfo.txt" as the tool writes it), so
-    // that the closing question names the file the user sees.
-    editor->WadInfo->setCaption(ExistingPath(directivePath));
+    editor->WadInfo->setCaption(context.directiveFile);
     hide();
     editor->exec();
     show();
 }
 
-std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item)
+std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext& context)
 {
     Services& services = m_services;
     switch (item) {
     case 0:
-        return std::make_unique<EdtLevel>(services, this);
+        return std::make_unique<EdtLevel>(services, context, this);
     case 1:
-        return std::make_unique<EdtLump>(services, this);
+        return std::make_unique<EdtLump>(services, context, this);
     case 2:
-        return std::make_unique<EdtSound>(services, this);
+        return std::make_unique<EdtSound>(services, context, this);
     case 4:
-        return std::make_unique<EdtGraph>(services, this);
+        return std::make_unique<EdtGraph>(services, context, this);
     case 5:
-        return std::make_unique<EdtSprit>(services, this);
+        return std::make_unique<EdtSprit>(services, context, this);
     case 7:
-        return std::make_unique<EdtFlat>(services, this);
+        return std::make_unique<EdtFlat>(services, context, this);
     case 3:
     case 8:
         return std::make_unique<EdtTextu>(services, this);

@@ -92,12 +92,21 @@ public:
     RecordingSoundPlayer& sound() { return m_services.sound; }
     Services& services() { return m_services.services; }
 
-    // Opens the editor: WorkDirec first, then WadInfo, which loads it.
-    template <class Editor> std::unique_ptr<Editor> open()
+    // What the main window hands an editor when it opens it.
+    EditorContext context(GameKind game = GameKind::Unknown) const
     {
-        auto editor = std::make_unique<Editor>(m_services.services);
-        editor->WorkDirec->setCaption(m_work);
-        editor->WadInfo->setCaption(wadinfoPath());
+        EditorContext c;
+        c.dataDirectory = m_dir.filePath(QStringLiteral("data"));
+        c.sectionDirectory = m_work;
+        c.directiveFile = wadinfoPath();
+        c.game = game;
+        return c;
+    }
+
+    // Opens the editor on its context, as the main window opens it.
+    template <class Editor> std::unique_ptr<Editor> open(GameKind game = GameKind::Unknown)
+    {
+        auto editor = std::make_unique<Editor>(m_services.services, context(game));
         editor->show();
         return editor;
     }

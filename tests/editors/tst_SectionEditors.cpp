@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -45,10 +46,15 @@ template <class T> T* Child(QWidget* window, const QString& name)
 QStringList Rows(QWidget* window, const QString& list)
 {
     QStringList rows;
-    auto* box = Child<QListWidget>(window, list);
-    for (int i = 0; i < box->count(); ++i)
-        rows.append(box->item(i)->text());
+    const QAbstractItemModel* model = Child<QListView>(window, list)->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows.append(model->index(i, 0).data().toString());
     return rows;
+}
+
+QModelIndex RowIndex(QListView* list, int row)
+{
+    return list->model()->index(row, 0);
 }
 
 // A click with the mouse.
@@ -60,17 +66,19 @@ void Click(QWidget* window, const QString& button)
 // A click on the row with the mouse.
 void SelectRow(QWidget* window, const QString& list, int row)
 {
-    person::ClickRow(Child<QListWidget>(window, list), row);
+    auto* view = Child<QListView>(window, list);
+    person::ClickRow(view, RowIndex(view, row));
 }
 
 void DoubleClickRow(QWidget* window, const QString& list, int row)
 {
-    person::DoubleClickRow(Child<QListWidget>(window, list), row);
+    auto* view = Child<QListView>(window, list);
+    person::DoubleClickRow(view, RowIndex(view, row));
 }
 
 void PressDelete(QWidget* window, const QString& list)
 {
-    QTest::keyClick(Child<QListWidget>(window, list), Qt::Key_Delete);
+    QTest::keyClick(Child<QListView>(window, list), Qt::Key_Delete);
 }
 
 QString CurrentIdent(QWidget* window, const QString& box = QStringLiteral("Ident"))
@@ -111,12 +119,12 @@ private Q_SLOTS:
     void closingWithoutChangeAsksNothing();
     void deleteWithNoRowStillAsksOnClosing();
     void cancelKeepsSectionButNotDeletedFile();
-    void okSavesSectionAtTheEnd();
+    void okSavesSectionInPlace();
     void sectionInTwoBlocksIsKeptWhole();
     void afterSaveClosingAsksNothing();
     void failedSaveReportsAndKeepsWindowOpen_data();
     void failedSaveReportsAndKeepsWindowOpen();
-    void newWithPlaceholderLeftCopiesButAddsNoRow();
+    void newWithPlaceholderLeftCopiesNothing();
     void newRefusesFileNameTheDirectiveCannotHold();
     void copyErrorIsReportedAndListUnchanged();
     void escapeLeavesTheEditorOpen_data();
@@ -207,7 +215,7 @@ void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
     QCOMPARE(question.title, "Warning");
     QCOMPARE(question.icon, MessageIcon::Stop);
     QCOMPARE(question.buttons, MessageButtons::OkCancel);
-    QCOMPARE(question.defaultAnswer, MessageAnswer::Cancel);
+    QCOMPARE(question.defaultAnswer, MessageAnswer::Ok); // Enter saves
     QVERIFY(!w->isVisible());
     QCOMPARE(ReadAll(f.wadinfoPath()), before);
 }
@@ -230,7 +238,8 @@ void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
     QVERIFY(!QFile::exists(f.work("MYMAP.WAD")));
 }
 
-void TestSectionEditors::okSavesSectionAtTheEnd()
+// The section stays where it stands; only the removed entry's line goes.
+void TestSectionEditors::okSavesSectionInPlace()
 {
     EditorFixture f("lumps", "[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n");
     auto w = f.open<EdtLump>();
@@ -241,13 +250,14 @@ void TestSectionEditors::okSavesSectionAtTheEnd()
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\r\nf_sky1\r\n[LUMPS]\r\nPLAYPAL \r\n"));
-    QCOMPARE(ReadAll(f.path("data/wadinfo.BAK")),
+    QCOMPARE(ReadAll(f.wadinfoPath()),
+             QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\n[FLATS]\nf_sky1\n"));
+    QCOMPARE(ReadAll(f.path("data/wadinfo.bak")),
              QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n"));
 }
 
 // A section written by hand in two blocks: the editor shows the rows of both
-// and saves them as one block where the first stood.
+// and saves them in their blocks.
 void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
 {
     EditorFixture f("sprites", "# mine\n[SPRITES]\ntrooa1 1 2\n[FLATS]\nfloor1\n"
@@ -256,18 +266,18 @@ void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
     QCOMPARE(Rows(w.get(), "SprtLst"),
              (QStringList{"TROOA1      1    2 = TROOA1", "POSSA1      5    6 = POSSA1",
                           "SARGA1   = SARGA1"}));
-    auto* list = Child<QListWidget>(w.get(), "SprtLst");
+    auto* list = Child<QListView>(w.get(), "SprtLst");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(list->currentIndex().row(), 2);
     PressDelete(w.get(), "SprtLst"); // no SARGA1.BMP: nothing to delete, no question
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(ReadAll(f.wadinfoPath()),
-             QByteArray("# mine\r\n[SPRITES]\r\nTROOA1      1    2 = TROOA1\r\n"
-                        "POSSA1      5    6 = POSSA1\r\n[FLATS]\r\nfloor1\r\n[LUMPS]\r\nplaypal\r\n"));
+             QByteArray("# mine\n[SPRITES]\ntrooa1 1 2\n[FLATS]\nfloor1\n[SPRITES] ; more\n"
+                        "possa1 5 6\n[LUMPS]\nplaypal\n"));
 }
 
 void TestSectionEditors::afterSaveClosingAsksNothing()
@@ -275,13 +285,11 @@ void TestSectionEditors::afterSaveClosingAsksNothing()
     EditorFixture f("sprites", "[SPRITES]\ntrooa1 1 2\ntroob1 3 4\n");
     auto w = f.open<EdtSprit>();
     Click(w.get(), "CmdSave"); // nothing changed: nothing written
-    QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
+    QVERIFY(!QFile::exists(f.path("data/wadinfo.bak")));
     Child<QScrollBar>(w.get(), "SetOfsX")->setValue(-7);
     Click(w.get(), "CmdApply");
     Click(w.get(), "CmdSave");
-    QCOMPARE(
-        ReadAll(f.wadinfoPath()),
-        QByteArray("[SPRITES]\r\nTROOA1     -7    2 = TROOA1\r\nTROOB1      3    4 = TROOB1\r\n"));
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SPRITES]\nTROOA1     -7    2\ntroob1 3 4\n"));
     Click(w.get(), "Exit");
     QVERIFY(f.messages().shown().isEmpty());
 }
@@ -312,7 +320,7 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
     QCOMPARE(f.messages().shown().size(), 2);
     QCOMPARE(f.messages().shown()[1].title, "Error");
     const QString text = f.messages().shown()[1].text;
-    QVERIFY2(text.contains(QRegularExpression("Cannot write .*/data/wadinfo\\.(txt|BAK): ")) &&
+    QVERIFY2(text.contains(QRegularExpression("Cannot write .*/data/wadinfo\\.(txt|bak): ")) &&
                  text.contains(WriteFaultReason(fault)),
              qPrintable(text));
     QVERIFY(w->isVisible());
@@ -324,7 +332,9 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
     QCOMPARE(ReadAll(f.wadinfoPath()), before);
 }
 
-void TestSectionEditors::newWithPlaceholderLeftCopiesButAddsNoRow()
+// The name is checked first: no file is chosen or copied for a name that
+// still holds a placeholder.
+void TestSectionEditors::newWithPlaceholderLeftCopiesNothing()
 {
     EditorFixture f("sprites", "[SPRITES]\n");
     WriteBitmap(f.outside("IMP1.BMP"), 8, 8);
@@ -332,13 +342,11 @@ void TestSectionEditors::newWithPlaceholderLeftCopiesButAddsNoRow()
     QCOMPARE(CurrentIdent(w.get()), "GAUN#0   Gauntlets (HT)");
     f.chooser().queueResult(f.outside("IMP1.BMP"));
     Click(w.get(), "CmdNew");
-    QCOMPARE(f.chooser().calls().size(), 1);
-    QCOMPARE(f.chooser().calls()[0].start, ".");
-    QCOMPARE(f.chooser().calls()[0].pattern, "*.bmp");
+    QVERIFY(f.chooser().calls().isEmpty());
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].text, "Replace all '#' by valid characters in GAUN#0  ");
     QCOMPARE(Rows(w.get(), "SprtLst"), QStringList());
-    QVERIFY(QFile::exists(f.work("IMP1.BMP")));
+    QVERIFY(!QFile::exists(f.work("IMP1.BMP")));
     QVERIFY(!w->isModified());
 }
 
@@ -425,18 +433,18 @@ void TestSectionEditors::escapeLeavesTheEditorOpen()
     EditorFixture f(kind, TwoRowsOf(kind));
     auto w = OpenEditorOf(f, kind);
     QVERIFY(person::Activate(w.get()));
-    QListWidget* list = nullptr;
-    for (QListWidget* candidate : w->findChildren<QListWidget*>()) {
-        if (candidate->count() > 0) {
+    QListView* list = nullptr;
+    for (QListView* candidate : w->findChildren<QListView*>()) {
+        if (candidate->objectName().endsWith("Lst") && candidate->model()->rowCount() > 0) {
             list = candidate;
             break;
         }
     }
     QVERIFY(list);
-    const int rows = list->count();
-    person::ClickRow(list, 0);
+    const int rows = list->model()->rowCount();
+    person::ClickRow(list, RowIndex(list, 0));
     person::Press(Qt::Key_Delete); // the row goes: the editor holds an edit
-    QCOMPARE(list->count(), rows - 1);
+    QCOMPARE(list->model()->rowCount(), rows - 1);
     person::Press(Qt::Key_Escape);
     Child<QComboBox>(w.get(), "Ident")->setFocus();
     person::Press(Qt::Key_Escape);
@@ -462,7 +470,7 @@ void TestSectionEditors::listsAndBoxesDrawFixedPitch()
     EditorFixture f(kind, TwoRowsOf(kind));
     auto w = OpenEditorOf(f, kind);
     QList<QWidget*> widgets;
-    for (QListWidget* list : w->findChildren<QListWidget*>()) {
+    for (QListView* list : w->findChildren<QListView*>()) {
         if (list->objectName().endsWith("Lst"))
             widgets.append(list);
     }
@@ -530,8 +538,9 @@ void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
     QCOMPARE(w->ChosenLevel(), "E1M1");
     // A line giving only the level names its WAD after it.
     QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = E1M1"});
-    QCOMPARE(CurrentIdent(w.get()), "E1M#     Doom/HT Episode 1");
-    QCOMPARE(Child<QListWidget>(w.get(), "LevelLst")->font().pointSize(), 9);
+    // The name box shows the chosen level, which New Level takes.
+    QCOMPARE(CurrentIdent(w.get()), "E1M1     Doom/HT Episode 1");
+    QCOMPARE(Child<QListView>(w.get(), "LevelLst")->font().pointSize(), 9);
 }
 
 void TestSectionEditors::levelNames_data()
@@ -593,13 +602,15 @@ void TestSectionEditors::newLevelAndSetLevel()
     QCOMPARE(Rows(w.get(), "LevelLst").size(), 1);
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[LEVELS]\r\nMAP01    = MYMAP\r\n"));
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[LEVELS]\nMAP01    = MYMAP\n"));
 }
 
 void TestSectionEditors::levelIdentification()
 {
     EditorFixture f("levels", "[LEVELS]\nmap31\nmap07\ne4m1\n");
     auto w = f.open<EdtLevel>();
+    SelectRow(w.get(), "LevelLst", 1);
+    SelectRow(w.get(), "LevelLst", 0);
     QCOMPARE(CurrentIdent(w.get()), "MAP31    Doom2 Wolf level");
     SelectRow(w.get(), "LevelLst", 1);
     QCOMPARE(CurrentIdent(w.get()), "MAP##    Doom2 level");
@@ -814,7 +825,7 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
     auto w = f.open<EdtSound>();
     QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSPISTOL = pistol", "DSSHOTGN = DSSHOTGN"}));
     QCOMPARE(Rows(w.get(), "PcLst"), QStringList{"DPPISTOL = DPPISTOL"});
-    QCOMPARE(Rows(w.get(), "MusLst"), (QStringList{"MUS_TITL = MUS_TITL", "D_E1M1   = D_E1M1"}));
+    QCOMPARE(Rows(w.get(), "MusLst"), (QStringList{"D_E1M1   = D_E1M1", "MUS_TITL = MUS_TITL"}));
     QCOMPARE(CurrentIdent(w.get()), "DP###### Doom PC sound"); // PcLst was selected last
     QCOMPARE(CurrentIdent(w.get(), "MusicIdent"), "D_E#M#   Doom Music (Episode/Mission)");
     SelectRow(w.get(), "SoundLst", 1);
@@ -822,9 +833,9 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
     QVERIFY(f.messages().shown().isEmpty());
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
+    // Each list in file order; the section keeps its order and its lines.
     QCOMPARE(ReadAll(f.wadinfoPath()),
-             QByteArray("[SOUNDS]\r\nDSPISTOL = pistol\r\nD_E1M1   = D_E1M1\r\n"
-                        "MUS_TITL = MUS_TITL\r\nDPPISTOL = DPPISTOL\r\n"));
+             QByteArray("[SOUNDS]\ndspistol = pistol\ndppistol\nd_e1m1\nmus_titl\n"));
 }
 
 void TestSectionEditors::soundsNewChecksTheKind()
@@ -846,11 +857,9 @@ void TestSectionEditors::soundsNewChecksTheKind()
     // Double click plays the wave without waiting.
     DoubleClickRow(w.get(), "SoundLst", 1);
     QCOMPARE(f.sound().played, QStringList{f.work("MY.WAV")});
-    // New rows come before the loaded ones of their kind when saved.
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()),
-             QByteArray("[SOUNDS]\r\nDSOLD    = DSOLD\r\nDSMYSND  = MY\r\n"));
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsold\nDSMYSND  = MY\n"));
 }
 
 void TestSectionEditors::soundsNewMidiConvertsTheCopy()
@@ -931,7 +940,7 @@ void TestSectionEditors::flatsRepeatMarkAndIdentify()
     auto* repeat = Child<QCheckBox>(w.get(), "ERepeat");
     QVERIFY(!repeat->isChecked()); // selecting a row does not set it
     repeat->click();               // ticked: the row has the mark already
-    QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  = NUKAGE2 *");
+    QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  *");
     QVERIFY(!w->isModified());
     repeat->click();
     QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  = NUKAGE2");
@@ -1040,7 +1049,7 @@ void TestSectionEditors::spriteShowsOffsetsAndPicture()
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "-320");
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "200");
     QVERIFY(Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
-    QCOMPARE(Rows(w.get(), "SprtLst")[2], "TROOC1   -900  900 = TROOC1 *");
+    QCOMPARE(Rows(w.get(), "SprtLst")[2], "TROOC1   -900  900 *");
     QVERIFY(!w->isModified());
 }
 
@@ -1054,9 +1063,9 @@ void TestSectionEditors::rowClickedWithTheMouseIsShown()
     auto w = f.open<EdtSprit>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto* list = Child<QListWidget>(w.get(), "SprtLst");
+    auto* list = Child<QListView>(w.get(), "SprtLst");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
+                      list->visualRect(RowIndex(list, 1)).center());
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "24");
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "64");
     QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(49, 69));
