@@ -89,6 +89,8 @@ class TestWinZarvCommands : public QObject
 private Q_SLOTS:
     void checks_data();
     void checks();
+    void buildRefusesEmptyTarget_data();
+    void buildRefusesEmptyTarget();
     void refusalsComeFirst_data();
     void refusalsComeFirst();
     void gameWadIsNoTarget_data();
@@ -201,6 +203,26 @@ void TestWinZarvCommands::checks()
     QCOMPARE(QFile::exists(f.source()), bool(left & Source));
     QCOMPARE(QFile::exists(f.target()), bool(left & Target));
     QCOMPARE(QFile::exists(f.wadinfo()), bool(left & Directive));
+}
+
+// With no target WAD set, Build has nothing to write: it says so as Check
+// WAD does, and the tool is not started.
+void TestWinZarvCommands::buildRefusesEmptyTarget_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void TestWinZarvCommands::buildRefusesEmptyTarget()
+{
+    QFETCH(QString, command);
+    CommandFixture f(Source | Directive);
+    f.startUnlocked();
+    f.settings().SetTargetWad(QString());
+    f.run(command);
+    QCOMPARE(f.shownTexts(), QStringList{"Error: No target WAD"});
+    QVERIFY(!f.window->zarvonRunning());
 }
 
 // A refusal comes before the question that would replace a file: no

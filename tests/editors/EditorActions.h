@@ -49,10 +49,11 @@ inline bool ChangeEntryAt(QWidget* editor, const QString& kind, int row,
         editor->findChild<QScrollBar*>(QStringLiteral("CntMission"))->setValue(7);
         click("Cmd(1)");
     } else if (kind == "flats") {
-        auto* repeat = editor->findChild<QCheckBox*>(QStringLiteral("ERepeat"));
-        if (repeat->isChecked())
-            click("ERepeat");
+        // The box does not show the selected row's mark: a click that
+        // agrees with it changes nothing, the next one does.
         click("ERepeat");
+        if (!static_cast<SectionEditor*>(editor)->isModified())
+            click("ERepeat");
     } else if (kind == "sprites" || kind == "graphics") {
         editor->findChild<QScrollBar*>(QStringLiteral("SetOfsX"))->setValue(-77);
         editor->findChild<QScrollBar*>(QStringLiteral("SetOfsY"))->setValue(-66);

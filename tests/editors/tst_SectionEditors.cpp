@@ -3,6 +3,7 @@
 
 #include "../common/PersonInput.h"
 #include "../common/WriteFault.h"
+#include "EditorActions.h"
 #include "EditorFixture.h"
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
@@ -10,6 +11,7 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
+#include "shared/directive/SectionDocument.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
@@ -134,7 +136,17 @@ private Q_SLOTS:
     void everyNameBoxFiltersTypedKeys_data();
     void everyNameBoxFiltersTypedKeys();
 
+    // The model: every field kept, undo and redo.
+    void roundTripKeepsOddRows_data();
+    void roundTripKeepsOddRows();
+    void removedFileComesBackWithUndo_data();
+    void removedFileComesBackWithUndo();
+    void lumpsRemoveTheRowsOwnFile();
+    void applyKeepsQuotedNameAndRepeatMark();
+
     // Levels.
+    void levelsOpenOnTheGamesFirstLevel_data();
+    void levelsOpenOnTheGamesFirstLevel();
     void levelsOpenOnEpisodeOneMissionOne();
     void levelNames_data();
     void levelNames();
@@ -499,6 +511,9 @@ void TestSectionEditors::everyNameBoxFiltersTypedKeys_data()
     QTest::newRow("sprites") << "sprites" << "Ident" << "TROO####" << "A1B2Z" << "TROOA1B2";
     QTest::newRow("sounds") << "sounds" << "Ident" << "DS######" << "OOF" << "DSOOF###";
     QTest::newRow("musics") << "sounds" << "MusicIdent" << "D_######" << "X" << "D_X#####";
+    QTest::newRow("levels") << "levels" << "Ident" << "MAP##" << "07" << "MAP07";
+    QTest::newRow("lumps") << "lumps" << "Ident" << "DEMO#" << "3" << "DEMO3";
+    QTest::newRow("flats") << "flats" << "Ident" << "########" << "GOO" << "GOO#####";
 }
 
 void TestSectionEditors::everyNameBoxFiltersTypedKeys()
@@ -526,6 +541,229 @@ void TestSectionEditors::everyNameBoxFiltersTypedKeys()
     person::Press(Qt::Key_End);
     person::Press(Qt::Key_Backspace);
     QCOMPARE(ident->currentText().left(8), name.leftJustified(8, ' '));
+}
+
+// ---------------------------------------------------------------- model
+
+namespace {
+
+// Rows the tool writes for odd, quoted, repeated and duplicate names, with
+// comments, tabs and a section in two blocks.
+const QByteArray OddRows = "# made by hand\r\n"
+                           "[LEVELS]   ; the maps\r\n"
+                           "e1m1 = mymap   # first\r\n"
+                           "\"e1m2\"\r\n"
+                           "E1M3 *\r\n"
+                           "E1M1 = E1M1~2\r\n"
+                           "[LUMPS]\r\n"
+                           "DEHACKED\r\n"
+                           "INFO\r\n"
+                           "DEHACKED = DEHACKED~2\r\n"
+                           "\"abc\"\r\n"
+                           "ABC = ABC~2\r\n"
+                           "[SOUNDS]\r\n"
+                           "DSSHOTGN *\r\n"
+                           "dspistol = pistol ; bang\r\n"
+                           "D_RUNNIN\r\n"
+                           "DPPISTOL\r\n"
+                           "DSPISTOL\t=\tDSPISTOL~2\r\n"
+                           "[FLATS]\r\n"
+                           "nukage1 = goo1\r\n"
+                           "\"f_sky1\"  *\r\n"
+                           "FLOOR1 1 2\r\n"
+                           "[SPRITES]\r\n"
+                           "\"trooa1\"   1    2 = TROOA1\r\n"
+                           "TROOB1 3 4 *   # repeated\r\n"
+                           "[GRAPHICS]\r\n"
+                           "titlepic\t-5 120 = title *\r\n"
+                           "\"D\\xDFRUNINI\" 0 0\r\n"
+                           "help1\r\n"
+                           "[SPRITES] ; more\r\n"
+                           "possa1 5 6\r\n"
+                           "POSSA1 7 8 = POSSA1~2\r\n"
+                           "\r\n"
+                           "[graphics]\r\n"
+                           "STBAR";
+
+QString ExtensionOf(const QString& kind)
+{
+    return kind == "levels"   ? "WAD"
+           : kind == "lumps"  ? "LMP"
+           : kind == "sounds" ? "WAV"
+                              : "BMP";
+}
+
+} // namespace
+
+// Open, change one entry, save by Ctrl+S: that entry's line alone differs.
+// Undo by Ctrl+Z and save again: the file is byte for byte as it was.
+void TestSectionEditors::roundTripKeepsOddRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");
+    for (const char* kind : {"levels", "lumps", "sounds", "flats", "sprites", "graphics"}) {
+        for (int row : {0, 1, 2})
+            QTest::addRow("%s %d", kind, row) << QString::fromLatin1(kind) << row;
+    }
+}
+
+void TestSectionEditors::roundTripKeepsOddRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    EditorFixture f(kind, OddRows);
+    const QString section = kind.toUpper();
+    SectionDocument document;
+    QVERIFY(document.read(f.wadinfoPath(), section, nullptr));
+    QVERIFY(document.compose(document.entries()) == OddRows);
+    auto w = OpenEditorOf(f, kind);
+    QCOMPARE(w->model()->rowCount(), int(document.entries().size()));
+    QVERIFY(person::Activate(w.get()));
+    if (!ChangeEntryAt(w.get(), kind, row, f.messages()))
+        QSKIP("the list has no such row");
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w->isModified());
+    const QByteArray changed = ReadAll(f.wadinfoPath());
+    QCOMPARE(LinesDiffering(OddRows, changed), 1);
+    QVERIFY(ReadAll(f.path("data/wadinfo.bak")) == OddRows);
+    // What was written reads back as what the editor shows.
+    SectionDocument saved;
+    QVERIFY(saved.read(f.wadinfoPath(), section, nullptr));
+    QCOMPARE(saved.entries().size(), w->model()->entries().size());
+    for (qsizetype i = 0; i < saved.entries().size(); ++i)
+        QVERIFY2(saved.entries()[i].sameFields(w->model()->entries()[i]), qPrintable(QString::number(i)));
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w->isModified());
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadAll(f.wadinfoPath()) == OddRows);
+    // Redo brings the change back, Ctrl+S writes it again.
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadAll(f.wadinfoPath()) == changed);
+}
+
+// A row's file the user agreed to delete goes, and comes back with the row
+// on Ctrl+Z; Ctrl+Shift+Z removes both again.
+void TestSectionEditors::removedFileComesBackWithUndo_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::removedFileComesBackWithUndo()
+{
+    QFETCH(QString, kind);
+    EditorFixture f(kind, TwoRowsOf(kind));
+    const QString list = MainListOf(kind);
+    auto w = OpenEditorOf(f, kind);
+    const QString first = w->model()->entry(0).name;
+    const QString file = f.work(first + "." + ExtensionOf(kind));
+    WriteAll(file, "data");
+    const QStringList rows = Rows(w.get(), list);
+    QVERIFY(person::Activate(w.get()));
+    SelectRow(w.get(), list, 0);
+    f.messages().queueAnswer(MessageAnswer::Ok); // File Deletion
+    person::Press(Qt::Key_Delete);
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].title, "File Deletion");
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(Rows(w.get(), list), rows.mid(1));
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Rows(w.get(), list), rows);
+    QCOMPARE(ReadAll(file), QByteArray("data"));
+    QVERIFY(!w->isModified());
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Rows(w.get(), list), rows.mid(1));
+    QVERIFY(!QFile::exists(file));
+    // The list's context menu holds Undo for the mouse.
+    auto* view = Child<QListView>(w.get(), list);
+    QAction* undo = nullptr;
+    for (QAction* action : view->actions())
+        undo = action->objectName() == "ActUndo" ? action : undo;
+    QVERIFY(undo && undo->isEnabled());
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    undo->trigger();
+    QCOMPARE(ReadAll(file), QByteArray("data"));
+    w->close();
+    QVERIFY(!w->isVisible());
+}
+
+// The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the
+// file part of the second DEHACKED; removing ABC offers its own file.
+void TestSectionEditors::lumpsRemoveTheRowsOwnFile()
+{
+    EditorFixture f("lumps", OddRows);
+    WriteAll(f.work("ABC.LMP"), "abc");
+    WriteAll(f.work("ABC~2.LMP"), "ABC");
+    auto w = f.open<EdtLump>();
+    QCOMPARE(Rows(w.get(), "LumpLst"),
+             (QStringList{"DEHACKED", "INFO    ", "DEHACKED", "\"abc\"   ", "ABC     "}));
+    SelectRow(w.get(), "LumpLst", 1);
+    PressDelete(w.get(), "LumpLst");
+    SelectRow(w.get(), "LumpLst", 3);
+    f.messages().queueAnswer(MessageAnswer::Cancel);
+    PressDelete(w.get(), "LumpLst");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, f.work("ABC~2.LMP"));
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QVERIFY(ReadAll(f.wadinfoPath()).contains("[LUMPS]\r\nDEHACKED\r\nDEHACKED = DEHACKED~2\r\n"
+                                              "\"abc\"\r\n[SOUNDS]"));
+    QVERIFY(QFile::exists(f.work("ABC.LMP")));
+}
+
+void TestSectionEditors::applyKeepsQuotedNameAndRepeatMark()
+{
+    EditorFixture f("sprites", OddRows);
+    auto w = f.open<EdtSprit>();
+    Child<QScrollBar>(w.get(), "SetOfsX")->setValue(-7);
+    Click(w.get(), "CmdApply");
+    SelectRow(w.get(), "SprtLst", 1);
+    Child<QScrollBar>(w.get(), "SetOfsX")->setValue(9);
+    Click(w.get(), "CmdApply");
+    Click(w.get(), "CmdSave");
+    const QByteArray saved = ReadAll(f.wadinfoPath());
+    QVERIFY2(saved.contains("[SPRITES]\r\n\"trooa1\"   -7    2 = TROOA1\r\n"
+                            "TROOB1      9    4 *   # repeated\r\n"),
+             saved.constData());
+}
+
+void TestSectionEditors::levelsOpenOnTheGamesFirstLevel_data()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QString>("episode");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("DOOM II") << GameKind::Doom2 << QByteArray("[LEVELS]\n") << "DOOM II"
+                             << "MAP01" << "MAP01    Doom2 level";
+    QTest::newRow("DOOM") << GameKind::Doom << QByteArray("[LEVELS]\n") << "Episode1" << "E1M1"
+                          << "E1M1     Doom/HT Episode 1";
+    QTest::newRow("HERETIC") << GameKind::Heretic << QByteArray("[LEVELS]\nmap05\n")
+                             << "Episode1" << "E1M1" << "E1M1     Doom/HT Episode 1";
+    QTest::newRow("not known, MAP levels") << GameKind::Unknown << QByteArray("[LEVELS]\nmap05\n")
+                                           << "DOOM II" << "MAP01" << "MAP01    Doom2 level";
+}
+
+// New Level takes the name the box shows: the game's first level, or the
+// name typed into the box.
+void TestSectionEditors::levelsOpenOnTheGamesFirstLevel()
+{
+    QFETCH(GameKind, game);
+    QFETCH(QByteArray, section);
+    QFETCH(QString, level);
+    EditorFixture f("levels", section);
+    WriteAll(f.outside("MYMAP.WAD"), "PWAD");
+    auto w = f.open<EdtLevel>(game);
+    QTEST(Child<QLabel>(w.get(), "Episode")->text(), "episode");
+    QCOMPARE(Child<QLabel>(w.get(), "Mission")->text(), "Mission 1");
+    QTEST(CurrentIdent(w.get()), "box");
+    f.chooser().queueResult(f.outside("MYMAP.WAD"));
+    Click(w.get(), "Cmd(0)");
+    QCOMPARE(Rows(w.get(), "LevelLst").last(), level.leftJustified(8, ' ') + " = MYMAP");
+    TypeName(w.get(), IdentRowOf(w.get(), "MAP##"), "07");
+    f.chooser().queueResult(f.outside("MYMAP.WAD"));
+    Click(w.get(), "Cmd(0)");
+    QCOMPARE(Rows(w.get(), "LevelLst").last(), "MAP07    = MYMAP");
 }
 
 void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
