@@ -70,6 +70,9 @@ public:
     explicit EditorFixture(const QString& sub, const QByteArray& wadinfo = QByteArray())
         : m_services(m_dir.path())
     {
+        // The desktop's trash of the files an editor removes lies in the
+        // test's directory, not in the user's.
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("share")).toLocal8Bit());
         QDir(m_dir.path()).mkpath(QStringLiteral("data/") + sub);
         QDir(m_dir.path()).mkpath(QStringLiteral("outside"));
         m_work = m_dir.filePath(QStringLiteral("data/") + sub);
@@ -86,6 +89,8 @@ public:
         return name.isEmpty() ? dir : dir + QLatin1Char('/') + name;
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The trash's directory of the files removed.
+    QString trash() const { return m_dir.filePath(QStringLiteral("share/Trash/files")); }
 
     ScriptedMessageService& messages() { return m_services.messages; }
     ScriptedChooserService& chooser() { return m_services.chooser; }

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void roundTripKeepsOddRows();
     void removedFileComesBackWithUndo_data();
     void removedFileComesBackWithUndo();
+    void removedFileWithoutTrashGoesAtSave();
     void lumpsRemoveTheRowsOwnFile();
     void applyKeepsQuotedNameAndRepeatMark();
 
@@ -666,6 +667,7 @@ void TestSectionEditors::removedFileComesBackWithUndo()
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].title, "File Deletion");
     QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(f.trash()).entryList(QDir::Files).size(), 1);
     QCOMPARE(Rows(w.get(), list), rows.mid(1));
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Rows(w.get(), list), rows);
@@ -685,6 +687,39 @@ void TestSectionEditors::removedFileComesBackWithUndo()
     QCOMPARE(ReadAll(file), QByteArray("data"));
     w->close();
     QVERIFY(!w->isVisible());
+}
+
+// Where the desktop has no trash (here: its place is a file), the file stays
+// until the section is saved; undo before that keeps it, Cancel keeps it.
+void TestSectionEditors::removedFileWithoutTrashGoesAtSave()
+{
+    EditorFixture f("flats", "[FLATS]\none\ntwo\n");
+    WriteAll(f.path("no-trash"), "a file");
+    qputenv("XDG_DATA_HOME", f.path("no-trash/share").toLocal8Bit());
+    WriteAll(f.work("ONE.BMP"), "one");
+    WriteAll(f.work("TWO.BMP"), "two");
+    auto w = f.open<EdtFlat>();
+    QVERIFY(person::Activate(w.get()));
+    SelectRow(w.get(), "FlatLst", 0);
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    person::Press(Qt::Key_Delete);
+    QVERIFY(QFile::exists(f.work("ONE.BMP")));
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(f.work("ONE.BMP")));
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QFile::exists(f.work("ONE.BMP")));
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!QFile::exists(f.work("ONE.BMP")));
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+    // Removed and closed with Cancel: the file stays.
+    SelectRow(w.get(), "FlatLst", 0);
+    f.messages().queueAnswer(MessageAnswer::Ok);     // File Deletion
+    f.messages().queueAnswer(MessageAnswer::Cancel); // Save file ?
+    person::Press(Qt::Key_Delete);
+    Click(w.get(), "Exit");
+    QVERIFY(QFile::exists(f.work("TWO.BMP")));
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
 }
 
 // The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the

@@ -13,10 +13,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QUndoCommand>
 #include <QUndoStack>
 
@@ -215,13 +218,33 @@ bool SectionEditor::SaveRows()
     return true;
 }
 
+namespace {
+
+// The user's trash of the desktop (XDG), made when missing as the desktops
+// make it: without it the trash of Qt may take the file into the current
+// directory.
+bool HomeTrashReady()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    QDir trash(data + QStringLiteral("/Trash"));
+    return trash.mkpath(QStringLiteral("files")) && trash.mkpath(QStringLiteral("info"));
+}
+
+} // namespace
+
 // The desktop's trash takes the file, so that undoing the removal brings it
 // back; where there is none, the file is deleted when the section is saved.
 QString SectionEditor::TrashOrLater(const QString& path)
 {
     QString trashed;
-    if (QFile::moveToTrash(path, &trashed))
-        return trashed;
+    if (HomeTrashReady() && QFile::moveToTrash(path, &trashed)) {
+        if (QFileInfo(trashed).isAbsolute())
+            return trashed;
+        // Not a trash the desktop knows: the file goes back where it was.
+        QFile::rename(trashed, path);
+    }
     m_deleteAtSave.append(path);
     return {};
 }
