@@ -142,6 +142,9 @@ private Q_SLOTS:
     void removedFileComesBackWithUndo_data();
     void removedFileComesBackWithUndo();
     void removedFileWithoutTrashGoesAtSave();
+    void removeAsksForTheRowsOwnFile_data();
+    void removeAsksForTheRowsOwnFile();
+    void fileThatCannotBeDeletedIsReported();
     void lumpsRemoveTheRowsOwnFile();
     void applyKeepsQuotedNameAndRepeatMark();
 
@@ -720,6 +723,74 @@ void TestSectionEditors::removedFileWithoutTrashGoesAtSave()
     Click(w.get(), "Exit");
     QVERIFY(QFile::exists(f.work("TWO.BMP")));
     QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+}
+
+void TestSectionEditors::removeAsksForTheRowsOwnFile_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("fileKept");
+    QTest::newRow("confirmed") << QByteArray("trooa1 0 0 = IMP") << true << int(MessageAnswer::Ok)
+                               << true << false;
+    QTest::newRow("cancelled") << QByteArray("trooa1 0 0 = IMP") << true
+                               << int(MessageAnswer::Cancel) << true << true;
+    QTest::newRow("repeat row asks nothing")
+        << QByteArray("imp 0 0 *") << true << int(MessageAnswer::Ok) << false << true;
+    QTest::newRow("missing file asks nothing")
+        << QByteArray("trooa1 = GONE") << false << int(MessageAnswer::Ok) << false << false;
+}
+
+void TestSectionEditors::removeAsksForTheRowsOwnFile()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, fileThere);
+    QFETCH(int, answer);
+    EditorFixture f("sprites", "[SPRITES]\nfirst\n" + line + "\nlast\n");
+    if (fileThere)
+        WriteBitmap(f.work("IMP.BMP"), 4, 4);
+    auto w = f.open<EdtSprit>();
+    SelectRow(w.get(), "SprtLst", 1);
+    f.messages().queueAnswer(MessageAnswer(answer));
+    PressDelete(w.get(), "SprtLst");
+    QTEST(!f.messages().shown().isEmpty(), "asked");
+    if (!f.messages().shown().isEmpty()) {
+        QCOMPARE(f.messages().shown()[0].title, "File Deletion");
+        QCOMPARE(f.messages().shown()[0].icon, MessageIcon::Question);
+        QCOMPARE(f.messages().shown()[0].defaultAnswer, MessageAnswer::Cancel);
+        QCOMPARE(f.messages().shown()[0].text, f.work("IMP.BMP"));
+    }
+    QTEST(QFile::exists(f.work("IMP.BMP")), "fileKept");
+    QCOMPARE(Rows(w.get(), "SprtLst").size(), 2);
+    auto* list = Child<QListView>(w.get(), "SprtLst");
+    QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 1);
+    // The last row removed leaves no row selected; then Delete removes nothing.
+    PressDelete(w.get(), "SprtLst");
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+    PressDelete(w.get(), "SprtLst");
+    QCOMPARE(Rows(w.get(), "SprtLst"), QStringList{"FIRST    = FIRST"});
+}
+
+// A file that cannot be deleted (immutable, so root cannot either) stays,
+// and saving says so.
+void TestSectionEditors::fileThatCannotBeDeletedIsReported()
+{
+    EditorFixture f("flats", "[FLATS]\nimp\n");
+    const QString file = f.work("IMP.BMP");
+    WriteBitmap(file, 64, 64);
+    if (QProcess::execute("chattr", {"+i", file}) != 0)
+        QSKIP("chattr +i is not available here");
+    auto w = f.open<EdtFlat>();
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    PressDelete(w.get(), "FlatLst");
+    Click(w.get(), "CmdSave");
+    QProcess::execute("chattr", {"-i", file});
+    QCOMPARE(f.messages().shown().size(), 2);
+    QCOMPARE(f.messages().shown()[1].title, "Error");
+    QVERIFY2(f.messages().shown()[1].text.contains("IMP.BMP"), qPrintable(f.messages().shown()[1].text));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\n"));
 }
 
 // The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the
