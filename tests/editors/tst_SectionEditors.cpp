@@ -1018,6 +1018,8 @@ void TestSectionEditors::playLevelWarpsToIt()
                           QFile::permissions(f.path("dsda-doom")) | QFileDevice::ExeOwner);
     if (!stored.isEmpty())
         f.services().settings.WriteIni("Extern", "PlayLevel", stored);
+    // A target WAD not built yet: the editor leaves the setting as it is.
+    f.services().settings.SetTargetWad(f.path("wads/NEW.WAD"));
     auto w = f.open<EdtLevel>();
     SelectRow(w.get(), "LevelLst", row);
     QTest::mouseClick(Child<QPushButton>(w.get(), "CmdPlay"), Qt::LeftButton);
@@ -1029,6 +1031,7 @@ void TestSectionEditors::playLevelWarpsToIt()
              stored.isEmpty() ? QStringLiteral("dsda-doom -iwad %DOOM% -file %WAD% -warp %WARP%")
                               : stored);
     QVERIFY(f.messages().shown().isEmpty());
+    QCOMPARE(f.services().settings.TargetWad(), f.path("wads/NEW.WAD"));
 }
 
 // ---------------------------------------------------------------- lumps
