@@ -17,8 +17,8 @@ EdtFlat::EdtFlat(Services& services, const EditorContext& context, QWidget* pare
 {
     setObjectName(QStringLiteral("EdtFlat"));
     setWindowTitle(QStringLiteral("Edit Flats"));
-    const PictureParts parts =
-        MakePictureParts(QStringLiteral("FlatLst"), QStringLiteral("FlatPic"), QStringLiteral("Ident"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("FlatLst"),
+                                                QStringLiteral("FlatPic"), QStringLiteral("Ident"));
     FlatLst = parts.list;
     Ident = parts.ident;
     ERepeat = parts.repeat;
@@ -46,9 +46,7 @@ EdtFlat::EdtFlat(Services& services, const EditorContext& context, QWidget* pare
     resize(460, 380);
 
     ConnectPictureParts(
-        parts,
-        [this] { ShowEntryPicture(FlatLst, FlatPic); },
-        [this] { NewFlat(); }, true);
+        parts, [this] { ShowEntryPicture(FlatLst, FlatPic); }, [this] { NewFlat(); }, true);
     EditorLoad();
 }
 

@@ -17,7 +17,7 @@ namespace winzarv {
 
 EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* parent)
     : SectionEditor(services, context, QStringLiteral("LEVELS"), RowForm::NameAndFile, parent),
-      LevelLst(MakeList(QStringLiteral("LevelLst"))),
+      LevelLst(MakeList(QStringLiteral("LevelLst"), QStringLiteral("*.wad"))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       CntEpisode(new QScrollBar(Qt::Horizontal, this)),
       CntMission(new QScrollBar(Qt::Horizontal, this)), Episode(new QLabel(this)),

@@ -16,7 +16,8 @@ namespace winzarv {
 
 EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* parent)
     : SectionEditor(services, context, QStringLiteral("LUMPS"), RowForm::NameOnly, parent),
-      LumpLst(MakeList(QStringLiteral("LumpLst"))), Ident(MakeIdentBox(QStringLiteral("Ident"), this))
+      LumpLst(MakeList(QStringLiteral("LumpLst"), QStringLiteral("*.lmp"))),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this))
 {
     setObjectName(QStringLiteral("EdtLump"));
     setWindowTitle(QStringLiteral("Edit Lumps"));

@@ -67,11 +67,11 @@ private:
 
 EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* parent)
     : SectionEditor(services, context, QStringLiteral("SOUNDS"), RowForm::NameAndFile, parent),
-      PcLst(MakeList(QStringLiteral("PcLst"),
+      PcLst(MakeList(QStringLiteral("PcLst"), QStringLiteral("*.txt"),
                      new SoundKindFilter(model(), SoundKind::PcSpeaker, this))),
-      SoundLst(MakeList(QStringLiteral("SoundLst"),
+      SoundLst(MakeList(QStringLiteral("SoundLst"), QStringLiteral("*.wav"),
                         new SoundKindFilter(model(), SoundKind::Wave, this))),
-      MusLst(MakeList(QStringLiteral("MusLst"),
+      MusLst(MakeList(QStringLiteral("MusLst"), QStringLiteral("*.mus"),
                       new SoundKindFilter(model(), SoundKind::Music, this))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       MusicIdent(MakeIdentBox(QStringLiteral("MusicIdent"), this))
@@ -236,10 +236,10 @@ void EdtSound::PlayMusic(const SectionEntry& entry)
         m_tools.RunPlayMidi(midi);
         return;
     }
-    m_services.messages.show(
-        {QStringLiteral("MUS file ") + entry.fileOrName() +
-             QStringLiteral(" must be converted to MIDI"),
-         QStringLiteral("WinZarv"), MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok});
+    m_services.messages.show({QStringLiteral("MUS file ") + entry.fileOrName() +
+                                  QStringLiteral(" must be converted to MIDI"),
+                              QStringLiteral("WinZarv"), MessageIcon::None, MessageButtons::Ok,
+                              MessageAnswer::Ok});
 }
 
 QString EdtSound::EntryPath(const SectionListView* list, const QModelIndex& index,

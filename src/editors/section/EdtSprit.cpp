@@ -43,8 +43,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 {
     setObjectName(QStringLiteral("EdtSprit"));
     setWindowTitle(QStringLiteral("Edit Sprites"));
-    const PictureParts parts =
-        MakePictureParts(QStringLiteral("SprtLst"), QStringLiteral("SprtPic"), QStringLiteral("Ident"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("SprtLst"),
+                                                QStringLiteral("SprtPic"), QStringLiteral("Ident"));
     SprtLst = parts.list;
     Ident = parts.ident;
     ERepeat = parts.repeat;
@@ -86,8 +86,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     ViewP[0]->setChecked(true);
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget,
-                                                      parts.saveButton, parts.exitButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             parts.identButton, parts.newButton, parts.forget, parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);

@@ -156,8 +156,8 @@ SectionEditor::SectionEditor(Services& services, const EditorContext& context, Q
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_undo->createRedoAction(this, QStringLiteral("Redo"));
     m_redoAction->setObjectName(QStringLiteral("ActRedo"));
-    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                QKeySequence(QKeySequence::Redo)});
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(QKeySequence::Redo)});
     auto* save = new QAction(QStringLiteral("Save"), this);
     save->setObjectName(QStringLiteral("ActSave"));
     save->setShortcut(QKeySequence::Save);
@@ -274,9 +274,9 @@ void SectionEditor::ForgetEntry(SectionListView* list, const QString& ext)
     if (!entry.repeat) {
         const QString path = ExistingPath(WorkPath(entry.fileOrName() + ext));
         if (FileExists(path) &&
-            m_services.messages.show({path, QStringLiteral("File Deletion"),
-                                      MessageIcon::Question, MessageButtons::OkCancel,
-                                      MessageAnswer::Cancel}) == MessageAnswer::Ok)
+            m_services.messages.show({path, QStringLiteral("File Deletion"), MessageIcon::Question,
+                                      MessageButtons::OkCancel, MessageAnswer::Cancel}) ==
+                MessageAnswer::Ok)
             file = path;
     }
     auto* command = new EntryCommand(this, list, EntryCommand::Remove, row, entry, SectionEntry(),
@@ -322,29 +322,49 @@ bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
         if (!variant.noFileMakesRepeat)
             return false;
         entry.repeat = true;
-    } else {
-        QString file = FileNamePart(source);
-        if (UnfitForDirective(file)) {
-            Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
-                                  "creation-directive file cannot hold. Rename the file.")
-                       .arg(file));
-            return false;
-        }
-        const QString target = WorkPath(file);
-        QString error;
-        if (!CopyFileReplacing(source, target, &error)) {
-            Report(error);
-            return false;
-        }
-        if (variant.convertMidi)
-            m_tools.RunMidi2Mus(PathForWrite(target));
-        const int dot = file.indexOf(QLatin1Char('.'));
-        if (dot > 0)
-            file.truncate(dot);
-        entry.file = file;
+    } else if (!CopyIntoWork(source, variant.convertMidi, &entry.file)) {
+        return false;
     }
     AddEntry(list, entry, variant.selectNewRow, QStringLiteral("New %1").arg(entry.name));
     return true;
+}
+
+bool SectionEditor::CopyIntoWork(const QString& source, bool convertMidi, QString* filePart)
+{
+    QString file = FileNamePart(source);
+    if (UnfitForDirective(file)) {
+        Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
+                              "creation-directive file cannot hold. Rename the file.")
+                   .arg(file));
+        return false;
+    }
+    const QString target = WorkPath(file);
+    QString error;
+    if (!CopyFileReplacing(source, target, &error)) {
+        Report(error);
+        return false;
+    }
+    if (convertMidi)
+        m_tools.RunMidi2Mus(PathForWrite(target));
+    const int dot = file.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        file.truncate(dot);
+    *filePart = file;
+    return true;
+}
+
+void SectionEditor::ReplaceSelected(SectionListView* list, const QString& pattern)
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row))
+        return;
+    const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
+    if (!FileExists(source) || !CopyIntoWork(source, false, &entry.file))
+        return;
+    // The entry's data is now the file of its own: no longer a repeat.
+    entry.repeat = false;
+    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
 }
 
 void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
@@ -431,17 +451,24 @@ bool SectionEditor::SelectedEntry(SectionListView* list, SectionEntry* entry, in
     return true;
 }
 
-SectionListView* SectionEditor::MakeList(const QString& name, QAbstractItemModel* filter)
+SectionListView* SectionEditor::MakeList(const QString& name, const QString& pattern,
+                                         QAbstractItemModel* filter)
 {
     auto* list = new SectionListView(name, this);
     list->setModel(filter ? filter : m_model);
+    auto* replace = new QAction(QStringLiteral("Replace..."), list);
+    replace->setObjectName(QStringLiteral("ActReplace"));
     auto* up = new QAction(QStringLiteral("Move Up"), list);
+    up->setObjectName(QStringLiteral("ActMoveUp"));
     auto* down = new QAction(QStringLiteral("Move Down"), list);
+    down->setObjectName(QStringLiteral("ActMoveDown"));
+    connect(replace, &QAction::triggered, this,
+            [this, list, pattern] { ReplaceSelected(list, pattern); });
     connect(up, &QAction::triggered, this, [this, list] { MoveSelected(list, -1); });
     connect(down, &QAction::triggered, this, [this, list] { MoveSelected(list, 1); });
     auto* separator = new QAction(list);
     separator->setSeparator(true);
-    list->addActions({m_undoAction, m_redoAction, separator, up, down});
+    list->addActions({m_undoAction, m_redoAction, separator, replace, up, down});
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     return list;
 }
@@ -515,7 +542,7 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
                                                             const QString& identCaption)
 {
     PictureParts parts;
-    parts.list = MakeList(list);
+    parts.list = MakeList(list, QStringLiteral("*.bmp"));
     parts.ident = MakeIdentBox(QStringLiteral("Ident"), this);
     MakeFilteredNameBox(parts.ident);
     parts.repeat = new QCheckBox(QStringLiteral("Repeat previous entry"), this);

@@ -32,8 +32,8 @@ class SectionEditor : public EditorWindow
 {
     Q_OBJECT
 public:
-    SectionEditor(Services& services, const EditorContext& context, QString section,
-                  RowForm form, QWidget* parent);
+    SectionEditor(Services& services, const EditorContext& context, QString section, RowForm form,
+                  QWidget* parent);
 
     bool isModified() const;
     const QString& shownFile() const { return m_shownFile; }
@@ -46,7 +46,7 @@ protected:
     // a file is chosen or copied.
     struct NewEntryVariant
     {
-        QString pattern;        // of the files offered, "*.bmp"
+        QString pattern; // of the files offered, "*.bmp"
         std::function<bool(const QString&)> nameCheck;
         bool noFileMakesRepeat = false; // no file chosen: a repeat row
         int x = NoOffset;
@@ -82,8 +82,13 @@ protected:
     void NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox);
 
     // A list of the section (or, through `filter`, of part of it) with its
-    // context menu: Undo, Redo, Move Up, Move Down.
-    SectionListView* MakeList(const QString& name, QAbstractItemModel* filter = nullptr);
+    // context menu: Undo, Redo, Replace... (a file of `pattern` for the
+    // selected entry), Move Up, Move Down.
+    SectionListView* MakeList(const QString& name, const QString& pattern,
+                              QAbstractItemModel* filter = nullptr);
+    // Replace...: the selected entry takes a chosen file as its data, copied
+    // into the work directory; it keeps its name, offsets and place.
+    void ReplaceSelected(SectionListView* list, const QString& pattern);
     // The selected entry of a list, or false when no row is selected.
     bool SelectedEntry(SectionListView* list, SectionEntry* entry, int* row = nullptr) const;
     // Gives the entry at `row` new fields, as one step that can be undone;
@@ -133,6 +138,9 @@ protected:
 private:
     friend class EntryCommand;
     bool SaveRows();
+    // Copies a chosen file into the work directory; *filePart is its name
+    // without extension. False (reported) when it cannot be used.
+    bool CopyIntoWork(const QString& source, bool convertMidi, QString* filePart);
     QString TrashOrLater(const QString& path);
     void Restore(const QString& path, const QString& trashed);
 
