@@ -156,8 +156,14 @@ SectionEditor::SectionEditor(Services& services, const EditorContext& context, Q
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_undo->createRedoAction(this, QStringLiteral("Redo"));
     m_redoAction->setObjectName(QStringLiteral("ActRedo"));
-    m_redoAction->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(QKeySequence::Redo)});
+    // Ctrl+Shift+Z, and the desktop's own redo keys (Ctrl+Y), each once: a key
+    // bound twice to one action would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    }
+    m_redoAction->setShortcuts(redoKeys);
     auto* save = new QAction(QStringLiteral("Save"), this);
     save->setObjectName(QStringLiteral("ActSave"));
     save->setShortcut(QKeySequence::Save);
