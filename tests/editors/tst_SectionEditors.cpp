@@ -150,6 +150,7 @@ private Q_SLOTS:
     void removeAsksForTheRowsOwnFile();
     void fileThatCannotBeDeletedIsReported();
     void lumpsRemoveTheRowsOwnFile();
+    void moveFromTheContextMenu();
     void replaceFromTheContextMenu_data();
     void replaceFromTheContextMenu();
     void applyKeepsQuotedNameAndRepeatMark();
@@ -831,6 +832,23 @@ bool PickFromContextMenu(QListView* list, int row, const QString& text)
 }
 
 } // namespace
+
+// Move Up and Move Down move an entry past the next one its list shows; the
+// lines move as they were written.
+void TestSectionEditors::moveFromTheContextMenu()
+{
+    EditorFixture f("sounds", "[SOUNDS]\ndsa\ndpx ; pc\ndsb\n");
+    auto w = f.open<EdtSound>();
+    auto* list = Child<QListView>(w.get(), "SoundLst");
+    QVERIFY(PickFromContextMenu(list, 1, "Move Up"));
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
+    QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 0);
+    // The first row goes no higher.
+    QVERIFY(PickFromContextMenu(list, 0, "Move Up"));
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
+    Click(w.get(), "Exit"); // the question, answered by its default: save
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsb\ndsa\ndpx ; pc\n"));
+}
 
 // Replace... takes a chosen file for the selected entry: the entry keeps its
 // name and place, names the new file, and the step is undone as any other.
