@@ -11,6 +11,7 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
+#include "platform/ui/DialogMessageService.h"
 #include "shared/directive/SectionDocument.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QComboBox>
 #include <QLabel>
@@ -123,6 +125,7 @@ class TestSectionEditors : public QObject
 private Q_SLOTS:
     // The framework.
     void closingWithoutChangeAsksNothing();
+    void enterOnTheClosingQuestionSaves();
     void deleteWithNoRowStillAsksOnClosing();
     void cancelKeepsSectionButNotDeletedFile();
     void okSavesSectionInPlace();
@@ -222,6 +225,34 @@ void TestSectionEditors::closingWithoutChangeAsksNothing()
     QVERIFY(!w->isVisible());
     QCOMPARE(ReadAll(f.wadinfoPath()), before);
     QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
+}
+
+// The real question box: Enter takes its default button, which saves.
+void TestSectionEditors::enterOnTheClosingQuestionSaves()
+{
+    EditorFixture f("flats", "[FLATS]\none\ntwo\n");
+    DialogMessageService dialogs;
+    Services& scripted = f.services();
+    Services services{scripted.settings, dialogs,      scripted.chooser,
+                      scripted.programs, scripted.sound, scripted.help,
+                      scripted.restart,  scripted.runDirectory, scripted.programDirectory};
+    EdtFlat w(services, f.context());
+    w.show();
+    QVERIFY(person::Activate(&w));
+    SelectRow(&w, "FlatLst", 0);
+    person::Press(Qt::Key_Delete); // ONE.BMP is not there: nothing asked
+    QString question;
+    QTimer::singleShot(0, &w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Click(&w, "Exit");
+    QCOMPARE(question, "Save file " + f.wadinfoPath() + " ?");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
 }
 
 void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
