@@ -1,5 +1,6 @@
 // Start-up and shut-down of the main window, game detection, the About box.
 
+#include "../common/TestFiles.h"
 #include "app/Panel3D.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/DirListBox.h"
@@ -401,12 +402,17 @@ void TestWinZarvStartup::sourceListOpensOnTheGameWads()
 // A first start on a Debian system: Freedoom's freedoom2.wad in a game
 // directory on DOOMWADPATH, no DOOM2.WAD and no setting. The game is found
 // (and not stored); Merge PWAD and Restore IWAD refuse to rewrite the
-// system's file and say how to make a copy of one's own.
+// system's file and say how to make a copy of one's own. The system's file is
+// a small IWAD the test puts under /usr/local/share, so that a broken refusal
+// rewrites nothing the package manager installed.
 void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
 {
-    const QString freedoom = QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad");
-    if (!QFile::exists(freedoom))
-        QSKIP("Freedoom is not installed");
+    const SystemTestDirectory system;
+    if (!system.isValid())
+        QSKIP("no directory of the test's own can be made under /usr/local/share");
+    const QString freedoom = system.filePath(QStringLiteral("freedoom2.wad"));
+    const QByteArray iwad("IWAD\0\0\0\0\x0c\0\0\0", 12);
+    QVERIFY(writeFile(freedoom, iwad));
     WinZarvFixture f;
     const QString game = f.path(QStringLiteral("share/doom"));
     QVERIFY(QDir().mkpath(game));
@@ -454,6 +460,7 @@ void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
         QVERIFY(!f.window->zarvonRunning());
     }
     QCOMPARE(QFileInfo(freedoom).lastModified(), before.lastModified());
+    QCOMPARE(readFile(freedoom), iwad);
 }
 
 void TestWinZarvStartup::storedColours()

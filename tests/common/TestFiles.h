@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QtGlobal>
+#include <stdlib.h>
 
 namespace winzarv::test {
 
@@ -26,5 +28,34 @@ inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
+
+// A directory of the test's own under /usr/local/share, for the checks that
+// the program refuses to rewrite a system file: the file refused is one the
+// test made there, never one the package manager installed. Removed with all
+// it holds at the end; isValid() is false where it cannot be made (not root).
+class SystemTestDirectory
+{
+public:
+    SystemTestDirectory()
+    {
+        QByteArray name("/usr/local/share/winzarv-test-XXXXXX");
+        if (QDir().mkpath(QStringLiteral("/usr/local/share")) && ::mkdtemp(name.data()))
+            path_ = QFile::decodeName(name);
+    }
+    ~SystemTestDirectory()
+    {
+        if (!path_.isEmpty())
+            QDir(path_).removeRecursively();
+    }
+    SystemTestDirectory(const SystemTestDirectory&) = delete;
+    SystemTestDirectory& operator=(const SystemTestDirectory&) = delete;
+
+    bool isValid() const { return !path_.isEmpty(); }
+    QString path() const { return path_; }
+    QString filePath(const QString& name) const { return path_ + QLatin1Char('/') + name; }
+
+private:
+    QString path_;
+};
 
 } // namespace winzarv::test

@@ -14,6 +14,7 @@
 #include "wad/WadLayout.h"
 #include "ZarvonTestSupport.h"
 
+#include <optional>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -686,16 +687,15 @@ private Q_SLOTS:
 
     // The game's WAD as the system installed it, or as another user keeps it,
     // is never changed in place: not through a link of the game directory,
-    // not as Freedoom's own directory, not named directly, and not as root.
-    // A game directory of the user's own, with Freedoom's name, is changed.
+    // not as a game directory under /usr, not named directly, and not as
+    // root. A game directory of the user's own, with Freedoom's name, is
+    // changed. The system's WAD is a small IWAD the test puts under
+    // /usr/local/share, so that a broken refusal rewrites nothing installed.
     void changesNoWadOfTheSystemOrAnotherUser_data()
     {
         QTest::addColumn<QString>("game");      // see below
         QTest::addColumn<QString>("operation"); // "merge", "restore" or "restore WAD"
         QTest::addColumn<bool>("refused");
-        const QString freedoom = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
-        if (!QFile::exists(freedoom))
-            QSKIP("Freedoom is not installed");
         for (const char* operation : {"merge", "restore", "restore WAD"}) {
             // DOOM2.WAD of the game directory links to Freedoom.
             QTest::addRow("%s, a link into /usr", operation) << "link" << operation << true;
@@ -717,17 +717,24 @@ private Q_SLOTS:
             QSKIP("only root can give a file to another user");
 
         QTemporaryDir dir;
-        const QString freedoom = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
         QString gameDir = dir.filePath(QStringLiteral("game"));
         QVERIFY(QDir().mkpath(gameDir));
         QString mainWad = gameDir + QStringLiteral("/DOOM2.WAD");
         WadWriter small(WadType::Iwad);
         small.add(QStringLiteral("PLAYPAL"), TestPlaypal());
-        if (game == QLatin1String("link")) {
-            QVERIFY(QFile::link(freedoom, mainWad));
-        } else if (game == QLatin1String("system")) {
-            gameDir = QStringLiteral(FREEDOOM_DIR);
-            mainWad = freedoom;
+        std::optional<SystemTestDirectory> system;
+        if (game == QLatin1String("link") || game == QLatin1String("system")) {
+            system.emplace();
+            if (!system->isValid())
+                QSKIP("no directory of the test's own can be made under /usr/local/share");
+            const QString systemWad = system->filePath(QStringLiteral("freedoom2.wad"));
+            QVERIFY(WriteTestFile(systemWad, small.toBytes()));
+            if (game == QLatin1String("link")) {
+                QVERIFY(QFile::link(systemWad, mainWad));
+            } else {
+                gameDir = system->path();
+                mainWad = systemWad;
+            }
         } else if (game == QLatin1String("other")) {
             QVERIFY(WriteTestFile(mainWad, small.toBytes()));
             QCOMPARE(::chown(QFile::encodeName(mainWad).constData(), 65534, 65534), 0);
@@ -748,10 +755,7 @@ private Q_SLOTS:
         else
             arguments << QStringLiteral("-restore") << mainWad;
         const QFileInfo before(QFileInfo(mainWad).canonicalFilePath());
-        const QByteArray ownBefore =
-            game == QLatin1String("system") || game == QLatin1String("link")
-                ? QByteArray()
-                : ReadTestFile(mainWad);
+        const QByteArray ownBefore = ReadTestFile(mainWad);
         const ZarvonRun run = RunZarvon(dir.path(), arguments);
         if (!refused) {
             QCOMPARE(run.exitCode, 0);
@@ -765,8 +769,7 @@ private Q_SLOTS:
         const QFileInfo after(before.filePath());
         QCOMPARE(after.size(), before.size());
         QCOMPARE(after.lastModified(), before.lastModified());
-        if (!ownBefore.isEmpty())
-            QCOMPARE(ReadTestFile(mainWad), ownBefore);
+        QCOMPARE(ReadTestFile(mainWad), ownBefore);
     }
 };
 
