@@ -47,6 +47,9 @@ QString PhaseCaption(const QString& phase)
 
 namespace {
 
+// How long Stop waits for the tool to end on SIGTERM before it kills it.
+constexpr int StopGraceMs = 5000;
+
 QString LockName(const QString& directory)
 {
     return directory + QStringLiteral("/window.lock");
@@ -187,6 +190,14 @@ void WinZarv::StopZarvon()
     m_run->stop->setEnabled(false);
     m_run->status->setText(QStringLiteral("%1: stopping").arg(m_run->name));
     ZarvonTask->terminate();
+    // A tool that ignores SIGTERM is killed after the grace time; its
+    // temporary file never took the place of the old target, which stays
+    // whole. The timer goes with the process once the run has ended.
+    QProcess* process = ZarvonTask;
+    QTimer::singleShot(StopGraceMs, process, [process] {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    });
 }
 
 void WinZarv::ScanToolReports()

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void failedRunShowsItsErrorsMarked();
     void twoWindowsKeepTheirReports();
     void progressAndStopWithTheRealTool();
+    void stopKillsAToolThatIgnoresIt();
     void realTool();
     void realToolFromTheWindow();
 };
@@ -694,6 +696,49 @@ void TestWinZarvRuns::progressAndStopWithTheRealTool()
     QVERIFY(bar->isHidden() && stop->isHidden());
     QCOMPARE(readFile(f.target()), oldTarget);
     // No box takes the stop for a failure of the tool.
+    for (const MessageRequest& request : f.messages.shown())
+        QVERIFY2(!request.text.contains(QStringLiteral("ended")), qPrintable(request.text));
+}
+
+// A tool that ignores SIGTERM: Stop waits for it a while, then kills it,
+// and the window is idle again with the run stopped and the target whole.
+void TestWinZarvRuns::stopKillsAToolThatIgnoresIt()
+{
+    RunFixture f;
+    const QString started = f.path(QStringLiteral("started"));
+    const QString terms = f.path(QStringLiteral("terms"));
+    const QByteArray tool = "#!/bin/sh\n"
+                            "trap 'echo TERM >> \"" +
+                            QFile::encodeName(terms) +
+                            "\"' TERM\n"
+                            "echo $$ > '" +
+                            QFile::encodeName(started) +
+                            "'\n"
+                            "while :; do sleep 0.1; done\n";
+    const QString toolPath = f.path(QStringLiteral("bin/stubborn-zarvon"));
+    QVERIFY(writeFile(toolPath, tool, true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), toolPath);
+    f.startWindow();
+    const QByteArray oldTarget = readFile(f.target());
+    auto* stop = f.find<QPushButton>(QStringLiteral("CmdStop"));
+    f.pick(QStringLiteral("M_Check2"));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(QTest::qWaitFor([&] { return readFile(started).endsWith('\n'); }, 10000));
+    // A failed check leaves no stubborn tool behind it.
+    const auto endTool = qScopeGuard([&] {
+        const int pid = readFile(started).trimmed().toInt();
+        if (pid > 0)
+            ::kill(pid, SIGKILL);
+    });
+
+    person::ClickButton(stop);
+    QVERIFY(QTest::qWaitFor([&] { return readFile(terms).contains("TERM"); }, 5000));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY2(statusLine(f).endsWith(QStringLiteral(": stopping")), qPrintable(statusLine(f)));
+    QVERIFY(f.waitForIdle(30000));
+    QVERIFY2(statusLine(f).contains(QStringLiteral(": stopped")), qPrintable(statusLine(f)));
+    QVERIFY(stop->isHidden());
+    QCOMPARE(readFile(f.target()), oldTarget);
     for (const MessageRequest& request : f.messages.shown())
         QVERIFY2(!request.text.contains(QStringLiteral("ended")), qPrintable(request.text));
 }
