@@ -172,6 +172,7 @@ private Q_SLOTS:
 
     // Lumps.
     void lumpsKeepHelpAndAddIt();
+    void newLumpOfATakenNameHasItsOwnFile();
     void lumpIdentification_data();
     void lumpIdentification();
     void lumpsKeepNamesOnly();
@@ -1193,6 +1194,30 @@ void TestSectionEditors::lumpsKeepHelpAndAddIt()
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(Rows(w.get(), "LumpLst").size(), 2);
     QCOMPARE(QDir(f.work()).entryList(QDir::Files).size(), 2);
+}
+
+// HELP twice already, the second in HELP~2.LMP, and a row whose file is
+// help~3.lmp: a third HELP gets HELP~4.LMP and leaves the others' data.
+void TestSectionEditors::newLumpOfATakenNameHasItsOwnFile()
+{
+    EditorFixture f("lumps", "[LUMPS]\nHELP\nHELP = HELP~2\nOTHER = help~3.lmp\n");
+    WriteAll(f.work("HELP.LMP"), "first");
+    WriteAll(f.work("HELP~2.LMP"), "second");
+    WriteAll(f.work("help~3.lmp"), "other");
+    WriteAll(f.outside("NEW.LMP"), "new");
+    auto w = f.open<EdtLump>();
+    Child<QComboBox>(w.get(), "Ident")->setEditText("help");
+    f.chooser().queueResult(f.outside("NEW.LMP"));
+    Click(w.get(), "CmdNewLump");
+    QCOMPARE(Rows(w.get(), "LumpLst"),
+             (QStringList{"HELP    ", "HELP    ", "OTHER   ", "HELP    "}));
+    QCOMPARE(ReadAll(f.work("HELP.LMP")), QByteArray("first"));
+    QCOMPARE(ReadAll(f.work("HELP~2.LMP")), QByteArray("second"));
+    QCOMPARE(ReadAll(f.work("help~3.lmp")), QByteArray("other"));
+    QCOMPARE(ReadAll(f.work("HELP~4.LMP")), QByteArray("new"));
+    Click(w.get(), "Exit");
+    QVERIFY2(ReadAll(f.wadinfoPath()).contains("OTHER = help~3.lmp\nHELP     = HELP~4\n"),
+             ReadAll(f.wadinfoPath()).constData());
 }
 
 void TestSectionEditors::lumpIdentification_data()

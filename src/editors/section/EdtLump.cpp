@@ -2,6 +2,7 @@
 
 #include "editors/section/SectionControls.h"
 #include "platform/AtomicFile.h"
+#include "shared/directive/SectionModel.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
@@ -119,9 +120,36 @@ void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
     m_tools.RunEditText(outPath);
 }
 
+namespace {
+
+// The file part of a new row of `name`: the name itself, or, when a row
+// already keeps its data there, NAME~2, NAME~3... as the tool names the
+// files of repeated names. Parts compare as the work directory's files do,
+// without regard to case.
+QString FreeFilePart(const QList<SectionEntry>& rows, const QString& name)
+{
+    const auto taken = [&rows](const QString& part) {
+        for (const SectionEntry& row : rows) {
+            QString file = row.fileOrName();
+            if (file.endsWith(QLatin1String(".lmp"), Qt::CaseInsensitive))
+                file.chop(4);
+            if (file.compare(part, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    QString part = name;
+    for (int n = 2; taken(part); ++n)
+        part = QStringLiteral("%1~%2").arg(name, QString::number(n));
+    return part;
+}
+
+} // namespace
+
 // A new lump's data is the entry name + ".lmp": the chosen lump is copied
 // under the entry's name, so that MYPAL.LMP chosen for PLAYPAL becomes
-// PLAYPAL's data. The name is checked before a file is chosen.
+// PLAYPAL's data; a name another row has already gets a file of its own
+// ("PLAYPAL = PLAYPAL~2"). The name is checked before a file is chosen.
 void EdtLump::NewLump()
 {
     const QString name = GetEntryName(Ident, m_services.messages);
@@ -135,12 +163,16 @@ void EdtLump::NewLump()
         AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.lmp"), true);
     if (!FileExists(source))
         return;
+    SectionEntry entry = NewEntry(name);
+    const QString part = FreeFilePart(model()->entries(), entry.name);
     QString error;
-    if (!CopyFileReplacing(source, WorkPath(UpperName(name) + QStringLiteral(".LMP")), &error)) {
+    if (!CopyFileReplacing(source, WorkPath(part + QStringLiteral(".LMP")), &error)) {
         Report(error);
         return;
     }
-    AddEntry(LumpLst, NewEntry(name), true, QStringLiteral("New %1").arg(UpperName(name)));
+    if (part != entry.name)
+        entry.file = part;
+    AddEntry(LumpLst, entry, true, QStringLiteral("New %1").arg(entry.name));
 }
 
 } // namespace winzarv
