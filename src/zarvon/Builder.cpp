@@ -126,7 +126,7 @@ private:
     bool refused_ = false; // an input is the target: reported once
     WadWriter writer_;
     std::optional<Palette> palette_;
-    QStringList extraPatches_; // patches of the textures found in patches/ only
+    QList<DirectiveEntry> extraPatches_; // patches of the textures found in patches/ only
 };
 
 const QList<DirectiveEntry>& Build::entries(const QString& section) const
@@ -339,13 +339,18 @@ QStringList Build::patchNames(const QList<TextureDefinition>& all)
 
 // Every patch of the textures must be found: in [PATCHES] (when patches are
 // built), else as a file in patches/ (then added between P_START and
-// P_END), else in the main WAD.
+// P_END), else in the main WAD. A patch added so keeps what its row of
+// [PATCHES] gives (offsets, file part), as it would were patches built;
+// of two rows of one name, the last, the one the engine would find.
 bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
 {
     QSet<QString> inSection;
-    if (selected(SelectPatches)) {
-        for (const DirectiveEntry& entry : entries(QStringLiteral("PATCHES")))
+    QHash<QString, DirectiveEntry> rowOf;
+    for (const DirectiveEntry& entry : entries(QStringLiteral("PATCHES"))) {
+        if (selected(SelectPatches))
             inSection.insert(entry.name);
+        else if (!entry.repeat)
+            rowOf.insert(Upper(entry.name), entry);
     }
     const WadFile* main = context_.mainWad(false);
     // The main WAD's names, and the patches already found: textures share
@@ -368,10 +373,11 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
             const QString name = Upper(patch.name);
             if (inSection.contains(name) || found.contains(name))
                 continue;
-            const DirectiveEntry probe{name, NoOffset, NoOffset, name, false};
+            const DirectiveEntry probe =
+                rowOf.value(name, DirectiveEntry{name, 0, 0, name, false});
             const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
             if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty()) {
-                extraPatches_ << name;
+                extraPatches_ << probe;
                 found.insert(name);
             } else if (refused_) {
                 return false;
@@ -468,8 +474,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
 {
     QList<DirectiveEntry> list = selected(bit) ? entries(section) : QList<DirectiveEntry>();
     if (section == QLatin1String("PATCHES")) {
-        for (const QString& name : extraPatches_)
-            list.append(DirectiveEntry{name, 0, 0, name, false});
+        list.append(extraPatches_);
     }
     if (list.isEmpty())
         return true;

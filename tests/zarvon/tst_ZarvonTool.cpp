@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPoint>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -381,6 +382,46 @@ private Q_SLOTS:
         QCOMPARE(Names(*ReadWad(target)),
                  (QStringList{QStringLiteral("F_START"), QStringLiteral("FLOOR1"),
                               QStringLiteral("F_END")}));
+    }
+
+    // Textures alone (-select 8): the patches their textures find in
+    // patches/ are added with what their rows of [PATCHES] say (offsets, a
+    // file of another name); a patch without a row at 0, 0.
+    void texturesAloneAddPatchesAsTheirRowsSay()
+    {
+        const QString data = work_.filePath(QStringLiteral("textures alone"));
+        const Palette palette = TestPalette();
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"),
+                              "[TEXTURE1]\nTEXTURE1.TXT\n"
+                              "[PATCHES]\nnewpatch 5 -7\nfilepat 3 4 = otherfil\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"),
+                              "NEWWALL 64 64\n* NEWPATCH 0 0\n* FILEPAT 8 0\n* NOROW 16 0\n"
+                              "* WALL1 32 0\n"));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/patches")));
+        for (const char* file : {"NEWPATCH", "OTHERFIL", "NOROW"})
+            QVERIFY(PictureToImage(Square(7, 90), palette, Cyan)
+                        .save(data + QStringLiteral("/patches/%1.BMP").arg(QLatin1String(file)),
+                              "BMP"));
+        QStringList arguments = globals(data);
+        arguments[2] = QStringLiteral("8");
+        const QString target = work_.filePath(QStringLiteral("TEXTURES.WAD"));
+        const ZarvonRun run =
+            RunZarvon(work_.path(), arguments + QStringList{QStringLiteral("-make"),
+                                                            data + QStringLiteral("/wadinfo.txt"),
+                                                            target});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        const std::optional<WadFile> wad = ReadWad(target);
+        QVERIFY(wad);
+        QCOMPARE(Names(*wad).join(QLatin1Char(' ')),
+                 QStringLiteral("TEXTURE1 PNAMES P_START NEWPATCH FILEPAT NOROW P_END"));
+        const QList<std::pair<QString, QPoint>> offsets{{QStringLiteral("NEWPATCH"), {5, -7}},
+                                                        {QStringLiteral("FILEPAT"), {3, 4}},
+                                                        {QStringLiteral("NOROW"), {0, 0}}};
+        for (const auto& [name, offset] : offsets) {
+            QString error;
+            const DoomPicture patch = DecodePicture(*wad->find(name), &error).value();
+            QCOMPARE(QPoint(patch.leftOffset, patch.topOffset), offset);
+        }
     }
 
     void failedBuildLeavesTheTargetAlone_data()
