@@ -155,6 +155,10 @@ void TestSectionDocument::readFindsSectionOrNot_data()
     // "[]x" ends no section, and is no entry either: saved, its row would.
     QTest::newRow("'[]' is not a header") << QByteArray("[GRAPHICS]\r\n[]x 1\r\nhelp1\r\n") << true
                                           << QStringList{"HELP1    = HELP1"};
+    QTest::newRow("a CR ending the file ends the last line")
+        << QByteArray("[GRAPHICS]\nhelp1\r") << true << QStringList{"HELP1    = HELP1"};
+    QTest::newRow("a CR alone ending the file is no entry")
+        << QByteArray("[GRAPHICS]\nhelp1\n\r") << true << QStringList{"HELP1    = HELP1"};
     QTest::newRow("a longer name is another section")
         << QByteArray("[GRAPHICSX]\r\nhelp1\r\n") << false << QStringList{};
 }
@@ -187,6 +191,9 @@ void TestSectionDocument::compose_data()
     QTest::newRow("lines ending in LF get LF")
         << QByteArray("[LUMPS]\nA\n[FLATS]\n") << "LUMPS"
         << "+NEW" << QByteArray("[LUMPS]\nA\nNEW     \n[FLATS]\n");
+    QTest::newRow("a CR ending the file is followed by a whole line end")
+        << QByteArray("[S]\nA\r") << "S"
+        << "+NEW" << QByteArray("[S]\nA\nNEW     \n");
     QTest::newRow("an empty section takes the entry after its header")
         << QByteArray("[LUMPS]\n# none yet\n[FLATS]\n") << "LUMPS"
         << "+NEW" << QByteArray("[LUMPS]\nNEW     \n# none yet\n[FLATS]\n");

@@ -133,6 +133,11 @@ void SectionDocument::parse(const QByteArray& content)
         if (newline < 0) {
             line.text = content.mid(start);
             start = content.size();
+            // A CR that ends the file ends its last line, as the tool reads it.
+            if (line.text.endsWith('\r')) {
+                line.text.chop(1);
+                line.end = "\r";
+            }
         } else {
             const bool cr = newline > start && content.at(newline - 1) == '\r';
             line.text = content.mid(start, newline - start - (cr ? 1 : 0));
@@ -202,9 +207,10 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
     QByteArray content;
     for (qsizetype i = 0; i < out.size(); ++i) {
         content += out.at(i).first;
-        // A line that was the last of the file gets an end when others follow.
+        // A line that was the last of the file gets a whole end when others
+        // follow.
         const QByteArray& end = out.at(i).second;
-        content += end.isEmpty() && i + 1 < out.size() ? m_lineEnd : end;
+        content += (end.isEmpty() || end == "\r") && i + 1 < out.size() ? m_lineEnd : end;
     }
     return content;
 }
