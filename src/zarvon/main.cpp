@@ -8,6 +8,9 @@
 
 int main(int argc, char** argv)
 {
+    // A stopped run (the window's Stop, a closed terminal, Ctrl+C) leaves no
+    // temporary file behind; before any thread starts.
+    winzarv::RemoveTemporaryFilesOnSignals();
     // QImage needs a Gui application object only for fonts and screens, not
     // for reading and writing pictures: a core application serves.
     QCoreApplication application(argc, argv);
