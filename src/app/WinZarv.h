@@ -133,6 +133,8 @@ private:
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
     bool dataDirectoryMissing();
+    // A data directory an extraction into did not finish.
+    bool extractionUnfinished(const QString& dataDirectory);
     QString gameWadNamed(const QString& path) const;
     void SelectAll(bool ticked);
     void SelectKind(int index);

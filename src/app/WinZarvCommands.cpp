@@ -5,6 +5,7 @@
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
+#include "platform/ExtractionMark.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ui/CaptionLabel.h"
@@ -162,6 +163,14 @@ bool WinZarv::dataDirectoryMissing()
     return true;
 }
 
+bool WinZarv::extractionUnfinished(const QString& dataDirectory)
+{
+    const QString unfinished = UnfinishedExtraction(dataDirectory);
+    if (!unfinished.isEmpty())
+        m_services.messages.error(unfinished);
+    return !unfinished.isEmpty();
+}
+
 bool WinZarv::runRefused()
 {
     if (ZarvonTask) {
@@ -190,7 +199,7 @@ void WinZarv::build(const ToolOperation& operation)
                 .arg(target, gameWad));
         return;
     }
-    if (dataDirectoryMissing())
+    if (dataDirectoryMissing() || extractionUnfinished(DataDir))
         return;
     if (!FileExists(WadinfoPath)) {
         m_services.messages.error(QStringLiteral("No Wad creation directive"));
@@ -417,7 +426,7 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
                          const QString& directivePath, int textureNumber)
 {
     QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
+    if (!DirExists(dataDirectory) || extractionUnfinished(dataDirectory))
         return;
     if (!DirExists(sub))
         QDir().mkdir(sub);

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/CaseInsensitivePath.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -239,8 +241,10 @@ bool AtomicFile::open(QString* error)
         // A link that leads out of the directory the writes are kept in is
         // replaced by the file, not followed.
         if (!linkRoot_.isEmpty()) {
+            const QString root =
+                QFileInfo(CaseInsensitivePath::existing(linkRoot_)).canonicalFilePath();
             const QString destination = LinkDestination(path_);
-            if (destination.isEmpty() || !Within(linkRoot_, destination))
+            if (root.isEmpty() || destination.isEmpty() || !Within(root, destination))
                 target_ = path_;
         }
         replacing = target_ != path_ &&
@@ -391,9 +395,11 @@ void AtomicFile::cancel()
     }
 }
 
-bool AtomicFile::write(const QString& path, const QByteArray& content, QString* error)
+bool AtomicFile::write(const QString& path, const QByteArray& content, QString* error,
+                       const QString& linkRoot)
 {
     AtomicFile out(path);
+    out.setLinkRoot(linkRoot);
     return out.open(error) && out.write(content, error) && out.commit(error);
 }
 
@@ -408,12 +414,14 @@ bool AtomicFile::writeUnflushed(const QString& path, const QByteArray& content, 
     return out.open(error) && out.write(content, error) && out.commit(error);
 }
 
-bool AtomicFile::copy(const QString& source, const QString& target, QString* error)
+bool AtomicFile::copy(const QString& source, const QString& target, QString* error,
+                      const QString& linkRoot)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
     AtomicFile out(target);
+    out.setLinkRoot(linkRoot);
     if (!out.open(error))
         return false;
     char buffer[64 * 1024];
@@ -457,7 +465,7 @@ bool AtomicFile::holdsAlready(const QString& path, const QByteArray& content)
 
 void AtomicFile::setLinkRoot(const QString& directory)
 {
-    linkRoot_ = directory.isEmpty() ? QString() : QFileInfo(directory).canonicalFilePath();
+    linkRoot_ = directory;
 }
 
 int AtomicFile::removeLeftovers(const QString& directory)

@@ -31,7 +31,8 @@ public:
     // Replaces (or creates) path with content. False, with *error set
     // ("Cannot write PATH: reason"), when the file could not be written whole;
     // the old file is then untouched.
-    static bool write(const QString& path, const QByteArray& content, QString* error);
+    static bool write(const QString& path, const QByteArray& content, QString* error,
+                      const QString& linkRoot = QString());
     // The same without the flush to disk: for the many files of one run that
     // can be made again (an extraction's entry files). Still never half
     // written; only a crash of the whole system may lose the newest ones. A
@@ -46,7 +47,8 @@ public:
     static bool writeUnflushed(const QString& path, const QByteArray& content, QString* error,
                                const QString& linkRoot = QString());
     // Replaces (or creates) target with a copy of source, the same way.
-    static bool copy(const QString& source, const QString& target, QString* error);
+    static bool copy(const QString& source, const QString& target, QString* error,
+                     const QString& linkRoot = QString());
 
     // Streaming use: open(), any number of write(), then commit(). Until
     // commit() succeeds the target is untouched; a destroyed or cancelled
@@ -92,7 +94,7 @@ private:
     QString temporary_;    // the file removed on cancel(): beside the target, or the new target
     bool inPlace_ = false; // temporary_ is the target, committed without a rename
     bool exchange_ = false; // an unflushed replacement: exchanged with the target
-    QString linkRoot_;      // canonical; empty: every link is followed
+    QString linkRoot_;      // empty: every link is followed
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.

@@ -1,6 +1,7 @@
 #include "zarvon/Builder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ExtractionMark.h"
 #include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/FileOps.h"
@@ -877,12 +878,26 @@ bool Build::run()
 
 } // namespace
 
+namespace {
+
+bool IsIwadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "IWAD";
+}
+
+} // namespace
+
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
 {
     Report& report = context.report();
     const QString dataDir = context.existingDataDir();
     if (dataDir.isEmpty())
         return false;
+    if (const QString unfinished = UnfinishedExtraction(dataDir); !unfinished.isEmpty()) {
+        report.error(unfinished);
+        return false;
+    }
     const QString directivePath = ExistingPath(wadinfo);
     if (directivePath.isEmpty()) {
         report.error(QStringLiteral("%1: no such directive file").arg(wadinfo));
@@ -907,6 +922,14 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         report.error(QStringLiteral("%1 is the main WAD; build into another file").arg(target));
         return false;
     }
+    if (targetIdentity && !context.options().iwad && IsIwadFile(targetPath)) {
+        report.error(QStringLiteral("%1 is an IWAD, a game's own WAD: a PWAD build does not "
+                                    "replace it. To build over it on purpose, delete it first "
+                                    "or build an IWAD (-iwad)")
+                         .arg(target));
+        return false;
+    }
+    AtomicFile::removeLeftovers(QFileInfo(targetPath).absolutePath());
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
     Build build(context, document, directivePath, targetPath);
     if (!build.run() || !build.commit(&error)) {
