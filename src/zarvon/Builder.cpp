@@ -642,7 +642,9 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
                          .arg(entry.name, QString::number(x), QString::number(y), job->path);
         return;
     }
-    job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
+    const DoomPicture picture = ImageToPicture(*image, palette, transparent, x, y);
+    image.reset(); // a big picture is held in one form at a time
+    job->data = EncodePicture(picture);
 }
 
 // A row of [PATCHES] or [FLATS] that names a sub-marker of its range
@@ -756,7 +758,12 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
             jobs.ready(std::move(job));
             continue;
         }
-        const qint64 weight = job.size;
+        // A picture weighs what it takes decoded, with what it is converted
+        // to: a small PNG file can hold a big picture.
+        const qint64 weight =
+            job.path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                ? std::max(job.size, 2 * PngDecodedBytes(job.path))
+                : job.size;
         jobs.run(
             [job = std::move(job), work = std::move(work)]() mutable {
                 work(job);
