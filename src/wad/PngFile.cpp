@@ -353,6 +353,10 @@ bool RunEncode(png_structp png, png_infop info, const EncodeInput& in, QByteArra
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, WriteBytes, FlushNothing);
+    // Runs of one index are what a picture of the game holds: run-length
+    // matching compresses them nearly as well as the default search, at
+    // half its time.
+    png_set_compression_strategy(png, Z_RLE);
     png_set_IHDR(png, info, png_uint_32(in.width), png_uint_32(in.height), 8,
                  in.rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -424,11 +428,13 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
                                            QString* error)
 {
     const size_t area = size_t(picture.width) * picture.height;
+    const auto* indices = reinterpret_cast<const uint8_t*>(picture.pixels.constData());
+    const char* opaque = picture.opaque.constData();
     bool used[PaletteColours] = {};
     bool anyTransparent = false;
     for (size_t i = 0; i < area; ++i) {
-        if (picture.opaque[qsizetype(i)])
-            used[uint8_t(picture.pixels[qsizetype(i)])] = true;
+        if (opaque[i])
+            used[indices[i]] = true;
         else
             anyTransparent = true;
     }
@@ -448,9 +454,9 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
         in.rgba = true;
         pixels.resize(area * 4);
         for (size_t i = 0; i < area; ++i) {
-            if (!picture.opaque[qsizetype(i)])
+            if (!opaque[i])
                 continue; // 0, 0, 0, alpha 0
-            const QRgb rgb = palette.colour(uint8_t(picture.pixels[qsizetype(i)]));
+            const QRgb rgb = palette.colour(indices[i]);
             pixels[4 * i] = static_cast<png_byte>(qRed(rgb));
             pixels[4 * i + 1] = static_cast<png_byte>(qGreen(rgb));
             pixels[4 * i + 2] = static_cast<png_byte>(qBlue(rgb));
@@ -460,8 +466,7 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
         in.transparentIndex = anyTransparent ? unused : -1;
         pixels.resize(area);
         for (size_t i = 0; i < area; ++i)
-            pixels[i] = picture.opaque[qsizetype(i)] ? uint8_t(picture.pixels[qsizetype(i)])
-                                                     : static_cast<png_byte>(unused);
+            pixels[i] = opaque[i] ? indices[i] : static_cast<png_byte>(unused);
     }
     in.pixels = &pixels;
     return Encode(in, palette, error);
