@@ -24,8 +24,9 @@ int main(int argc, char** argv)
     image.fill(qRgba(200, 30, 30, 255));
     QByteArray directive = "[SPRITES]\r\n";
     for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("BIG%1%2").arg(QChar('A' + i / 26), QChar('A' + i % 26)) +
-                             QLatin1Char('0');
+        const QString name =
+            QStringLiteral("BIG%1%2").arg(QChar('A' + i / 26), QChar('A' + i % 26)) +
+            QLatin1Char('0');
         if (!image.save(data + QStringLiteral("/sprites/") + name + QStringLiteral(".PNG"), "PNG",
                         0)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(name));

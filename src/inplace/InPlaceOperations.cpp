@@ -52,8 +52,8 @@ bool ReadTail(const QString& path, qint64 from, QByteArray* bytes, InPlaceResult
         result->errors << QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
-    if (!file.seek(from) ||
-        (*bytes = size < 0 ? file.readAll() : file.read(size), file.error() != QFileDevice::NoError)) {
+    if (!file.seek(from) || (*bytes = size < 0 ? file.readAll() : file.read(size),
+                             file.error() != QFileDevice::NoError)) {
         result->errors << QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }

@@ -126,8 +126,7 @@ const QLatin1String TemporaryMark(".winzarv-");
 int CreateTemporary(const QString& directory, const QString& fileName, mode_t mode, QString* made)
 {
     static thread_local std::minstd_rand random(std::random_device{}());
-    static const char letters[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     const QString stem = directory + QLatin1String("/.") + fileName + TemporaryMark +
                          QString::number(::getpid()) + QLatin1Char('-');
     TemporaryFiles& files = Temporaries();
@@ -470,7 +469,8 @@ void AtomicFile::setLinkRoot(const QString& directory)
 
 int AtomicFile::removeLeftovers(const QString& directory)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.winzarv-(\\d+)-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.winzarv-(\\d+)-[A-Za-z0-9]{6}$"));
     QDir dir(directory);
     int removed = 0;
     const QStringList names =

@@ -91,8 +91,8 @@ private:
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
     QString target_;
-    QString temporary_;    // the file removed on cancel(): beside the target, or the new target
-    bool inPlace_ = false; // temporary_ is the target, committed without a rename
+    QString temporary_;     // the file removed on cancel(): beside the target, or the new target
+    bool inPlace_ = false;  // temporary_ is the target, committed without a rename
     bool exchange_ = false; // an unflushed replacement: exchanged with the target
     QString linkRoot_;      // empty: every link is followed
     int fd_ = -1;

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <png.h>
-#include <zlib.h>
 #include <QFile>
 #include <vector>
+#include <zlib.h>
 
 namespace winzarv {
 
@@ -139,8 +139,8 @@ bool RunDecode(png_structp png, png_infop info, png_infop end, ReadSource* sourc
         png_set_strip_16(png);
         if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
             png_set_gray_to_rgb(png);
-        // QImage's ARGB32 pixels, which the conversions read without a copy:
-        // one 32-bit word of alpha, red, green and blue.
+            // QImage's ARGB32 pixels, which the conversions read without a copy:
+            // one 32-bit word of alpha, red, green and blue.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         png_set_bgr(png);
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
@@ -297,11 +297,11 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
                 const uchar* line = decoded.image.constScanLine(y);
                 for (int x = 0; x < decoded.image.width(); ++x) {
                     if (line[x] >= result.paletteSize) {
-                        *error = QStringLiteral("broken PNG file: pixel %1, %2 has colour %3, "
-                                                "past the %4 colours of its palette (PLTE)")
-                                     .arg(QString::number(x), QString::number(y),
-                                          QString::number(line[x]),
-                                          QString::number(result.paletteSize));
+                        *error =
+                            QStringLiteral("broken PNG file: pixel %1, %2 has colour %3, "
+                                           "past the %4 colours of its palette (PLTE)")
+                                .arg(QString::number(x), QString::number(y),
+                                     QString::number(line[x]), QString::number(result.paletteSize));
                         return std::nullopt;
                     }
                 }

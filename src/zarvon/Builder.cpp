@@ -760,10 +760,9 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
         }
         // A picture weighs what it takes decoded, with what it is converted
         // to: a small PNG file can hold a big picture.
-        const qint64 weight =
-            job.path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
-                ? std::max(job.size, 2 * PngDecodedBytes(job.path))
-                : job.size;
+        const qint64 weight = job.path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                  ? std::max(job.size, 2 * PngDecodedBytes(job.path))
+                                  : job.size;
         jobs.run(
             [job = std::move(job), work = std::move(work)]() mutable {
                 work(job);

@@ -111,8 +111,7 @@ bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArr
     if (context.options().pictureFormat == PictureFormat::Png)
         return WritePngEntry(context, path, EncodePngFlat(flat, palette, error), error);
     if (context.options().pictureFormat == PictureFormat::Bmp)
-        return WriteEntryFile(path, EncodeFlatBmp(flat, palette), error,
-                              context.options().dataDir);
+        return WriteEntryFile(path, EncodeFlatBmp(flat, palette), error, context.options().dataDir);
     return WriteImageEntry(context, path, FlatToImage(flat, palette), error);
 }
 

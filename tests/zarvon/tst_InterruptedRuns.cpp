@@ -109,9 +109,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link(Freedoom2, game_ + QStringLiteral("/DOOM2.WAD")));
         data_ = work_.filePath(QStringLiteral("data"));
         QVERIFY(QDir().mkpath(data_));
-        const ZarvonRun run = RunZarvon(work_.path(), globals(data_, game_) +
-                                                          QStringList{QStringLiteral("-extract"),
-                                                                      Freedoom2});
+        const ZarvonRun run =
+            RunZarvon(work_.path(),
+                      globals(data_, game_) + QStringList{QStringLiteral("-extract"), Freedoom2});
         QCOMPARE(run.exitCode, 0);
     }
 
@@ -180,8 +180,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("signal");
         QTest::addColumn<QString>("operation");
-        for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"},
-                                           std::pair{SIGINT, "SIGINT"}}) {
+        for (const auto& [signal, name] :
+             {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"},
+              std::pair{SIGINT, "SIGINT"}}) {
             QTest::addRow("%s, build", name) << signal << "make";
             QTest::addRow("%s, extraction", name) << signal << "extract";
         }
@@ -276,13 +277,15 @@ private Q_SLOTS:
         QProcess killed;
         Start(killed, dir.path(),
               globals(data, game_) + QStringList{QStringLiteral("-extract"), Freedoom1});
-        QVERIFY(WaitFor(killed,
-                        [&] { return QFileInfo::exists(data + QStringLiteral("/.zarvon-extracting")); }));
+        QVERIFY(WaitFor(killed, [&] {
+            return QFileInfo::exists(data + QStringLiteral("/.zarvon-extracting"));
+        }));
         killed.kill();
         QVERIFY(killed.waitForFinished(60000));
 
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
-        const QStringList make{QStringLiteral("-make"), data + QStringLiteral("/wadinfo.txt"), target};
+        const QStringList make{QStringLiteral("-make"), data + QStringLiteral("/wadinfo.txt"),
+                               target};
         ZarvonRun run = RunZarvon(dir.path(), globals(data, game_) + make);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.errorText().contains(QLatin1String("did not finish")) &&
@@ -291,8 +294,8 @@ private Q_SLOTS:
                  qPrintable(run.errorText()));
         QVERIFY(!QFileInfo::exists(target));
 
-        run = RunZarvon(dir.path(), globals(data, game_) +
-                                        QStringList{QStringLiteral("-extract"), Freedoom1});
+        run = RunZarvon(dir.path(),
+                        globals(data, game_) + QStringList{QStringLiteral("-extract"), Freedoom1});
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!QFileInfo::exists(data + QStringLiteral("/.zarvon-extracting")));
         run = RunZarvon(dir.path(), globals(data, game_) + make);

@@ -344,9 +344,10 @@ private Q_SLOTS:
         const qsizetype idat = good.indexOf("IDAT");
         QByteArray badCrc = good;
         badCrc[idat + 6] = static_cast<char>(badCrc[idat + 6] ^ 0x55);
-        QTest::newRow("cut inside the pixels") << good.left(idat + 8) << QStringLiteral("TROOA1") << QString();
-        QTest::newRow("cut before IEND") << good.left(good.size() - 12) << QStringLiteral("TROOA1")
-                                       << QString();
+        QTest::newRow("cut inside the pixels")
+            << good.left(idat + 8) << QStringLiteral("TROOA1") << QString();
+        QTest::newRow("cut before IEND")
+            << good.left(good.size() - 12) << QStringLiteral("TROOA1") << QString();
         QTest::newRow("damaged pixels") << badCrc << QStringLiteral("TROOA1") << QString();
         QTest::newRow("only the signature") << Signature << QStringLiteral("TROOA1") << QString();
         // libpng would take room for the whole text before finding it cut.
