@@ -355,8 +355,11 @@ bool RunEncode(png_structp png, png_infop info, const EncodeInput& in, QByteArra
     png_set_write_fn(png, out, WriteBytes, FlushNothing);
     // Runs of one index are what a picture of the game holds: run-length
     // matching compresses them nearly as well as the default search, at
-    // half its time.
+    // half its time. It uses no hash table, so zlib's smaller memory level
+    // only makes its blocks shorter (which fit the pictures slightly better)
+    // and spares clearing 64 KB for every file.
     png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_mem_level(png, 5);
     png_set_IHDR(png, info, png_uint_32(in.width), png_uint_32(in.height), 8,
                  in.rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
