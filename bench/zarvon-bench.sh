@@ -11,10 +11,10 @@
 # Beside their floors, each the best of RUNS runs: -merge of a 131 KB PWAD
 # into a copy of the IWAD next to appending as many bytes to it and syncing
 # (dd conv=fsync), and its peak memory on the IWAD and on the generated WAD;
-# -extract again into the data directory of the same WAD and of another WAD
-# next to a fresh -extract; -png -extract next to `cp -r` of its output; the
-# peak memory of building 40 pictures of 4096 x 4096 RGBA from 75 KB PNG
-# files.
+# -extract again into the data directory of the same WAD (as it is, and with
+# every entry file changed) and of another WAD next to a fresh -extract;
+# -png -extract next to `cp -r` of its output; the peak memory of building 40
+# pictures of 4096 x 4096 RGBA from 75 KB PNG files.
 #
 #   bench/zarvon-bench.sh [BUILD_DIR] [IWAD] [MB] [RUNS]
 set -euo pipefail
@@ -35,17 +35,20 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/game"
 ln -s "$iwad" "$work/game/DOOM2.WAD"
 
-# Prints "seconds peak-kB" of one command.
+# Prints "seconds peak-kB" of one command (the seconds to the millisecond).
 measure() {
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2> "$work/stderr" || {
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null 2> "$work/stderr" || {
     cat "$work/stderr" >&2
     return 1
   }
-  cat "$work/time"
+  end=$(date +%s%N)
+  echo "$(awk -v n=$(( end - start )) 'BEGIN { printf "%.3f", n / 1e9 }') $(tail -1 "$work/time")"
 }
 # The smaller of two numbers.
 least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b ? a : b) }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.01; printf "%.2f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.2f", a / b }'; }
 
 extract_s="" make_s="" copy_out_s="" copy_data_s=""
 for run in $(seq "$runs"); do
@@ -77,8 +80,8 @@ mkdir "$work/data"
 read -r _ base_kb < <(measure "$zarvon" -version)
 read -r _ wadir_kb < <(measure "$zarvon" -wadir "$work/big.wad")
 # -check reports the generated data's faults (its maps are noise): exit 1.
-/usr/bin/time -f "%e %M" -o "$work/time" "$zarvon" -check "$work/big.wad" > /dev/null 2>&1 || true
-read -r _ check_kb < <(tail -1 "$work/time")
+/usr/bin/time -f "%M" -o "$work/time" "$zarvon" -check "$work/big.wad" > /dev/null 2>&1 || true
+check_kb=$(tail -1 "$work/time")
 read -r extract_big_s extract_kb < <(measure "$zarvon" -select 255 -dir "$work/data" \
   -doom "$work/game" -extract "$work/big.wad")
 read -r make_big_s make_kb < <(measure "$zarvon" -iwad -select 255 -dir "$work/data" \
@@ -106,7 +109,7 @@ for i in $(seq -w 0 99); do
 done
 "$zarvon" -dir "$work/pwad" -make "$work/pwad/wadinfo.txt" "$work/new.wad" > /dev/null
 mkdir -p "$work/maingame"
-merge_s="" append_s="" fresh_s="" same_s="" other_s="" png_s="" copy_png_s=""
+merge_s="" append_s="" fresh_s="" same_s="" changed_s="" other_s="" png_s="" copy_png_s=""
 for run in $(seq "$runs"); do
   cp "$iwad" "$work/maingame/DOOM2.WAD"
   before=$(stat -c %s "$work/maingame/DOOM2.WAD")
@@ -127,6 +130,11 @@ for run in $(seq "$runs"); do
   read -r s _ < <(measure "$zarvon" -select 255 -dir "$work/data" -doom "$work/game" \
     -extract "$iwad")
   same_s=$(least "$s" "$same_s")
+  # Every entry file one byte longer: each is replaced.
+  find "$work/data" -mindepth 2 -type f -exec truncate -s +1 {} +
+  read -r s _ < <(measure "$zarvon" -select 255 -dir "$work/data" -doom "$work/game" \
+    -extract "$iwad")
+  changed_s=$(least "$s" "$changed_s")
   read -r s _ < <(measure "$zarvon" -select 255 -dir "$work/data" -doom "$work/game" \
     -extract "$other")
   other_s=$(least "$s" "$other_s")
@@ -153,6 +161,8 @@ printf '  %-44s %6s   %-30s %6s   %5s x (3)\n' "-merge of a 131 KB PWAD into $(b
   "$merge_s" "dd append of its $appended bytes, fsync" "$append_s" "$(ratio "$merge_s" "$append_s")"
 printf '  %-44s %6s   %-30s %6s   %5s x (1.5)\n' "-extract again, the same WAD" "$same_s" \
   "a fresh -extract" "$fresh_s" "$(ratio "$same_s" "$fresh_s")"
+printf '  %-44s %6s   %-30s %6s   %5s x (1.5)\n' "-extract again, every entry file changed" \
+  "$changed_s" "a fresh -extract" "$fresh_s" "$(ratio "$changed_s" "$fresh_s")"
 printf '  %-44s %6s   %-30s %6s   %5s x (1.5)\n' "-extract again, $(basename "$other") over it" \
   "$other_s" "a fresh -extract" "$fresh_s" "$(ratio "$other_s" "$fresh_s")"
 printf '  %-44s %6s   %-30s %6s   %5s x (1.3)\n' "-png -extract" "$png_s" "cp -r of its output" \
