@@ -138,6 +138,10 @@ void GetDir::ResultChange()
             const QFileInfo file(ExistingPath(caption));
             Direc->setPath(file.absolutePath());
             Files->setFileName(file.fileName());
+        } else if (DirExists(caption)) {
+            // A directory to choose a file in: the lists show it, as the
+            // path line does.
+            Direc->setPath(ExistingPath(caption));
         }
     } else {
         NewFile->hide();

@@ -1118,6 +1118,14 @@ void TestTextureComposer::exportPng()
     QCOMPARE(QImage(out + ".png").pixel(6, 3), Red);
     person::ClickButton(exportButton); // chooser cancelled
     QCOMPARE(m_services->messages.shown().size(), 2);
+
+    // Okay with no name typed: the chooser gives its directory joined with
+    // the name box's blank, which names no picture.
+    QCOMPARE(m_services->chooser.calls().last().start, m_dir->data());
+    m_services->chooser.queueResult(m_dir->data() + "/ ");
+    person::ClickButton(exportButton);
+    QVERIFY(!QFileInfo::exists(m_dir->data() + "/ .png"));
+    QCOMPARE(m_services->messages.shown().size(), 2);
 }
 
 // Picture files dropped from a file manager onto the texture become patches
