@@ -1082,6 +1082,17 @@ void TestTextureComposer::zoomOutsideAndTypedPosition()
     QCOMPARE(texture->TextureImage().pixel(0, 0), Red);
     QCOMPARE(texture->TextureImage().pixel(0, 8), Cyan);
     QCOMPARE(window->undoStack().count(), 1);
+
+    // Undo and redo, pressed while the box still has the focus, are the
+    // texture's: the move goes and comes back, and the box shows it.
+    QCOMPARE(QApplication::focusWidget(), y);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Describe(texture), QString("16x16 R@-4,12"));
+    QCOMPARE(y->value(), 12);
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Describe(texture), QString("16x16 R@-4,-3"));
+    QCOMPARE(y->value(), -3);
+    QCOMPARE(window->undoStack().count(), 1);
 }
 
 // Export PNG: the composed texture as the chooser names it, the pixels no
