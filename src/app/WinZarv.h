@@ -119,6 +119,7 @@ private:
     void CmdClick(int index);
     void BuildPwad();
     void BuildIwad();
+    void BuildChanges();
     void build(const ToolOperation& operation);
     void CheckTarget();
     void PlayTarget();
@@ -226,6 +227,7 @@ private:
     QAction* M_OldTex = nullptr;
     QAction* M_BuildP = nullptr;
     QAction* M_BuildI = nullptr;
+    QAction* M_BuildC = nullptr; // a PWAD of what differs from the game's main WAD
     QAction* M_Check2 = nullptr;
     QAction* M_Play = nullptr;
     QAction* M_Merge = nullptr;

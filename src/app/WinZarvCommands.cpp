@@ -74,6 +74,7 @@ void WinZarv::connectCommands()
     connect(M_OldTex, &QAction::triggered, this, [this] { CmdClick(2); });
     connect(M_BuildP, &QAction::triggered, this, &WinZarv::BuildPwad);
     connect(M_BuildI, &QAction::triggered, this, &WinZarv::BuildIwad);
+    connect(M_BuildC, &QAction::triggered, this, &WinZarv::BuildChanges);
     connect(M_Check2, &QAction::triggered, this, &WinZarv::CheckTarget);
     connect(M_Play, &QAction::triggered, this, &WinZarv::PlayTarget);
     connect(M_Merge, &QAction::triggered, this, [this] { CmdClick(1); });
@@ -216,6 +217,11 @@ void WinZarv::BuildPwad()
 void WinZarv::BuildIwad()
 {
     build(ToolOperation::buildIwad(WadinfoPath, m_services.settings.TargetWad()));
+}
+
+void WinZarv::BuildChanges()
+{
+    build(ToolOperation::buildChanges(WadinfoPath, m_services.settings.TargetWad()));
 }
 
 void WinZarv::CheckTarget()

@@ -333,6 +333,7 @@ void WinZarv::createToolMenus()
     build->setObjectName(QStringLiteral("M_Build"));
     M_BuildP = addItem(build, "M_BuildP", QStringLiteral("Build &PWAD"));
     M_BuildI = addItem(build, "M_BuildI", QStringLiteral("Build &IWAD"));
+    M_BuildC = addItem(build, "M_BuildC", QStringLiteral("Build PWAD of C&hanges"));
     M_Check2 = addItem(build, "M_Check2", QStringLiteral("&Check WAD"));
     build->addSeparator();
     M_Play = addItem(build, "M_Play", QStringLiteral("P&lay Target WAD"));

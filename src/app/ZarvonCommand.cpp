@@ -36,6 +36,12 @@ ToolOperation ToolOperation::buildIwad(const QString& wadinfo, const QString& ta
             {QStringLiteral("-iwad"), QStringLiteral("-make"), wadinfo, target}};
 }
 
+ToolOperation ToolOperation::buildChanges(const QString& wadinfo, const QString& target)
+{
+    return {QStringLiteral("-changes  -make ") + wadinfo + QLatin1Char(' ') + target,
+            {QStringLiteral("-changes"), QStringLiteral("-make"), wadinfo, target}};
+}
+
 ToolOperation ToolOperation::check(const QString& wad)
 {
     return withPath(QStringLiteral("-check"), wad);

@@ -19,6 +19,8 @@ struct ToolOperation
 
     static ToolOperation buildPwad(const QString& wadinfo, const QString& target);
     static ToolOperation buildIwad(const QString& wadinfo, const QString& target);
+    // A PWAD of only the entries that differ from the game's main WAD.
+    static ToolOperation buildChanges(const QString& wadinfo, const QString& target);
     static ToolOperation check(const QString& wad);
     static ToolOperation extract(const QString& source);
     static ToolOperation oldTextures();

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -74,7 +75,23 @@ mode_t processUmask()
     return mask;
 }
 
+std::atomic<AtomicFile::SyncCall> testSync{nullptr};
+
+// Flushes the file's bytes (and, unless `dataOnly`, its size and times) to the
+// disk.
+int SyncFile(int fd, bool dataOnly)
+{
+    if (const AtomicFile::SyncCall call = testSync.load())
+        return call(fd);
+    return dataOnly ? ::fdatasync(fd) : ::fsync(fd);
+}
+
 } // namespace
+
+void AtomicFile::setSyncCallForTesting(SyncCall call)
+{
+    testSync.store(call);
+}
 
 AtomicFile::AtomicFile(const QString& path) : path_(path) {}
 
@@ -160,7 +177,7 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
         flushing_ = done->get_future();
         const int fd = fd_;
         QThreadPool::globalInstance()->start(
-            [fd, done] { done->set_value(::fdatasync(fd) == 0 ? 0 : errno); }, 1);
+            [fd, done] { done->set_value(SyncFile(fd, true) == 0 ? 0 : errno); }, 1);
         flushStarted_ = written_;
     }
     return true;
@@ -217,7 +234,7 @@ bool AtomicFile::commit(QString* error)
         cancel();
         return fail(error, cannotWrite(path_, code));
     }
-    if (flush_ && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) {
+    if (flush_ && SyncFile(fd_, false) != 0 && errno != EINVAL && errno != EROFS) {
         const int code = errno;
         cancel();
         return fail(error, cannotWrite(path_, code));

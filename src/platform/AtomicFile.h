@@ -64,6 +64,12 @@ public:
     void setFlush(bool flush) { flush_ = flush; }
     void cancel();
 
+    // For tests: the call that flushes a file to the disk, in place of
+    // fsync/fdatasync (nullptr for those again); it returns -1 with errno set
+    // to fail.
+    using SyncCall = int (*)(int fd);
+    static void setSyncCallForTesting(SyncCall call);
+
 private:
     // Makes the target itself when no file of its name exists (only for
     // writes without a flush); false when one does, or the try failed.

@@ -20,6 +20,10 @@ namespace winzarv {
 std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* error);
 QByteArray EncodePatchNames(const QStringList& names);
 
+// A texture's patch index is a signed 16-bit number: PNAMES indices past it
+// cannot be used.
+inline constexpr int MaxPatchIndex = 32767;
+
 struct TexturePatch
 {
     int x = 0;

@@ -182,7 +182,8 @@ std::optional<WadFile> WadFile::parse(const QByteArray& headerBytes, qint64 file
     for (qint64 i = 0; i < count; ++i) {
         const qsizetype pos = i * WadRecordSize;
         WadEntry entry;
-        entry.offset = ReadU32(records, pos);
+        // Signed, as the engines read it: a forged offset is told as it is held.
+        entry.offset = ReadS32(records, pos);
         entry.size = ReadS32(records, pos + 4);
         entry.name = RecordName(records, pos + 8);
         // Markers (size 0) may point anywhere, the header included.
@@ -294,6 +295,7 @@ WadWriter& WadWriter::operator=(WadWriter&&) noexcept = default;
 bool WadWriter::open(const QString& path, QString* error)
 {
     file_ = std::make_unique<AtomicFile>(path);
+    path_ = path;
     error_.clear();
     // The header is written again by commit(), once the directory's place is
     // known.
@@ -309,8 +311,22 @@ bool WadWriter::open(const QString& path, QString* error)
     return true;
 }
 
+bool WadWriter::fits(qint64 data, qint64 records)
+{
+    if (end_ + data + (records_.size() + records) * WadRecordSize <= MaxWadSize)
+        return true;
+    if (error_.isEmpty())
+        error_ = QStringLiteral("Cannot write %1: the WAD would pass %2 bytes, the most its "
+                                "signed 32-bit offsets and sizes can hold")
+                     .arg(path_.isEmpty() ? QStringLiteral("the WAD") : path_,
+                          QString::number(MaxWadSize));
+    return false;
+}
+
 void WadWriter::add(const QString& name, const QByteArray& data)
 {
+    if (!fits(data.size(), 1))
+        return;
     Record record{name, data.isEmpty() ? 0 : end_, data.size()};
     if (!data.isEmpty()) {
         if (file_) {
@@ -328,6 +344,8 @@ void WadWriter::add(const QString& name, const QByteArray& data)
 
 void WadWriter::addRepeat(const QString& name)
 {
+    if (!fits(0, 1))
+        return;
     Record record{name, 0, 0};
     if (!records_.isEmpty()) {
         record.offset = records_.last().offset;
@@ -381,6 +399,10 @@ QByteArray WadWriter::toBytes() const
 
 bool WadWriter::writeFile(const QString& path, QString* error) const
 {
+    if (!error_.isEmpty()) {
+        *error = error_;
+        return false;
+    }
     // Piece by piece rather than from toBytes(), so that the WAD is not held
     // a second time in memory.
     AtomicFile file(path);

@@ -39,6 +39,10 @@ enum class WadType
 
 inline constexpr int WadHeaderSize = 12;
 inline constexpr int WadRecordSize = 16;
+// The header's count and directory offset and the records' offsets and sizes
+// are signed 32-bit numbers: a WAD, directory included, holds at most this
+// many bytes.
+inline constexpr qint64 MaxWadSize = 0x7FFFFFFF;
 
 struct WadEntry
 {
@@ -137,10 +141,13 @@ public:
     // directive file's repeat mark); a marker when there is none.
     void addRepeat(const QString& name);
     int count() const { return static_cast<int>(records_.size()); }
-    // A write of the open file failed: nothing more is written and commit()
-    // reports the reason. (Writes go out a megabyte at a time, so a failure
-    // shows up to a megabyte after the entry that caused it.)
+    // A write of the open file failed, or the entries outgrew MaxWadSize:
+    // nothing more is written and commit() reports the reason. (Writes go out
+    // a megabyte at a time, so a failure shows up to a megabyte after the
+    // entry that caused it.)
     bool failed() const { return !error_.isEmpty(); }
+    // Why, with the file's name ("Cannot write PATH: reason").
+    const QString& error() const { return error_; }
     // Writes the directory and the header of the open file and puts it in
     // place of the target.
     bool commit(QString* error);
@@ -152,6 +159,9 @@ public:
 private:
     QByteArray directoryBytes() const;
     void flushPending();
+    // False, with the writer failed, when `data` more bytes and `records`
+    // more directory records would pass MaxWadSize.
+    bool fits(qint64 data, qint64 records);
 
     struct Record
     {
@@ -164,6 +174,7 @@ private:
     QList<Record> records_;
     qint64 end_ = WadHeaderSize; // where the next entry's data goes
     std::unique_ptr<AtomicFile> file_;
+    QString path_; // of the open file, for messages
     static constexpr qsizetype PendingBytes = 1024 * 1024;
     QByteArray pending_; // data of the open file not written yet
     QString error_;

@@ -1,27 +1,24 @@
 #include "zarvon/Builder.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
-#include "wad/PngFile.h"
-#include "wad/Sound.h"
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
+#include "zarvon/ChangesFilter.h"
 #include "zarvon/OrderedJobs.h"
+#include "zarvon/RowJob.h"
 
 #include <algorithm>
-#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <sys/stat.h>
-#include <vector>
 
 namespace winzarv {
 
@@ -49,133 +46,13 @@ std::optional<FileIdentity> IdentityOf(const QString& path)
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-// One row of the directive file made ready for the WAD. Its work touches
-// nothing shared, so that rows are read and converted on several threads at
-// once.
-struct RowJob
-{
-    DirectiveEntry entry;
-    QString section;
-    int line = 0;    // of the row in the directive file
-    QString path;    // the row's file
-    qint64 size = 0; // of the file
-    enum class Row
-    {
-        Data,   // an entry read from the row's file
-        Repeat, // shares the previous entry's data
-        Marker, // a sub-marker of a range
-        Skip,   // goes into the WAD elsewhere (PNAMES, made with the textures)
-    } row = Row::Data;
-    bool keepPng = false; // the file goes into the WAD as it is
-    QByteArray data;
-    // Entries that follow the row's own (the map entries of a level).
-    QList<std::pair<QString, QByteArray>> following;
-    QStringList warnings;
-    QString error;
-
-    // "[SECTION] line N", for messages.
-    QString where() const
-    {
-        return QStringLiteral("[%1] line %2").arg(section, QString::number(line));
-    }
-};
-using RowWork = std::function<void(RowJob&)>;
-
-std::optional<QByteArray> ReadWhole(const QString& path, QString* error)
-{
-    QByteArray bytes;
-    if (const int code = ReadFileBytes(path, &bytes)) {
-        *error = QStringLiteral("cannot read %1: %2")
-                     .arg(path, QString::fromLocal8Bit(std::strerror(code)));
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-// A level's WAD: its map under the row's name, then every entry of the
-// map's block as it stands, the GL nodes under the level's new name.
-void ReadLevel(RowJob* job)
-{
-    const QString& name = job->entry.name;
-    QString error;
-    const std::optional<WadFile> level = WadFile::fromFile(job->path, &error);
-    if (!level) {
-        job->error = QStringLiteral("level %1: %2").arg(name, error);
-        return;
-    }
-    const WadLayout layout = ClassifyWad(*level);
-    const int marker = static_cast<int>(layout.kinds.indexOf(EntryKind::MapMarker));
-    if (marker < 0) {
-        job->error = QStringLiteral("level %1: %2 holds no map").arg(name, job->path);
-        return;
-    }
-    job->data = level->data(marker);
-    const QString glMarker = QStringLiteral("GL_") + Upper(level->entry(marker).name);
-    QStringList present;
-    for (int i = marker + 1; i < level->count() && layout.mapOf[i] == marker; ++i) {
-        // Map entries keep their names byte for byte.
-        QString entryName = level->entry(i).name;
-        if (Upper(entryName) == glMarker)
-            entryName = QStringLiteral("GL_") + name;
-        job->following.append({entryName, level->data(i)});
-        present << Upper(entryName);
-    }
-    const bool udmf = present.contains(QStringLiteral("TEXTMAP"));
-    for (const QString& required : RequiredMapLumps()) {
-        if (!udmf && !present.contains(required))
-            job->warnings << QStringLiteral("level %1 has no %2").arg(name, required);
-    }
-    if (!udmf && !present.contains(QStringLiteral("NODES")))
-        job->warnings
-            << QStringLiteral("level %1 has no nodes: build them before playing").arg(name);
-}
-
-void ReadPcSpeakerSound(RowJob* job)
-{
-    const std::optional<QByteArray> text = ReadWhole(job->path, &job->error);
-    if (!text)
-        return;
-    QString error;
-    const std::optional<QByteArray> tones = ParsePcSpeakerText(*text, &error);
-    if (!tones) {
-        job->error =
-            QStringLiteral("PC speaker sound %1: %2: %3").arg(job->entry.name, job->path, error);
-        return;
-    }
-    job->data = EncodePcSpeaker(*tones);
-}
-
-void ReadMusic(RowJob* job)
-{
-    const std::optional<QByteArray> music = ReadWhole(job->path, &job->error);
-    if (!music)
-        return;
-    QString error;
-    if (DetectMusic(*music, &error) == MusicFormat::None)
-        job->warnings << QStringLiteral("music %1: %2 is neither MUS nor MIDI%3")
-                             .arg(job->entry.name, job->path,
-                                  error.isEmpty() ? QString() : QStringLiteral(" (") + error + ")");
-    job->data = *music;
-}
-
-void ReadWaveSound(RowJob* job)
-{
-    QString error;
-    const std::optional<DmxSound> sound = ReadSoundFile(job->path, &error);
-    if (!sound) {
-        job->error = QStringLiteral("sound %1: %2").arg(job->entry.name, error);
-        return;
-    }
-    job->data = EncodeDmxSound(*sound);
-}
-
 class Build
 {
 public:
     Build(const ZarvonContext& context, const DirectiveDocument& document,
-          const QString& directivePath, const QString& targetPath)
+          const QString& directivePath, const QString& targetPath, const QString& writePath)
         : context_(context), document_(document), directivePath_(directivePath),
-          targetPath_(targetPath), target_(IdentityOf(targetPath)),
+          targetPath_(targetPath), writePath_(writePath), target_(IdentityOf(targetPath)),
           writer_(context.options().iwad ? WadType::Iwad : WadType::Pwad)
     {
     }
@@ -208,6 +85,7 @@ private:
     bool filesInside();
     bool offsetsFit();
     void warnUnknownSections();
+    void warnTwiceInRange();
 
     bool buildLevels();
     bool buildLumps();
@@ -217,8 +95,11 @@ private:
     bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
     QStringList patchNames(const QList<TextureDefinition>& all);
     bool findTexturePatches(const QList<TextureDefinition>& textures);
-    QByteArray textureLump(const QList<TextureDefinition>& definitions,
-                           const QStringList& names) const;
+    // The TEXTURE1/TEXTURE2 lump of a section's definitions; nullopt, with
+    // the build refused, when a patch's PNAMES index passes 16 bits.
+    std::optional<QByteArray> textureLump(const QString& section,
+                                          const QList<TextureDefinition>& definitions,
+                                          const QStringList& names);
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
     // Builds the rows of a section. plan() finds a row's file and gives the
@@ -240,6 +121,7 @@ private:
     const DirectiveDocument& document_;
     const QString directivePath_;
     const QString targetPath_;
+    const QString writePath_; // the target, or where -changes builds the whole WAD
     const std::optional<FileIdentity> target_;
     bool refused_ = false; // an input is the target: reported once
     WadWriter writer_;
@@ -361,10 +243,8 @@ bool Build::buildLumps()
                 entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")}, &job.size);
             if (job.path.isEmpty())
                 return missingRow(job);
-            *work = [](RowJob& lump) {
-                if (std::optional<QByteArray> bytes = ReadWhole(lump.path, &lump.error))
-                    lump.data = std::move(*bytes);
-            };
+            job.asItIs = true;
+            *work = [](RowJob& lump) { ReadLump(&lump); };
             return true;
         });
 }
@@ -388,9 +268,10 @@ bool Build::planSound(RowJob& job, RowWork* work)
     const QString suffix = QStringLiteral(".") + QFileInfo(job.path).suffix().toUpper();
     if (suffix == QLatin1String(".TXT"))
         *work = [](RowJob& sound) { ReadPcSpeakerSound(&sound); };
-    else if (musics.contains(suffix))
+    else if (musics.contains(suffix)) {
+        job.asItIs = true;
         *work = [](RowJob& sound) { ReadMusic(&sound); };
-    else
+    } else
         *work = [](RowJob& sound) { ReadWaveSound(&sound); };
     return true;
 }
@@ -506,8 +387,9 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
     return true;
 }
 
-QByteArray Build::textureLump(const QList<TextureDefinition>& definitions,
-                              const QStringList& names) const
+std::optional<QByteArray> Build::textureLump(const QString& section,
+                                             const QList<TextureDefinition>& definitions,
+                                             const QStringList& names)
 {
     QHash<QString, int> indexOf;
     for (int i = 0; i < names.size(); ++i)
@@ -516,9 +398,23 @@ QByteArray Build::textureLump(const QList<TextureDefinition>& definitions,
     for (const TextureDefinition& definition : definitions) {
         TextureLumpEntry texture{
             Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
-        for (const DecodedPatch& patch : definition.patches)
-            texture.patches.append(
-                TexturePatch{patch.x, patch.y, indexOf.value(Upper(patch.name))});
+        for (const DecodedPatch& patch : definition.patches) {
+            const int index = indexOf.value(Upper(patch.name));
+            // A texture names its patches by a signed 16-bit index.
+            if (index > MaxPatchIndex) {
+                QStringList files;
+                for (const DirectiveEntry& entry : entries(section))
+                    files << entry.file;
+                fail(QStringLiteral("[%1] %2: its textures use %3 patches with those before "
+                                    "them in PNAMES; a texture list can name at most %4 (patch "
+                                    "%5 of texture %6 would be number %7)")
+                         .arg(section, files.join(QLatin1String(", ")),
+                              QString::number(names.size()), QString::number(MaxPatchIndex + 1),
+                              Upper(patch.name), texture.name, QString::number(index + 1)));
+                return std::nullopt;
+            }
+            texture.patches.append(TexturePatch{patch.x, patch.y, index});
+        }
         textures.append(texture);
     }
     return EncodeTextureLump(textures);
@@ -537,111 +433,21 @@ bool Build::buildTextures()
     const QStringList names = patchNames(first + second);
     if (refused_)
         return false;
-    if (!entries(QStringLiteral("TEXTURE1")).isEmpty())
-        writer_.add(QStringLiteral("TEXTURE1"), textureLump(first, names));
-    if (!entries(QStringLiteral("TEXTURE2")).isEmpty())
-        writer_.add(QStringLiteral("TEXTURE2"), textureLump(second, names));
+    std::optional<QByteArray> lumps[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString section = i == 0 ? QStringLiteral("TEXTURE1") : QStringLiteral("TEXTURE2");
+        if (entries(section).isEmpty())
+            continue;
+        lumps[i] = textureLump(section, i == 0 ? first : second, names);
+        if (!lumps[i])
+            return false;
+    }
+    if (lumps[0])
+        writer_.add(QStringLiteral("TEXTURE1"), *lumps[0]);
+    if (lumps[1])
+        writer_.add(QStringLiteral("TEXTURE2"), *lumps[1]);
     writer_.add(QStringLiteral("PNAMES"), EncodePatchNames(names));
     return true;
-}
-
-// A row that names a PNG file with its extension ("TROOA1 = TROOA1.PNG")
-// stands for a PNG lump: the file's bytes are the entry, as the source ports
-// read them. A row that names its file without the extension converts any
-// picture file found, a PNG file as well, to the game's format.
-bool NamesPngLump(const DirectiveEntry& entry)
-{
-    return QFileInfo(entry.file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
-}
-
-void KeepPng(RowJob* job, const QString& kind)
-{
-    const DirectiveEntry& entry = job->entry;
-    QString error;
-    const std::optional<QByteArray> read = ReadWhole(job->path, &error);
-    if (!read) {
-        job->error = QStringLiteral("%1: %2").arg(entry.name, error);
-        return;
-    }
-    const QByteArray& bytes = *read;
-    if (!IsPngData(bytes)) {
-        job->error = QStringLiteral("%1: %2 is not a PNG file").arg(entry.name, job->path);
-        return;
-    }
-    // A cut or broken file would reach the game as it is: it must decode.
-    if (!DecodePng(bytes, &error)) {
-        job->error = QStringLiteral("%1: %2: %3").arg(entry.name, job->path, error);
-        return;
-    }
-    if (entry.x != NoOffset || entry.y != NoOffset)
-        job->warnings << QStringLiteral("%1 %2: %3 goes into the WAD as it is; the offsets of its "
-                                        "row are not used (its grAb chunk holds them)")
-                             .arg(kind, entry.name, QFileInfo(job->path).fileName());
-    job->data = bytes;
-}
-
-// The offset of the row, else of the PNG file's grAb chunk, else 0.
-bool PictureOffset(int row, std::optional<int> grab, int* offset)
-{
-    *offset = row != NoOffset ? row : grab.value_or(0);
-    return *offset >= -32768 && *offset <= 32767;
-}
-
-// A picture file converted to the game's format. The palette is the job's
-// own copy: its lookups keep a memo.
-void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool flat)
-{
-    const DirectiveEntry& entry = job->entry;
-    if (job->keepPng) {
-        KeepPng(job, flat ? QStringLiteral("flat") : QStringLiteral("picture"));
-        return;
-    }
-    QString error;
-    std::optional<QImage> image;
-    std::optional<QPoint> grab;
-    QByteArray bytes;
-    if (const int code = ReadFileBytes(job->path, &bytes)) {
-        error = QStringLiteral("cannot open %1: %2")
-                    .arg(job->path, QString::fromLocal8Bit(std::strerror(code)));
-    } else if (IsPngData(bytes)) {
-        if (const std::optional<PngImage> png = DecodePng(bytes, &error)) {
-            image = PngWithGamePalette(*png, palette);
-            grab = png->grab;
-        } else {
-            error = QStringLiteral("%1: %2").arg(job->path, error);
-        }
-    } else {
-        image = DecodePictureFile(bytes, job->path, &error);
-    }
-    if (!image) {
-        job->error = QStringLiteral("%1: %2").arg(entry.name, error);
-        return;
-    }
-    if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
-        job->error = QStringLiteral("%1: %2 is %3 x %4, larger than the %5 x %5 a picture may be")
-                         .arg(job->line > 0 ? job->where() : entry.name, job->path,
-                              QString::number(image->width()), QString::number(image->height()),
-                              QString::number(MaxPictureSide));
-        return;
-    }
-    if (flat) {
-        if (image->width() != FlatSide || image->height() != FlatSide)
-            job->warnings << QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
-                                 .arg(entry.name, QString::number(image->width()),
-                                      QString::number(image->height()));
-        // Flats have no transparent pixels: every colour maps to the palette.
-        job->data = ImageToFlat(*image, palette);
-        return;
-    }
-    int x = 0;
-    int y = 0;
-    if (!PictureOffset(entry.x, grab ? std::optional<int>(grab->x()) : std::nullopt, &x) ||
-        !PictureOffset(entry.y, grab ? std::optional<int>(grab->y()) : std::nullopt, &y)) {
-        job->error = QStringLiteral("%1: the offsets %2, %3 of %4 do not fit a picture")
-                         .arg(entry.name, QString::number(x), QString::number(y), job->path);
-        return;
-    }
-    job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
 }
 
 // A row of [PATCHES] or [FLATS] that names a sub-marker of its range
@@ -683,6 +489,7 @@ bool Build::buildPictures(const QString& section, int bit, const QString& start,
         if (job.path.isEmpty())
             return missingRow(job);
         job.keepPng = NamesPngLump(job.entry);
+        job.asItIs = job.keepPng;
         // The palette is copied on the job's thread: its lookups keep a
         // memo. Nothing changes the shared one while the section builds.
         *work = [palette, transparent, flat](RowJob& picture) {
@@ -751,6 +558,15 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
         if (!plan(job, &work))
             return false;
         hasEntry = hasEntry || job.row == RowJob::Row::Data;
+        // A file larger than a whole WAD can hold is refused before it is
+        // read: its offsets would wrap.
+        if (work && job.asItIs && job.size > MaxWadSize - WadHeaderSize - WadRecordSize) {
+            job.error = QStringLiteral("%1: %2 holds %3 bytes, more than a WAD can hold (its "
+                                       "offsets and sizes are signed 32-bit numbers, at most %4)")
+                            .arg(job.where(), job.path, QString::number(job.size),
+                                 QString::number(MaxWadSize));
+            work = nullptr;
+        }
         if (!work) {
             jobs.ready(std::move(job));
             continue;
@@ -832,6 +648,32 @@ bool Build::offsetsFit()
     return fit;
 }
 
+// A name twice in the sprites, patches or flats: the engine takes one of
+// them, and the other is never seen.
+void Build::warnTwiceInRange()
+{
+    for (const QString& name :
+         {QStringLiteral("SPRITES"), QStringLiteral("PATCHES"), QStringLiteral("FLATS")}) {
+        const DirectiveSection* section = document_.section(name);
+        if (!section)
+            continue;
+        QHash<QString, int> seen; // name -> line of its first row
+        for (qsizetype i = 0; i < section->entries.size(); ++i) {
+            const DirectiveEntry& entry = section->entries.at(i);
+            if (IsMarkerName(entry.name))
+                continue;
+            const int line = section->lineNumbers.value(i);
+            const auto first = seen.constFind(entry.name);
+            if (first == seen.cend())
+                seen.insert(entry.name, line);
+            else
+                warn(QStringLiteral("[%1] line %2: %3 stands twice in the range (also line %4); "
+                                    "the engine takes one of them")
+                         .arg(name, QString::number(line), entry.name, QString::number(*first)));
+        }
+    }
+}
+
 // A misspelt header ([LUMP]) would drop its entries without a word.
 void Build::warnUnknownSections()
 {
@@ -846,20 +688,15 @@ void Build::warnUnknownSections()
 bool Build::run()
 {
     warnUnknownSections();
+    warnTwiceInRange();
     if (!namesFit() || !offsetsFit() || !filesInside())
         return false;
     QString error;
-    if (!writer_.open(targetPath_, &error))
+    if (!writer_.open(writePath_, &error))
         return fail(error);
-    if (selected(SelectLevels) && !buildLevels())
-        return false;
-    if (selected(SelectLumps) && !buildLumps())
-        return false;
-    if (!buildTextures())
-        return false;
-    if (selected(SelectSounds) && !buildSounds())
-        return false;
     const bool built =
+        (!selected(SelectLevels) || buildLevels()) && (!selected(SelectLumps) || buildLumps()) &&
+        buildTextures() && (!selected(SelectSounds) || buildSounds()) &&
         buildPictures(QStringLiteral("GRAPHICS"), SelectGraphics, QString(), QString(), false) &&
         buildPictures(QStringLiteral("SPRITES"), SelectSprites, QStringLiteral("S_START"),
                       QStringLiteral("S_END"), false) &&
@@ -867,11 +704,11 @@ bool Build::run()
                       QStringLiteral("P_END"), false) &&
         buildPictures(QStringLiteral("FLATS"), SelectFlats, QStringLiteral("F_START"),
                       QStringLiteral("F_END"), true);
-    // A failed write of the WAD (a full disk) ends the build with its reason.
-    if (writer_.failed()) {
-        writer_.commit(&error);
-        return fail(error);
-    }
+    // A failed write of the WAD (a full disk, a file-size limit, a WAD past
+    // the format's size), in whichever section it came, ends the build with
+    // its reason.
+    if (writer_.failed())
+        return fail(writer_.error());
     return built && !refused_;
 }
 
@@ -908,14 +745,20 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     }
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
-    Build build(context, document, directivePath, targetPath);
+    ChangesOnlyBuild changes(context, targetPath);
+    if (!changes.prepare())
+        return false;
+    Build build(context, document, directivePath, targetPath, changes.fullBuildPath());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
             report.error(error);
         return false;
     }
+    int count = build.count();
+    if (!changes.finish(&count))
+        return false;
     report.progress(
-        QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(build.count())));
+        QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(count)));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "zarvon/Checker.h"
 
+#include "shared/directive/Identification.h"
+#include "shared/textures/TextureDefinitions.h"
 #include "wad/Picture.h"
 #include "wad/PngFile.h"
 #include "wad/Sound.h"
@@ -141,10 +143,9 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
                 findings.warnings << QStringLiteral("%1: texture %2 is defined twice")
                                          .arg(listName, texture.name);
             seen.insert(texture.name);
-            if (texture.width <= 0 || texture.height <= 0)
-                findings.faults << QStringLiteral("%1: texture %2 has size %3 x %4")
-                                       .arg(listName, texture.name, QString::number(texture.width),
-                                            QString::number(texture.height));
+            for (const QString& fault : TextureSizeFaults(texture.name, texture.width,
+                                                          texture.height, texture.patches.size()))
+                findings.faults << QStringLiteral("%1: %2").arg(QLatin1String(listName), fault);
             for (const TexturePatch& patch : texture.patches) {
                 if (!missingReported.contains(patch.patch) &&
                     !HasPatch(pnames->at(patch.patch), wad, main)) {
@@ -209,6 +210,57 @@ void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFinding
     default:
         break;
     }
+    // An entry that the graphics' identification patterns name a picture
+    // (TITLEPIC, STBAR, M_DOOM, ...) outside the ranges is drawn as one by the
+    // engine, whatever it holds. A raw 320 x 200 screen (Heretic keeps
+    // TITLE, HELP1, CREDIT so) is read as that.
+    constexpr qsizetype RawScreenSize = 320 * 200;
+    const bool outsideTheRanges = kind == EntryKind::Lump || kind == EntryKind::Sound ||
+                                  kind == EntryKind::PcSound || kind == EntryKind::Music;
+    if (outsideTheRanges && IsPictureName(name) && data.size() != RawScreenSize) {
+        if (IsPngData(data)) {
+            if (!DecodePng(data, &error))
+                findings.faults << QStringLiteral("%1: %2").arg(Label(wad, i), error);
+        } else if (!DecodePicture(data, &error)) {
+            findings.faults << QStringLiteral("%1: a picture by its name, but it does not decode "
+                                              "as one: %2")
+                                   .arg(Label(wad, i), error);
+        } else {
+            findings.faults << QStringLiteral("%1: a picture by its name, but its sizes or "
+                                              "offsets are not a picture's")
+                                   .arg(Label(wad, i));
+        }
+    }
+}
+
+// A name twice in one sprite, patch or flat range: the engine takes one of
+// them, and the other is never seen.
+void CheckRangeNames(const WadFile& wad, const WadLayout& layout, CheckFindings& findings)
+{
+    QHash<QString, int> seen; // name -> first entry, in the range under way
+    for (int i = 0; i < wad.count(); ++i) {
+        const EntryKind kind = layout.kinds[i];
+        if (kind == EntryKind::Marker) {
+            bool start = false;
+            bool nested = false;
+            MarkerRange(wad.entry(i).name, &start, &nested);
+            if (!nested)
+                seen.clear();
+            continue;
+        }
+        if (kind != EntryKind::Sprite && kind != EntryKind::Patch && kind != EntryKind::Flat)
+            continue;
+        const QString name = wad.entry(i).name.toUpper();
+        const auto first = seen.constFind(name);
+        if (first == seen.cend()) {
+            seen.insert(name, i);
+            continue;
+        }
+        findings.warnings << QStringLiteral("%1: %2 %3 stands twice in its range (also entry %4); "
+                                            "the engine takes one of them")
+                                 .arg(Label(wad, i), KindName(kind).toLower(), name,
+                                      QString::number(*first));
+    }
 }
 
 } // namespace
@@ -225,6 +277,7 @@ CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
         else
             CheckEntry(wad, layout, i, findings);
     }
+    CheckRangeNames(wad, layout, findings);
     CheckTextures(wad, main, findings);
     findings.faults += UnknownMapReferences(wad, layout, main);
     findings.warnings += FirstTextureUses(wad, layout, main);

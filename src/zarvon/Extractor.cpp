@@ -300,6 +300,14 @@ bool Extraction::extractTextures(int index)
     if (dir.isEmpty())
         return false;
     const QString file = name + QStringLiteral(".TXT");
+    // What the build would refuse, told now rather than at the next -make.
+    for (const TextureLumpEntry& texture : *lump) {
+        for (const QString& fault :
+             TextureSizeFaults(texture.name, texture.width, texture.height, texture.patches.size()))
+            context_.report().warning(
+                QStringLiteral("%1: %2; -make refuses it until it is mended in textures/%3")
+                    .arg(name, fault, file));
+    }
     if (!WriteBytesFile(pathIn(QStringLiteral("TEXTURES"), file),
                         TextureDefinitionText(*lump, *pnames), &error))
         return fail(error);

@@ -27,6 +27,7 @@ const QHash<QString, OperationShape>& Operations()
         {QStringLiteral("-merge"), {ZarvonOperation::Merge, 1, 1}},
         {QStringLiteral("-app"), {ZarvonOperation::App, 1, 1}},
         {QStringLiteral("-restore"), {ZarvonOperation::Restore, 0, 1}},
+        {QStringLiteral("-texpng"), {ZarvonOperation::TexPng, 0, 1}},
         {QStringLiteral("-help"), {ZarvonOperation::Help, 0, 0}},
         {QStringLiteral("-version"), {ZarvonOperation::Version, 0, 0}},
     };
@@ -77,6 +78,7 @@ bool IsOptionWord(const QString& word)
         QStringLiteral("-gif"),    QStringLiteral("-ppm"),    QStringLiteral("-png"),    QStringLiteral("-wav"),
         QStringLiteral("-au"),     QStringLiteral("-voc"),    QStringLiteral("-rgb"),
         QStringLiteral("-dir"),    QStringLiteral("-doom"),   QStringLiteral("-iwad"),
+        QStringLiteral("-changes"),
         QStringLiteral("-v0"),     QStringLiteral("-v1"),     QStringLiteral("-v2"),
         QStringLiteral("-v3"),     QStringLiteral("-v4"),     QStringLiteral("-v5")};
     const QString lower = word.toLower();
@@ -121,6 +123,8 @@ bool ReadGlobalOption(const QStringList& args, int* at, ZarvonOptions& options, 
         return ReadText(args, at, option, &options.doomDir, error);
     } else if (option == QLatin1String("-iwad")) {
         options.iwad = true;
+    } else if (option == QLatin1String("-changes")) {
+        options.changes = true;
     } else {
         *error = QStringLiteral("unknown option %1").arg(args.at(*at));
         return false;
@@ -191,6 +195,8 @@ QString ZarvonUsage()
         "  -doom DIR          game directory (its DOOM.WAD, DOOM2.WAD, HERETIC.WAD or "
         "HERETIC1.WAD)\n"
         "  -iwad              with -make: build an IWAD\n"
+        "  -changes           with -make: a PWAD of only the entries that differ from the\n"
+        "                     main WAD's\n"
         "Operations:\n"
         "  -make WADINFO TARGET   build TARGET from the directive file and the data directory\n"
         "  -extract SOURCE        extract SOURCE into the data directory and a new wadinfo.txt\n"
@@ -203,6 +209,8 @@ QString ZarvonUsage()
         "  -merge SOURCE          add SOURCE's entries to the main WAD, restorably\n"
         "  -app SOURCE            complete SOURCE's sprites and flats from the main WAD\n"
         "  -restore [WAD]         undo the last -join, -merge or -app (of the main WAD)\n"
+        "  -texpng [WAD]          every texture of WAD (of the main WAD) composed, as\n"
+        "                         textures/png/NAME.PNG\n"
         "  -help, -version");
 }
 

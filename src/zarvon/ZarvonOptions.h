@@ -25,6 +25,7 @@ enum class ZarvonOperation
     Merge,
     App,
     Restore,
+    TexPng,
     Help,
     Version,
 };
@@ -54,6 +55,7 @@ struct ZarvonOptions
     QString dataDir = QStringLiteral(".");
     QString doomDir;
     bool iwad = false;
+    bool changes = false; // -changes: -make writes what differs from the main WAD
     ZarvonOperation operation = ZarvonOperation::Help;
     QStringList arguments;
 

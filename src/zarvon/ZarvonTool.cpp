@@ -6,6 +6,7 @@
 #include "zarvon/Extractor.h"
 #include "zarvon/Listing.h"
 #include "zarvon/OldGame.h"
+#include "zarvon/TexturePictures.h"
 #include "zarvon/ZarvonContext.h"
 
 #include <cstdio>
@@ -86,6 +87,9 @@ void RunOperation(const ZarvonContext& context)
     case ZarvonOperation::App:
     case ZarvonOperation::Restore:
         RunInPlace(context);
+        break;
+    case ZarvonOperation::TexPng:
+        WriteTexturePictures(context, args.value(0));
         break;
     case ZarvonOperation::Help:
         for (const QString& line : ZarvonUsage().split(QLatin1Char('\n')))

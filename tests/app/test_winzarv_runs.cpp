@@ -86,6 +86,9 @@ void TestWinZarvRuns::everyOperation_data()
     QTest::newRow("M_BuildI") << "M_BuildI"
                               << "-iwad  -make W T"
                               << "-iwad|-make|W|T";
+    QTest::newRow("M_BuildC") << "M_BuildC"
+                              << "-changes  -make W T"
+                              << "-changes|-make|W|T";
     QTest::newRow("M_Check2") << "M_Check2"
                               << "-check T"
                               << "-check|T";

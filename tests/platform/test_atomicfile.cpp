@@ -25,6 +25,8 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
     void streamUntouchedUntilCommit();
+    void flushedBeforeTheRename_data();
+    void flushedBeforeTheRename();
     void unflushedNewFile_data();
     void unflushedNewFile();
 };
@@ -111,6 +113,52 @@ void TestAtomicFile::streamUntouchedUntilCommit()
     QString error;
     QVERIFY(AtomicFile::write(path, "new", &error));
     QCOMPARE(ReadTestFile(path), QByteArray("new"));
+}
+
+namespace {
+// What the target held when the file was flushed, and whether the flush fails.
+QString g_syncTarget;
+QByteArray g_atSync;
+bool g_syncFails = false;
+
+int RecordingSync(int)
+{
+    g_atSync = ReadTestFile(g_syncTarget);
+    if (g_syncFails) {
+        errno = EIO;
+        return -1;
+    }
+    return 0;
+}
+} // namespace
+
+// The new bytes reach the disk before the rename puts them in place: at the
+// flush the target is still the old file, and a failed flush leaves it so.
+void TestAtomicFile::flushedBeforeTheRename_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("flush succeeds") << false;
+    QTest::newRow("flush fails") << true;
+}
+
+void TestAtomicFile::flushedBeforeTheRename()
+{
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    g_syncTarget = dir.filePath(QStringLiteral("OUT.WAD"));
+    g_syncFails = fails;
+    g_atSync.clear();
+    QVERIFY(WriteTestFile(g_syncTarget, "old"));
+    AtomicFile::setSyncCallForTesting(&RecordingSync);
+    QString error;
+    const bool written = AtomicFile::write(g_syncTarget, "new", &error);
+    AtomicFile::setSyncCallForTesting(nullptr);
+    QCOMPARE(g_atSync, QByteArray("old"));
+    QCOMPARE(written, !fails);
+    QCOMPARE(ReadTestFile(g_syncTarget), fails ? QByteArray("old") : QByteArray("new"));
+    if (fails)
+        QCOMPARE(error, QStringLiteral("Cannot write %1: Input/output error").arg(g_syncTarget));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"OUT.WAD"});
 }
 
 // An entry file of an extraction that does not exist yet is made in place:

@@ -66,14 +66,23 @@ private Q_SLOTS:
         const QByteArray good = GoodWad();
         const int one = 11;
         const int two = 12;
-        QByteArray inHeader = good;
-        WriteU32At(inHeader, 8, 4);
-        QTest::newRow("directory in the header")
-            << inHeader << QStringLiteral("the directory offset 4 points into the WAD's own header");
+        for (const int offset : {0, 4, 8}) {
+            QByteArray inHeader = good;
+            WriteU32At(inHeader, 8, offset);
+            QTest::addRow("directory at %d, in the header", offset)
+                << inHeader
+                << QStringLiteral("the directory offset %1 points into the WAD's own header")
+                       .arg(offset);
+        }
         QByteArray overHeader = good;
         WriteU32At(overHeader, Record(good, one), 2);
         QTest::newRow("entry over the header")
             << overHeader << QStringLiteral("entry ONE (11): data at 2 overlaps the WAD's header");
+        // Offsets are signed: a forged one is told as the WAD holds it.
+        QByteArray negative = good;
+        WriteU32At(negative, Record(good, one), static_cast<uint32_t>(-100));
+        QTest::newRow("entry at -100")
+            << negative << QStringLiteral("entry ONE (11): data at -100 overlaps the WAD's header");
         QByteArray pastEnd = good;
         WriteU32At(pastEnd, Record(good, two) + 4, 0x70000000u);
         QTest::newRow("entry past the end")

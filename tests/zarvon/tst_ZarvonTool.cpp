@@ -597,7 +597,10 @@ private Q_SLOTS:
                                     "of 28-byte records"),
                      QStringLiteral("PNAMES: patch GONE is in neither the WAD nor the main WAD"),
                      QStringLiteral("TEXTURE1: bad texture name \"BAD TEX\""),
-                     QStringLiteral("TEXTURE1: texture BAD TEX has size 0 x 64"),
+                     QStringLiteral("TEXTURE1: texture BAD TEX has width 0; a texture's width and "
+                                    "height are 1 to 32767"),
+                     QStringLiteral("TEXTURE1: texture BAD TEX has no patch; a texture is drawn "
+                                    "from at least one"),
                      QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses)"),
                      QStringLiteral("map MAP01: unknown flat NOFLAT (1 use)")}));
         // GOODTEX is the first texture of TEXTURE1, which the engines never draw.

@@ -3,6 +3,7 @@
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
 #include "platform/MessageService.h"
+#include "shared/directive/Identification.h"
 #include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/DirListBox.h"
@@ -127,48 +128,8 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
 
 void EdtGraph::LoadIdentRows()
 {
-    static const char* const rows[][2] = {
-        {"TITLEPIC", "startup screen"},
-        {"HELP#", "help screen"},
-        {"VICTORY2", "victory screen"},
-        {"CREDIT", "game authors"},
-        {"PFUB#", "final scenes "},
-        {"END#", "End text with bullet holes "},
-        {"AMMNUM#", "Grey digits for ammo count "},
-        {"ST######", "status bar item"},
-        {"STBAR", "Drawing of status Bar"},
-        {"STGNUM#", "Small grey digits "},
-        {"STTNUM#", "Big red digits "},
-        {"STYSNUM#", "Tiny yellow digits "},
-        {"STKEYS#", "Normal and Skull keys "},
-        {"STARMS", "Weapon table"},
-        {"STCFN0##", "DOOM fonts "},
-        {"STFB#", "blackout "},
-        {"STPB#", "blackout "},
-        {"STFST#1", "Marine normal"},
-        {"STFST#0", "Marine peeks left"},
-        {"STFST#2", "Marine peeks right"},
-        {"STFTL#0", "Marine hit left"},
-        {"STFTR#0", "Marine hit right"},
-        {"STFOUCH#", "Marine hurt"},
-        {"STFEVL#", "Marine grins"},
-        {"STFKILL#", "Marine dying"},
-        {"STFDEAD0", "Marine dead"},
-        {"STFGOD0", "Marine invulnerable"},
-        {"M_######", "Menu items"},
-        {"M_DOOM", "DOOM logo"},
-        {"M_SKULL#", "Pointer"},
-        {"M_ENDGAM", "End of game message"},
-        {"M_PAUSE", "Pause message"},
-        {"BRDR_###", "Border"},
-        {"WI######", "End level data"},
-        {"CWILEV##", "Doom2 level names"},
-        {"WIMAP#", "end level maps"},
-        {"INTERPIC", "Doom2 end level pic"},
-        {"########", "Unknown entry"},
-    };
-    for (const auto& row : rows)
-        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    for (const IdentPattern& row : GraphicsIdentPatterns())
+        AddIdentRow(Ident, QLatin1String(row.pattern), QLatin1String(row.info));
     Ident->setCurrentIndex(0);
 }
 

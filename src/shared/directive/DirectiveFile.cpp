@@ -194,9 +194,26 @@ int WordValue(const QString& word)
 
 namespace {
 
-// The entry of a line, and the offsets as written before they are limited to
-// 16 bits (NoOffset when not given).
-DirectiveEntry ParseLine(const QString& line, int* writtenX, int* writtenY)
+// The words of a row that the tool reads strictly: an offset must be a whole
+// decimal number (a sign and digits), since 0x10, 1e3 or 12abc would be read
+// as another number than the one meant.
+bool IsWholeDecimal(const QString& word)
+{
+    qsizetype i = word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('+')) ? 1 : 0;
+    if (i >= word.size())
+        return false;
+    for (; i < word.size(); ++i) {
+        if (word.at(i) < QLatin1Char('0') || word.at(i) > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+// The entry of a line. With `faults`, every word the tool would misread is
+// one fault (without the line's number): an offset that is not a whole
+// decimal number or lies outside the 16 bits of the WAD fields (told as
+// written), a word past the name, X, Y, "= FILE" and "*".
+DirectiveEntry ParseLine(const QString& line, QStringList* faults)
 {
     DirectiveEntry entry;
     QStringList words = SplitWords(line);
@@ -221,14 +238,33 @@ DirectiveEntry ParseLine(const QString& line, int* writtenX, int* writtenY)
         entry.file = words.last();
         words.resize(words.size() - 2);
     }
-    if (words.size() >= 3) {
+    if (words.size() >= 3)
         entry.y = OffsetValue(words.at(2));
-        *writtenY = WordValue(words.at(2));
-    }
-    if (words.size() >= 2) {
+    if (words.size() >= 2)
         entry.x = OffsetValue(words.at(1));
-        *writtenX = WordValue(words.at(1));
+    if (!faults)
+        return entry;
+    for (qsizetype i = 1; i < std::min<qsizetype>(words.size(), 3); ++i) {
+        const QString& word = words.at(i);
+        const QLatin1String axis(i == 1 ? "X" : "Y");
+        bool inRange = false;
+        if (IsWholeDecimal(word)) {
+            const qlonglong value = word.toLongLong(&inRange);
+            inRange = inRange && value >= -32768 && value <= 32767;
+        } else {
+            *faults << QStringLiteral("%1 offset \"%2\" of %3 is not a whole decimal number")
+                           .arg(axis, word, entry.name);
+            continue;
+        }
+        if (!inRange)
+            *faults << QStringLiteral("%1 offset %2 of %3 is outside -32768 .. 32767, the "
+                                      "offsets a WAD holds")
+                           .arg(axis, word, entry.name);
     }
+    if (words.size() > 3)
+        *faults << QStringLiteral("\"%1\" after the offsets of %2 is a word too many (a row "
+                                  "holds a name, X, Y, \"= FILE\" and \"*\")")
+                       .arg(words.at(3), entry.name);
     return entry;
 }
 
@@ -236,9 +272,7 @@ DirectiveEntry ParseLine(const QString& line, int* writtenX, int* writtenY)
 
 DirectiveEntry ParseDirectiveLine(const QString& line)
 {
-    int x = NoOffset;
-    int y = NoOffset;
-    return ParseLine(line, &x, &y);
+    return ParseLine(line, nullptr);
 }
 
 QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
@@ -437,19 +471,13 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
         }
         if (current < 0)
             continue;
-        int x = NoOffset;
-        int y = NoOffset;
-        const DirectiveEntry entry = ParseLine(line, &x, &y);
+        QStringList faults;
+        const DirectiveEntry entry = ParseLine(line, &faults);
         if (entry.name.isEmpty())
             continue;
-        for (const auto& [value, axis] : {std::pair{x, "X"}, std::pair{y, "Y"}}) {
-            if (value != NoOffset && (value < -32768 || value > 32767))
-                document->sections[current].faults
-                    << QStringLiteral("line %1: %2 offset %3 of %4 is outside -32768 .. 32767, "
-                                      "the offsets a WAD holds")
-                           .arg(QString::number(i + 1), QLatin1String(axis), QString::number(value),
-                                entry.name);
-        }
+        for (const QString& fault : faults)
+            document->sections[current].faults
+                << QStringLiteral("line %1: %2").arg(QString::number(i + 1), fault);
         document->sections[current].entries.append(entry);
         document->sections[current].lineNumbers.append(i + 1);
     }

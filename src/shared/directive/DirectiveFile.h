@@ -87,8 +87,9 @@ struct DirectiveSection
     QString name;
     QList<DirectiveEntry> entries;
     QList<int> lineNumbers; // 1-based line of each entry, for messages
-    // Offsets beyond the 16 bits of a WAD's fields, "line N: ..." (the
-    // entries hold them limited to 16 bits).
+    // The words of the rows the tool would misread, "line N: ...": an offset
+    // that is not a whole decimal number or lies beyond the 16 bits of a
+    // WAD's fields (the entries hold it limited to 16 bits), a word too many.
     QStringList faults{};
 };
 struct DirectiveDocument

@@ -36,6 +36,62 @@ int FindIdentRow(const QStringList& rows, const QString& name)
     return -1;
 }
 
+const QList<IdentPattern>& GraphicsIdentPatterns()
+{
+    static const QList<IdentPattern> rows{
+        {"TITLEPIC", "startup screen"},
+        {"HELP#", "help screen"},
+        {"VICTORY2", "victory screen"},
+        {"CREDIT", "game authors"},
+        {"PFUB#", "final scenes "},
+        {"END#", "End text with bullet holes "},
+        {"AMMNUM#", "Grey digits for ammo count "},
+        {"ST######", "status bar item"},
+        {"STBAR", "Drawing of status Bar"},
+        {"STGNUM#", "Small grey digits "},
+        {"STTNUM#", "Big red digits "},
+        {"STYSNUM#", "Tiny yellow digits "},
+        {"STKEYS#", "Normal and Skull keys "},
+        {"STARMS", "Weapon table"},
+        {"STCFN0##", "DOOM fonts "},
+        {"STFB#", "blackout "},
+        {"STPB#", "blackout "},
+        {"STFST#1", "Marine normal"},
+        {"STFST#0", "Marine peeks left"},
+        {"STFST#2", "Marine peeks right"},
+        {"STFTL#0", "Marine hit left"},
+        {"STFTR#0", "Marine hit right"},
+        {"STFOUCH#", "Marine hurt"},
+        {"STFEVL#", "Marine grins"},
+        {"STFKILL#", "Marine dying"},
+        {"STFDEAD0", "Marine dead"},
+        {"STFGOD0", "Marine invulnerable"},
+        {"M_######", "Menu items"},
+        {"M_DOOM", "DOOM logo"},
+        {"M_SKULL#", "Pointer"},
+        {"M_ENDGAM", "End of game message"},
+        {"M_PAUSE", "Pause message"},
+        {"BRDR_###", "Border"},
+        {"WI######", "End level data"},
+        {"CWILEV##", "Doom2 level names"},
+        {"WIMAP#", "end level maps"},
+        {"INTERPIC", "Doom2 end level pic"},
+        {"########", "Unknown entry"},
+    };
+    return rows;
+}
+
+bool IsPictureName(const QString& name)
+{
+    const QList<IdentPattern>& rows = GraphicsIdentPatterns();
+    // The last row ("########") takes every name: it names no kind.
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        if (IdentRowMatches(QLatin1String(rows.at(i).pattern), name))
+            return true;
+    }
+    return false;
+}
+
 EntryNameResult EntryNameFromText(const QString& text)
 {
     EntryNameResult result;

@@ -61,11 +61,18 @@ struct TextureDefinition
 QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures);
 QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions);
 
+// What the build refuses of a texture: width or height outside 1 .. 32767, no
+// patch. One text per fault ("texture NAME has width 0; ..."); none when it
+// may be built. Extraction and -check tell the same of a texture lump.
+QStringList TextureSizeFaults(const QString& name, int width, int height, qsizetype patches);
+
 // The file read straight into numbers, as the tool builds it: the same lines
 // make the same textures, but every number stands as written (the composer's
-// records keep patch offsets -1000 .. 7000 only). A number that the fields of
-// TEXTURE1/TEXTURE2 cannot hold (width and height 1 .. 32767, patch offsets
-// -32768 .. 32767) is a fault, one line each: "line N: ...".
+// records keep patch offsets -1000 .. 7000 only). Each of these is a fault,
+// one line each, "line N: ...": a number that is not a whole decimal number
+// (0x10, 1e3, 12abc), a texture or patch line with other than three words, a
+// patch line before any texture, a texture TextureSizeFaults refuses, a patch
+// offset outside -32768 .. 32767.
 QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                                                        QStringList* faults);
 bool ReadTextureDefinitionNumbers(const QString& path, QList<TextureDefinition>* definitions,

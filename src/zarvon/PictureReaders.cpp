@@ -1,0 +1,111 @@
+#include "platform/WholeFile.h"
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+#include "wad/PictureFile.h"
+#include "wad/PngFile.h"
+#include "zarvon/RowJob.h"
+
+#include <cstring>
+#include <QFileInfo>
+#include <QImage>
+
+namespace winzarv {
+
+bool NamesPngLump(const DirectiveEntry& entry)
+{
+    return QFileInfo(entry.file).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0;
+}
+
+namespace {
+
+void KeepPng(RowJob* job, const QString& kind)
+{
+    const DirectiveEntry& entry = job->entry;
+    QString error;
+    const std::optional<QByteArray> read = ReadWhole(job->path, &error);
+    if (!read) {
+        job->error = QStringLiteral("%1: %2").arg(entry.name, error);
+        return;
+    }
+    const QByteArray& bytes = *read;
+    if (!IsPngData(bytes)) {
+        job->error = QStringLiteral("%1: %2 is not a PNG file").arg(entry.name, job->path);
+        return;
+    }
+    // A cut or broken file would reach the game as it is: it must decode.
+    if (!DecodePng(bytes, &error)) {
+        job->error = QStringLiteral("%1: %2: %3").arg(entry.name, job->path, error);
+        return;
+    }
+    if (entry.x != NoOffset || entry.y != NoOffset)
+        job->warnings << QStringLiteral("%1 %2: %3 goes into the WAD as it is; the offsets of its "
+                                        "row are not used (its grAb chunk holds them)")
+                             .arg(kind, entry.name, QFileInfo(job->path).fileName());
+    job->data = bytes;
+}
+
+// The offset of the row, else of the PNG file's grAb chunk, else 0.
+bool PictureOffset(int row, std::optional<int> grab, int* offset)
+{
+    *offset = row != NoOffset ? row : grab.value_or(0);
+    return *offset >= -32768 && *offset <= 32767;
+}
+
+} // namespace
+
+void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool flat)
+{
+    const DirectiveEntry& entry = job->entry;
+    if (job->keepPng) {
+        KeepPng(job, flat ? QStringLiteral("flat") : QStringLiteral("picture"));
+        return;
+    }
+    QString error;
+    std::optional<QImage> image;
+    std::optional<QPoint> grab;
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(job->path, &bytes)) {
+        error = QStringLiteral("cannot open %1: %2")
+                    .arg(job->path, QString::fromLocal8Bit(std::strerror(code)));
+    } else if (IsPngData(bytes)) {
+        if (const std::optional<PngImage> png = DecodePng(bytes, &error)) {
+            image = PngWithGamePalette(*png, palette);
+            grab = png->grab;
+        } else {
+            error = QStringLiteral("%1: %2").arg(job->path, error);
+        }
+    } else {
+        image = DecodePictureFile(bytes, job->path, &error);
+    }
+    if (!image) {
+        job->error = QStringLiteral("%1: %2").arg(entry.name, error);
+        return;
+    }
+    if (image->width() > MaxPictureSide || image->height() > MaxPictureSide) {
+        job->error = QStringLiteral("%1: %2 is %3 x %4, larger than the %5 x %5 a picture may be")
+                         .arg(job->line > 0 ? job->where() : entry.name, job->path,
+                              QString::number(image->width()), QString::number(image->height()),
+                              QString::number(MaxPictureSide));
+        return;
+    }
+    if (flat) {
+        if (image->width() != FlatSide || image->height() != FlatSide)
+            job->warnings << QStringLiteral("flat %1 is %2 x %3, not 64 x 64")
+                                 .arg(entry.name, QString::number(image->width()),
+                                      QString::number(image->height()));
+        // Flats have no transparent pixels: every colour maps to the palette.
+        job->data = ImageToFlat(*image, palette);
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    if (!PictureOffset(entry.x, grab ? std::optional<int>(grab->x()) : std::nullopt, &x) ||
+        !PictureOffset(entry.y, grab ? std::optional<int>(grab->y()) : std::nullopt, &y)) {
+        job->error = QStringLiteral("%1: the offsets %2, %3 of %4 do not fit a picture")
+                         .arg(entry.name, QString::number(x), QString::number(y), job->path);
+        return;
+    }
+    job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
+}
+
+} // namespace winzarv
