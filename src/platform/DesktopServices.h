@@ -4,8 +4,10 @@
 // the computer. The window program uses the real ones (platform/ui); tests
 // use the recording ones below.
 
+#include <functional>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace winzarv {
 
@@ -13,9 +15,26 @@ class SoundPlayer
 {
 public:
     virtual ~SoundPlayer() = default;
-    // Plays in the background; nothing when the file cannot be played or
-    // while another sound still plays.
-    virtual void playWave(const QString& file) = 0;
+    // Starts playing in the background. Returns an empty text when the sound
+    // plays; otherwise the message that tells the user why nothing is heard
+    // (no audio device answers, the file is missing, a sound still plays).
+    virtual QString playWave(const QString& file) = 0;
+    // Told, from the event loop, when a sound that playWave started cannot be
+    // played after all (its file does not decode, the device gives up).
+    void setFailureHandler(std::function<void(const QString&)> handler)
+    {
+        m_failed = std::move(handler);
+    }
+
+protected:
+    void reportFailure(const QString& message) const
+    {
+        if (m_failed)
+            m_failed(message);
+    }
+
+private:
+    std::function<void(const QString&)> m_failed;
 };
 
 class HelpViewer
@@ -38,7 +57,13 @@ public:
 class RecordingSoundPlayer : public SoundPlayer
 {
 public:
-    void playWave(const QString& file) override { played.append(file); }
+    QString playWave(const QString& file) override
+    {
+        played.append(file);
+        return answer;
+    }
+    // What playWave answers: empty (the sound plays) unless a test sets it.
+    QString answer;
     QStringList played;
 };
 

@@ -552,8 +552,15 @@ void TestExternalTools::playWave()
     if (!made.isEmpty())
         file(made);
     m_sound.played.clear();
-    ExternalTools(*m_services).PlayWave(m_tmp.filePath(input));
+    const QString message = ExternalTools(*m_services).PlayWave(m_tmp.filePath(input));
     QCOMPARE(m_sound.played, played ? QStringList{m_tmp.filePath(made)} : QStringList{});
+    // Nothing heard is always said; the player's own answer comes through.
+    QCOMPARE(message.isEmpty(), played);
+    if (played) {
+        m_sound.answer = QStringLiteral("No audio device answers");
+        QCOMPARE(ExternalTools(*m_services).PlayWave(m_tmp.filePath(input)), m_sound.answer);
+        m_sound.answer.clear();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExternalTools)

@@ -427,11 +427,14 @@ void ExternalTools::RunPlayLevel(const QString& wad, const QString& level)
         commandNotFound(CommandLine::fill(text, placeholders));
 }
 
-void ExternalTools::PlayWave(const QString& file)
+QString ExternalTools::PlayWave(const QString& file)
 {
     const QString path = located(file);
-    if (FileExists(path) && hasSuffix(file, ".WAV"))
-        m_services.sound.playWave(ExistingPath(path));
+    if (!FileExists(path))
+        return QStringLiteral("The sound file %1 cannot be found.").arg(file);
+    if (!hasSuffix(file, ".WAV"))
+        return QStringLiteral("%1 is not a wave file: only .WAV files are played.").arg(file);
+    return m_services.sound.playWave(ExistingPath(path));
 }
 
 } // namespace winzarv
