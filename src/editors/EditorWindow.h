@@ -1,10 +1,10 @@
 #pragma once
-// What every editor window offers the main window: the hidden input labels
-// of the window contract. The main window sets Which (texture composer only),
-// then WorkDirec, then WadInfo, and shows the window modally; setting WadInfo
-// makes the editor load. An editor closes only by its Done button or the
-// window's close command: Escape, which would reach the closing question
-// (whose default drops the edits), does nothing.
+// What every editor window takes from the main window: the section editors
+// an EditorContext at their construction; the texture composer the hidden
+// input labels (Which, then WorkDirec, then WadInfo, whose setting makes it
+// load). The main window shows the window modally. An editor closes only by
+// its Done button or the window's close command: Escape does nothing, so that
+// no key press reaches the closing question by chance.
 
 #include "platform/ui/CaptionLabel.h"
 

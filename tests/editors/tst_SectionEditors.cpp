@@ -636,6 +636,8 @@ void TestSectionEditors::roundTripKeepsOddRows()
     QCOMPARE(saved.entries().size(), w->model()->entries().size());
     for (qsizetype i = 0; i < saved.entries().size(); ++i)
         QVERIFY2(saved.entries()[i].sameFields(w->model()->entries()[i]), qPrintable(QString::number(i)));
+    // The keys reach the window from the name box as well.
+    Child<QComboBox>(w.get(), "Ident")->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(w->isModified());
     person::Press(Qt::Key_S, Qt::ControlModifier);

@@ -39,15 +39,26 @@ int SectionListView::selectedEntryRow() const
     return rows.isEmpty() ? -1 : entryRowOf(rows.first());
 }
 
+int SectionListView::shownRowOf(int entryRow) const
+{
+    if (!model() || entryRow < 0)
+        return -1;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model()))
+        return proxy->mapFromSource(proxy->sourceModel()->index(entryRow, 0)).row();
+    return entryRow < model()->rowCount() ? entryRow : -1;
+}
+
 void SectionListView::selectEntryRow(int row)
+{
+    if (model())
+        selectShownRow(shownRowOf(row));
+}
+
+void SectionListView::selectShownRow(int row)
 {
     if (!model() || !selectionModel())
         return;
-    QModelIndex index;
-    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model()))
-        index = row < 0 ? QModelIndex() : proxy->mapFromSource(proxy->sourceModel()->index(row, 0));
-    else
-        index = model()->index(row, 0);
+    const QModelIndex index = row < 0 ? QModelIndex() : model()->index(row, 0);
     if (!index.isValid()) {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);

@@ -25,6 +25,10 @@ public:
     // Selects the model's row (none for -1 or a row this list does not show).
     void selectEntryRow(int row);
     int entryRowOf(const QModelIndex& index) const;
+    // The list's own row of a model row (-1 when it does not show it), and
+    // the selection of the list's own row (none when there is no such row).
+    int shownRowOf(int entryRow) const;
+    void selectShownRow(int row);
 
 Q_SIGNALS:
     void deletePressed();

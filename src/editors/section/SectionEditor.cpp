@@ -77,14 +77,17 @@ public:
             if (m_selectAdded)
                 m_list->selectEntryRow(m_row);
             break;
-        case Remove:
+        case Remove: {
             if (!m_file.isEmpty())
                 m_trashed = m_editor->TrashOrLater(m_file);
+            const int shown = m_list->shownRowOf(m_row);
             model->removeEntry(m_row);
-            // The row now at the same position, if any, is the selected one.
-            m_list->selectEntryRow(-1);
-            m_list->selectEntryRow(m_row < model->rowCount() ? m_row : -1);
+            // The row now at the same place of the list, if any, is the
+            // selected one.
+            m_list->selectShownRow(-1);
+            m_list->selectShownRow(shown);
             break;
+        }
         case Replace:
             model->replaceEntry(m_row, m_after);
             reselect(m_row);

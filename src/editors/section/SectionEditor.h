@@ -92,7 +92,8 @@ protected:
     void AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
                   const QString& what);
     void MoveSelected(SectionListView* list, int step);
-    SectionEntry NewEntry(const QString& name) ;
+    // A new entry of the name (upper-cased), with no field but the name.
+    SectionEntry NewEntry(const QString& name);
     QString WorkPath(const QString& name) const;
     QString Section() const { return m_section; }
     // A push button that Enter in the name box does not press.
