@@ -496,7 +496,13 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext&
         return std::make_unique<EdtFlat>(services, context, this);
     case 3:
     case 8:
-        return std::make_unique<EdtTextu>(services, this);
+        return std::make_unique<EdtTextu>(
+            services,
+            EditorContext{DataDir,
+                          ExistingPath(PathJoin(DataDir, QLatin1String(EditItems[item].subDirectory))),
+                          ExistingPath(WadinfoPath), EditItems[item].textureNumber,
+                          QColor(0, 255, 255), GameKind::Unknown, DoomDir},
+            this);
     default:
         return nullptr;
     }

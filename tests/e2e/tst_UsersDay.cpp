@@ -10,6 +10,7 @@
 #include "app/Panel3D.h"
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/EdtTextu.h"
+#include "editors/texture/PictureBox.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "wad/WadFile.h"
@@ -298,8 +299,9 @@ void TestUsersDay::composeTexture(WindowFixture& f)
             QApplication::sendEvent(w, &event);
         };
         mouse(preview, QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
-        mouse(area, QEvent::MouseMove, {16, 8}, Qt::NoButton);
-        mouse(area, QEvent::MouseButtonPress, {16, 8}, Qt::LeftButton);
+        const QPoint at = qobject_cast<PictureBox*>(area)->pointOf({16, 8});
+        mouse(area, QEvent::MouseMove, at, Qt::NoButton);
+        mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
         QCOMPARE(texture->PatchCount(), 1);
         QCOMPARE(texture->Patch(0).x, 16);
         QCOMPARE(texture->Patch(0).y, 8);

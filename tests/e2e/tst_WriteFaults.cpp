@@ -156,10 +156,11 @@ int ChildSprites(const QString& dir)
 int ChildTexture(const QString& dir)
 {
     ChildServices s(dir);
-    EdtTextu editor(s.services);
-    editor.Which->setCaption(QStringLiteral("1"));
-    editor.WorkDirec->setCaption(dir + QStringLiteral("/data/textures"));
-    editor.WadInfo->setCaption(dir + QStringLiteral("/data/wadinfo.txt"));
+    EditorContext context;
+    context.dataDirectory = dir + QStringLiteral("/data");
+    context.sectionDirectory = dir + QStringLiteral("/data/textures");
+    context.directiveFile = dir + QStringLiteral("/data/wadinfo.txt");
+    EdtTextu editor(s.services, context);
     editor.show();
     editor.findChild<QListWidget*>(QStringLiteral("TexuOld"))->setCurrentRow(0);
     editor.findChild<QPushButton*>(QStringLiteral("CmdOld"))->click();
