@@ -93,8 +93,8 @@ public:
 private:
     static bool isIdentifier(const QByteArray& word)
     {
-        return !word.isEmpty() && (std::isalpha(static_cast<unsigned char>(word[0])) ||
-                                   word[0] == '_');
+        return !word.isEmpty() &&
+               (std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_');
     }
 
     bool fail(QString* error, const QByteArray& near) const
@@ -154,10 +154,19 @@ private:
     qsizetype m_pos = 0;
 };
 
+// A coordinate of the text: a number that is no finite one, or lies past
+// what any engine's map holds, counts as 0.
+int UdmfCoordinate(const QByteArray& text)
+{
+    constexpr double Largest = 1 << 24;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && std::isfinite(value) && std::fabs(value) <= Largest ? qRound(value) : 0;
+}
+
 QPoint UdmfPoint(const TextMapReader::Block& block)
 {
-    return QPoint(qRound(block.values.value("x").toDouble()),
-                  qRound(block.values.value("y").toDouble()));
+    return QPoint(UdmfCoordinate(block.values.value("x")), UdmfCoordinate(block.values.value("y")));
 }
 
 std::optional<LevelData> ReadTextMap(const QByteArray& text, LevelData level, QString* error)
@@ -182,8 +191,8 @@ std::optional<LevelData> ReadTextMap(const QByteArray& text, LevelData level, QS
             const int v1 = block.values.value("v1").toInt(&ok1);
             const int v2 = block.values.value("v2").toInt(&ok2);
             if (ok1 && ok2 && v1 >= 0 && v2 >= 0 && v1 < vertices.size() && v2 < vertices.size())
-                level.drawnLines.append(
-                    {vertices.at(v1), vertices.at(v2), block.values.value("sideback", "-1").toInt() < 0});
+                level.drawnLines.append({vertices.at(v1), vertices.at(v2),
+                                         block.values.value("sideback", "-1").toInt() < 0});
         }
     }
     return level;
@@ -250,8 +259,8 @@ std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error)
         return ReadTextMap(text, level, error);
     }
 
-    level.layout = index.contains(QStringLiteral("BEHAVIOR")) ? LevelLayout::Hexen
-                                                              : LevelLayout::Doom;
+    level.layout =
+        index.contains(QStringLiteral("BEHAVIOR")) ? LevelLayout::Hexen : LevelLayout::Doom;
     const bool hexen = level.layout == LevelLayout::Hexen;
     const int thingSize = hexen ? HexenThingSize : DoomThingSize;
     const int lineSize = hexen ? HexenLineSize : DoomLineSize;
@@ -306,8 +315,7 @@ QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint)
     const QRectF box = level.bounds();
     const double width = qMax(1, size.width() - 2 * Margin - 1);
     const double height = qMax(1, size.height() - 2 * Margin - 1);
-    const double scale =
-        qMin(width / qMax(1.0, box.width()), height / qMax(1.0, box.height()));
+    const double scale = qMin(width / qMax(1.0, box.width()), height / qMax(1.0, box.height()));
     // Centred in the picture; the map's y grows to the north, the picture's down.
     const double left = (size.width() - box.width() * scale) / 2.0;
     const double top = (size.height() - box.height() * scale) / 2.0;

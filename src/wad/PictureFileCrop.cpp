@@ -56,8 +56,7 @@ QByteArray WithGrab(const QByteArray& png, QPoint grab)
     return png.left(HeaderEnd) + whole + png.mid(HeaderEnd);
 }
 
-std::optional<QByteArray> EncodePng(const QImage& image, std::optional<QPoint> grab,
-                                    QString* error)
+std::optional<QByteArray> EncodePng(const QImage& image, std::optional<QPoint> grab, QString* error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);

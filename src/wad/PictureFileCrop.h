@@ -23,8 +23,8 @@ std::optional<QRect> OpaqueBounds(const QImage& image, QRgb transparent);
 
 struct CropResult
 {
-    QRect kept;     // the part of the old picture the file now holds
-    QPoint offsets; // the given offsets less kept's top-left corner
+    QRect kept;           // the part of the old picture the file now holds
+    QPoint offsets;       // the given offsets less kept's top-left corner
     bool changed = false; // false: the file had no transparent border, and is untouched
 };
 

@@ -91,12 +91,13 @@ private Q_SLOTS:
             person::Type(QStringLiteral("a-new-target-wad.wad"));
             person::Press(Qt::Key_Return);
         });
-        QCOMPARE(AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"),
-                         false),
-                 path(QStringLiteral("wads/sub/deeper/a-new-target-wad.wad")));
+        QCOMPARE(
+            AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"), false),
+            path(QStringLiteral("wads/sub/deeper/a-new-target-wad.wad")));
         QVERIFY(openAfterDirectory);
-        QCOMPARE(listed, (QStringList{path(QStringLiteral("wads/sub")), path(QStringLiteral("wads/sub")),
-                                      path(QStringLiteral("wads/sub/deeper"))}));
+        QCOMPARE(listed,
+                 (QStringList{path(QStringLiteral("wads/sub")), path(QStringLiteral("wads/sub")),
+                              path(QStringLiteral("wads/sub/deeper"))}));
         QCOMPARE(lineShown, path(QStringLiteral("wads/sub")));
     }
 
@@ -104,10 +105,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("chosen");
-        QTest::newRow("absolute") << "@/wads/sub/inner.wad" << "wads/sub/inner.wad";
-        QTest::newRow("relative") << "sub/inner.wad" << "wads/sub/inner.wad";
-        QTest::newRow("up and back") << "../wads/./mine.wad" << "wads/mine.wad";
-        QTest::newRow("missing directory stays open") << "nowhere/x.wad" << "";
+        QTest::newRow("absolute") << "@/wads/sub/inner.wad"
+                                  << "wads/sub/inner.wad";
+        QTest::newRow("relative") << "sub/inner.wad"
+                                  << "wads/sub/inner.wad";
+        QTest::newRow("up and back") << "../wads/./mine.wad"
+                                     << "wads/mine.wad";
+        QTest::newRow("missing directory stays open") << "nowhere/x.wad"
+                                                      << "";
     }
 
     void pastedFilePathIsChosen()
@@ -150,9 +155,9 @@ private Q_SLOTS:
             nameAfterTyping = dialog->NewFile->text();
             QTest::mouseClick(dialog->CmdOkay, Qt::LeftButton);
         });
-        QCOMPARE(AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"),
-                         true),
-                 path(QStringLiteral("wads/mine.wad")));
+        QCOMPARE(
+            AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"), true),
+            path(QStringLiteral("wads/mine.wad")));
         QCOMPARE(rowOfDirectory, path(QStringLiteral("wads/sub")));
         QCOMPARE(lineAfterEnter, path(QStringLiteral("wads/sub")));
         QCOMPARE(nameAfterTyping, QStringLiteral("mine.wad"));
@@ -178,11 +183,11 @@ private Q_SLOTS:
         // home), as without one.
         WhenOpen(note);
         AskDirectory(chooser, QStringLiteral("."), path(QStringLiteral("data/music")));
-        QCOMPARE(opened, (QStringList{path(QStringLiteral("data/sprites")),
-                                      path(QStringLiteral("data/sprites")),
-                                      path(QStringLiteral("wads")),
-                                      path(QStringLiteral("wads/mine.wad")), QDir::homePath(),
-                                      QDir::homePath()}));
+        QCOMPARE(
+            opened,
+            (QStringList{path(QStringLiteral("data/sprites")), path(QStringLiteral("data/sprites")),
+                         path(QStringLiteral("wads")), path(QStringLiteral("wads/mine.wad")),
+                         QDir::homePath(), QDir::homePath()}));
 
         ScriptedChooserService scripted;
         AskFile(scripted, QStringLiteral("."), QStringLiteral("*.wav"), true,

@@ -1,8 +1,8 @@
 // A WAD dropped from a file manager onto the Source Wad list becomes the
 // source WAD, as a click on it does; other files are refused.
 
-#include "WinZarvFixture.h"
 #include "shared/ui/DirListBox.h"
+#include "WinZarvFixture.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,13 +1,12 @@
 // The offset preview on a real freedoom2 sprite, driven by the wheel, keys
 // and the mouse; the level view on freedoom2's MAP01.
 
+#include "../common/PersonInput.h"
 #include "shared/ui/LevelView.h"
 #include "shared/ui/OffsetPreview.h"
 #include "wad/Palette.h"
 #include "wad/PictureFile.h"
 #include "wad/WadFile.h"
-
-#include "../common/PersonInput.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -168,6 +167,14 @@ private Q_SLOTS:
         person::Press(Qt::Key_Tab);
         QCOMPARE(preview.offsets(), QPoint(-64, 100));
         QCOMPARE(changes.last().first().toPoint(), QPoint(-64, 100));
+        // A slip of the keys far off: the offset is taken, the area shown
+        // stays in reach of the picture.
+        x->setFocus();
+        x->selectAll();
+        person::Type(QStringLiteral("30000"));
+        person::Press(Qt::Key_Return);
+        QCOMPARE(preview.offsets().x(), 30000);
+        QVERIFY(canvas->width() < (imp->first.width() + 2 * 512 + 20) * preview.zoom());
         // Set by the program: shown, not announced.
         const int announced = changes.size();
         preview.setOffsets(QPoint(1, 2));

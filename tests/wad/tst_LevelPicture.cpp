@@ -45,8 +45,8 @@ WadFile HexenSquare()
     }
     wad.add(QStringLiteral("LINEDEFS"), lines);
     wad.add(QStringLiteral("SIDEDEFS"), QByteArray(30 * 2, '\0'));
-    wad.add(QStringLiteral("VERTEXES"), Vertexes({{0, 0}, {256, 0}, {256, 256}, {0, 256},
-                                                  {128, 0}, {128, 256}}));
+    wad.add(QStringLiteral("VERTEXES"),
+            Vertexes({{0, 0}, {256, 0}, {256, 256}, {0, 256}, {128, 0}, {128, 256}}));
     wad.add(QStringLiteral("SECTORS"), QByteArray(26 * 2, '\0'));
     wad.add(QStringLiteral("BEHAVIOR"), QByteArray("ACS\0", 4));
     QString error;
@@ -121,7 +121,8 @@ private Q_SLOTS:
             bool near = false;
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    near = near || PixelAt(picture, mid + QPointF(dx, dy)) != colours.background.rgb();
+                    near =
+                        near || PixelAt(picture, mid + QPointF(dx, dy)) != colours.background.rgb();
             blank += !near;
             if (line.oneSided) {
                 ++oneSided;
@@ -155,7 +156,9 @@ private Q_SLOTS:
         const LevelColours colours;
         const QSize size(100, 100);
         const QImage picture = DrawLevel(*level, size, colours);
-        auto at = [&](int x, int y) { return PixelAt(picture, LevelToPicture(*level, size, QPointF(x, y))); };
+        auto at = [&](int x, int y) {
+            return PixelAt(picture, LevelToPicture(*level, size, QPointF(x, y)));
+        };
         QCOMPARE(at(0, 100), colours.oneSided.rgb());   // the west wall
         QCOMPARE(at(200, 256), colours.oneSided.rgb()); // the north wall
         QCOMPARE(at(128, 60), colours.twoSided.rgb());  // the line across
@@ -199,8 +202,8 @@ private Q_SLOTS:
                                    << QStringLiteral("LINEDEFS holds 15 bytes");
         QTest::newRow("cut vertexes") << QStringLiteral("VERTEXES") << QByteArray(6, '\0')
                                       << QStringLiteral("VERTEXES holds 6 bytes");
-        QTest::newRow("bad text map") << QStringLiteral("TEXTMAP")
-                                      << QByteArray("vertex { x = 1 }") << QStringLiteral("TEXTMAP");
+        QTest::newRow("bad text map") << QStringLiteral("TEXTMAP") << QByteArray("vertex { x = 1 }")
+                                      << QStringLiteral("TEXTMAP");
     }
 
     void faultsAreReported()

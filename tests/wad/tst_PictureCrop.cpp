@@ -1,13 +1,12 @@
 // Cropping a picture file keeps the sprite where it stands: a real freedoom2
 // sprite with a transparent border, in each picture file format.
 
+#include "../common/TestFiles.h"
 #include "wad/Palette.h"
 #include "wad/PictureFile.h"
 #include "wad/PictureFileCrop.h"
 #include "wad/PngFile.h"
 #include "wad/WadFile.h"
-
-#include "../common/TestFiles.h"
 
 #include <QFile>
 #include <QSet>
@@ -126,8 +125,8 @@ private Q_SLOTS:
         const QRect opaque = *OpaqueBounds(PictureToImage(original, sprite->palette, Cyan), Cyan);
         const DoomPicture bordered = WithBorder(original, 5, 3, 7, 2);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("TROOA1") +
-                                          PictureExtension(PictureFormat(format)));
+        const QString path =
+            dir.filePath(QStringLiteral("TROOA1") + PictureExtension(PictureFormat(format)));
         QVERIFY(WriteTestFile(path, Encode(bordered, sprite->palette, PictureFormat(format))));
 
         const QPoint offsets(bordered.leftOffset, bordered.topOffset);
@@ -188,8 +187,8 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QStringLiteral("no opaque pixel")), qPrintable(error));
         QCOMPARE(ReadTestFile(blank), blankBytes);
 
-        QVERIFY(!CropPictureFile(dir.filePath(QStringLiteral("MISSING.BMP")), Cyan, QPoint(),
-                                 &error));
+        QVERIFY(
+            !CropPictureFile(dir.filePath(QStringLiteral("MISSING.BMP")), Cyan, QPoint(), &error));
         QVERIFY2(error.contains(QStringLiteral("MISSING.BMP")), qPrintable(error));
 
         // A directory that cannot be written: the file keeps its border.

@@ -1,11 +1,10 @@
 // The wave picture of a sound: a real freedoom2 sound from its entry and
 // from the wave file it is extracted to, and a silent sound's flat wave.
 
+#include "../common/TestFiles.h"
 #include "wad/SoundFile.h"
 #include "wad/SoundWave.h"
 #include "wad/WadFile.h"
-
-#include "../common/TestFiles.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -66,8 +66,7 @@ void DirListBox::keyboardSearch(const QString& search)
         return;
     // Letters typed within the desktop's interval make one name; the same
     // letter again steps through the names that start with it.
-    if (!m_sinceTyped.isValid() ||
-        m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+    if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
         m_typed.clear();
     m_sinceTyped.start();
     m_typed += search;

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QRegularExpression>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace winzarv {
@@ -99,9 +99,9 @@ QStringList FileListBox::matchingFiles(const QList<QUrl>& urls) const
 {
     QList<QRegularExpression> patterns;
     for (const QString& part : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-        patterns.append(QRegularExpression(
-            QRegularExpression::wildcardToRegularExpression(part.trimmed()),
-            QRegularExpression::CaseInsensitiveOption));
+        patterns.append(
+            QRegularExpression(QRegularExpression::wildcardToRegularExpression(part.trimmed()),
+                               QRegularExpression::CaseInsensitiveOption));
     QStringList files;
     for (const QUrl& url : urls) {
         if (!url.isLocalFile())
@@ -139,9 +139,9 @@ void FileListBox::dragMoveEvent(QDragMoveEvent* event)
 
 void FileListBox::dropEvent(QDropEvent* event)
 {
-    const QStringList files =
-        m_acceptsDrops && event->mimeData()->hasUrls() ? matchingFiles(event->mimeData()->urls())
-                                                       : QStringList();
+    const QStringList files = m_acceptsDrops && event->mimeData()->hasUrls()
+                                  ? matchingFiles(event->mimeData()->urls())
+                                  : QStringList();
     if (files.isEmpty()) {
         event->ignore();
         return;

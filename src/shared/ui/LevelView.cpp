@@ -9,7 +9,8 @@ LevelView::LevelView(QWidget* parent) : QWidget(parent), m_counts(new QLabel(thi
 {
     setObjectName(QStringLiteral("LevelView"));
     m_counts->setObjectName(QStringLiteral("LevelCounts"));
-    setToolTip(QStringLiteral("The selected level: walls white, two-sided lines grey, things green"));
+    setToolTip(
+        QStringLiteral("The selected level: walls white, two-sided lines grey, things green"));
 }
 
 bool LevelView::showLevelFile(const QString& path, QString* error)

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -16,6 +17,8 @@ namespace {
 
 // Picture pixels shown around the picture and its offset point.
 constexpr int AreaMargin = 8;
+// How far from the picture the area reaches to show the offset point.
+constexpr int FarthestPoint = 512;
 constexpr QRgb CrosshairColour = 0xFFFF0000;
 
 } // namespace
@@ -31,22 +34,22 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter painter(this);
         const int zoom = m_preview->m_zoom;
-        // A checked background for the transparent pixels.
+        // A checked background for the transparent pixels, where it is seen.
         const int cell = 8;
-        for (int y = 0; y < height(); y += cell)
-            for (int x = 0; x < width(); x += cell)
+        const QRect exposed = event->rect();
+        for (int y = exposed.top() / cell * cell; y <= exposed.bottom(); y += cell)
+            for (int x = exposed.left() / cell * cell; x <= exposed.right(); x += cell)
                 painter.fillRect(x, y, cell, cell,
                                  ((x / cell + y / cell) % 2) ? QColor(96, 96, 96)
                                                              : QColor(128, 128, 128));
         const QImage& image = m_preview->m_image;
         if (!image.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRect(m_preview->canvasPoint(QPoint(0, 0)),
-                                    image.size() * zoom),
+            painter.drawImage(QRect(m_preview->canvasPoint(QPoint(0, 0)), image.size() * zoom),
                               image);
         }
         // The crosshair through the middle of the offset pixel.
@@ -108,8 +111,8 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     m_scroll->setWidget(m_canvas);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignCenter);
-    m_canvas->setToolTip(QStringLiteral(
-        "Click or drag to place the offset point; Ctrl+wheel or + and - to zoom"));
+    m_canvas->setToolTip(
+        QStringLiteral("Click or drag to place the offset point; Ctrl+wheel or + and - to zoom"));
     m_x->setObjectName(QStringLiteral("OffsetX"));
     m_y->setObjectName(QStringLiteral("OffsetY"));
     m_zoomLabel->setObjectName(QStringLiteral("Zoom"));
@@ -227,7 +230,12 @@ void OffsetPreview::showOffsetsInBoxes()
 void OffsetPreview::placeArea()
 {
     QRect area(QPoint(0, 0), m_image.size());
-    const QRect point(m_offsets, QSize(1, 1));
+    // An offset point far from the picture (a typing slip) does not make the
+    // area huge: the area reaches towards it only so far.
+    const QRect reach = area.adjusted(-FarthestPoint, -FarthestPoint, FarthestPoint, FarthestPoint);
+    const QRect point(QPoint(qBound(reach.left(), m_offsets.x(), reach.right()),
+                             qBound(reach.top(), m_offsets.y(), reach.bottom())),
+                      QSize(1, 1));
     area = area.isEmpty() ? point : area.united(point);
     m_area = area.adjusted(-AreaMargin, -AreaMargin, AreaMargin, AreaMargin);
     m_canvas->resize(m_area.size() * m_zoom);

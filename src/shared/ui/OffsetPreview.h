@@ -9,8 +9,8 @@
 //
 // Transparent pixels (those of the transparent colour, or of alpha 0) show
 // the checked background. The area shown holds the picture and the offset
-// point with a margin; it follows the point when a drag ends or offsets are
-// set, not during a drag.
+// point with a margin (a point more than 512 pixels away is not shown); it
+// follows the point when a drag ends or offsets are set, not during a drag.
 
 #include <QImage>
 #include <QPoint>
