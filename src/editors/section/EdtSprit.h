@@ -38,6 +38,7 @@ private:
     QCheckBox* ERepeat;
     OffsetFrame* FrameOfs;
     ClickablePicture* SprtPic;
+    OffsetPreview* Preview;
     QScrollBar* Phase;
     CaptionLabel* PhaseNam;
     QLabel* PhaseInfo;

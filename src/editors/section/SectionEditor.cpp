@@ -2,13 +2,18 @@
 
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
+#include "platform/AtomicFile.h"
 #include "platform/ChooserService.h"
 #include "platform/MessageService.h"
+#include "platform/WholeFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
+#include "shared/ui/OffsetPreview.h"
 #include "shared/ui/PictureBox.h"
+#include "wad/PictureFile.h"
+#include "wad/PictureFileCrop.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -26,6 +32,9 @@
 namespace winzarv {
 
 namespace {
+
+// The transparent colour of the picture files the editors show and crop.
+constexpr QRgb TransparentColour = 0xFF00FFFF;
 
 // A file name that would not read back from the directive file, where blanks
 // separate words and "#" and ";" start comments.
@@ -143,6 +152,59 @@ private:
     QString m_trashed;
     int m_target = -1;
     bool m_selectAdded = false;
+};
+
+// A file of the section given other bytes (a crop, a replacement): undoing
+// writes the bytes it held back, or removes it when there was no file.
+class FileCommand : public QUndoCommand
+{
+public:
+    FileCommand(SectionEditor* editor, SectionListView* list, int row, QString path,
+                std::optional<QByteArray> before, QByteArray after, bool written)
+        : m_editor(editor), m_list(list), m_row(row), m_path(std::move(path)),
+          m_before(std::move(before)), m_after(std::move(after)), m_skipWrite(written)
+    {
+    }
+
+    void redo() override
+    {
+        if (!m_skipWrite)
+            write(m_after);
+        m_skipWrite = false;
+        reselect();
+    }
+
+    void undo() override
+    {
+        if (m_before)
+            write(*m_before);
+        else if (!QFile::remove(m_path))
+            m_editor->Report(QStringLiteral("Cannot remove %1").arg(m_path));
+        reselect();
+    }
+
+private:
+    // The entry is shown again, with its file as it now is.
+    void reselect()
+    {
+        m_list->selectEntryRow(-1);
+        m_list->selectEntryRow(m_row);
+    }
+
+    void write(const QByteArray& content)
+    {
+        QString error;
+        if (!AtomicFile::write(m_path, content, &error))
+            m_editor->Report(error);
+    }
+
+    SectionEditor* m_editor;
+    SectionListView* m_list;
+    int m_row;
+    QString m_path;
+    std::optional<QByteArray> m_before;
+    QByteArray m_after;
+    bool m_skipWrite;
 };
 
 SectionEditor::SectionEditor(Services& services, const EditorContext& context, QString section,
@@ -557,6 +619,122 @@ void SectionEditor::ConnectPictureParts(const PictureParts& parts,
     else
         connect(parts.picture, &ClickablePicture::doubleClicked, this, paint);
     connect(parts.exitButton, &QPushButton::clicked, this, &SectionEditor::reject);
+}
+
+void SectionEditor::ChangeFileAndEntry(SectionListView* list, int row, const QString& path,
+                                       const std::optional<QByteArray>& before,
+                                       const QByteArray& after, const SectionEntry& changed,
+                                       const QString& what, bool written)
+{
+    m_undo->beginMacro(what);
+    m_undo->push(new FileCommand(this, list, row, path, before, after, written));
+    ChangeEntry(list, row, changed, what); // nothing when the fields stay
+    m_undo->endMacro();
+}
+
+OffsetPreview* SectionEditor::MakeOffsetPreview(SectionListView* list, OffsetFrame* frame)
+{
+    auto* preview = new OffsetPreview(this);
+    preview->setToolTip(QStringLiteral("The picture with its offset point: drag the crosshair or "
+                                       "type the offsets to move it (Ctrl+wheel, + and - zoom)"));
+    m_preview = preview;
+    m_previewList = list;
+    m_previewFrame = frame;
+    const auto barsMoved = [this] {
+        if (!m_barsFromPreview)
+            m_preview->setOffsets(QPoint(m_previewFrame->X(), m_previewFrame->Y()));
+    };
+    connect(frame->SetOfsX, &QScrollBar::valueChanged, this, barsMoved);
+    connect(frame->SetOfsY, &QScrollBar::valueChanged, this, barsMoved);
+    connect(preview, &OffsetPreview::offsetsChanged, this, [this](QPoint offsets) {
+        m_barsFromPreview = true;
+        m_previewFrame->SetOffsets(offsets.x(), offsets.y());
+        m_barsFromPreview = false;
+        if (!m_previewDragging)
+            ApplyPreviewOffsets();
+    });
+    preview->canvas()->installEventFilter(this);
+    return preview;
+}
+
+bool SectionEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_preview && watched == m_preview->canvas()) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            m_previewDragging = true;
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   mouse->button() == Qt::LeftButton && m_previewDragging) {
+            m_previewDragging = false;
+            ApplyPreviewOffsets();
+        }
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
+
+void SectionEditor::ApplyPreviewOffsets()
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(m_previewList, &entry, &row))
+        return;
+    const QPoint offsets = m_preview->offsets();
+    entry.x = offsets.x();
+    entry.y = offsets.y();
+    ChangeEntry(m_previewList, row, entry, QStringLiteral("Move offset point"));
+}
+
+void SectionEditor::ShowPreview(const SectionEntry& entry)
+{
+    QImage image;
+    if (!m_shownFile.isEmpty()) {
+        const QString path = ExistingPath(m_shownFile);
+        QString error;
+        if (const auto read = ReadPictureFile(path, &error))
+            image = *read;
+        else
+            image = QImage(path);
+    }
+    m_preview->setPicture(image, TransparentColour);
+    m_preview->setOffsets(QPoint(entry.x != NoOffset ? entry.x : m_previewFrame->X(),
+                                 entry.y != NoOffset ? entry.y : m_previewFrame->Y()));
+}
+
+void SectionEditor::CropSelected()
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(m_previewList, &entry, &row))
+        return;
+    const QString path = m_shownFile.isEmpty() ? QString() : ExistingPath(m_shownFile);
+    if (entry.repeat || path.isEmpty()) {
+        Report(QStringLiteral("%1 has no picture file to crop.").arg(entry.name));
+        return;
+    }
+    QByteArray before;
+    QString error;
+    if (!ReadWholeFile(path, &before, &error)) {
+        Report(error);
+        return;
+    }
+    // An entry without offsets of its own stands at 0, 0 until cropped.
+    const QPoint offsets(entry.x != NoOffset ? entry.x : 0, entry.y != NoOffset ? entry.y : 0);
+    const auto result = CropPictureFile(path, TransparentColour, offsets, &error);
+    if (!result) {
+        Report(error);
+        return;
+    }
+    if (!result->changed)
+        return;
+    QByteArray after;
+    if (!ReadWholeFile(path, &after, &error)) {
+        Report(error);
+        return;
+    }
+    entry.x = result->offsets.x();
+    entry.y = result->offsets.y();
+    ChangeFileAndEntry(m_previewList, row, path, before, after, entry,
+                       QStringLiteral("Crop %1").arg(entry.name), true);
 }
 
 } // namespace winzarv

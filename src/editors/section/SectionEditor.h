@@ -12,6 +12,7 @@
 #include "shared/services/ExternalTools.h"
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -24,6 +25,7 @@ namespace winzarv {
 
 class ClickablePicture;
 class OffsetFrame;
+class OffsetPreview;
 class SectionListView;
 
 struct Services;
@@ -81,6 +83,26 @@ protected:
     void ApplyOffsets(SectionListView* list, const OffsetFrame* frame);
     void NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox);
 
+    // The zoomable preview of the sprites and graphics editors, in step with
+    // the offset frame: the scroll bars and presets move its crosshair, and
+    // an offset point dragged or typed in it moves the bars and is at once
+    // the entry's new offsets, one undoable step (a drag is one step, taken
+    // when the button is let go).
+    OffsetPreview* MakeOffsetPreview(SectionListView* list, OffsetFrame* frame);
+    // Shows the picture shown (m_shownFile) and the entry's offsets in it;
+    // run after the row's offsets went onto the bars.
+    void ShowPreview(const SectionEntry& entry);
+    // "Crop": the selected entry's picture file loses its transparent border
+    // and the entry's offsets what was cut at the left and top, one step.
+    void CropSelected();
+
+    // The entry's file given new bytes together with new fields for the
+    // entry, one step; undoing it writes the old bytes back (removes the file
+    // when there was none). `written`: the file already holds `after`.
+    void ChangeFileAndEntry(SectionListView* list, int row, const QString& path,
+                            const std::optional<QByteArray>& before, const QByteArray& after,
+                            const SectionEntry& changed, const QString& what, bool written);
+
     // A list of the section (or, through `filter`, of part of it) with its
     // context menu: Undo, Redo, Move Up, Move Down.
     SectionListView* MakeList(const QString& name, QAbstractItemModel* filter = nullptr);
@@ -124,6 +146,7 @@ protected:
                              const std::function<void()>& makeNew, bool paintOnClick);
 
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Services& m_services;
     const EditorContext m_context;
@@ -132,6 +155,8 @@ protected:
 
 private:
     friend class EntryCommand;
+    friend class FileCommand;
+    void ApplyPreviewOffsets();
     bool SaveRows();
     QString TrashOrLater(const QString& path);
     void Restore(const QString& path, const QString& trashed);
@@ -148,6 +173,12 @@ private:
     // Files the user agreed to delete where the desktop has no trash: they
     // are deleted when the section is saved.
     QStringList m_deleteAtSave;
+
+    OffsetPreview* m_preview = nullptr;
+    SectionListView* m_previewList = nullptr;
+    OffsetFrame* m_previewFrame = nullptr;
+    bool m_previewDragging = false;
+    bool m_barsFromPreview = false;
 };
 
 } // namespace winzarv
