@@ -75,7 +75,7 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton, parts.forget, crop,
                                          parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* copyRow = new QHBoxLayout;
@@ -98,7 +98,7 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     resize(900, 700);
 
     ConnectPictureParts(
-        parts, [this] { ShowEntry(); }, [this] { NewPictureWithOffsets(GrphLst, Ident); }, false);
+        parts, [this] { ShowEntry(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtGraph::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(GrphLst, FrameOfs); });

@@ -48,6 +48,7 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
 
     QPushButton* newLevel = MakeButton(QStringLiteral("Cmd(0)"), QStringLiteral("New Level"));
     QPushButton* setLevel = MakeButton(QStringLiteral("Cmd(1)"), QStringLiteral("Set Level"));
+    QPushButton* replace = MakeReplaceButton(QStringLiteral("level WAD"));
     auto* frameLev = new QGroupBox(QStringLiteral("Level Edition"), this);
     frameLev->setObjectName(QStringLiteral("FrameLev"));
     QPushButton* custom = MakeButton(QStringLiteral("CmdEdit(0)"), QStringLiteral("Custom Editor"));
@@ -69,6 +70,7 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
     right->addWidget(frameSel);
     right->addWidget(newLevel);
     right->addWidget(setLevel);
+    right->addWidget(replace);
     right->addWidget(frameLev);
     right->addWidget(windeu);
     right->addWidget(doomcad);
@@ -99,6 +101,11 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
     connect(newLevel, &QPushButton::clicked, this, &EdtLevel::NewLevel);
     connect(setLevel, &QPushButton::clicked, this, &EdtLevel::SetLevel);
+    connect(replace, &QPushButton::clicked, this, [this] {
+        ReplaceSelected(LevelLst, QStringLiteral("*.wad"), QStringLiteral(".WAD"));
+    });
+    AcceptFileDrops(
+        LevelLst, [](const QString&) { return LevelVariant(); }, QStringLiteral(".WAD"));
     connect(custom, &QPushButton::clicked, this,
             [this] { RunOnSelected(&ExternalTools::RunEditor); });
     connect(windeu, &QPushButton::clicked, this,
@@ -175,11 +182,16 @@ QString EdtLevel::ChosenLevel() const
     return QStringLiteral("E%1M%2").arg(QString::number(e), QString::number(m));
 }
 
-void EdtLevel::NewLevel()
+SectionEditor::NewEntryVariant EdtLevel::LevelVariant()
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.wad");
-    NewEntryFromFile(LevelLst, Ident, QString(), variant);
+    return variant;
+}
+
+void EdtLevel::NewLevel()
+{
+    NewEntryFromFile(LevelLst, Ident, QString(), LevelVariant());
 }
 
 void EdtLevel::SetLevel()

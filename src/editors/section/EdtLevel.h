@@ -28,6 +28,7 @@ private:
     void EpisodeChanged(int value);
     void ShowChosenLevel();
     void NewLevel();
+    static NewEntryVariant LevelVariant();
     void SetLevel();
     void RunOnSelected(void (ExternalTools::*run)(const QString&, const QString&));
 

@@ -93,6 +93,8 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
         else
             connect(button, &QPushButton::clicked, this, [this, i] { NewEntry(i); });
     }
+    QPushButton* replace = MakeReplaceButton(QStringLiteral("sound or music file"));
+    buttons->addWidget(replace);
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
     buttons->addStretch();
     buttons->addWidget(exitButton);
@@ -132,6 +134,29 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(MusLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(MusLst, QStringLiteral(".MUS")); });
     connect(exitButton, &QPushButton::clicked, this, &EdtSound::reject);
+    // Replace and the other commands on one entry work on the list last
+    // chosen in.
+    for (SectionListView* list : {PcLst, SoundLst, MusLst}) {
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, list] {
+                    if (list->selectedEntryRow() >= 0)
+                        m_chosenList = list;
+                });
+    }
+    connect(replace, &QPushButton::clicked, this, [this] {
+        const int command = m_chosenList == PcLst ? 0 : m_chosenList == SoundLst ? 1 : 2;
+        ReplaceSelected(m_chosenList, Variant(command).pattern, ExtensionOf(m_chosenList));
+    });
+    AcceptFileDrops(
+        PcLst, [this](const QString&) { return Variant(0); }, QStringLiteral(".TXT"));
+    AcceptFileDrops(
+        SoundLst, [this](const QString&) { return Variant(1); }, QStringLiteral(".WAV"));
+    AcceptFileDrops(
+        MusLst,
+        [this](const QString& file) {
+            return Variant(file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive) ? 4 : 2);
+        },
+        QStringLiteral(".MUS"));
     EditorLoad();
 }
 
@@ -188,18 +213,15 @@ void EdtSound::AfterLoad()
     }
 }
 
-void EdtSound::NewEntry(int command)
+SectionEditor::NewEntryVariant EdtSound::Variant(int command) const
 {
     NewEntryVariant variant;
-    QComboBox* box = Ident;
-    SectionListView* list = SoundLst;
     switch (command) {
     case 0:
         variant.pattern = QStringLiteral("*.txt");
         variant.nameCheck = [](const QString& name) {
             return name.startsWith(QLatin1String("DP"));
         };
-        list = PcLst;
         break;
     case 1:
         variant.pattern = QStringLiteral("*.wav");
@@ -209,17 +231,27 @@ void EdtSound::NewEntry(int command)
         break;
     case 2:
         variant.pattern = QStringLiteral("*.mus");
-        box = MusicIdent;
-        list = MusLst;
         break;
     default:
         variant.pattern = QStringLiteral("*.mid");
         variant.convertMidi = true;
-        box = MusicIdent;
-        list = MusLst;
         break;
     }
-    NewEntryFromFile(list, box, QString(), variant);
+    return variant;
+}
+
+QString EdtSound::ExtensionOf(const SectionListView* list) const
+{
+    if (list == PcLst)
+        return QStringLiteral(".TXT");
+    return list == SoundLst ? QStringLiteral(".WAV") : QStringLiteral(".MUS");
+}
+
+void EdtSound::NewEntry(int command)
+{
+    QComboBox* box = command >= 2 ? MusicIdent : Ident;
+    SectionListView* list = command == 0 ? PcLst : command == 1 ? SoundLst : MusLst;
+    NewEntryFromFile(list, box, QString(), Variant(command));
 }
 
 void EdtSound::MusToMidi()

@@ -94,7 +94,7 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton, parts.forget, crop,
                                          parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
@@ -110,7 +110,7 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     resize(860, 640);
 
     ConnectPictureParts(
-        parts, [this] { ShowSprite(); }, [this] { NewPictureWithOffsets(SprtLst, Ident); }, false);
+        parts, [this] { ShowSprite(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtSprit::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(SprtLst, FrameOfs); });

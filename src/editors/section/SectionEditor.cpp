@@ -369,14 +369,18 @@ SectionEntry SectionEditor::NewEntry(const QString& name)
 }
 
 bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
-                                     const QString& givenName, const NewEntryVariant& variant)
+                                     const QString& givenName, const NewEntryVariant& variant,
+                                     const QString& givenSource)
 {
     // The name first: nothing is copied for a name that cannot be used.
     const QString name =
         givenName.isEmpty() ? GetEntryName(nameBox, m_services.messages) : givenName;
     if (name.isEmpty() || (variant.nameCheck && !variant.nameCheck(name)))
         return false;
-    const QString source = AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true);
+    const QString source =
+        givenSource.isEmpty()
+            ? AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true)
+            : givenSource;
     SectionEntry entry = NewEntry(name);
     entry.x = variant.x;
     entry.y = variant.y;
@@ -561,7 +565,7 @@ void SectionEditor::ApplyOffsets(SectionListView* list, const OffsetFrame* frame
     ChangeEntry(list, row, entry, QStringLiteral("Apply offsets"));
 }
 
-void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox)
+SectionEditor::NewEntryVariant SectionEditor::PictureWithOffsetsVariant()
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.bmp");
@@ -569,7 +573,12 @@ void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* name
     variant.x = 0;
     variant.y = 0;
     variant.selectNewRow = true;
-    NewEntryFromFile(list, nameBox, QString(), variant);
+    return variant;
+}
+
+void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox)
+{
+    NewEntryFromFile(list, nameBox, QString(), PictureWithOffsetsVariant());
 }
 
 SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
@@ -585,6 +594,7 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
     parts.picture = new ClickablePicture(picture, this);
     parts.identButton = MakeButton(QStringLiteral("CmdIdent"), identCaption);
     parts.newButton = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
+    parts.replaceButton = MakeReplaceButton(QStringLiteral("picture"));
     parts.saveButton = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
     parts.exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
     parts.forget = MakeForget();
@@ -593,7 +603,7 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
 
 void SectionEditor::ConnectPictureParts(const PictureParts& parts,
                                         const std::function<void()>& show,
-                                        const std::function<void()>& makeNew, bool paintOnClick)
+                                        const NewEntryVariant& newVariant, bool paintOnClick)
 {
     SectionListView* list = parts.list;
     QComboBox* ident = parts.ident;
@@ -609,7 +619,15 @@ void SectionEditor::ConnectPictureParts(const PictureParts& parts,
             [this, list] { ForgetEntry(list, QStringLiteral(".BMP")); });
     connect(parts.forget, &ClickablePicture::clicked, this,
             [this, list] { ForgetEntry(list, QStringLiteral(".BMP")); });
-    connect(parts.newButton, &QPushButton::clicked, this, [makeNew] { makeNew(); });
+    QComboBox* nameBox = parts.ident;
+    connect(parts.newButton, &QPushButton::clicked, this, [this, list, nameBox, newVariant] {
+        NewEntryFromFile(list, nameBox, QString(), newVariant);
+    });
+    connect(parts.replaceButton, &QPushButton::clicked, this, [this, list, newVariant] {
+        ReplaceSelected(list, newVariant.pattern, QStringLiteral(".BMP"));
+    });
+    AcceptFileDrops(
+        list, [newVariant](const QString&) { return newVariant; }, QStringLiteral(".BMP"));
     connect(parts.saveButton, &QPushButton::clicked, this, &SectionEditor::SaveEditor);
     connect(parts.repeat, &QCheckBox::clicked, this,
             [this, list](bool on) { SetRepeatMark(list, on); });
@@ -735,6 +753,121 @@ void SectionEditor::CropSelected()
     entry.y = result->offsets.y();
     ChangeFileAndEntry(m_previewList, row, path, before, after, entry,
                        QStringLiteral("Crop %1").arg(entry.name), true);
+}
+
+QString SectionEditor::EntryFilePath(const SectionEntry& entry, const QString& ext) const
+{
+    const QString part = entry.fileOrName();
+    if (part.contains(QLatin1Char('.')))
+        return ExistingPath(WorkPath(part));
+    const QString path = ExistingPath(WorkPath(part + ext));
+    if (FileExists(path))
+        return path;
+    if (ext.compare(QLatin1String(".BMP"), Qt::CaseInsensitive) == 0) {
+        const QString png = ExistingPath(WorkPath(part + QStringLiteral(".png")));
+        if (FileExists(png))
+            return png;
+    }
+    return WorkPath(part + ext);
+}
+
+QPushButton* SectionEditor::MakeReplaceButton(const QString& what)
+{
+    QPushButton* button =
+        MakeButton(QStringLiteral("CmdReplaceFile"), QStringLiteral("Re&place...") );
+    button->setToolTip(QStringLiteral("Replace the selected entry's %1 by a file you choose; "
+                                      "the entry keeps its name and place")
+                           .arg(what));
+    return button;
+}
+
+void SectionEditor::ReplaceSelected(SectionListView* list, const QString& pattern,
+                                    const QString& ext)
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row))
+        return;
+    const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
+    if (FileExists(source))
+        ReplaceEntryFile(list, row, source, ext, false);
+}
+
+bool SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QString& source,
+                                     const QString& ext, bool ask)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return false;
+    SectionEntry entry = m_model->entry(row);
+    const QString target = EntryFilePath(entry, ext);
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return false;
+    if (ask &&
+        m_services.messages.show(
+            {QStringLiteral("Replace the file of %1 by %2 ?").arg(entry.name, source),
+             QStringLiteral("Replace"), MessageIcon::Question, MessageButtons::OkCancel,
+             MessageAnswer::Ok}) != MessageAnswer::Ok)
+        return false;
+    QByteArray after;
+    QString error;
+    if (!ReadWholeFile(source, &after, &error)) {
+        Report(error);
+        return false;
+    }
+    std::optional<QByteArray> before;
+    if (FileExists(target)) {
+        QByteArray old;
+        if (!ReadWholeFile(target, &old, &error)) {
+            Report(error);
+            return false;
+        }
+        before = old;
+    }
+    if (!AtomicFile::write(target, after, &error)) {
+        Report(error);
+        return false;
+    }
+    // A repeat row takes the data of the row before it: with a file of its
+    // own it is a row of its own.
+    entry.repeat = false;
+    ChangeFileAndEntry(list, row, target, before, after, entry,
+                       QStringLiteral("Replace %1").arg(entry.name), true);
+    return true;
+}
+
+void SectionEditor::AcceptFileDrops(SectionListView* list,
+                                    std::function<NewEntryVariant(const QString& file)> variant,
+                                    const QString& ext)
+{
+    connect(list, &SectionListView::filesDropped, this,
+            [this, list, variant, ext](const QStringList& paths, int row) {
+                activateWindow();
+                if (row >= 0) {
+                    if (paths.size() != 1) {
+                        Report(QStringLiteral("Drop one file on an entry to replace its file."));
+                        return;
+                    }
+                    ReplaceEntryFile(list, row, paths.first(), ext, true);
+                    return;
+                }
+                for (const QString& path : paths) {
+                    if (!FileExists(path))
+                        continue;
+                    QString name = FileNamePart(path);
+                    const int dot = name.indexOf(QLatin1Char('.'));
+                    if (dot >= 0)
+                        name.truncate(dot);
+                    if (name.isEmpty() || name.size() > 8) {
+                        Report(QStringLiteral("The file name %1 gives no entry name: an entry's "
+                                              "name has 1 to 8 characters.")
+                                   .arg(FileNamePart(path)));
+                        continue;
+                    }
+                    NewEntryVariant drop = variant(path);
+                    drop.noFileMakesRepeat = false;
+                    NewEntryFromFile(list, nullptr, name, drop, path);
+                }
+            });
 }
 
 } // namespace winzarv

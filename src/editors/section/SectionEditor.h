@@ -70,8 +70,29 @@ protected:
     void ForgetEntry(SectionListView* list, const QString& ext);
     void SaveEditor();
     void IdentifySelected(SectionListView* list, QComboBox* identBox);
+    // A new entry, its file chosen (or `givenSource`, a dropped file).
     bool NewEntryFromFile(SectionListView* list, QComboBox* nameBox, const QString& givenName,
-                          const NewEntryVariant& variant);
+                          const NewEntryVariant& variant, const QString& givenSource = QString());
+
+    // The file of an entry in the section folder: the file part as named
+    // when it has an extension, else the part with `ext` (a picture's PNG
+    // when it has no bitmap); the path with `ext` when there is no file yet.
+    QString EntryFilePath(const SectionEntry& entry, const QString& ext) const;
+    // "Replace...": a chosen file (of `pattern`) becomes the selected entry's
+    // file, copied over it under its name; the entry keeps its name, offsets
+    // and place. One undoable step that keeps the old file's bytes.
+    void ReplaceSelected(SectionListView* list, const QString& pattern, const QString& ext);
+    // The same for the entry at `row` and the file at `source`; `ask`: the
+    // user confirms first (a file dropped on the row).
+    bool ReplaceEntryFile(SectionListView* list, int row, const QString& source,
+                          const QString& ext, bool ask);
+    // Files dropped on the list: onto no row, each becomes a new entry named
+    // after it as "New" makes one with `variant(file)`; onto a row, the file
+    // replaces that entry's file (ReplaceEntryFile, asking first).
+    void AcceptFileDrops(SectionListView* list,
+                         std::function<NewEntryVariant(const QString& file)> variant,
+                         const QString& ext);
+    QPushButton* MakeReplaceButton(const QString& what);
     void ShowEntryPicture(SectionListView* list, QLabel* picture);
     void SetRepeatMark(SectionListView* list, bool repeat);
 
@@ -136,14 +157,18 @@ protected:
         ClickablePicture* picture = nullptr;
         QPushButton* identButton = nullptr;
         QPushButton* newButton = nullptr;
+        QPushButton* replaceButton = nullptr;
         QPushButton* saveButton = nullptr;
         QPushButton* exitButton = nullptr;
         ClickablePicture* forget = nullptr;
     };
     PictureParts MakePictureParts(const QString& list, const QString& picture,
                                   const QString& identCaption);
+    // `newVariant`: how New and a dropped file make an entry.
     void ConnectPictureParts(const PictureParts& parts, const std::function<void()>& show,
-                             const std::function<void()>& makeNew, bool paintOnClick);
+                             const NewEntryVariant& newVariant, bool paintOnClick);
+    // New of the sprites and graphics editors.
+    static NewEntryVariant PictureWithOffsetsVariant();
 
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
