@@ -4,6 +4,7 @@
 
 #include "app/Panel3D.h"
 #include "editors/EditorWindow.h"
+#include "editors/section/SectionEditor.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
@@ -656,18 +657,36 @@ void TestWinZarvCommands::realEditors()
     f.window->show();
     QString opened;
     QString workDirectory;
-    QTimer::singleShot(100, [&opened, &workDirectory] {
+    EditorContext context;
+    QString episode;
+    QTimer::singleShot(100, [&] {
         auto* editor = dynamic_cast<EditorWindow*>(QApplication::activeModalWidget());
         if (!editor)
             return;
         opened = editor->objectName();
         workDirectory = editor->WorkDirec->caption();
+        if (auto* section = dynamic_cast<SectionEditor*>(editor)) {
+            context = section->context();
+            workDirectory = context.sectionDirectory;
+        }
+        if (auto* label = editor->findChild<QLabel*>(QStringLiteral("Episode")))
+            episode = label->text();
         editor->close();
     });
     f.pick(QStringLiteral("M_Edit(%1)").arg(item));
     QCOMPARE(opened, name);
     QVERIFY(workDirectory.startsWith(f.dataDirectory() + QLatin1Char('/')));
     QVERIFY(!f.window->isHidden());
+    if (name != QLatin1String("EdtTextu")) {
+        // What the main window found reaches the editor as its context.
+        QCOMPARE(context.dataDirectory, f.dataDirectory());
+        QCOMPARE(context.directiveFile, f.wadinfo());
+        QCOMPARE(context.game, GameKind::Doom2);
+        QCOMPARE(context.transparent, QColor(0, 255, 255));
+    }
+    // The levels editor opens on the game's first level.
+    if (name == QLatin1String("EdtLevel"))
+        QCOMPARE(episode, QStringLiteral("DOOM II"));
 }
 
 void TestWinZarvCommands::help()

@@ -22,9 +22,12 @@ namespace {
 template <class Editor>
 void Save(Services& services, const QString& data, const QString& sub, const QString& out)
 {
-    Editor editor(services);
-    editor.WorkDirec->setCaption(PathJoin(data, sub));
-    editor.WadInfo->setCaption(PathJoin(data, QStringLiteral("wadinfo.txt")));
+    EditorContext context;
+    context.dataDirectory = data;
+    context.sectionDirectory = PathJoin(data, sub);
+    context.directiveFile = PathJoin(data, QStringLiteral("wadinfo.txt"));
+    context.game = GameKind::Doom2;
+    Editor editor(services, context);
     editor.show();
     QApplication::processEvents();
     editor.grab().save(PathJoin(out, editor.objectName() + QStringLiteral(".png")));

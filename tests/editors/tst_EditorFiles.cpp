@@ -1,7 +1,6 @@
-// An entry's file changed the user's way in every section editor: Replace...
-// with a file picked in the chooser, and files dropped from a file manager
-// onto the list (a new entry) or onto a row (its file replaced); each undone
-// and redone by keys.
+// Files dropped from a file manager onto a section editor's list, the user's
+// way: onto no row a new entry, onto a row its file replaced; each undone by
+// keys.
 
 #include "../common/PersonInput.h"
 #include "EditorFixture.h"
@@ -17,8 +16,6 @@
 #include <QDropEvent>
 #include <QListView>
 #include <QMimeData>
-#include <QPushButton>
-#include <QUndoStack>
 #include <QUrl>
 
 using namespace winzarv;
@@ -136,62 +133,6 @@ class TestEditorFiles : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void replaceKeepsTheEntry_data()
-    {
-        QTest::addColumn<int>("which");
-        for (int i = 0; i < int(std::size(Kinds)); ++i)
-            QTest::newRow(Kinds[i].kind) << i;
-    }
-
-    // The second entry names a file of its own (with offsets where the
-    // editor keeps them); its file takes the chosen file's bytes.
-    void replaceKeepsTheEntry()
-    {
-        QFETCH(int, which);
-        const EditorKind& kind = Kinds[which];
-        const bool offsets = QByteArray(kind.kind) == "sprites" || kind.kind == QByteArray("graphics");
-        const QByteArray second = QByteArray(kind.second) + (offsets ? " 3 4" : "") + " = MINE";
-        EditorFixture f(kind.kind, QByteArray("[") + kind.section + "]\n" + kind.first + "\n" +
-                                       second + "\n");
-        const QString ext = QLatin1String(kind.ext);
-        WriteAll(f.work(QLatin1String(kind.first) + ext), KindFile(kind, 1));
-        const QString mine = f.work(QStringLiteral("MINE") + ext);
-        WriteAll(mine, KindFile(kind, 2));
-        const QString chosen = f.outside(QStringLiteral("other") + ext.toLower());
-        WriteAll(chosen, KindFile(kind, 3));
-        auto editor = Open(f, kind.kind);
-        QVERIFY(person::Activate(editor.get()));
-        auto* list = Child<QListView>(editor.get(), QLatin1String(kind.list));
-        person::ClickRow(list, list->model()->index(1, 0));
-        const SectionEntry before = editor->model()->entry(1);
-
-        f.chooser().queueResult(chosen);
-        person::ClickButton(Child<QPushButton>(editor.get(), QStringLiteral("CmdReplaceFile")));
-        QCOMPARE(ReadAll(mine), KindFile(kind, 3));
-        QCOMPARE(editor->model()->rowCount(), 2);
-        QVERIFY(editor->model()->entry(1).sameFields(before));
-        QCOMPARE(ReadAll(f.work(QLatin1String(kind.first) + ext)), KindFile(kind, 1));
-        QVERIFY(editor->isModified());
-        // The picture shown is the new one.
-        if (IsPicture(kind)) {
-            const QString picture = kind.kind == QByteArray("sprites")  ? QStringLiteral("SprtPic")
-                                    : kind.kind == QByteArray("flats") ? QStringLiteral("FlatPic")
-                                                                        : QStringLiteral("GraphPic");
-            QCOMPARE(Child<QLabel>(editor.get(), picture)->pixmap().width(), 8 + 3);
-        }
-
-        PressInList(list, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ReadAll(mine), KindFile(kind, 2));
-        QVERIFY(!editor->isModified());
-        PressInList(list, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(ReadAll(mine), KindFile(kind, 3));
-
-        // Cancelled in the chooser: nothing changes.
-        f.chooser().queueResult(QString());
-        person::ClickButton(Child<QPushButton>(editor.get(), QStringLiteral("CmdReplaceFile")));
-        QCOMPARE(editor->undoStack()->count(), 1);
-    }
-
     void dropsAddAndReplace_data()
     {
         QTest::addColumn<int>("which");
@@ -223,15 +164,24 @@ private Q_SLOTS:
         if (kind.kind == QByteArray("sprites"))
             QCOMPARE(QPoint(added.x, added.y), QPoint(0, 0));
 
-        // Onto a row: its file replaced once the user agrees.
+        // Onto a row: the file becomes the entry's, as Replace... makes it,
+        // once the user agrees; the entry keeps its name and place.
+        const QString other = f.outside(QStringLiteral("OTHER") + ext.toLower());
+        WriteAll(other, KindFile(kind, 6));
         f.messages().queueAnswer(MessageAnswer::Cancel);
-        QVERIFY(DropFiles(list, RowPoint(list, 0), {dropped}));
-        QCOMPARE(ReadAll(first), KindFile(kind, 1));
+        QVERIFY(DropFiles(list, RowPoint(list, 0), {other}));
+        QCOMPARE(editor->model()->entry(0).fileOrName(), QLatin1String(kind.first));
         f.messages().queueAnswer(MessageAnswer::Ok);
-        QVERIFY(DropFiles(list, RowPoint(list, 0), {dropped}));
+        QVERIFY(DropFiles(list, RowPoint(list, 0), {other}));
         QVERIFY(f.messages().shown().last().text.contains(QLatin1String(kind.first)));
-        QCOMPARE(ReadAll(first), KindFile(kind, 4));
-        QCOMPARE(editor->model()->entry(0).name, QLatin1String(kind.first));
+        const SectionEntry replaced = editor->model()->entry(0);
+        QCOMPARE(replaced.name, QLatin1String(kind.first));
+        QCOMPARE(replaced.file, QStringLiteral("OTHER"));
+        QCOMPARE(ReadAll(f.work(QStringLiteral("OTHER") + ext.toLower())), KindFile(kind, 6));
+        QCOMPARE(ReadAll(first), KindFile(kind, 1));
+        // Several files are not one entry's file.
+        QVERIFY(DropFiles(list, RowPoint(list, 0), {other, dropped}));
+        QVERIFY(f.messages().shown().last().text.contains(QStringLiteral("one file")));
 
         // A name no entry can have is said, and nothing is added.
         const QString longName = f.outside(QStringLiteral("muchtoolongname") + ext.toLower());
@@ -240,9 +190,9 @@ private Q_SLOTS:
         QCOMPARE(editor->model()->rowCount(), 2);
         QVERIFY(f.messages().shown().last().text.contains(QStringLiteral("muchtoolongname")));
 
-        // Both undone by keys: the file back, the entry gone.
+        // Both undone by keys: the entry's own file back, the new entry gone.
         PressInList(list, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ReadAll(first), KindFile(kind, 1));
+        QCOMPARE(editor->model()->entry(0).fileOrName(), QLatin1String(kind.first));
         PressInList(list, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(editor->model()->rowCount(), 1);
         QVERIFY(!editor->isModified());

@@ -11,13 +11,19 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
+#include "platform/ui/DialogMessageService.h"
 #include "shared/directive/SectionDocument.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "shared/ui/IdentBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,6 +125,7 @@ class TestSectionEditors : public QObject
 private Q_SLOTS:
     // The framework.
     void closingWithoutChangeAsksNothing();
+    void enterOnTheClosingQuestionSaves();
     void deleteWithNoRowStillAsksOnClosing();
     void cancelKeepsSectionButNotDeletedFile();
     void okSavesSectionInPlace();
@@ -146,6 +153,9 @@ private Q_SLOTS:
     void removeAsksForTheRowsOwnFile();
     void fileThatCannotBeDeletedIsReported();
     void lumpsRemoveTheRowsOwnFile();
+    void moveFromTheContextMenu();
+    void replaceFromTheContextMenu_data();
+    void replaceFromTheContextMenu();
     void applyKeepsQuotedNameAndRepeatMark();
 
     // Levels.
@@ -215,6 +225,34 @@ void TestSectionEditors::closingWithoutChangeAsksNothing()
     QVERIFY(!w->isVisible());
     QCOMPARE(ReadAll(f.wadinfoPath()), before);
     QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
+}
+
+// The real question box: Enter takes its default button, which saves.
+void TestSectionEditors::enterOnTheClosingQuestionSaves()
+{
+    EditorFixture f("flats", "[FLATS]\none\ntwo\n");
+    DialogMessageService dialogs;
+    Services& scripted = f.services();
+    Services services{scripted.settings, dialogs,      scripted.chooser,
+                      scripted.programs, scripted.sound, scripted.help,
+                      scripted.restart,  scripted.runDirectory, scripted.programDirectory};
+    EdtFlat w(services, f.context());
+    w.show();
+    QVERIFY(person::Activate(&w));
+    SelectRow(&w, "FlatLst", 0);
+    person::Press(Qt::Key_Delete); // ONE.BMP is not there: nothing asked
+    QString question;
+    QTimer::singleShot(0, &w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Click(&w, "Exit");
+    QCOMPARE(question, "Save file " + f.wadinfoPath() + " ?");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
 }
 
 void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
@@ -793,6 +831,92 @@ void TestSectionEditors::fileThatCannotBeDeletedIsReported()
     QVERIFY2(f.messages().shown()[1].text.contains("IMP.BMP"), qPrintable(f.messages().shown()[1].text));
     QVERIFY(QFile::exists(file));
     QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\n"));
+}
+
+namespace {
+
+// Opens the list's context menu on a row, as a right click does, and picks
+// the item whose text begins so ("Undo" reads "Undo Replace ONE") with the
+// mouse; false when there is no such item.
+bool PickFromContextMenu(QListView* list, int row, const QString& text)
+{
+    const QModelIndex index = RowIndex(list, row);
+    person::ClickRow(list, index);
+    bool picked = false;
+    QTimer::singleShot(0, list, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(text) && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                picked = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    const QPoint at = person::RowCentre(list, index);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    return picked;
+}
+
+} // namespace
+
+// Move Up and Move Down move an entry past the next one its list shows; the
+// lines move as they were written.
+void TestSectionEditors::moveFromTheContextMenu()
+{
+    EditorFixture f("sounds", "[SOUNDS]\ndsa\ndpx ; pc\ndsb\n");
+    auto w = f.open<EdtSound>();
+    auto* list = Child<QListView>(w.get(), "SoundLst");
+    QVERIFY(PickFromContextMenu(list, 1, "Move Up"));
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
+    QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 0);
+    // The first row goes no higher.
+    QVERIFY(PickFromContextMenu(list, 0, "Move Up"));
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
+    Click(w.get(), "Exit"); // the question, answered by its default: save
+    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsb\ndsa\ndpx ; pc\n"));
+}
+
+// Replace... takes a chosen file for the selected entry: the entry keeps its
+// name and place, names the new file, and the step is undone as any other.
+void TestSectionEditors::replaceFromTheContextMenu_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::replaceFromTheContextMenu()
+{
+    QFETCH(QString, kind);
+    const QByteArray before = TwoRowsOf(kind);
+    EditorFixture f(kind, before);
+    const QString outside = f.outside("NEW." + ExtensionOf(kind));
+    if (ExtensionOf(kind) == "BMP")
+        WriteBitmap(outside, 8, 8);
+    else
+        WriteAll(outside, "new data");
+    auto w = OpenEditorOf(f, kind);
+    auto* list = Child<QListView>(w.get(), MainListOf(kind));
+    const QString name = w->model()->entry(0).name;
+    f.chooser().queueResult(outside);
+    QVERIFY(PickFromContextMenu(list, 0, "Replace..."));
+    QCOMPARE(f.chooser().calls().size(), 1);
+    QCOMPARE(f.chooser().calls()[0].pattern, "*." + ExtensionOf(kind).toLower());
+    QCOMPARE(ReadAll(f.work("NEW." + ExtensionOf(kind))), ReadAll(outside));
+    QCOMPARE(w->model()->entry(0).name, name);
+    QCOMPARE(w->model()->entry(0).fileOrName(), "NEW");
+    QVERIFY(PickFromContextMenu(list, 0, "Undo"));
+    QCOMPARE(w->model()->entry(0).fileOrName(), name);
+    QVERIFY(!w->isModified());
+    QVERIFY(PickFromContextMenu(list, 0, "Redo"));
+    QVERIFY(person::Activate(w.get()));
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray expected = QByteArray(before).replace(
+        "\n" + name.toLatin1() + "\n", "\n" + name.leftJustified(8, ' ').toLatin1() + " = NEW\n");
+    QCOMPARE(ReadAll(f.wadinfoPath()), expected);
 }
 
 // The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the

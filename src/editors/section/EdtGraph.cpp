@@ -35,8 +35,8 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
 {
     setObjectName(QStringLiteral("EdtGraph"));
     setWindowTitle(QStringLiteral("Graphic"));
-    const PictureParts parts = MakePictureParts(QStringLiteral("GrphLst"),
-                                                QStringLiteral("GraphPic"), QStringLiteral("Identify"));
+    const PictureParts parts = MakePictureParts(
+        QStringLiteral("GrphLst"), QStringLiteral("GraphPic"), QStringLiteral("Identify"));
     GrphLst = parts.list;
     Ident = parts.ident;
     ERepeat = parts.repeat;
@@ -75,7 +75,7 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton, parts.forget, crop,
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
                                          parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* copyRow = new QHBoxLayout;
@@ -221,7 +221,8 @@ void EdtGraph::ExportBitmap()
         Report(QStringLiteral("File ") + source + QStringLiteral(" Does not exist"));
         return;
     }
-    const QString target = PathJoin(ImportFile->path(), entry.fileOrName() + QStringLiteral(".bmp"));
+    const QString target =
+        PathJoin(ImportFile->path(), entry.fileOrName() + QStringLiteral(".bmp"));
     if (!ConfirmOverwrite(target))
         return;
     QString error;

@@ -17,7 +17,7 @@ namespace winzarv {
 
 EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* parent)
     : SectionEditor(services, context, QStringLiteral("LEVELS"), RowForm::NameAndFile, parent),
-      LevelLst(MakeList(QStringLiteral("LevelLst"))),
+      LevelLst(MakeList(QStringLiteral("LevelLst"), QStringLiteral("*.wad"))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       CntEpisode(new QScrollBar(Qt::Horizontal, this)),
       CntMission(new QScrollBar(Qt::Horizontal, this)), Episode(new QLabel(this)),
@@ -48,7 +48,6 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
 
     QPushButton* newLevel = MakeButton(QStringLiteral("Cmd(0)"), QStringLiteral("New Level"));
     QPushButton* setLevel = MakeButton(QStringLiteral("Cmd(1)"), QStringLiteral("Set Level"));
-    QPushButton* replace = MakeReplaceButton(QStringLiteral("level WAD"));
     auto* frameLev = new QGroupBox(QStringLiteral("Level Edition"), this);
     frameLev->setObjectName(QStringLiteral("FrameLev"));
     QPushButton* custom = MakeButton(QStringLiteral("CmdEdit(0)"), QStringLiteral("Custom Editor"));
@@ -70,7 +69,6 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
     right->addWidget(frameSel);
     right->addWidget(newLevel);
     right->addWidget(setLevel);
-    right->addWidget(replace);
     right->addWidget(frameLev);
     right->addWidget(windeu);
     right->addWidget(doomcad);
@@ -101,11 +99,7 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
     connect(newLevel, &QPushButton::clicked, this, &EdtLevel::NewLevel);
     connect(setLevel, &QPushButton::clicked, this, &EdtLevel::SetLevel);
-    connect(replace, &QPushButton::clicked, this, [this] {
-        ReplaceSelected(LevelLst, QStringLiteral("*.wad"), QStringLiteral(".WAD"));
-    });
-    AcceptFileDrops(
-        LevelLst, [](const QString&) { return LevelVariant(); }, QStringLiteral(".WAD"));
+    AcceptFileDrops(LevelLst, [](const QString&) { return LevelVariant(); });
     connect(custom, &QPushButton::clicked, this,
             [this] { RunOnSelected(&ExternalTools::RunEditor); });
     connect(windeu, &QPushButton::clicked, this,

@@ -16,7 +16,8 @@ namespace winzarv {
 
 EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* parent)
     : SectionEditor(services, context, QStringLiteral("LUMPS"), RowForm::NameOnly, parent),
-      LumpLst(MakeList(QStringLiteral("LumpLst"))), Ident(MakeIdentBox(QStringLiteral("Ident"), this))
+      LumpLst(MakeList(QStringLiteral("LumpLst"), QStringLiteral("*.lmp"))),
+      Ident(MakeIdentBox(QStringLiteral("Ident"), this))
 {
     setObjectName(QStringLiteral("EdtLump"));
     setWindowTitle(QStringLiteral("Edit Lumps"));
@@ -25,18 +26,16 @@ EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* pare
 
     QPushButton* edit = MakeButton(QStringLiteral("CmdEdit"), QStringLiteral("Edit"));
     QPushButton* newLump = MakeButton(QStringLiteral("CmdNewLump"), QStringLiteral("New Lump"));
-    QPushButton* replace = MakeReplaceButton(QStringLiteral("lump file"));
     ClickablePicture* forget = MakeForget();
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
-    layout->addWidget(LumpLst, 1, 0, 5, 1);
+    layout->addWidget(LumpLst, 1, 0, 4, 1);
     layout->addWidget(edit, 1, 1);
     layout->addWidget(newLump, 2, 1);
-    layout->addWidget(replace, 3, 1);
-    layout->addWidget(forget, 4, 1, Qt::AlignCenter);
-    layout->addWidget(exitButton, 5, 1, Qt::AlignBottom);
+    layout->addWidget(forget, 3, 1, Qt::AlignCenter);
+    layout->addWidget(exitButton, 4, 1, Qt::AlignBottom);
     layout->setColumnStretch(0, 1);
     resize(420, 340);
 
@@ -49,18 +48,12 @@ EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* pare
             [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
     connect(edit, &QPushButton::clicked, this, &EdtLump::Edit);
     connect(newLump, &QPushButton::clicked, this, &EdtLump::NewLump);
-    connect(replace, &QPushButton::clicked, this, [this] {
-        ReplaceSelected(LumpLst, QStringLiteral("*.lmp"), QStringLiteral(".LMP"));
+    AcceptFileDrops(LumpLst, [](const QString&) {
+        NewEntryVariant variant;
+        variant.pattern = QStringLiteral("*.lmp");
+        variant.selectNewRow = true;
+        return variant;
     });
-    AcceptFileDrops(
-        LumpLst,
-        [](const QString&) {
-            NewEntryVariant variant;
-            variant.pattern = QStringLiteral("*.lmp");
-            variant.selectNewRow = true;
-            return variant;
-        },
-        QStringLiteral(".LMP"));
     connect(exitButton, &QPushButton::clicked, this, &EdtLump::reject);
     EditorLoad();
 }

@@ -67,11 +67,11 @@ private:
 
 EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* parent)
     : SectionEditor(services, context, QStringLiteral("SOUNDS"), RowForm::NameAndFile, parent),
-      PcLst(MakeList(QStringLiteral("PcLst"),
+      PcLst(MakeList(QStringLiteral("PcLst"), QStringLiteral("*.txt"),
                      new SoundKindFilter(model(), SoundKind::PcSpeaker, this))),
-      SoundLst(MakeList(QStringLiteral("SoundLst"),
+      SoundLst(MakeList(QStringLiteral("SoundLst"), QStringLiteral("*.wav"),
                         new SoundKindFilter(model(), SoundKind::Wave, this))),
-      MusLst(MakeList(QStringLiteral("MusLst"),
+      MusLst(MakeList(QStringLiteral("MusLst"), QStringLiteral("*.mus"),
                       new SoundKindFilter(model(), SoundKind::Music, this))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       MusicIdent(MakeIdentBox(QStringLiteral("MusicIdent"), this))
@@ -93,8 +93,6 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
         else
             connect(button, &QPushButton::clicked, this, [this, i] { NewEntry(i); });
     }
-    QPushButton* replace = MakeReplaceButton(QStringLiteral("sound or music file"));
-    buttons->addWidget(replace);
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
     buttons->addStretch();
     buttons->addWidget(exitButton);
@@ -134,29 +132,12 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(MusLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(MusLst, QStringLiteral(".MUS")); });
     connect(exitButton, &QPushButton::clicked, this, &EdtSound::reject);
-    // Replace and the other commands on one entry work on the list last
-    // chosen in.
-    for (SectionListView* list : {PcLst, SoundLst, MusLst}) {
-        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, list] {
-                    if (list->selectedEntryRow() >= 0)
-                        m_chosenList = list;
-                });
-    }
-    connect(replace, &QPushButton::clicked, this, [this] {
-        const int command = m_chosenList == PcLst ? 0 : m_chosenList == SoundLst ? 1 : 2;
-        ReplaceSelected(m_chosenList, Variant(command).pattern, ExtensionOf(m_chosenList));
+    AcceptFileDrops(PcLst, [this](const QString&) { return Variant(0); });
+    AcceptFileDrops(SoundLst, [this](const QString&) { return Variant(1); });
+    // A MIDI file dropped on the musics is converted, as New MIDI does.
+    AcceptFileDrops(MusLst, [this](const QString& file) {
+        return Variant(file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive) ? 4 : 2);
     });
-    AcceptFileDrops(
-        PcLst, [this](const QString&) { return Variant(0); }, QStringLiteral(".TXT"));
-    AcceptFileDrops(
-        SoundLst, [this](const QString&) { return Variant(1); }, QStringLiteral(".WAV"));
-    AcceptFileDrops(
-        MusLst,
-        [this](const QString& file) {
-            return Variant(file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive) ? 4 : 2);
-        },
-        QStringLiteral(".MUS"));
     EditorLoad();
 }
 
@@ -240,13 +221,6 @@ SectionEditor::NewEntryVariant EdtSound::Variant(int command) const
     return variant;
 }
 
-QString EdtSound::ExtensionOf(const SectionListView* list) const
-{
-    if (list == PcLst)
-        return QStringLiteral(".TXT");
-    return list == SoundLst ? QStringLiteral(".WAV") : QStringLiteral(".MUS");
-}
-
 void EdtSound::NewEntry(int command)
 {
     QComboBox* box = command >= 2 ? MusicIdent : Ident;
@@ -268,10 +242,10 @@ void EdtSound::PlayMusic(const SectionEntry& entry)
         m_tools.RunPlayMidi(midi);
         return;
     }
-    m_services.messages.show(
-        {QStringLiteral("MUS file ") + entry.fileOrName() +
-             QStringLiteral(" must be converted to MIDI"),
-         QStringLiteral("WinZarv"), MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok});
+    m_services.messages.show({QStringLiteral("MUS file ") + entry.fileOrName() +
+                                  QStringLiteral(" must be converted to MIDI"),
+                              QStringLiteral("WinZarv"), MessageIcon::None, MessageButtons::Ok,
+                              MessageAnswer::Ok});
 }
 
 QString EdtSound::EntryPath(const SectionListView* list, const QModelIndex& index,

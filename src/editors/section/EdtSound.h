@@ -23,7 +23,6 @@ private:
     void NewEntry(int command);
     // How New makes an entry of command 0 to 4 (the caption's order).
     NewEntryVariant Variant(int command) const;
-    QString ExtensionOf(const SectionListView* list) const;
     void MusToMidi();
     void PlayMusic(const SectionEntry& entry);
     QString EntryPath(const SectionListView* list, const QModelIndex& index,
@@ -32,7 +31,6 @@ private:
     SectionListView* PcLst;
     SectionListView* SoundLst;
     SectionListView* MusLst;
-    SectionListView* m_chosenList = nullptr;
     QComboBox* Ident;
     QComboBox* MusicIdent;
 };

@@ -44,8 +44,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 {
     setObjectName(QStringLiteral("EdtSprit"));
     setWindowTitle(QStringLiteral("Edit Sprites"));
-    const PictureParts parts =
-        MakePictureParts(QStringLiteral("SprtLst"), QStringLiteral("SprtPic"), QStringLiteral("Ident"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("SprtLst"),
+                                                QStringLiteral("SprtPic"), QStringLiteral("Ident"));
     SprtLst = parts.list;
     Ident = parts.ident;
     ERepeat = parts.repeat;
@@ -94,7 +94,7 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton, parts.forget, crop,
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
                                          parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);

@@ -33,9 +33,6 @@ namespace winzarv {
 
 namespace {
 
-// The transparent colour of the picture files the editors show and crop.
-constexpr QRgb TransparentColour = 0xFF00FFFF;
-
 // A file name that would not read back from the directive file, where blanks
 // separate words and "#" and ";" start comments.
 bool UnfitForDirective(const QString& file)
@@ -218,8 +215,14 @@ SectionEditor::SectionEditor(Services& services, const EditorContext& context, Q
     m_undoAction->setShortcut(QKeySequence::Undo);
     m_redoAction = m_undo->createRedoAction(this, QStringLiteral("Redo"));
     m_redoAction->setObjectName(QStringLiteral("ActRedo"));
-    m_redoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                QKeySequence(QKeySequence::Redo)});
+    // Ctrl+Shift+Z, and the desktop's own redo keys (Ctrl+Y), each once: a key
+    // bound twice to one action would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    }
+    m_redoAction->setShortcuts(redoKeys);
     auto* save = new QAction(QStringLiteral("Save"), this);
     save->setObjectName(QStringLiteral("ActSave"));
     save->setShortcut(QKeySequence::Save);
@@ -336,9 +339,9 @@ void SectionEditor::ForgetEntry(SectionListView* list, const QString& ext)
     if (!entry.repeat) {
         const QString path = ExistingPath(WorkPath(entry.fileOrName() + ext));
         if (FileExists(path) &&
-            m_services.messages.show({path, QStringLiteral("File Deletion"),
-                                      MessageIcon::Question, MessageButtons::OkCancel,
-                                      MessageAnswer::Cancel}) == MessageAnswer::Ok)
+            m_services.messages.show({path, QStringLiteral("File Deletion"), MessageIcon::Question,
+                                      MessageButtons::OkCancel, MessageAnswer::Cancel}) ==
+                MessageAnswer::Ok)
             file = path;
     }
     auto* command = new EntryCommand(this, list, EntryCommand::Remove, row, entry, SectionEntry(),
@@ -388,29 +391,49 @@ bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
         if (!variant.noFileMakesRepeat)
             return false;
         entry.repeat = true;
-    } else {
-        QString file = FileNamePart(source);
-        if (UnfitForDirective(file)) {
-            Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
-                                  "creation-directive file cannot hold. Rename the file.")
-                       .arg(file));
-            return false;
-        }
-        const QString target = WorkPath(file);
-        QString error;
-        if (!CopyFileReplacing(source, target, &error)) {
-            Report(error);
-            return false;
-        }
-        if (variant.convertMidi)
-            m_tools.RunMidi2Mus(PathForWrite(target));
-        const int dot = file.indexOf(QLatin1Char('.'));
-        if (dot > 0)
-            file.truncate(dot);
-        entry.file = file;
+    } else if (!CopyIntoWork(source, variant.convertMidi, &entry.file)) {
+        return false;
     }
     AddEntry(list, entry, variant.selectNewRow, QStringLiteral("New %1").arg(entry.name));
     return true;
+}
+
+bool SectionEditor::CopyIntoWork(const QString& source, bool convertMidi, QString* filePart)
+{
+    QString file = FileNamePart(source);
+    if (UnfitForDirective(file)) {
+        Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
+                              "creation-directive file cannot hold. Rename the file.")
+                   .arg(file));
+        return false;
+    }
+    const QString target = WorkPath(file);
+    QString error;
+    if (!CopyFileReplacing(source, target, &error)) {
+        Report(error);
+        return false;
+    }
+    if (convertMidi)
+        m_tools.RunMidi2Mus(PathForWrite(target));
+    const int dot = file.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        file.truncate(dot);
+    *filePart = file;
+    return true;
+}
+
+void SectionEditor::ReplaceSelected(SectionListView* list, const QString& pattern)
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row))
+        return;
+    const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
+    if (!FileExists(source) || !CopyIntoWork(source, false, &entry.file))
+        return;
+    // The entry's data is now the file of its own: no longer a repeat.
+    entry.repeat = false;
+    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
 }
 
 void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
@@ -497,17 +520,24 @@ bool SectionEditor::SelectedEntry(SectionListView* list, SectionEntry* entry, in
     return true;
 }
 
-SectionListView* SectionEditor::MakeList(const QString& name, QAbstractItemModel* filter)
+SectionListView* SectionEditor::MakeList(const QString& name, const QString& pattern,
+                                         QAbstractItemModel* filter)
 {
     auto* list = new SectionListView(name, this);
     list->setModel(filter ? filter : m_model);
+    auto* replace = new QAction(QStringLiteral("Replace..."), list);
+    replace->setObjectName(QStringLiteral("ActReplace"));
     auto* up = new QAction(QStringLiteral("Move Up"), list);
+    up->setObjectName(QStringLiteral("ActMoveUp"));
     auto* down = new QAction(QStringLiteral("Move Down"), list);
+    down->setObjectName(QStringLiteral("ActMoveDown"));
+    connect(replace, &QAction::triggered, this,
+            [this, list, pattern] { ReplaceSelected(list, pattern); });
     connect(up, &QAction::triggered, this, [this, list] { MoveSelected(list, -1); });
     connect(down, &QAction::triggered, this, [this, list] { MoveSelected(list, 1); });
     auto* separator = new QAction(list);
     separator->setSeparator(true);
-    list->addActions({m_undoAction, m_redoAction, separator, up, down});
+    list->addActions({m_undoAction, m_redoAction, separator, replace, up, down});
     list->setContextMenuPolicy(Qt::ActionsContextMenu);
     return list;
 }
@@ -586,7 +616,7 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
                                                             const QString& identCaption)
 {
     PictureParts parts;
-    parts.list = MakeList(list);
+    parts.list = MakeList(list, QStringLiteral("*.bmp"));
     parts.ident = MakeIdentBox(QStringLiteral("Ident"), this);
     MakeFilteredNameBox(parts.ident);
     parts.repeat = new QCheckBox(QStringLiteral("Repeat previous entry"), this);
@@ -594,7 +624,6 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
     parts.picture = new ClickablePicture(picture, this);
     parts.identButton = MakeButton(QStringLiteral("CmdIdent"), identCaption);
     parts.newButton = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
-    parts.replaceButton = MakeReplaceButton(QStringLiteral("picture"));
     parts.saveButton = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
     parts.exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
     parts.forget = MakeForget();
@@ -623,11 +652,7 @@ void SectionEditor::ConnectPictureParts(const PictureParts& parts,
     connect(parts.newButton, &QPushButton::clicked, this, [this, list, nameBox, newVariant] {
         NewEntryFromFile(list, nameBox, QString(), newVariant);
     });
-    connect(parts.replaceButton, &QPushButton::clicked, this, [this, list, newVariant] {
-        ReplaceSelected(list, newVariant.pattern, QStringLiteral(".BMP"));
-    });
-    AcceptFileDrops(
-        list, [newVariant](const QString&) { return newVariant; }, QStringLiteral(".BMP"));
+    AcceptFileDrops(list, [newVariant](const QString&) { return newVariant; });
     connect(parts.saveButton, &QPushButton::clicked, this, &SectionEditor::SaveEditor);
     connect(parts.repeat, &QCheckBox::clicked, this,
             [this, list](bool on) { SetRepeatMark(list, on); });
@@ -713,7 +738,7 @@ void SectionEditor::ShowPreview(const SectionEntry& entry)
         else
             image = QImage(path);
     }
-    m_preview->setPicture(image, TransparentColour);
+    m_preview->setPicture(image, m_context.transparent.rgb());
     m_preview->setOffsets(QPoint(entry.x != NoOffset ? entry.x : m_previewFrame->X(),
                                  entry.y != NoOffset ? entry.y : m_previewFrame->Y()));
 }
@@ -737,7 +762,7 @@ void SectionEditor::CropSelected()
     }
     // An entry without offsets of its own stands at 0, 0 until cropped.
     const QPoint offsets(entry.x != NoOffset ? entry.x : 0, entry.y != NoOffset ? entry.y : 0);
-    const auto result = CropPictureFile(path, TransparentColour, offsets, &error);
+    const auto result = CropPictureFile(path, m_context.transparent.rgb(), offsets, &error);
     if (!result) {
         Report(error);
         return;
@@ -755,99 +780,37 @@ void SectionEditor::CropSelected()
                        QStringLiteral("Crop %1").arg(entry.name), true);
 }
 
-QString SectionEditor::EntryFilePath(const SectionEntry& entry, const QString& ext) const
-{
-    const QString part = entry.fileOrName();
-    if (part.contains(QLatin1Char('.')))
-        return ExistingPath(WorkPath(part));
-    const QString path = ExistingPath(WorkPath(part + ext));
-    if (FileExists(path))
-        return path;
-    if (ext.compare(QLatin1String(".BMP"), Qt::CaseInsensitive) == 0) {
-        const QString png = ExistingPath(WorkPath(part + QStringLiteral(".png")));
-        if (FileExists(png))
-            return png;
-    }
-    return WorkPath(part + ext);
-}
-
-QPushButton* SectionEditor::MakeReplaceButton(const QString& what)
-{
-    QPushButton* button =
-        MakeButton(QStringLiteral("CmdReplaceFile"), QStringLiteral("Re&place...") );
-    button->setToolTip(QStringLiteral("Replace the selected entry's %1 by a file you choose; "
-                                      "the entry keeps its name and place")
-                           .arg(what));
-    return button;
-}
-
-void SectionEditor::ReplaceSelected(SectionListView* list, const QString& pattern,
-                                    const QString& ext)
-{
-    SectionEntry entry;
-    int row = -1;
-    if (!SelectedEntry(list, &entry, &row))
-        return;
-    const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
-    if (FileExists(source))
-        ReplaceEntryFile(list, row, source, ext, false);
-}
-
-bool SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QString& source,
-                                     const QString& ext, bool ask)
+void SectionEditor::ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
+                                         bool convertMidi)
 {
     if (row < 0 || row >= m_model->rowCount())
-        return false;
+        return;
     SectionEntry entry = m_model->entry(row);
-    const QString target = EntryFilePath(entry, ext);
-    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
-        return false;
-    if (ask &&
-        m_services.messages.show(
+    if (m_services.messages.show(
             {QStringLiteral("Replace the file of %1 by %2 ?").arg(entry.name, source),
              QStringLiteral("Replace"), MessageIcon::Question, MessageButtons::OkCancel,
              MessageAnswer::Ok}) != MessageAnswer::Ok)
-        return false;
-    QByteArray after;
-    QString error;
-    if (!ReadWholeFile(source, &after, &error)) {
-        Report(error);
-        return false;
-    }
-    std::optional<QByteArray> before;
-    if (FileExists(target)) {
-        QByteArray old;
-        if (!ReadWholeFile(target, &old, &error)) {
-            Report(error);
-            return false;
-        }
-        before = old;
-    }
-    if (!AtomicFile::write(target, after, &error)) {
-        Report(error);
-        return false;
-    }
-    // A repeat row takes the data of the row before it: with a file of its
-    // own it is a row of its own.
+        return;
+    if (!CopyIntoWork(source, convertMidi, &entry.file))
+        return;
     entry.repeat = false;
-    ChangeFileAndEntry(list, row, target, before, after, entry,
-                       QStringLiteral("Replace %1").arg(entry.name), true);
-    return true;
+    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
 }
 
 void SectionEditor::AcceptFileDrops(SectionListView* list,
-                                    std::function<NewEntryVariant(const QString& file)> variant,
-                                    const QString& ext)
+                                    std::function<NewEntryVariant(const QString& file)> variant)
 {
     connect(list, &SectionListView::filesDropped, this,
-            [this, list, variant, ext](const QStringList& paths, int row) {
+            [this, list, variant](const QStringList& paths, int row) {
                 activateWindow();
                 if (row >= 0) {
                     if (paths.size() != 1) {
                         Report(QStringLiteral("Drop one file on an entry to replace its file."));
                         return;
                     }
-                    ReplaceEntryFile(list, row, paths.first(), ext, true);
+                    if (FileExists(paths.first()))
+                        ReplaceByDroppedFile(list, row, paths.first(),
+                                             variant(paths.first()).convertMidi);
                     return;
                 }
                 for (const QString& path : paths) {

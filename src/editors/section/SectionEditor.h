@@ -34,8 +34,8 @@ class SectionEditor : public EditorWindow
 {
     Q_OBJECT
 public:
-    SectionEditor(Services& services, const EditorContext& context, QString section,
-                  RowForm form, QWidget* parent);
+    SectionEditor(Services& services, const EditorContext& context, QString section, RowForm form,
+                  QWidget* parent);
 
     bool isModified() const;
     const QString& shownFile() const { return m_shownFile; }
@@ -48,7 +48,7 @@ protected:
     // a file is chosen or copied.
     struct NewEntryVariant
     {
-        QString pattern;        // of the files offered, "*.bmp"
+        QString pattern; // of the files offered, "*.bmp"
         std::function<bool(const QString&)> nameCheck;
         bool noFileMakesRepeat = false; // no file chosen: a repeat row
         int x = NoOffset;
@@ -74,25 +74,11 @@ protected:
     bool NewEntryFromFile(SectionListView* list, QComboBox* nameBox, const QString& givenName,
                           const NewEntryVariant& variant, const QString& givenSource = QString());
 
-    // The file of an entry in the section folder: the file part as named
-    // when it has an extension, else the part with `ext` (a picture's PNG
-    // when it has no bitmap); the path with `ext` when there is no file yet.
-    QString EntryFilePath(const SectionEntry& entry, const QString& ext) const;
-    // "Replace...": a chosen file (of `pattern`) becomes the selected entry's
-    // file, copied over it under its name; the entry keeps its name, offsets
-    // and place. One undoable step that keeps the old file's bytes.
-    void ReplaceSelected(SectionListView* list, const QString& pattern, const QString& ext);
-    // The same for the entry at `row` and the file at `source`; `ask`: the
-    // user confirms first (a file dropped on the row).
-    bool ReplaceEntryFile(SectionListView* list, int row, const QString& source,
-                          const QString& ext, bool ask);
     // Files dropped on the list: onto no row, each becomes a new entry named
     // after it as "New" makes one with `variant(file)`; onto a row, the file
-    // replaces that entry's file (ReplaceEntryFile, asking first).
+    // becomes that entry's file as Replace... makes it, once the user agrees.
     void AcceptFileDrops(SectionListView* list,
-                         std::function<NewEntryVariant(const QString& file)> variant,
-                         const QString& ext);
-    QPushButton* MakeReplaceButton(const QString& what);
+                         std::function<NewEntryVariant(const QString& file)> variant);
     void ShowEntryPicture(SectionListView* list, QLabel* picture);
     void SetRepeatMark(SectionListView* list, bool repeat);
 
@@ -125,8 +111,13 @@ protected:
                             const SectionEntry& changed, const QString& what, bool written);
 
     // A list of the section (or, through `filter`, of part of it) with its
-    // context menu: Undo, Redo, Move Up, Move Down.
-    SectionListView* MakeList(const QString& name, QAbstractItemModel* filter = nullptr);
+    // context menu: Undo, Redo, Replace... (a file of `pattern` for the
+    // selected entry), Move Up, Move Down.
+    SectionListView* MakeList(const QString& name, const QString& pattern,
+                              QAbstractItemModel* filter = nullptr);
+    // Replace...: the selected entry takes a chosen file as its data, copied
+    // into the work directory; it keeps its name, offsets and place.
+    void ReplaceSelected(SectionListView* list, const QString& pattern);
     // The selected entry of a list, or false when no row is selected.
     bool SelectedEntry(SectionListView* list, SectionEntry* entry, int* row = nullptr) const;
     // Gives the entry at `row` new fields, as one step that can be undone;
@@ -157,7 +148,6 @@ protected:
         ClickablePicture* picture = nullptr;
         QPushButton* identButton = nullptr;
         QPushButton* newButton = nullptr;
-        QPushButton* replaceButton = nullptr;
         QPushButton* saveButton = nullptr;
         QPushButton* exitButton = nullptr;
         ClickablePicture* forget = nullptr;
@@ -182,7 +172,12 @@ private:
     friend class EntryCommand;
     friend class FileCommand;
     void ApplyPreviewOffsets();
+    void ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
+                              bool convertMidi);
     bool SaveRows();
+    // Copies a chosen file into the work directory; *filePart is its name
+    // without extension. False (reported) when it cannot be used.
+    bool CopyIntoWork(const QString& source, bool convertMidi, QString* filePart);
     QString TrashOrLater(const QString& path);
     void Restore(const QString& path, const QString& trashed);
 

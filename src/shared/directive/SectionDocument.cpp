@@ -33,8 +33,8 @@ qsizetype CommentStart(const QString& line)
     qsizetype start = hash < 0 ? semicolon : (semicolon < 0 ? hash : std::min(hash, semicolon));
     if (start < 0)
         return -1;
-    while (start > 0 && (line.at(start - 1) == QLatin1Char(' ') ||
-                         line.at(start - 1) == QLatin1Char('\t')))
+    while (start > 0 &&
+           (line.at(start - 1) == QLatin1Char(' ') || line.at(start - 1) == QLatin1Char('\t')))
         --start;
     return start;
 }
