@@ -1,5 +1,6 @@
 #include "app/WinZarv.h"
 
+#include "app/RunMonitor.h"
 #include "app/Twips.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
@@ -16,13 +17,14 @@ namespace winzarv {
 
 WinZarv::WinZarv(Services& services, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_tools(services),
-      m_instanceLock(services.runDirectory)
+      m_instanceLock(services.runDirectory), m_state(services.settings)
 {
     setObjectName(QStringLiteral("WinZarv"));
     setWindowTitle(QStringLiteral("Zarvon for Windoze "));
     setWindowIcon(QIcon(QStringLiteral(":/winzarv/winzarv-64.png")));
     UseDialogFont(this);
     createControls();
+    createRunMonitor();
     createMenus();
     connectControls();
     connectCommands();
@@ -39,7 +41,11 @@ WinZarv::~WinZarv()
         ZarvonTask->disconnect(this);
         ZarvonTask->setParent(nullptr);
         ZarvonTask = nullptr;
+        // It goes on writing its reports there.
+        if (m_run->ownDirectory)
+            m_run->ownDirectory->setAutoRemove(false);
     }
+    ExternalTools::SetProgramViewer({});
 }
 
 void WinZarv::closeEvent(QCloseEvent* event)

@@ -3,6 +3,7 @@
 // tool's global options, and the commands that run the tool, open the
 // editors and show the About, help and author boxes.
 
+#include "app/MainState.h"
 #include "app/ZarvonCommand.h"
 #include "platform/InstanceLock.h"
 #include "shared/services/ExternalTools.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <QMainWindow>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 class QAction;
@@ -34,6 +36,8 @@ class EditorWindow;
 struct EditorContext;
 class FileListBox;
 class Panel3D;
+struct RunMonitor;
+struct ToolReport;
 
 class WinZarv : public QMainWindow
 {
@@ -47,9 +51,16 @@ public:
     void startUp();
 
     const QString& lastCommand() const { return LastCommand; }
-    const QString& sourceWad() const { return SourceWad; }
+    const QString& sourceWad() const { return m_state.sourceWad(); }
+    const MainState& state() const { return m_state; }
+    // The environment whose DOOMWADDIR, DOOMWADPATH and data directories the
+    // start-up looks for the game in (the program's own by default).
+    void setEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
     bool zarvonRunning() const { return ZarvonTask != nullptr; }
     bool anotherInstanceRuns() const { return m_anotherInstance; }
+    // The directory the tool runs in and leaves its reports in: this
+    // window's own.
+    QString toolDirectory() const;
 
     // Starts the tool with the global options and the operation, or refuses.
     void RunZarvon(const ToolOperation& operation);
@@ -110,8 +121,14 @@ private:
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
+    void createRunMonitor();
     void ZarvonTimeTick();
     void ScanToolReports();
+    void StopZarvon();
+    void showProgress();
+    void showOutcome(const ToolReport& report);
+    void showReport(const ToolReport& report);
+    void showTextFile(const QString& file);
     ToolOptions toolOptions() const;
 
     // Commands (WinZarvCommands.cpp).
@@ -126,16 +143,15 @@ private:
     void CheckSource();
     void ExtractEntries();
     void JoinPwads();
-    void RunNeedingSource(ToolOperation (*operation)(const QString&));
-    void RunBesideMainWad(ToolOperation (*operation)(const QString&), const QString& what);
+    void RunNeedingSource(Command command, ToolOperation (*operation)(const QString&));
+    void RunBesideMainWad(Command command, ToolOperation (*operation)(const QString&));
     void CompleteSource();
     void RestorePwad();
     void UseWadTool(bool newWadTool);
     void ShowLastCommand();
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
-    bool dataDirectoryMissing();
-    QString gameWadNamed(const QString& path) const;
+    bool refused(Command command);
     void SelectAll(bool ticked);
     void SelectKind(int index);
     void ChoosePicture(int index);
@@ -160,13 +176,16 @@ private:
     EditorFactory m_editorFactory;
     bool m_darkPalette = false;
     bool m_applyingColours = false;
+    std::unique_ptr<RunMonitor> m_run;
 
-    // State of the window.
-    QString DoomDir;
-    QString DataDir;
-    QString WadinfoPath;
-    QString SourceWad;
-    QString WadsDir;
+    // State of the window: the directories, the game, the source WAD and the
+    // locks in m_state (DoomDir, DataDir and WadinfoPath name its values for
+    // the code that composes tool runs); the tool's options here.
+    MainState m_state;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    const QString& DoomDir = m_state.doomDir();
+    const QString& DataDir = m_state.dataDir();
+    const QString& WadinfoPath = m_state.wadinfoPath();
     QString ZarvonProgram;
     QString ColorOption;
     QString SelectOption;
@@ -174,8 +193,6 @@ private:
     QString SoundOption;
     QString LastCommand;
     QProcess* ZarvonTask = nullptr;
-    const QStringList GameWadNames{QStringLiteral("DOOM"), QStringLiteral("DOOM2"),
-                                   QStringLiteral("HERETIC"), QStringLiteral("HERETIC1")};
 
     // Controls.
     QWidget* m_client = nullptr;
@@ -215,7 +232,7 @@ private:
     QAction* M_SetData = nullptr;
     QAction* M_SetDoom = nullptr;
     QAction* M_Quit = nullptr;
-    QAction* M_Edit[9] = {};
+    QAction* M_Edit[EditItemCount] = {};
     QAction* M_ListDir = nullptr;
     QAction* M_Unused = nullptr;
     QAction* M_Check = nullptr;

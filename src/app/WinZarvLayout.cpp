@@ -310,7 +310,7 @@ void WinZarv::createEditMenu()
         M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
         M_Edit[i]->setObjectName(indexed("M_Edit", i));
     }
-    M_Edit[6]->setEnabled(false);
+    M_Edit[EditPatches]->setEnabled(false);
 }
 
 void WinZarv::createToolMenus()
@@ -439,8 +439,8 @@ void WinZarv::applyColours()
     const QColor caption = m_darkPalette ? text : QColor(Qt::black);
     Panel[2]->setCaptionColor(caption);
     Panel3D1->setCaptionColor(caption);
-    Panel[0]->setCaptionColor(lockCaptionColour(LockDoom->isChecked()));
-    Panel[1]->setCaptionColor(lockCaptionColour(LockData->isChecked()));
+    Panel[0]->setCaptionColor(lockCaptionColour(m_state.doomLocked()));
+    Panel[1]->setCaptionColor(lockCaptionColour(m_state.dataLocked()));
     for (int i = 0; i < 3; ++i) {
         paint(ColValue[i], QPalette::WindowText,
               m_darkPalette ? ReadableOn(ChannelColours[i], window, TextContrast, text)

@@ -45,13 +45,21 @@ public:
     virtual void showContents(const QString& helpFile) = 0;
 };
 
+// What became of a request to restart the computer.
+enum class RestartRequest
+{
+    Asked,            // the session manager took it: it asks the user and the programs
+    Refused,          // the session manager answered no
+    NoSessionManager, // no session manager answered
+};
+
 class SessionRestart
 {
 public:
     virtual ~SessionRestart() = default;
-    // Asks the desktop session to restart the computer. Returns only when the
-    // restart does not happen (refused, or no session service).
-    virtual void requestReboot() = 0;
+    // Asks the desktop session to end and restart the computer, through the
+    // session manager, which lets every program save or object.
+    virtual RestartRequest requestReboot() = 0;
 };
 
 class RecordingSoundPlayer : public SoundPlayer
@@ -77,8 +85,13 @@ public:
 class RecordingSessionRestart : public SessionRestart
 {
 public:
-    void requestReboot() override { ++requests; }
+    RestartRequest requestReboot() override
+    {
+        ++requests;
+        return answer;
+    }
     int requests = 0;
+    RestartRequest answer = RestartRequest::Refused;
 };
 
 } // namespace winzarv

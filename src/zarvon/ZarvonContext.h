@@ -2,6 +2,7 @@
 // What every operation of the tool works with: the options, the report, the
 // data directory's section sub-directories and the game's main WAD.
 
+#include "shared/directive/DirectiveFile.h"
 #include "wad/Palette.h"
 #include "wad/WadFile.h"
 #include "zarvon/Report.h"
@@ -14,8 +15,9 @@
 
 namespace winzarv {
 
-// The first of DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD in the game
-// directory (without regard to case); empty when there is none.
+// The game's main WAD in the game directory (FindGameWad: DOOM.WAD,
+// DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, then Freedoom's freedoom2.wad and
+// freedoom1.wad, without regard to case); empty when there is none.
 QString FindMainWad(const QString& doomDir);
 
 // The existing WAD file a command line names, looked up without regard to
@@ -78,6 +80,9 @@ private:
     mutable std::optional<WadFile> main_;
     mutable QString mainError_;
 };
+
+// The rows of the document's WAD sections: what a build goes through.
+qint64 WadRowCount(const DirectiveDocument& document);
 
 // Picture file extensions, the chosen one first.
 QStringList PictureExtensions(PictureFormat first);

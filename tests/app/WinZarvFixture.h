@@ -138,8 +138,30 @@ public:
     {
         newServices(otherSettingsFile);
         window = std::make_unique<WinZarv>(*services);
+        window->setEnvironment(gameEnvironment());
         window->startUp();
         return *window;
+    }
+
+    // The program's environment with data directories of the fixture's own,
+    // so that no game the machine holds (Freedoom in /usr/share/games/doom)
+    // is found unless a test puts it there.
+    QProcessEnvironment gameEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("xdg/home")));
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), path(QStringLiteral("xdg/system")));
+        return environment;
+    }
+
+    // The game directory's DOOM2.WAD as a file of the user's own (an empty
+    // IWAD) instead of the link to the system's Freedoom, which the commands
+    // that rewrite the game's WAD refuse.
+    void ownGameWad()
+    {
+        const QString wad = QDir(gameDirectory()).filePath(QStringLiteral("DOOM2.WAD"));
+        QFile::remove(wad);
+        writeFile(wad, QByteArray("IWAD\0\0\0\0\x0c\0\0\0", 12));
     }
 
     template <typename T> T* find(const QString& name) const

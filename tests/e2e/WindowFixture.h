@@ -78,6 +78,12 @@ public:
             std::make_unique<Services>(Services{*settings, messages, chooser, programs, sound, help,
                                                 restart, runDirectory(), m_programDirectory});
         window = std::make_unique<WinZarv>(*services);
+        // Data directories of the fixture's own: no game the machine holds
+        // is found unless a test puts it there.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("xdg/home")));
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), path(QStringLiteral("xdg/system")));
+        window->setEnvironment(environment);
         window->startUp();
         window->show();
         return *window;

@@ -166,8 +166,14 @@ void TestUsersDay::extract(WindowFixture& f)
              qPrintable(f.window->lastCommand()));
     QVERIFY(f.window->lastCommand().contains(QLatin1String("-select  33")));
     // The first use of the text editor writes its default command into the
-    // settings file and says so.
-    QCOMPARE(f.takeBoxes(), QStringList{"Addition to ZARVON.INI:gedit %FILE%"});
+    // settings file and says so, naming the file and what the line is for.
+    const QStringList boxes = f.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().startsWith(QStringLiteral("Addition to winzarv.ini:")),
+             qPrintable(boxes.first()));
+    for (const QString& part : {f.settingsFile(), QStringLiteral("EditText=gedit %FILE%"),
+                                QStringLiteral("the tool's reports")})
+        QVERIFY2(boxes.first().contains(part), qPrintable(boxes.first()));
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/sprites/PISGA0.BMP")));
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/levels/MAP15.WAD")));
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -265,8 +266,11 @@ void TestExternalTools::defaultCommandRuns()
     QCOMPARE(m_messages.shown().size(), announced ? 1 : 0);
     if (announced) {
         const MessageRequest& box = m_messages.shown().first();
-        QCOMPARE(box.text, command);
-        QCOMPARE(box.title, QString("Addition to ZARVON.INI"));
+        // The real settings file, the line as written, and what it is for.
+        QVERIFY2(box.text.contains(m_settings->SettingsFile() + ":"), qPrintable(box.text));
+        QVERIFY2(box.text.contains("\n" + key + "=" + command + "\n"), qPrintable(box.text));
+        QVERIFY2(box.text.contains("It is the command that "), qPrintable(box.text));
+        QCOMPARE(box.title, "Addition to " + QFileInfo(m_settings->SettingsFile()).fileName());
         QCOMPARE(box.icon, MessageIcon::None);
         QCOMPARE(box.buttons, MessageButtons::Ok);
     }

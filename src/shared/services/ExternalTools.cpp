@@ -14,8 +14,10 @@
 #include "shared/services/Settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -45,7 +47,7 @@ const Command NewWadTool{"NewWadTool", "%WAD%", "nwt -file %WAD%", true};
 const Command Reject{"Reject", "%OLD%", "rmb %OLD% %WAD% %LEVEL%", true};
 const Command EditTed{"EditTed", "%LUMP%", "ted %LUMP%", true};
 // The text editor's default is looked up on the desktop (DefaultCommand);
-// xdg-open is its last resort.
+// the program's own viewer is its last resort.
 const Command EditText{"EditText", "%FILE%", "xdg-open %FILE%", true};
 const Command WadTool{"WadTool", "%WAD%", "wt -file %WAD%", true};
 const Command PlayMidi{"PlayMidi", "%MIDI%", "timidity %MIDI%", false};
@@ -86,9 +88,25 @@ QString DefaultCommand(const Command& command)
     return command.defaultCommand;
 }
 
+ExternalTools::OwnViewer& OwnViewerOfTheProgram()
+{
+    static ExternalTools::OwnViewer viewer;
+    return viewer;
+}
+
 } // namespace
 
-ExternalTools::ExternalTools(Services& services) : m_services(services) {}
+ExternalTools::ExternalTools(Services& services)
+    : m_services(services), m_watchContext(std::make_unique<QObject>())
+{
+}
+
+ExternalTools::~ExternalTools() = default;
+
+void ExternalTools::SetProgramViewer(OwnViewer viewer)
+{
+    OwnViewerOfTheProgram() = std::move(viewer);
+}
 
 // A relative name means a file in the program's current directory.
 QString ExternalTools::located(const QString& path) const
@@ -120,6 +138,28 @@ bool ExternalTools::acceptedLevelWad(const QString& wad, QString* found) const
     return !found->isEmpty() && FileExists(m_services.settings.MainWad());
 }
 
+namespace {
+
+// What the command of an Extern key does, for the box that announces it.
+QString Purpose(const QString& key)
+{
+    static const QHash<QString, QString> purposes{
+        {QStringLiteral("EditBmp"), QStringLiteral("opens a picture in a paint program")},
+        {QStringLiteral("Midi2Mus"), QStringLiteral("converts a MIDI file to the game's MUS")},
+        {QStringLiteral("Mus2Midi"), QStringLiteral("converts a MUS file to MIDI")},
+        {QStringLiteral("Nodes"), QStringLiteral("builds the nodes of a level")},
+        {QStringLiteral("Reject"), QStringLiteral("builds the reject table of a level")},
+        {QStringLiteral("NewWadTool"), QStringLiteral("opens a WAD in the new WAD tool")},
+        {QStringLiteral("WadTool"), QStringLiteral("opens a WAD in the WAD tool")},
+        {QStringLiteral("EditTed"), QStringLiteral("edits a lump")},
+        {QStringLiteral("EditText"),
+         QStringLiteral("opens text files: the tool's reports and wadinfo.txt")},
+    };
+    return purposes.value(key, QStringLiteral("starts an outside program"));
+}
+
+} // namespace
+
 QString ExternalTools::commandFor(const Command& command)
 {
     QString text = m_services.settings.GetIni(ExternSection, command.key);
@@ -127,9 +167,17 @@ QString ExternalTools::commandFor(const Command& command)
         return text;
     text = DefaultCommand(command);
     m_services.settings.WriteIni(ExternSection, command.key, text);
-    if (command.announce)
-        m_services.messages.show({text, QStringLiteral("Addition to ZARVON.INI"), MessageIcon::None,
-                                  MessageButtons::Ok, MessageAnswer::Ok});
+    if (command.announce) {
+        // The settings file by its real name and place, and what the line is for.
+        const QString file = m_services.settings.SettingsFile();
+        m_services.messages.show(
+            {QStringLiteral("WinZarv wrote this line into the [Extern] section of its settings "
+                            "file %1:\n\n%2=%3\n\nIt is the command that %4. Change it there to "
+                            "use another program.")
+                 .arg(file, command.key, text, Purpose(command.key)),
+             QStringLiteral("Addition to ") + QFileInfo(file).fileName(), MessageIcon::None,
+             MessageButtons::Ok, MessageAnswer::Ok});
+    }
     return text;
 }
 
@@ -247,9 +295,56 @@ void ExternalTools::RunEditTed(const QString& lump)
 
 void ExternalTools::RunEditText(const QString& file)
 {
+    viewText(file, true);
+}
+
+void ExternalTools::RunOutsideTextEditor(const QString& file)
+{
+    viewText(file, false);
+}
+
+void ExternalTools::viewText(const QString& file, bool ownViewerAfterFailure)
+{
     const QString found = acceptedInput(file, QStringLiteral(".TXT"), true);
-    if (!found.isEmpty())
-        runCommand(EditText, {{QStringLiteral("%FILE%"), found}});
+    if (found.isEmpty())
+        return;
+    const OwnViewer own = m_ownViewer ? m_ownViewer : OwnViewerOfTheProgram();
+    QString text = commandFor(EditText);
+    if (IsOwnTextViewer(text)) {
+        if (own && ownViewerAfterFailure) {
+            own(found);
+            return;
+        }
+        text = QStringLiteral("xdg-open %FILE%");
+    }
+    const QList<Placeholder> placeholders{{QStringLiteral("%FILE%"), found}};
+    const QString filled = CommandLine::fill(text, placeholders);
+    const bool fallBack = own && ownViewerAfterFailure;
+    QString error;
+    QElapsedTimer started;
+    started.start();
+    const auto ended = [this, own, filled, found, fallBack, started](int exitCode, bool crashed) {
+        // An editor that has been open a while has shown the file; how it
+        // ends later says nothing of that.
+        if ((!crashed && exitCode == 0) || started.elapsed() > 30000)
+            return;
+        QString message = crashed ? QStringLiteral("The text editor %1 crashed.").arg(filled)
+                                  : QStringLiteral("The text editor %1 ended with status %2.")
+                                        .arg(filled, QString::number(exitCode));
+        if (fallBack)
+            message += QStringLiteral(" The file is shown in WinZarv's own viewer.");
+        m_services.messages.show({message, QStringLiteral("Text editor"), MessageIcon::Exclamation,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
+        if (fallBack)
+            own(found);
+    };
+    if (m_services.programs.startWatched(CommandLine::words(text, placeholders),
+                                         m_services.runDirectory, m_watchContext.get(), ended,
+                                         &error))
+        return;
+    commandNotFound(filled);
+    if (fallBack)
+        own(found);
 }
 
 void ExternalTools::RunWadTool(const QString& wad)
