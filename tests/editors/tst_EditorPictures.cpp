@@ -1,11 +1,12 @@
-// The pictures of the section editors the user's way: the sprites and
-// graphics editors' zoomable offset preview (wheel, keys, mouse drag, typed
+// The pictures of the section editors the user's way: the sprites, graphics
+// and patches editors' zoomable offset preview (wheel, keys, mouse drag, typed
 // offsets, in step with the scroll bars) and their Crop button, each change
 // undone and redone by keys.
 
 #include "../common/PersonInput.h"
 #include "EditorFixture.h"
 #include "editors/section/EdtGraph.h"
+#include "editors/section/EdtPatch.h"
 #include "editors/section/EdtSprit.h"
 #include "shared/ui/OffsetPreview.h"
 
@@ -75,12 +76,15 @@ struct PictureEditor
 constexpr PictureEditor PictureEditors[] = {
     {"sprites", "SPRITES", "SprtLst", "SprtPreview"},
     {"graphics", "GRAPHICS", "GrphLst", "GraphPreview"},
+    {"patches", "PATCHES", "PatchLst", "PatchPreview"},
 };
 
 std::unique_ptr<SectionEditor> OpenPictureEditor(EditorFixture& f, const PictureEditor& kind)
 {
     if (QByteArray(kind.kind) == "sprites")
         return f.open<EdtSprit>();
+    if (QByteArray(kind.kind) == "patches")
+        return f.open<EdtPatch>();
     return f.open<EdtGraph>();
 }
 
@@ -96,6 +100,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("which");
         QTest::newRow("sprites") << 0;
         QTest::newRow("graphics") << 1;
+        QTest::newRow("patches") << 2;
     }
 
     void offsetsByWheelDragAndTyping()
@@ -175,6 +180,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("which");
         QTest::newRow("sprites") << 0;
         QTest::newRow("graphics") << 1;
+        QTest::newRow("patches") << 2;
     }
 
     void cropKeepsThePlaceAndUndoes()
