@@ -107,6 +107,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     layout->addWidget(ERepeat, 4, 1, 1, 2);
     layout->addLayout(buttons, 5, 0, 1, 3);
     layout->setColumnStretch(0, 1);
+    // The room the window gains goes to the preview.
+    layout->setRowStretch(1, 1);
     resize(860, 640);
 
     ConnectPictureParts(
