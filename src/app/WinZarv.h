@@ -67,7 +67,8 @@ public:
 
     // Makes the editor windows of the Edit menu; replaceable so that a test
     // can stand in its own window.
-    using EditorFactory = std::function<std::unique_ptr<EditorWindow>(int item)>;
+    using EditorFactory =
+        std::function<std::unique_ptr<EditorWindow>(int item, const EditorContext& context)>;
     void setEditorFactory(EditorFactory factory) { m_editorFactory = std::move(factory); }
 
 Q_SIGNALS:

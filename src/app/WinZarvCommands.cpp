@@ -313,16 +313,15 @@ void WinZarv::SetDoomDirectory()
 
 namespace {
 
-// The game of the main WAD the main window found, by its name.
-GameKind GameOfMainWad(const QString& mainWad)
+// The game of the main WAD the main window found: Freedoom's WADs count as
+// the games they stand for.
+GameKind GameOfName(const QString& game)
 {
-    const QString name = QFileInfo(mainWad).completeBaseName().toUpper();
-    if (name == QLatin1String("DOOM2") || name == QLatin1String("TNT") ||
-        name == QLatin1String("PLUTONIA"))
+    if (game == QLatin1String("DOOM2"))
         return GameKind::Doom2;
-    if (name == QLatin1String("DOOM") || name == QLatin1String("DOOM1"))
+    if (game == QLatin1String("DOOM"))
         return GameKind::Doom;
-    if (name == QLatin1String("HERETIC") || name == QLatin1String("HERETIC1"))
+    if (game == QLatin1String("HERETIC") || game == QLatin1String("HERETIC1"))
         return GameKind::Heretic;
     return GameKind::Unknown;
 }
@@ -362,17 +361,12 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
     context.directiveFile = ExistingPath(directivePath);
     context.textureList = textureNumber == 2 ? 2 : 1;
     context.transparent = ColView->palette().color(QPalette::Window);
-    context.game = GameOfMainWad(m_services.settings.MainWad());
-    context.gameDirectory = DoomBad->isHidden() ? DoomDir : QString();
+    context.game = m_state.gameFound() ? GameOfName(m_state.gameName()) : GameKind::Unknown;
+    context.gameDirectory = m_state.gameFound() ? DoomDir : QString();
     std::unique_ptr<EditorWindow> editor =
-        m_editorFactory ? m_editorFactory(item) : makeEditor(item, context);
+        m_editorFactory ? m_editorFactory(item, context) : makeEditor(item, context);
     if (!editor)
         return;
-    // The texture composer takes its inputs from its labels.
-    if (textureNumber == 1 || textureNumber == 2)
-        editor->Which->setCaption(QString::number(textureNumber));
-    editor->WorkDirec->setCaption(sub);
-    editor->WadInfo->setCaption(context.directiveFile);
     hide();
     editor->exec();
     show();
@@ -398,13 +392,7 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext&
         return std::make_unique<EdtPatch>(services, context, this);
     case EditTexture1:
     case EditTexture2:
-        return std::make_unique<EdtTextu>(
-            services,
-            EditorContext{DataDir,
-                          ExistingPath(PathJoin(DataDir, QLatin1String(EditFolders[item].subDirectory))),
-                          ExistingPath(WadinfoPath), EditFolders[item].textureNumber,
-                          QColor(0, 255, 255), GameKind::Unknown, DoomDir},
-            this);
+        return std::make_unique<EdtTextu>(services, context, this);
     default:
         return nullptr;
     }

@@ -45,28 +45,17 @@ class StandInEditor : public EditorWindow
 public:
     struct Record
     {
-        QStringList captionOrder;
-        QString which;
-        QString workDirec;
-        QString wadInfo;
+        EditorContext context;
         bool mainWindowHidden = false;
     };
 
-    StandInEditor(Record& record, QWidget* mainWindow) : m_record(record), m_mainWindow(mainWindow)
+    StandInEditor(Record& record, const EditorContext& context, QWidget* mainWindow)
+        : m_record(record), m_context(context), m_mainWindow(mainWindow)
     {
-        connect(Which, &CaptionLabel::captionChanged, this, [this](const QString& text) {
-            m_record.captionOrder << "Which";
-            m_record.which = text;
-        });
-        connect(WorkDirec, &CaptionLabel::captionChanged, this, [this](const QString& text) {
-            m_record.captionOrder << "WorkDirec";
-            m_record.workDirec = text;
-        });
-        connect(WadInfo, &CaptionLabel::captionChanged, this, [this](const QString& text) {
-            m_record.captionOrder << "WadInfo";
-            m_record.wadInfo = text;
-        });
+        m_record.context = context;
     }
+
+    const EditorContext& context() const override { return m_context; }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -78,6 +67,7 @@ protected:
 
 private:
     Record& m_record;
+    const EditorContext m_context;
     QWidget* m_mainWindow;
 };
 
@@ -582,21 +572,19 @@ void TestWinZarvCommands::editMenu()
     f.window->show();
     StandInEditor::Record record;
     int made = -1;
-    f.window->setEditorFactory([&](int index) -> std::unique_ptr<EditorWindow> {
-        made = index;
-        return std::make_unique<StandInEditor>(record, f.window.get());
-    });
+    f.window->setEditorFactory(
+        [&](int index, const EditorContext& context) -> std::unique_ptr<EditorWindow> {
+            made = index;
+            return std::make_unique<StandInEditor>(record, context, f.window.get());
+        });
     f.pick(QStringLiteral("M_Edit(%1)").arg(item));
     QCOMPARE(made, item);
     const QString work = QDir(f.dataDirectory()).filePath(sub);
     QVERIFY(QFileInfo(work).isDir());
-    QCOMPARE(record.workDirec, work);
-    QCOMPARE(record.wadInfo, f.wadinfo());
-    QCOMPARE(record.which, which == QLatin1String("0") ? QString() : which);
-    const QStringList order = which == QLatin1String("0")
-                                  ? QStringList{"WorkDirec", "WadInfo"}
-                                  : QStringList{"Which", "WorkDirec", "WadInfo"};
-    QCOMPARE(record.captionOrder, order);
+    QCOMPARE(record.context.sectionDirectory, work);
+    QCOMPARE(record.context.dataDirectory, f.dataDirectory());
+    QCOMPARE(record.context.directiveFile, f.wadinfo());
+    QCOMPARE(record.context.textureList, which == QLatin1String("2") ? 2 : 1);
     QVERIFY(record.mainWindowHidden);
     QVERIFY(!f.window->isHidden());
 }
@@ -609,11 +597,12 @@ void TestWinZarvCommands::editNamesTheDirectiveFileAsOnDisk()
     writeFile(onDisk, "[levels]\r\n");
     f.startWindow();
     StandInEditor::Record record;
-    f.window->setEditorFactory([&](int) -> std::unique_ptr<EditorWindow> {
-        return std::make_unique<StandInEditor>(record, f.window.get());
-    });
+    f.window->setEditorFactory(
+        [&](int, const EditorContext& context) -> std::unique_ptr<EditorWindow> {
+            return std::make_unique<StandInEditor>(record, context, f.window.get());
+        });
     f.pick(QStringLiteral("M_Edit(1)"));
-    QCOMPARE(record.wadInfo, onDisk);
+    QCOMPARE(record.context.directiveFile, onDisk);
 }
 
 void TestWinZarvCommands::editNeedsDataAndDirective()
@@ -621,7 +610,7 @@ void TestWinZarvCommands::editNeedsDataAndDirective()
     CommandFixture f(Source | Target);
     f.startWindow();
     int made = 0;
-    f.window->setEditorFactory([&made](int) -> std::unique_ptr<EditorWindow> {
+    f.window->setEditorFactory([&made](int, const EditorContext&) -> std::unique_ptr<EditorWindow> {
         ++made;
         return nullptr;
     });
@@ -665,11 +654,8 @@ void TestWinZarvCommands::realEditors()
         if (!editor)
             return;
         opened = editor->objectName();
-        workDirectory = editor->WorkDirec->caption();
-        if (auto* section = dynamic_cast<SectionEditor*>(editor)) {
-            context = section->context();
-            workDirectory = context.sectionDirectory;
-        }
+        context = editor->context();
+        workDirectory = context.sectionDirectory;
         if (auto* label = editor->findChild<QLabel*>(QStringLiteral("Episode")))
             episode = label->text();
         editor->close();
@@ -678,13 +664,11 @@ void TestWinZarvCommands::realEditors()
     QCOMPARE(opened, name);
     QVERIFY(workDirectory.startsWith(f.dataDirectory() + QLatin1Char('/')));
     QVERIFY(!f.window->isHidden());
-    if (name != QLatin1String("EdtTextu")) {
-        // What the main window found reaches the editor as its context.
-        QCOMPARE(context.dataDirectory, f.dataDirectory());
-        QCOMPARE(context.directiveFile, f.wadinfo());
-        QCOMPARE(context.game, GameKind::Doom2);
-        QCOMPARE(context.transparent, QColor(0, 255, 255));
-    }
+    // What the main window found reaches the editor as its context.
+    QCOMPARE(context.dataDirectory, f.dataDirectory());
+    QCOMPARE(context.directiveFile, f.wadinfo());
+    QCOMPARE(context.game, GameKind::Doom2);
+    QCOMPARE(context.transparent, QColor(0, 255, 255));
     // The levels editor opens on the game's first level.
     if (name == QLatin1String("EdtLevel"))
         QCOMPARE(episode, QStringLiteral("DOOM II"));

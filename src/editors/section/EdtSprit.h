@@ -4,6 +4,7 @@
 // on two scroll bars, and the animation phase and viewpoint its name encodes.
 
 #include "editors/section/SectionEditor.h"
+#include "platform/ui/CaptionLabel.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -39,7 +39,7 @@ public:
 
     bool isModified() const;
     const QString& shownFile() const { return m_shownFile; }
-    const EditorContext& context() const { return m_context; }
+    const EditorContext& context() const override { return m_context; }
     SectionModel* model() const { return m_model; }
     QUndoStack* undoStack() const { return m_undo; }
 
