@@ -83,6 +83,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     for (int i = 0; i < 9; ++i) {
         auto* button = new QRadioButton(frameView);
         button->setObjectName(QStringLiteral("ViewP(%1)").arg(i));
+        button->setToolTip(i == 0 ? QStringLiteral("The sprite is seen from every angle")
+                                  : QStringLiteral("The angle the sprite is seen from"));
         ViewP.append(button);
         m_viewGroup->addButton(button, i);
         viewLayout->addWidget(button, ViewCells[i][0], ViewCells[i][1]);

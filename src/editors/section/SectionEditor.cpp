@@ -1,5 +1,6 @@
 #include "editors/section/SectionEditor.h"
 
+#include "editors/section/EditorKeys.h"
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
 #include "platform/AtomicFile.h"
@@ -237,6 +238,10 @@ bool SectionEditor::isModified() const
 
 void SectionEditor::EditorLoad()
 {
+    if (!m_keysAdded) {
+        AddEditorKeys(this);
+        m_keysAdded = true;
+    }
     LoadIdentRows();
     QString error;
     if (!m_document.read(m_context.directiveFile, m_section, &error))

@@ -199,6 +199,7 @@ private:
     OffsetFrame* m_previewFrame = nullptr;
     bool m_previewDragging = false;
     bool m_barsFromPreview = false;
+    bool m_keysAdded = false;
 };
 
 } // namespace winzarv
