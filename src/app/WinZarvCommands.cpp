@@ -5,6 +5,7 @@
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
+#include "platform/ExtractionMark.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ui/CaptionLabel.h"
@@ -138,6 +139,14 @@ bool WinZarv::refused(Command command)
         return false;
     m_services.messages.error(refusal);
     return true;
+}
+
+bool WinZarv::extractionUnfinished(const QString& dataDirectory)
+{
+    const QString unfinished = UnfinishedExtraction(dataDirectory);
+    if (!unfinished.isEmpty())
+        m_services.messages.error(unfinished);
+    return !unfinished.isEmpty();
 }
 
 bool WinZarv::runRefused()
@@ -345,7 +354,7 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
                          const QString& directivePath, int textureNumber)
 {
     QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
+    if (!DirExists(dataDirectory) || extractionUnfinished(dataDirectory))
         return;
     if (!DirExists(sub))
         QDir().mkdir(sub);
