@@ -707,12 +707,13 @@ OffsetPreview* SectionEditor::MakeOffsetPreview(SectionListView* list, OffsetFra
 
 bool SectionEditor::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_preview && watched == m_preview->canvas()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (m_preview && watched == m_preview->canvas() &&
+        (press || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (press) {
             m_previewDragging = true;
-        } else if (event->type() == QEvent::MouseButtonRelease &&
-                   mouse->button() == Qt::LeftButton && m_previewDragging) {
+        } else if (m_previewDragging) {
             m_previewDragging = false;
             ApplyPreviewOffsets();
         }
