@@ -5,6 +5,7 @@
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
+#include "platform/ExtractionMark.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ui/CaptionLabel.h"
@@ -17,6 +18,7 @@
 #include "editors/section/EdtGraph.h"
 #include "editors/section/EdtLevel.h"
 #include "editors/section/EdtLump.h"
+#include "editors/section/EdtPatch.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/texture/EdtTextu.h"
@@ -37,10 +39,10 @@ struct EditFolder
 };
 
 // The folder of the data directory each Edit item works in, in the menu's
-// order; Patches has no editor.
+// order.
 constexpr EditFolder EditFolders[EditItemCount] = {
     {"levels", 0},  {"lumps", 0}, {"sounds", 0}, {"textures", 1}, {"graphics", 0},
-    {"sprites", 0}, {"", 0},      {"flats", 0},  {"textures", 2},
+    {"sprites", 0}, {"patches", 0},      {"flats", 0},  {"textures", 2},
 };
 
 } // namespace
@@ -137,6 +139,14 @@ bool WinZarv::refused(Command command)
         return false;
     m_services.messages.error(refusal);
     return true;
+}
+
+bool WinZarv::extractionUnfinished(const QString& dataDirectory)
+{
+    const QString unfinished = UnfinishedExtraction(dataDirectory);
+    if (!unfinished.isEmpty())
+        m_services.messages.error(unfinished);
+    return !unfinished.isEmpty();
 }
 
 bool WinZarv::runRefused()
@@ -329,8 +339,6 @@ GameKind GameOfName(const QString& game)
 
 void WinZarv::EditSection(int item)
 {
-    if (item == EditPatches)
-        return;
     if (ZarvonTask) {
         m_services.messages.show({QStringLiteral("Zarvon is running."), QStringLiteral("Wait"),
                                   MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
@@ -346,7 +354,7 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
                          const QString& directivePath, int textureNumber)
 {
     QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
+    if (!DirExists(dataDirectory) || extractionUnfinished(dataDirectory))
         return;
     if (!DirExists(sub))
         QDir().mkdir(sub);
@@ -389,6 +397,8 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext&
         return std::make_unique<EdtSprit>(services, context, this);
     case EditFlats:
         return std::make_unique<EdtFlat>(services, context, this);
+    case EditPatches:
+        return std::make_unique<EdtPatch>(services, context, this);
     case EditTexture1:
     case EditTexture2:
         return std::make_unique<EdtTextu>(services, context, this);
