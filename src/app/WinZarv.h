@@ -134,7 +134,11 @@ private:
 
     // Commands (WinZarvCommands.cpp).
     void connectCommands();
-    void CmdClick(int index);
+    void bindCommandButtons();
+    void followLocks();
+    void RestoreIwad();
+    void ExtractOldTextures();
+    void ExtractOldPatches();
     void BuildPwad();
     void BuildIwad();
     void BuildChanges();
@@ -144,9 +148,7 @@ private:
     void CheckSource();
     void ExtractEntries();
     void JoinPwads();
-    void RunNeedingSource(Command command, ToolOperation (*operation)(const QString&));
-    void RunBesideMainWad(Command command, ToolOperation (*operation)(const QString&));
-    void CompleteSource();
+    void runOnSource(Command command, ToolOperation (*operation)(const QString&));
     void RestorePwad();
     void UseWadTool(bool newWadTool);
     void ShowLastCommand();

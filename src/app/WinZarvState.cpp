@@ -222,22 +222,14 @@ void WinZarv::ZvnSWadDelete()
 void WinZarv::LockDoomClick(bool ticked)
 {
     m_state.setDoomLocked(ticked);
-    for (QWidget* control : {static_cast<QWidget*>(Cmd[1]), static_cast<QWidget*>(Cmd[0])})
-        control->setEnabled(!ticked);
-    M_RestoreI->setEnabled(!ticked);
-    M_Merge->setEnabled(!ticked);
+    followLocks();
     Panel[0]->setCaptionColor(lockCaptionColour(ticked));
 }
 
 void WinZarv::LockDataClick(bool ticked)
 {
     m_state.setDataLocked(ticked);
-    for (QWidget* control : {static_cast<QWidget*>(CmdExtract), static_cast<QWidget*>(Cmd[2]),
-                             static_cast<QWidget*>(Cmd[3])})
-        control->setEnabled(!ticked);
-    M_Extract->setEnabled(!ticked);
-    M_OldTex->setEnabled(!ticked);
-    M_OldPatch->setEnabled(!ticked);
+    followLocks();
     Panel[1]->setCaptionColor(lockCaptionColour(ticked));
 }
 
