@@ -116,6 +116,7 @@ private:
     void ColScrollChange(int index);
     void CmdColDfClick();
     void setColour(int index, int value);
+    QColor transparentColour() const;
     void readStoredColours();
     void readStoredChoices();
     void showGameWads();
@@ -190,8 +191,6 @@ private:
     const QString& DataDir = m_state.dataDir();
     const QString& WadinfoPath = m_state.wadinfoPath();
     QString ZarvonProgram;
-    QString ColorOption;
-    QString SelectOption;
     QString PictureOption;
     QString SoundOption;
     QString LastCommand;

@@ -267,20 +267,15 @@ void WinZarv::ShowLastCommand()
 
 void WinZarv::SelectAll(bool ticked)
 {
-    for (QAction* item : M_Select)
-        item->setChecked(ticked);
-    SelectOption = ticked ? QStringLiteral("-select 255") : QStringLiteral("-select 0");
+    m_state.selectAll(ticked);
+    for (int i = 0; i < MainState::KindCount; ++i)
+        M_Select[i]->setChecked(m_state.kindSelected(i));
 }
 
 void WinZarv::SelectKind(int index)
 {
     // A checkable item has already inverted its tick when it is triggered.
-    Q_UNUSED(index);
-    int n = 0;
-    for (int i = 7; i >= 0; --i)
-        n = n * 2 + (M_Select[i]->isChecked() ? 1 : 0);
-    // Two blanks before the number, unlike the fixed texts of All and None.
-    SelectOption = QStringLiteral("-select  ") + QString::number(n);
+    m_state.setKindSelected(index, M_Select[index]->isChecked());
 }
 
 void WinZarv::ChoosePicture(int index)
@@ -370,7 +365,7 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
     // that the closing question names the file the user sees.
     context.directiveFile = ExistingPath(directivePath);
     context.textureList = textureNumber == 2 ? 2 : 1;
-    context.transparent = ColView->palette().color(QPalette::Window);
+    context.transparent = transparentColour();
     context.game = m_state.gameFound() ? GameOfName(m_state.gameName()) : GameKind::Unknown;
     context.gameDirectory = m_state.gameFound() ? DoomDir : QString();
     std::unique_ptr<EditorWindow> editor =

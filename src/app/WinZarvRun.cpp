@@ -117,8 +117,14 @@ QString WinZarv::toolDirectory() const
 
 ToolOptions WinZarv::toolOptions() const
 {
-    return {ZarvonProgram, SelectOption, PictureOption, SoundOption,
-            ColorOption,   DataDir,      DoomDir,       m_run->progressFile()};
+    return {ZarvonProgram,
+            m_state.selectOption(),
+            PictureOption,
+            SoundOption,
+            m_state.colourOption(),
+            DataDir,
+            DoomDir,
+            m_run->progressFile()};
 }
 
 void WinZarv::RunZarvon(const ToolOperation& operation)

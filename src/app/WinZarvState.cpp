@@ -54,8 +54,6 @@ void WinZarv::startUp()
     ZarvonTask = nullptr;
     ZarvonProgram = QStringLiteral("zarvon.pif");
     LastCommand.clear();
-    ColorOption = QStringLiteral("-rgb 0 255 255");
-    SelectOption = QStringLiteral("-select 255");
     // Empty paths: the game panel says "Bad Doom directory", the target WAD
     // is blank (its setting is not written yet, see below).
     ZvnDoom->setCaption(QString());
@@ -168,7 +166,7 @@ void WinZarv::shutDown()
     if (!m_anotherInstance) {
         for (int i = 0; i < 3; ++i) {
             store(Transparent, QLatin1String(ColourKeys[i]),
-                  QLatin1Char(' ') + QString::number(ColScroll[i]->value()));
+                  QLatin1Char(' ') + QString::number(m_state.transparent(i)));
         }
     }
     m_instanceLock.release();
@@ -242,8 +240,9 @@ void WinZarv::setColour(int index, int value)
 
 void WinZarv::ColScrollChange(int index)
 {
-    ColValue[index]->setText(QString::number(ColScroll[index]->value()));
-    const QColor colour(ColScroll[0]->value(), ColScroll[1]->value(), ColScroll[2]->value());
+    m_state.setTransparent(index, ColScroll[index]->value());
+    ColValue[index]->setText(QString::number(m_state.transparent(index)));
+    const QColor colour = transparentColour();
     QPalette palette = ColView->palette();
     palette.setColor(QPalette::Window, colour);
     ColView->setPalette(palette);
@@ -251,9 +250,11 @@ void WinZarv::ColScrollChange(int index)
                                    .arg(QString::number(colour.red()),
                                         QString::number(colour.green()),
                                         QString::number(colour.blue())));
-    ColorOption = QStringLiteral("-rgb %1 %2 %3")
-                      .arg(QString::number(colour.red()), QString::number(colour.green()),
-                           QString::number(colour.blue()));
+}
+
+QColor WinZarv::transparentColour() const
+{
+    return QColor(m_state.transparent(0), m_state.transparent(1), m_state.transparent(2));
 }
 
 void WinZarv::CmdColDfClick()

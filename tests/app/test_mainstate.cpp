@@ -94,6 +94,9 @@ private Q_SLOTS:
     void refusals();
     void anotherUsersGameWadIsRefused();
     void locksFreeTheirCommands();
+    void selection_data();
+    void selection();
+    void transparentColour();
 };
 
 // What a game directory holding these files is taken for.
@@ -309,6 +312,52 @@ void TestMainState::locksFreeTheirCommands()
             QVERIFY(f.state.unlocked(Command::BuildWad));
         }
     }
+}
+
+// Steps of the Select menu: "all", "none", "+k" ticks kind k, "-k" clears it.
+void TestMainState::selection_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("kinds");
+    QTest::newRow("start") << QStringList{} << "-select 255" << 255;
+    QTest::newRow("clear Levels and Patches") << QStringList{"-0", "-6"} << "-select  190" << 190;
+    QTest::newRow("clear one twice") << QStringList{"-3", "-3"} << "-select  247" << 247;
+    QTest::newRow("None, then Sounds") << QStringList{"none", "+2"} << "-select  4" << 4;
+    QTest::newRow("clear all eight")
+        << QStringList{"-0", "-1", "-2", "-3", "-4", "-5", "-6", "-7"} << "-select  0" << 0;
+    QTest::newRow("None") << QStringList{"none"} << "-select 0" << 0;
+    QTest::newRow("a kind, then All") << QStringList{"-5", "all"} << "-select 255" << 255;
+    QTest::newRow("no such kind") << QStringList{"-8", "+-1"} << "-select 255" << 255;
+}
+
+void TestMainState::selection()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, option);
+    QFETCH(int, kinds);
+    StateFixture f;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("all") || step == QLatin1String("none"))
+            f.state.selectAll(step == QLatin1String("all"));
+        else
+            f.state.setKindSelected(step.mid(1).toInt(), step.startsWith(QLatin1Char('+')));
+    }
+    QCOMPARE(f.state.selectOption(), option);
+    for (int kind = 0; kind < MainState::KindCount; ++kind)
+        QCOMPARE(f.state.kindSelected(kind), (kinds >> kind & 1) != 0);
+}
+
+void TestMainState::transparentColour()
+{
+    StateFixture f;
+    QCOMPARE(f.state.colourOption(), QStringLiteral("-rgb 0 255 255"));
+    f.state.setTransparent(0, 300);
+    f.state.setTransparent(1, -4);
+    f.state.setTransparent(2, 17);
+    f.state.setTransparent(3, 9); // no fourth channel
+    QCOMPARE(f.state.colourOption(), QStringLiteral("-rgb 255 0 17"));
+    QCOMPARE(f.state.transparent(2), 17);
 }
 
 QTEST_GUILESS_MAIN(TestMainState)
