@@ -84,6 +84,8 @@ protected:
 private:
     // Building the window (WinZarvLayout.cpp).
     void createControls();
+    void createTitle();
+    void createRunIndicator();
     void createPanels();
     void createSourceFrame();
     void createColourPanel();
@@ -118,12 +120,18 @@ private:
     void setColour(int index, int value);
     QColor transparentColour() const;
     void readStoredColours();
+    void resetChoices();
     void readStoredChoices();
+    void readStoredFormats();
+    void readStoredProgram();
     void showGameWads();
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
     void createRunMonitor();
+    void createRunDirectory();
+    void createStatusBar();
+    void showRunning(const QString& name);
     void ZarvonTimeTick();
     void ScanToolReports();
     void StopZarvon();
@@ -166,6 +174,7 @@ private:
     void EditSection(int item);
     void OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                     const QString& directivePath, int textureNumber);
+    static QString sectionDirectory(const QString& dataDirectory, const QString& subDirectory);
     std::unique_ptr<EditorWindow> makeEditor(int item, const EditorContext& context);
     void ShowAbout();
     void ShowHelp();

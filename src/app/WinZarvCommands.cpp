@@ -124,7 +124,7 @@ void WinZarv::bindCommandButtons()
 void WinZarv::followLocks()
 {
     const std::pair<Command, QAction*> guarded[] = {
-        {Command::RestoreIwad, M_RestoreI}, {Command::MergePwad, M_Merge},
+        {Command::RestoreIwad, M_RestoreI},   {Command::MergePwad, M_Merge},
         {Command::ExtractEntries, M_Extract}, {Command::OldTextures, M_OldTex},
         {Command::OldPatches, M_OldPatch},
     };
@@ -349,15 +349,9 @@ void WinZarv::EditSection(int item)
 void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                          const QString& directivePath, int textureNumber)
 {
-    QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
+    const QString sub = sectionDirectory(dataDirectory, subDirectory);
+    if (sub.isEmpty())
         return;
-    if (!DirExists(sub))
-        QDir().mkdir(sub);
-    if (!DirExists(sub))
-        return;
-    // An existing "LEVELS" serves for "levels".
-    sub = ExistingPath(sub);
     EditorContext context;
     context.dataDirectory = dataDirectory;
     context.sectionDirectory = sub;
@@ -375,6 +369,21 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
     hide();
     editor->exec();
     show();
+}
+
+// The folder of the data directory an editor works in, made when it is not
+// there, by the name it has on disk (an existing "LEVELS" serves for
+// "levels"); "" when there is none and none can be made.
+QString WinZarv::sectionDirectory(const QString& dataDirectory, const QString& subDirectory)
+{
+    const QString sub = PathJoin(dataDirectory, subDirectory);
+    if (!DirExists(dataDirectory))
+        return QString();
+    if (!DirExists(sub))
+        QDir().mkdir(sub);
+    if (!DirExists(sub))
+        return QString();
+    return ExistingPath(sub);
 }
 
 std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext& context)

@@ -49,13 +49,33 @@ void WinZarv::startUp()
     // The run directory is the program's current directory (main sets it);
     // the instance lock tells whether another instance runs.
     m_anotherInstance = !m_instanceLock.acquire() && m_instanceLock.anotherInstanceRuns();
-    // No run, the default tool program and options.
+    resetChoices();
+    // The game where the system keeps it (DOOMWADDIR, DOOMWADPATH, the data
+    // directories' games/doom), unless a game directory is stored below.
+    const QString gameDirectory = MainState::StartGameDirectory(m_environment);
+    if (!gameDirectory.isEmpty())
+        ZvnDoom->setCaption(gameDirectory);
+    // From here on settings are read and written: what was set before is
+    // not stored over the user's settings.
+    m_services.settings.InitSettingsFile();
+    readStoredColours();
+    if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
+        QLatin1String("ok"))
+        ShowAbout();
+    // The stored directories, target, formats and tool program.
+    readStoredChoices();
+}
+
+// What the window starts with before the settings are read: no run, the
+// default tool program, no paths, bitmaps and waves, both locks ticked.
+void WinZarv::resetChoices()
+{
     ZarvonTime->stop();
     ZarvonTask = nullptr;
     ZarvonProgram = QStringLiteral("zarvon.pif");
     LastCommand.clear();
     // Empty paths: the game panel says "Bad Doom directory", the target WAD
-    // is blank (its setting is not written yet, see below).
+    // is blank (its setting is not written yet: the settings are not open).
     ZvnDoom->setCaption(QString());
     ZvnData->setCaption(QString());
     ZvnTWad->setCaption(QString());
@@ -67,20 +87,6 @@ void WinZarv::startUp()
     LockDataClick(true);
     LockDoom->setChecked(true);
     LockDoomClick(true);
-    // The game where the system keeps it (DOOMWADDIR, DOOMWADPATH, the data
-    // directories' games/doom), unless a game directory is stored below.
-    const QString gameDirectory = MainState::StartGameDirectory(m_environment);
-    if (!gameDirectory.isEmpty())
-        ZvnDoom->setCaption(gameDirectory);
-    // From here on settings are read and written: what was set above is not
-    // stored over the user's settings.
-    m_services.settings.InitSettingsFile();
-    readStoredColours();
-    if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
-        QLatin1String("ok"))
-        ShowAbout();
-    // The stored directories, target, formats and tool program.
-    readStoredChoices();
 }
 
 void WinZarv::readStoredColours()
@@ -110,7 +116,13 @@ void WinZarv::readStoredChoices()
     const QString target = settings.GetIni(SettingsSection, QStringLiteral("Target"));
     if (!target.isEmpty())
         ZvnTWad->setCaption(target);
+    readStoredFormats();
+    readStoredProgram();
+}
 
+void WinZarv::readStoredFormats()
+{
+    Settings& settings = m_services.settings;
     const QString picture = settings.GetIni(SettingsSection, QStringLiteral("PicType")).toUpper();
     const int pictureIndex = QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"),
                                          QStringLiteral("PPM"), QStringLiteral("PNG")}
@@ -123,8 +135,14 @@ void WinZarv::readStoredChoices()
             sound);
     if (soundIndex >= 0)
         ChooseSound(soundIndex);
+}
 
-    const QString zarvon = settings.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
+// The tool program the settings name; the default is stored when they name
+// none, so that the user finds the key to change.
+void WinZarv::readStoredProgram()
+{
+    const QString zarvon =
+        m_services.settings.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
     if (!zarvon.isEmpty())
         ZarvonProgram = zarvon;
     else
