@@ -5,6 +5,7 @@
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
+#include "platform/ExtractionMark.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ui/CaptionLabel.h"
@@ -157,6 +158,14 @@ bool WinZarv::refused(Command command)
         return false;
     m_services.messages.error(refusal);
     return true;
+}
+
+bool WinZarv::extractionUnfinished(const QString& dataDirectory)
+{
+    const QString unfinished = UnfinishedExtraction(dataDirectory);
+    if (!unfinished.isEmpty())
+        m_services.messages.error(unfinished);
+    return !unfinished.isEmpty();
 }
 
 bool WinZarv::runRefused()
@@ -349,6 +358,8 @@ void WinZarv::EditSection(int item)
 void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                          const QString& directivePath, int textureNumber)
 {
+    if (!DirExists(dataDirectory) || extractionUnfinished(dataDirectory))
+        return;
     const QString sub = sectionDirectory(dataDirectory, subDirectory);
     if (sub.isEmpty())
         return;
@@ -377,8 +388,6 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
 QString WinZarv::sectionDirectory(const QString& dataDirectory, const QString& subDirectory)
 {
     const QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
-        return QString();
     if (!DirExists(sub))
         QDir().mkdir(sub);
     if (!DirExists(sub))
