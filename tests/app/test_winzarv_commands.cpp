@@ -11,6 +11,7 @@
 #include "WinZarvFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 #include <unistd.h>
 
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void selection();
     void formats();
     void locks();
+    void buttonsAreTheirItems();
     void filesMenuAndPathLabels();
     void sourceList();
     void editMenu_data();
@@ -491,6 +493,40 @@ void TestWinZarvCommands::locks()
     for (const QString& name : doomGuarded)
         QVERIFY2(!enabled(name), qPrintable(name));
     QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(1)"))->captionColor(), QColor(128, 0, 0));
+}
+
+// Each command button triggers its menu item, that item alone, and is
+// enabled as the item is.
+void TestWinZarvCommands::buttonsAreTheirItems()
+{
+    CommandFixture f(0); // no source, target or directive: the runs are refused
+    f.startUnlocked();
+    const QList<std::pair<const char*, const char*>> pairs{
+        {"Cmd(0)", "M_RestoreI"},    {"Cmd(1)", "M_Merge"},    {"Cmd(2)", "M_OldTex"},
+        {"Cmd(3)", "M_OldPatch"},    {"Cmd(4)", "M_ListDir"},  {"Cmd(5)", "M_Unused"},
+        {"Cmd(6)", "M_Check"},       {"Cmd(7)", "M_RestoreP"}, {"CmdBuild", "M_BuildP"},
+        {"CmdExtract", "M_Extract"}, {"CmdJoin", "M_Join"},    {"CmdApp", "M_App"},
+    };
+    QList<QAction*> items;
+    for (QAction* item : f.window->findChildren<QAction*>()) {
+        if (item->objectName().startsWith(QLatin1String("M_")))
+            items << item;
+    }
+    for (const auto& [buttonName, itemName] : pairs) {
+        auto* button = f.find<QPushButton>(QLatin1String(buttonName));
+        auto* item = f.find<QAction>(QLatin1String(itemName));
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (QAction* other : items)
+            spies.push_back(std::make_unique<QSignalSpy>(other, &QAction::triggered));
+        f.click(QLatin1String(buttonName));
+        for (int i = 0; i < items.size(); ++i)
+            QCOMPARE(spies[i]->count(), items[i] == item ? 1 : 0);
+        item->setEnabled(false);
+        QVERIFY2(!button->isEnabled(), buttonName);
+        item->setEnabled(true);
+        QVERIFY2(button->isEnabled(), buttonName);
+    }
+    QVERIFY(f.waitForIdle());
 }
 
 void TestWinZarvCommands::filesMenuAndPathLabels()
