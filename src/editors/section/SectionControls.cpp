@@ -5,11 +5,29 @@
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace winzarv {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
 
 SectionListView::SectionListView(const QString& name, QWidget* parent) : QListView(parent)
 {
@@ -18,6 +36,9 @@ SectionListView::SectionListView(const QString& name, QWidget* parent) : QListVi
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
 }
 
 int SectionListView::entryRowOf(const QModelIndex& index) const
@@ -75,6 +96,29 @@ void SectionListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void SectionListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void SectionListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void SectionListView::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(paths, entryRowOf(indexAt(event->position().toPoint())));
 }
 
 ClickablePicture::ClickablePicture(const QString& name, QWidget* parent) : QLabel(parent)
