@@ -9,9 +9,7 @@
 //   -dmpatch wrote there. DATADIR is only read: every question that would
 //   delete or save something is answered Cancel.
 
-#include "app/DialogChooser.h"
 #include "app/DirListBox.h"
-#include "app/GetDir.h"
 #include "app/WinZarv.h"
 #include "platform/DesktopServices.h"
 #include "platform/IniFile.h"
@@ -20,6 +18,8 @@
 #include "platform/ui/HelpWindow.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/DialogChooser.h"
+#include "shared/ui/GetDir.h"
 
 #include <cstdio>
 #include <functional>

@@ -4,15 +4,6 @@
 #include "app/AuthorInfo.h"
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
-#include "platform/DesktopServices.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramPaths.h"
-#include "platform/ui/CaptionLabel.h"
-#include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
-
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
 #include "editors/section/EdtLevel.h"
@@ -20,6 +11,14 @@
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/texture/EdtTextu.h"
+#include "platform/DesktopServices.h"
+#include "platform/FileOps.h"
+#include "platform/MessageService.h"
+#include "platform/ProgramPaths.h"
+#include "platform/ui/CaptionLabel.h"
+#include "shared/services/Chooser.h"
+#include "shared/services/Services.h"
+#include "shared/services/Settings.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,6 @@
 // directory its current directory, puts the real services together and runs
 // the main window.
 
-#include "app/DialogChooser.h"
 #include "app/WinZarv.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramPaths.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/QtSoundPlayer.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/DialogChooser.h"
 
 #include <cstdio>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "zarvon/Builder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
 #include "wad/SoundFile.h"
@@ -230,23 +230,22 @@ bool Build::buildTexturesNow() const
 bool Build::buildLumps()
 {
     const bool texturesMakePnames = buildTexturesNow();
-    return buildRows(
-        QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
-        [this, texturesMakePnames](RowJob& job, RowWork* work) {
-            // PNAMES is made with the textures; its listed file only gives the
-            // order of the names.
-            if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
-                job.row = RowJob::Row::Skip;
-                return true;
-            }
-            job.path =
-                entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")}, &job.size);
-            if (job.path.isEmpty())
-                return missingRow(job);
-            job.asItIs = true;
-            *work = [](RowJob& lump) { ReadLump(&lump); };
-            return true;
-        });
+    return buildRows(QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
+                     [this, texturesMakePnames](RowJob& job, RowWork* work) {
+                         // PNAMES is made with the textures; its listed file only gives the
+                         // order of the names.
+                         if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
+                             job.row = RowJob::Row::Skip;
+                             return true;
+                         }
+                         job.path = entryFile(QStringLiteral("LUMPS"), job.entry,
+                                              {QStringLiteral(".LMP")}, &job.size);
+                         if (job.path.isEmpty())
+                             return missingRow(job);
+                         job.asItIs = true;
+                         *work = [](RowJob& lump) { ReadLump(&lump); };
+                         return true;
+                     });
 }
 
 bool Build::planSound(RowJob& job, RowWork* work)

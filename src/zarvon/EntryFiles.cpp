@@ -1,7 +1,7 @@
 #include "zarvon/EntryFiles.h"
 
 #include "platform/AtomicFile.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/BmpFile.h"
 #include "wad/PictureFile.h"

@@ -1,8 +1,8 @@
 #include "zarvon/Extractor.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PngFile.h"
 #include "wad/Sound.h"

@@ -1,6 +1,6 @@
 #include "zarvon/ZarvonContext.h"
 
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,7 +91,9 @@ namespace {
 ZarvonContext::Found Status(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(name.constData(), &info) == 0)
         return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size)};
     if (::lstat(name.constData(), &info) == 0)

@@ -6,7 +6,6 @@
 
 #include "app/AboutInfo.h"
 #include "app/AuthorInfo.h"
-#include "app/GetDir.h"
 #include "app/WinZarv.h"
 #include "platform/ChooserService.h"
 #include "platform/DesktopServices.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/GetDir.h"
 
 #include <memory>
 #include <QApplication>

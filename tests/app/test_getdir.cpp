@@ -1,11 +1,11 @@
 // The chooser dialog and the chooser service of the window program.
 
-#include "app/DialogChooser.h"
-#include "app/GetDir.h"
 #include "platform/ui/CaptionLabel.h"
+#include "shared/ui/DialogChooser.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
+#include "shared/ui/GetDir.h"
 #include "WinZarvFixture.h"
 
 #include <QCheckBox>

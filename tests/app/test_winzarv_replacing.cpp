@@ -3,7 +3,7 @@
 // a run that fails, is killed while it writes, or never starts leaves them
 // byte for byte as they were.
 
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "WinZarvFixture.h"
 
 #include <csignal>

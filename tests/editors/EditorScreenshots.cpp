@@ -9,7 +9,7 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 #include <cstdio>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "FreedoomData.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 #include <QComboBox>
 #include <QImageReader>

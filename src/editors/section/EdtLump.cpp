@@ -2,8 +2,8 @@
 
 #include "editors/section/SectionControls.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 

@@ -2,9 +2,9 @@
 
 #include "editors/section/OffsetFrame.h"
 #include "platform/ChooserService.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 #include "shared/ui/PictureBox.h"

@@ -2,9 +2,9 @@
 
 #include "editors/texture/PictureBox.h"
 #include "editors/texture/TextureDrawing.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PngFile.h"
 

@@ -1,12 +1,12 @@
 #include "editors/texture/EdtTextu.h"
 
 #include "editors/texture/ComposedTexture.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/textures/TextureDefinitions.h"
 

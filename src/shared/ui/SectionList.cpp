@@ -1,8 +1,8 @@
 #include "shared/ui/SectionList.h"
 
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 
 #include <QListWidget>
 #include <QSignalBlocker>

@@ -1,8 +1,8 @@
-#include "app/GetDir.h"
+#include "shared/ui/GetDir.h"
 
-#include "app/Twips.h"
+#include "platform/FileOps.h"
 #include "platform/ui/CaptionLabel.h"
-#include "shared/services/FileOps.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"

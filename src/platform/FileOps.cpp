@@ -1,4 +1,4 @@
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/CaseInsensitivePath.h"

@@ -1,9 +1,9 @@
-#include "app/DialogChooser.h"
+#include "shared/ui/DialogChooser.h"
 
-#include "app/GetDir.h"
+#include "platform/FileOps.h"
 #include "platform/ui/CaptionLabel.h"
-#include "shared/services/FileOps.h"
 #include "shared/ui/FileListBox.h"
+#include "shared/ui/GetDir.h"
 
 #include <QApplication>
 #include <QCheckBox>

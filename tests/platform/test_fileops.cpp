@@ -1,8 +1,8 @@
 // File and path operations with Linux paths and DOS-style case-blind lookups.
 
 #include "../common/TestFiles.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
-#include "shared/services/FileOps.h"
 
 #include <QDir>
 #include <QFile>
