@@ -4,17 +4,12 @@
 // (main-dark: the main window in a dark Fusion palette, as a dark theme
 // gives it)
 
+#include "../common/TestServices.h"
 #include "app/AboutInfo.h"
 #include "app/AuthorInfo.h"
 #include "app/WinZarv.h"
-#include "platform/ChooserService.h"
-#include "platform/DesktopServices.h"
 #include "platform/IniFile.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramRunner.h"
 #include "platform/ui/CaptionLabel.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
 #include "shared/ui/GetDir.h"
 
 #include <memory>
@@ -46,14 +41,8 @@ int main(int argc, char** argv)
     store("Directory", "Data", data);
     store("Settings", "Target", QDir(data).filePath(QStringLiteral("NEW.WAD")));
     winzarv::Settings settings(settingsFile);
-    winzarv::ScriptedMessageService messages;
-    winzarv::ScriptedChooserService chooser;
-    winzarv::ProgramRunner programs(root.path());
-    winzarv::RecordingSoundPlayer sound;
-    winzarv::RecordingHelpViewer help;
-    winzarv::RecordingSessionRestart restart;
-    winzarv::Services services{settings, messages, chooser,     programs,   sound,
-                               help,     restart,  root.path(), root.path()};
+    winzarv::test::TestDesktop desktop(root.path());
+    winzarv::Services services = desktop.with(settings, root.path(), root.path());
     const QString what = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("main");
     std::unique_ptr<QWidget> shown;
     if (what == QLatin1String("about")) {

@@ -228,8 +228,8 @@ void TestWinZarvCommands::refusalsComeFirst()
 
     CommandFixture f;
     f.startUnlocked();
-    const QByteArray target = readFile(f.target());
-    const QByteArray wadinfo = readFile(f.wadinfo());
+    const QByteArray target = ReadTestFile(f.target());
+    const QByteArray wadinfo = ReadTestFile(f.wadinfo());
     if (state == QLatin1String("running")) {
         f.holdTool();
         f.click(QStringLiteral("Cmd(2)"));
@@ -253,9 +253,9 @@ void TestWinZarvCommands::refusalsComeFirst()
     QCOMPARE(f.window->lastCommand(), lastCommand);
     f.releaseTool();
     QVERIFY(f.waitForIdle());
-    QCOMPARE(readFile(f.target()), target);
+    QCOMPARE(ReadTestFile(f.target()), target);
     if (state != QLatin1String("no data"))
-        QCOMPARE(readFile(f.wadinfo()), wadinfo);
+        QCOMPARE(ReadTestFile(f.wadinfo()), wadinfo);
 }
 
 // The game's own WAD as the target of a build, however it is named: refused

@@ -60,7 +60,7 @@ public:
     {
         if (!QTest::qWaitFor([this] { return QFile::exists(engineRecord()); }, 10000))
             return {QStringLiteral("<not started>")};
-        return QString::fromUtf8(readFile(engineRecord())).split('\n', Qt::SkipEmptyParts);
+        return QString::fromUtf8(ReadTestFile(engineRecord())).split('\n', Qt::SkipEmptyParts);
     }
     QString mainWad() const { return QDir(gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")); }
 };

@@ -135,7 +135,7 @@ void TestWinZarvReplacing::build()
     }
     QVERIFY(f.waitForIdle(120000));
     QCOMPARE(f.messages.shown().first().text, QStringLiteral("Deleting Old Pwad"));
-    const QByteArray after = readFile(f.target());
+    const QByteArray after = ReadTestFile(f.target());
     if (run == QLatin1String("succeeds")) {
         QStringList boxes;
         for (const MessageRequest& box : f.messages.shown())
@@ -189,13 +189,13 @@ void TestWinZarvReplacing::extract()
     QVERIFY(f.waitForIdle(120000));
     QCOMPARE(f.messages.shown().first().text,
              QStringLiteral("Old Wad creation directive will be deleted"));
-    const QByteArray after = readFile(f.wadinfo());
+    const QByteArray after = ReadTestFile(f.wadinfo());
     if (run == QLatin1String("succeeds")) {
         QVERIFY(after.contains("MYLUMP"));
         QVERIFY(after != ReplaceFixture::oldDirective());
         // The tool keeps the one it replaced beside it.
         QCOMPARE(
-            readFile(ExistingPath(QDir(f.dataDirectory()).filePath(QStringLiteral("WADINFO.BAK")))),
+            ReadTestFile(ExistingPath(QDir(f.dataDirectory()).filePath(QStringLiteral("WADINFO.BAK")))),
             ReplaceFixture::oldDirective());
         return;
     }

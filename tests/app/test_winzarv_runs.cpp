@@ -192,7 +192,7 @@ void TestWinZarvRuns::everyOperation()
     const QString expectedText = textWords.join(QLatin1Char(' '));
     QCOMPARE(f.window->lastCommand(), f.prefix(f.dataDirectory()) + expectedText);
     QCOMPARE(f.recordedArguments(), expectedArguments);
-    QCOMPARE(readFile(f.path(QStringLiteral("cwd.txt"))).trimmed(), f.runDirectory().toUtf8());
+    QCOMPARE(ReadTestFile(f.path(QStringLiteral("cwd.txt"))).trimmed(), f.runDirectory().toUtf8());
 
     f.pick(QStringLiteral("M_Zarvon"));
     const MessageRequest last = f.messages.shown().last();
@@ -393,10 +393,10 @@ void TestWinZarvRuns::outputIsHandedOverAsACopy()
     QVERIFY(!QFile::exists(output));
     QVERIFY(
         QTest::qWaitFor([&f] { return QFile::exists(f.path(QStringLiteral("edited"))); }, 10000));
-    QTRY_COMPARE(readFile(f.path(QStringLiteral("edited"))),
+    QTRY_COMPARE(ReadTestFile(f.path(QStringLiteral("edited"))),
                  QByteArray("WAD directory of TARGET.WAD\r\n"));
     const QString handed =
-        QString::fromUtf8(readFile(f.path(QStringLiteral("edited-name")))).trimmed();
+        QString::fromUtf8(ReadTestFile(f.path(QStringLiteral("edited-name")))).trimmed();
     QVERIFY(!handed.isEmpty());
     QVERIFY(handed != output);
 
@@ -432,7 +432,7 @@ void TestWinZarvRuns::realTool()
     QVERIFY(f.waitForIdle(60000));
     QVERIFY(f.messages.shown().isEmpty());
     QVERIFY(QTest::qWaitFor(
-        [&f] { return readFile(f.path(QStringLiteral("edited"))).contains("MAP01"); }, 10000));
+        [&f] { return ReadTestFile(f.path(QStringLiteral("edited"))).contains("MAP01"); }, 10000));
 
     f.pickSource(QStringLiteral("BROKEN.WAD"));
     f.pick(QStringLiteral("M_Check"));
@@ -477,8 +477,8 @@ void TestWinZarvRuns::realToolFromTheWindow()
     QVERIFY(make("MYLUMP", target));
     QVERIFY(make("OTHER", source));
     QVERIFY(writeFile(data + QStringLiteral("/WADINFO.TXT"), "[LUMPS]\r\nMYLUMP\r\nOTHER\r\n"));
-    const QByteArray targetBefore = readFile(target);
-    const QByteArray iwadBefore = readFile(iwad);
+    const QByteArray targetBefore = ReadTestFile(target);
+    const QByteArray iwadBefore = ReadTestFile(iwad);
 
     const QString edited = f.path(QStringLiteral("edited"));
     QVERIFY(writeFile(f.path(QStringLiteral("bin/standin-editor")),
@@ -499,23 +499,23 @@ void TestWinZarvRuns::realToolFromTheWindow()
     };
 
     run("M_Unused");
-    QTRY_VERIFY(readFile(edited).contains("Unused space of"));
+    QTRY_VERIFY(ReadTestFile(edited).contains("Unused space of"));
     run("M_Join");
-    QVERIFY(readFile(target).contains("the other lump"));
+    QVERIFY(ReadTestFile(target).contains("the other lump"));
     run("M_RestoreP");
-    QCOMPARE(readFile(target), targetBefore);
+    QCOMPARE(ReadTestFile(target), targetBefore);
     run("M_Merge");
-    const QByteArray merged = readFile(iwad);
+    const QByteArray merged = ReadTestFile(iwad);
     QVERIFY(merged.size() > iwadBefore.size());
     QVERIFY(merged.contains("the other lump"));
     run("M_RestoreI");
-    QVERIFY(readFile(iwad) == iwadBefore);
+    QVERIFY(ReadTestFile(iwad) == iwadBefore);
 
     const QString built = wads + QStringLiteral("/BUILT.WAD");
     f.chooser.queueResult(built);
     f.pick(QStringLiteral("M_SetPwad"));
     run("M_BuildI");
-    const QByteArray wad = readFile(built);
+    const QByteArray wad = ReadTestFile(built);
     QVERIFY(wad.startsWith("IWAD"));
     QVERIFY(wad.contains("my lump") && wad.contains("the other lump"));
     // The new WAD is listed for the next command.

@@ -49,7 +49,7 @@ QStringList storedLines(const WinZarvFixture& f)
 {
     QStringList lines;
     for (const QString& line :
-         QString::fromUtf8(readFile(f.settingsFile())).split(QLatin1Char('\n'))) {
+         QString::fromUtf8(ReadTestFile(f.settingsFile())).split(QLatin1Char('\n'))) {
         const QString text = line.trimmed();
         if (!text.isEmpty() && !text.startsWith(QLatin1Char('[')))
             lines.append(text);
@@ -111,7 +111,7 @@ void TestWinZarvStartup::emptySettingsGiveTheInitialState()
              (QStringList{QStringLiteral("Warned=ok"), QStringLiteral("Zarvon=zarvon.pif")}));
     // At shut-down the colour joins them, each value after a blank.
     f.window->close();
-    QVERIFY(readFile(f.settingsFile()).contains("Green= 255\r\n"));
+    QVERIFY(ReadTestFile(f.settingsFile()).contains("Green= 255\r\n"));
 }
 
 void TestWinZarvStartup::aboutBoxAnswers_data()
@@ -416,8 +416,8 @@ void TestWinZarvStartup::secondInstanceDoesNotStoreTheColour()
 
     first->findChild<QScrollBar*>(QStringLiteral("ColScroll(0)"))->setValue(40);
     first->close();
-    QVERIFY(readFile(f.settingsFile()).contains("Red= 40\r\n"));
-    QVERIFY(readFile(f.settingsFile()).contains("Blue= 255\r\n"));
+    QVERIFY(ReadTestFile(f.settingsFile()).contains("Red= 40\r\n"));
+    QVERIFY(ReadTestFile(f.settingsFile()).contains("Blue= 255\r\n"));
 }
 
 void TestWinZarvStartup::unwritableSettingsAreReportedOnce()

@@ -88,15 +88,15 @@ void TestToolDeath::toolDiesMidRun()
     QVERIFY2(boxes.size() <= 3, qPrintable(boxes.join('\n')));
     QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/error.txt")));
     QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/output.txt")));
-    QVERIFY(QTest::qWaitFor([&] { return ReadAll(f.editedText()) == "Building\r\n"; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return ReadTestFile(f.editedText()) == "Building\r\n"; }, 10000));
 
     // The next run starts and ends normally.
     QFile::remove(f.path(QStringLiteral("die")));
     f.pick(QStringLiteral("M_BuildP"));
     QVERIFY(f.waitForIdle(20000));
     QCOMPARE(f.takeBoxes(), QStringList());
-    const QList<QByteArray> args = ReadAll(f.path(QStringLiteral("args.txt"))).split('\n');
-    QVERIFY2(args.contains("-make"), ReadAll(f.path(QStringLiteral("args.txt"))).constData());
+    const QList<QByteArray> args = ReadTestFile(f.path(QStringLiteral("args.txt"))).split('\n');
+    QVERIFY2(args.contains("-make"), ReadTestFile(f.path(QStringLiteral("args.txt"))).constData());
 }
 
 void TestToolDeath::toolEndsWithoutAReport_data()

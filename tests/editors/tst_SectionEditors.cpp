@@ -189,7 +189,7 @@ void TestSectionEditors::closingWithoutChangeAsksNothing()
     Click(w.get(), "Exit");
     QVERIFY(f.messages().shown().isEmpty());
     QVERIFY(!w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
     QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
 }
 
@@ -209,7 +209,7 @@ void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
     QCOMPARE(question.buttons, MessageButtons::OkCancel);
     QCOMPARE(question.defaultAnswer, MessageAnswer::Cancel);
     QVERIFY(!w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
 }
 
 void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
@@ -226,7 +226,7 @@ void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 2);
     QCOMPARE(f.messages().shown()[0].title, "File Deletion");
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
     QVERIFY(!QFile::exists(f.work("MYMAP.WAD")));
 }
 
@@ -241,8 +241,8 @@ void TestSectionEditors::okSavesSectionAtTheEnd()
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\r\nf_sky1\r\n[LUMPS]\r\nPLAYPAL \r\n"));
-    QCOMPARE(ReadAll(f.path("data/wadinfo.BAK")),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\r\nf_sky1\r\n[LUMPS]\r\nPLAYPAL \r\n"));
+    QCOMPARE(ReadTestFile(f.path("data/wadinfo.BAK")),
              QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n"));
 }
 
@@ -265,7 +265,7 @@ void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
-    QCOMPARE(ReadAll(f.wadinfoPath()),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
              QByteArray("# mine\r\n[SPRITES]\r\nTROOA1      1    2 = TROOA1\r\n"
                         "POSSA1      5    6 = POSSA1\r\n[FLATS]\r\nfloor1\r\n[LUMPS]\r\nplaypal\r\n"));
 }
@@ -280,7 +280,7 @@ void TestSectionEditors::afterSaveClosingAsksNothing()
     Click(w.get(), "CmdApply");
     Click(w.get(), "CmdSave");
     QCOMPARE(
-        ReadAll(f.wadinfoPath()),
+        ReadTestFile(f.wadinfoPath()),
         QByteArray("[SPRITES]\r\nTROOA1     -7    2 = TROOA1\r\nTROOB1      3    4 = TROOB1\r\n"));
     Click(w.get(), "Exit");
     QVERIFY(f.messages().shown().isEmpty());
@@ -316,12 +316,12 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
                  text.contains(WriteFaultReason(fault)),
              qPrintable(text));
     QVERIFY(w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
     // Closing again with Cancel drops the edits.
     f.messages().queueAnswer(MessageAnswer::Cancel);
     Click(w.get(), "Exit");
     QVERIFY(!w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
 }
 
 void TestSectionEditors::newWithPlaceholderLeftCopiesButAddsNoRow()
@@ -579,7 +579,7 @@ void TestSectionEditors::newLevelAndSetLevel()
     f.chooser().queueResult(f.outside("MYMAP.WAD"));
     Click(w.get(), "Cmd(0)");
     QCOMPARE(f.chooser().calls()[0].pattern, "*.wad");
-    QCOMPARE(ReadAll(f.work("MYMAP.WAD")), QByteArray("PWAD"));
+    QCOMPARE(ReadTestFile(f.work("MYMAP.WAD")), QByteArray("PWAD"));
     QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = MYMAP"});
     // The new row is not selected: Set Level has nothing to work on.
     Child<QScrollBar>(w.get(), "CntEpisode")->setValue(0);
@@ -593,7 +593,7 @@ void TestSectionEditors::newLevelAndSetLevel()
     QCOMPARE(Rows(w.get(), "LevelLst").size(), 1);
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[LEVELS]\r\nMAP01    = MYMAP\r\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[LEVELS]\r\nMAP01    = MYMAP\r\n"));
 }
 
 void TestSectionEditors::levelIdentification()
@@ -700,7 +700,7 @@ void TestSectionEditors::lumpsKeepHelpAndAddIt()
     f.chooser().queueResult(f.outside("MYPAL.LMP"));
     Click(w.get(), "CmdNewLump");
     QCOMPARE(Rows(w.get(), "LumpLst"), (QStringList{"HELP    ", "PLAYPAL "}));
-    QCOMPARE(ReadAll(f.work("PLAYPAL.LMP")), QByteArray("palette"));
+    QCOMPARE(ReadTestFile(f.work("PLAYPAL.LMP")), QByteArray("palette"));
     QVERIFY(!QFile::exists(f.work("MYPAL.LMP")));
     // A name still holding "#" copies nothing.
     Child<QComboBox>(w.get(), "Ident")->setCurrentIndex(2);
@@ -751,9 +751,9 @@ void TestSectionEditors::dmxgusOpensAsText()
     const QString record = f.recordProgram("EditText", "%FILE%");
     auto w = f.open<EdtLump>();
     DoubleClickRow(w.get(), "LumpLst", 0);
-    QCOMPARE(ReadAll(f.work("DMXGUS.txt")), QByteArray("a\r\nb\r\r\n"));
+    QCOMPARE(ReadTestFile(f.work("DMXGUS.txt")), QByteArray("a\r\nb\r\r\n"));
     QCOMPARE(RecordedArguments(record), QStringList{f.work("DMXGUS.txt")});
-    QCOMPARE(ReadAll(f.work("DMXGUS.LMP")), QByteArray("a\nb\r\nc"));
+    QCOMPARE(ReadTestFile(f.work("DMXGUS.LMP")), QByteArray("a\nb\r\nc"));
     QCOMPARE(Rows(w.get(), "LumpLst"), QStringList{"DMXGUS  "});
     QVERIFY(!w->isModified());
 }
@@ -775,7 +775,7 @@ void TestSectionEditors::dmxgusTextThatCannotBeWritten()
     QCOMPARE(f.messages().shown()[0].title, "Error");
     QCOMPARE(f.messages().shown()[0].text,
              "Cannot write " + f.work("DMXGUS.txt") + ": Permission denied");
-    QCOMPARE(ReadAll(f.work("DMXGUS.txt")), QByteArray("old text\r\n"));
+    QCOMPARE(ReadTestFile(f.work("DMXGUS.txt")), QByteArray("old text\r\n"));
     QTest::qWait(200);
     QVERIFY(!QFile::exists(record));
 }
@@ -822,7 +822,7 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
     QVERIFY(f.messages().shown().isEmpty());
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
              QByteArray("[SOUNDS]\r\nDSPISTOL = pistol\r\nD_E1M1   = D_E1M1\r\n"
                         "MUS_TITL = MUS_TITL\r\nDPPISTOL = DPPISTOL\r\n"));
 }
@@ -849,7 +849,7 @@ void TestSectionEditors::soundsNewChecksTheKind()
     // New rows come before the loaded ones of their kind when saved.
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
              QByteArray("[SOUNDS]\r\nDSOLD    = DSOLD\r\nDSMYSND  = MY\r\n"));
 }
 
@@ -1239,7 +1239,7 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
                       files->visualItemRect(files->item(0)).center());
     QCOMPARE(Child<QLabel>(w.get(), "GraphPic")->pixmap().size(), QSize(12, 9));
     Click(w.get(), "CmdReplace");
-    QCOMPARE(ReadAll(f.work("HELP1.bmp")), ReadAll(f.outside("NEWHELP.BMP")));
+    QCOMPARE(ReadTestFile(f.work("HELP1.bmp")), ReadTestFile(f.outside("NEWHELP.BMP")));
     QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1"});
     // Again: the existing bitmap is not overwritten on Cancel; the row is
     // rewritten all the same.
@@ -1249,7 +1249,7 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
     Click(w.get(), "CmdReplace");
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].text, "Overwrite file " + f.work("HELP1.bmp") + " ?");
-    QCOMPARE(ReadAll(f.work("HELP1.bmp")), QByteArray("mine"));
+    QCOMPARE(ReadTestFile(f.work("HELP1.bmp")), QByteArray("mine"));
 }
 
 void TestSectionEditors::graphicsExport()
@@ -1259,7 +1259,7 @@ void TestSectionEditors::graphicsExport()
     auto w = f.open<EdtGraph>();
     Child<DirListBox>(w.get(), "ImportDirec")->setPath(f.outside());
     Click(w.get(), "CmdExport");
-    QCOMPARE(ReadAll(f.outside("myhelp.bmp")), ReadAll(f.work("MYHELP.BMP")));
+    QCOMPARE(ReadTestFile(f.outside("myhelp.bmp")), ReadTestFile(f.work("MYHELP.BMP")));
     QCOMPARE(Child<FileListBox>(w.get(), "ImportFile")->count(), 1);
     SelectRow(w.get(), "GrphLst", 1);
     Click(w.get(), "CmdExport");

@@ -4,13 +4,8 @@
 // file name as one argument, however many blanks or ";" it holds.
 
 #include "../common/TestFiles.h"
-#include "platform/ChooserService.h"
-#include "platform/DesktopServices.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramRunner.h"
+#include "../common/TestServices.h"
 #include "shared/services/ExternalTools.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
 
 #include <memory>
 #include <QDir>
@@ -79,12 +74,7 @@ private:
     QString m_run;
     QString m_mainWad;
     std::unique_ptr<Settings> m_settings;
-    ScriptedMessageService m_messages;
-    ScriptedChooserService m_chooser;
-    std::unique_ptr<ProgramRunner> m_programs;
-    RecordingSoundPlayer m_sound;
-    RecordingHelpViewer m_help;
-    RecordingSessionRestart m_restart;
+    std::unique_ptr<test::TestDesktop> m_desktop;
     std::unique_ptr<Services> m_services;
 };
 
@@ -140,7 +130,7 @@ void TestExternalTools::initTestCase()
     standIn("rmb", "cp \"$1\" \"$2\"");
     standIn("nowrite", "sleep 0.5");
     m_mainWad = file("game/doom2.wad", "IWAD");
-    m_programs = std::make_unique<ProgramRunner>(m_bin);
+    m_desktop = std::make_unique<test::TestDesktop>(m_bin);
 }
 
 void TestExternalTools::init()
@@ -151,9 +141,8 @@ void TestExternalTools::init()
     m_settings = std::make_unique<Settings>(m_tmp.filePath("winzarv.ini"));
     m_settings->InitSettingsFile();
     m_settings->SetMainWad(m_tmp.filePath("GAME/DOOM2.WAD"));
-    m_messages.clear();
-    m_services.reset(new Services{*m_settings, m_messages, m_chooser, *m_programs, m_sound, m_help,
-                                  m_restart, m_run, m_bin});
+    m_desktop->messages.clear();
+    m_services = std::make_unique<Services>(m_desktop->with(*m_settings, m_run, m_bin));
 }
 
 void TestExternalTools::launch(Launcher launcher, const QString& input)
@@ -262,9 +251,9 @@ void TestExternalTools::defaultCommandRuns()
     launch(launcher, input.replace("@", m_tmp.path()));
 
     QCOMPARE(m_settings->GetIni("Extern", key), command);
-    QCOMPARE(m_messages.shown().size(), announced ? 1 : 0);
+    QCOMPARE(m_desktop->messages.shown().size(), announced ? 1 : 0);
     if (announced) {
-        const MessageRequest& box = m_messages.shown().first();
+        const MessageRequest& box = m_desktop->messages.shown().first();
         QCOMPARE(box.text, command);
         QCOMPARE(box.title, QString("Addition to ZARVON.INI"));
         QCOMPARE(box.icon, MessageIcon::None);
@@ -280,13 +269,13 @@ void TestExternalTools::entryWithoutMarkerIsReplaced()
     m_settings->WriteIni("Extern", "EditBmp", "mypaint");
     launch(Launcher::EditBmp, bmp);
     QCOMPARE(m_settings->GetIni("Extern", "EditBmp"), QString("kolourpaint %FILE%"));
-    QCOMPARE(m_messages.shown().size(), 1);
+    QCOMPARE(m_desktop->messages.shown().size(), 1);
     QCOMPARE(logOf("kolourpaint"), (QStringList{m_run, bmp}));
 
-    m_messages.clear();
+    m_desktop->messages.clear();
     m_settings->WriteIni("Extern", "EditBmp", "record /e %FILE%");
     launch(Launcher::EditBmp, bmp);
-    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(m_desktop->messages.shown().isEmpty());
     QCOMPARE(m_settings->GetIni("Extern", "EditBmp"), QString("record /e %FILE%"));
     QCOMPARE(logOf("record"), (QStringList{m_run, "/e", bmp}));
 }
@@ -333,7 +322,7 @@ void TestExternalTools::unacceptedInputDoesNothing()
         file(made, content);
     QVERIFY(QDir().mkpath(m_tmp.filePath("bad/dir.wad")));
     launch(launcher, m_tmp.filePath(input));
-    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(m_desktop->messages.shown().isEmpty());
     QCOMPARE(m_settings->GetIni("Extern", key), QString());
 }
 
@@ -380,8 +369,8 @@ void TestExternalTools::commandNotFound()
     const QString txt = file("run/notes.txt");
     m_settings->WriteIni("Extern", "EditText", "nosuchprogram --view %FILE%");
     launch(Launcher::EditText, txt);
-    QCOMPARE(m_messages.shown().size(), 1);
-    const MessageRequest& box = m_messages.shown().first();
+    QCOMPARE(m_desktop->messages.shown().size(), 1);
+    const MessageRequest& box = m_desktop->messages.shown().first();
     QCOMPARE(box.title, QString("Command not found"));
     QCOMPARE(box.text, "nosuchprogram --view " + txt);
     QCOMPARE(box.icon, MessageIcon::Exclamation);
@@ -415,7 +404,7 @@ void TestExternalTools::builderBackup()
     nodes ? tools.RunNodes(wad, "E1M1") : tools.RunReject(wad, "E1M1");
 
     QCOMPARE(logOf(program), QStringList{m_run} + args);
-    QCOMPARE(m_messages.shown().size(), 1); // the default was added
+    QCOMPARE(m_desktop->messages.shown().size(), 1); // the default was added
     QCOMPARE(ReadTestFile(dir + "/" + backup), QByteArray("level"));
     QCOMPARE(ReadTestFile(wad), QByteArray("level"));
     QVERIFY(!QFile::exists(dir + "/" + backup.toLower()));
@@ -429,9 +418,9 @@ void TestExternalTools::builderStartFailureRestoresWad()
     ExternalTools(*m_services).RunNodes(wad, "E1M1");
     QCOMPARE(ReadTestFile(wad), QByteArray("level"));
     QVERIFY(!QFile::exists(old));
-    QCOMPARE(m_messages.shown().size(), 1);
-    QCOMPARE(m_messages.shown().first().title, QString("Command not found"));
-    QCOMPARE(m_messages.shown().first().text, "/nonexistent/bsp " + old + " " + wad);
+    QCOMPARE(m_desktop->messages.shown().size(), 1);
+    QCOMPARE(m_desktop->messages.shown().first().title, QString("Command not found"));
+    QCOMPARE(m_desktop->messages.shown().first().text, "/nonexistent/bsp " + old + " " + wad);
 }
 
 void TestExternalTools::builderThatWritesNothingGetsWadBack()
@@ -446,7 +435,7 @@ void TestExternalTools::builderThatWritesNothingGetsWadBack()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(wad), 10000);
     QCOMPARE(ReadTestFile(wad), QByteArray("level"));
     QVERIFY(!QFile::exists(old));
-    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(m_desktop->messages.shown().isEmpty());
 }
 
 void TestExternalTools::winDeuConfiguration()
@@ -455,16 +444,16 @@ void TestExternalTools::winDeuConfiguration()
     const QString deuDir = m_tmp.filePath("WinDEU");
     const QString exe = file("WinDEU/WINDEU.EXE", "MZ");
     m_settings->SetTargetWad(QString());
-    m_chooser.queueResult(deuDir);
+    m_desktop->chooser.queueResult(deuDir);
 
     ExternalTools(*m_services).RunWinDEU(wad, "E1M1");
 
-    QCOMPARE(m_messages.shown().size(), 1);
-    QCOMPARE(m_messages.shown().first().text,
+    QCOMPARE(m_desktop->messages.shown().size(), 1);
+    QCOMPARE(m_desktop->messages.shown().first().text,
              QString("Please indicate the directory of WinDEU.EXE"));
-    QCOMPARE(m_messages.shown().first().title, QString("Warning"));
-    QCOMPARE(m_messages.shown().first().icon, MessageIcon::Exclamation);
-    QCOMPARE(m_chooser.calls().last().start, QString("."));
+    QCOMPARE(m_desktop->messages.shown().first().title, QString("Warning"));
+    QCOMPARE(m_desktop->messages.shown().first().icon, MessageIcon::Exclamation);
+    QCOMPARE(m_desktop->chooser.calls().last().start, QString("."));
     QCOMPARE(m_settings->GetIni("Extern", "WinDEU"), deuDir);
     QCOMPARE(logOf("wine"), (QStringList{m_run, exe}));
     QCOMPARE(ReadTestFile(m_run + "/windeu.ini"), "# DEU ini file generated by WinZarv\r\n"
@@ -480,11 +469,11 @@ void TestExternalTools::winDeuConfiguration()
 
     // The stored directory is used without asking; a target WAD is named.
     QFile::remove(m_logs + "/wine.log");
-    m_messages.clear();
+    m_desktop->messages.clear();
     const QString target = file("wads/T.WAD");
     m_settings->SetTargetWad(target);
     ExternalTools(*m_services).RunWinDEU(wad, "E1M1");
-    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(m_desktop->messages.shown().isEmpty());
     logOf("wine");
     QVERIFY(ReadTestFile(m_run + "/windeu.ini")
                 .contains("file = " + wad.toUtf8() + " " + target.toUtf8() + "\r\n"));
@@ -496,16 +485,23 @@ void TestExternalTools::winDeuWithoutWine()
     file("nowine/windeu.exe", "MZ");
     m_settings->WriteIni("Extern", "WinDEU", m_tmp.filePath("nowine"));
     ProgramRunner noWine(m_tmp.filePath("nowine"));
-    Services services{*m_settings, m_messages, m_chooser, noWine, m_sound,
-                      m_help,      m_restart,  m_run,     m_bin};
+    Services services{*m_settings,
+                      m_desktop->messages,
+                      m_desktop->chooser,
+                      noWine,
+                      m_desktop->sound,
+                      m_desktop->help,
+                      m_desktop->restart,
+                      m_run,
+                      m_bin};
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", m_tmp.filePath("nowine").toUtf8());
     ExternalTools(services).RunWinDEU(wad, "E1M1");
     qputenv("PATH", path);
-    QCOMPARE(m_messages.shown().size(), 1);
-    QCOMPARE(m_messages.shown().first().text, QString("WinDEU not found"));
-    QCOMPARE(m_messages.shown().first().title, QString("Error"));
-    QCOMPARE(m_messages.shown().first().icon, MessageIcon::Exclamation);
+    QCOMPARE(m_desktop->messages.shown().size(), 1);
+    QCOMPARE(m_desktop->messages.shown().first().text, QString("WinDEU not found"));
+    QCOMPARE(m_desktop->messages.shown().first().title, QString("Error"));
+    QCOMPARE(m_desktop->messages.shown().first().icon, MessageIcon::Exclamation);
 }
 
 void TestExternalTools::doomCadConfiguration()
@@ -519,7 +515,7 @@ void TestExternalTools::doomCadConfiguration()
 
     ExternalTools(*m_services).RunDoomCAD(wad, "E1M1");
 
-    QVERIFY(m_messages.shown().isEmpty());
+    QVERIFY(m_desktop->messages.shown().isEmpty());
     QCOMPARE(logOf("wine"), (QStringList{cadDir, exe}));
     QCOMPARE(ReadTestFile(ini), "[Colors]\r\nWall=12\r\n[doomcad]\r\nCurWadFile=" + wad.toUtf8() +
                                     "\r\nWadFileLoc=" + m_mainWad.toUtf8() + "\r\n");
@@ -550,9 +546,9 @@ void TestExternalTools::playWave()
     QFETCH(bool, played);
     if (!made.isEmpty())
         file(made);
-    m_sound.played.clear();
+    m_desktop->sound.played.clear();
     ExternalTools(*m_services).PlayWave(m_tmp.filePath(input));
-    QCOMPARE(m_sound.played, played ? QStringList{m_tmp.filePath(made)} : QStringList{});
+    QCOMPARE(m_desktop->sound.played, played ? QStringList{m_tmp.filePath(made)} : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestExternalTools)

@@ -126,10 +126,10 @@ void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
     const QByteArray levels = "# my wad\r\n[LEVELS]\r\nMAP01\r\n";
     WriteAll(m_dir->wadinfo(), levels);
     open(QStringLiteral("2"))->close();
-    QCOMPARE(ReadAll(m_dir->wadinfo()), levels + "[TEXTURE2]\r\nTEXTURE2.TXT\r\n");
-    const QByteArray once = ReadAll(m_dir->wadinfo());
+    QCOMPARE(ReadTestFile(m_dir->wadinfo()), levels + "[TEXTURE2]\r\nTEXTURE2.TXT\r\n");
+    const QByteArray once = ReadTestFile(m_dir->wadinfo());
     open(QStringLiteral("2"))->close();
-    QCOMPARE(ReadAll(m_dir->wadinfo()), once);
+    QCOMPARE(ReadTestFile(m_dir->wadinfo()), once);
 
     // Other definition files of the section stay; the missing one is added.
     WriteAll(m_dir->wadinfo(), "[TEXTURE1]\nmine.txt\n[LEVELS]\nMAP01\n");
@@ -137,7 +137,7 @@ void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
     QCOMPARE(Rows(Child<QListWidget>(window.get(), "TexuLst")),
              (QStringList{"MINE.TXT", "TEXTURE1.TXT"}));
     window->close();
-    QCOMPARE(ReadAll(m_dir->wadinfo()), QByteArray("[LEVELS]\r\nMAP01\r\n"
+    QCOMPARE(ReadTestFile(m_dir->wadinfo()), QByteArray("[LEVELS]\r\nMAP01\r\n"
                                                    "[TEXTURE1]\r\nMINE.TXT\r\nTEXTURE1.TXT\r\n"));
 
     // No directive file: none is made.
@@ -193,8 +193,8 @@ void TestTextureComposer::savedSizesAndPositions()
     QCOMPARE(Child<PictureBox>(window.get(), "TexImg")->size(),
              QSize(shown.section('x', 0, 0).toInt(), shown.section('x', 1).toInt()));
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), saved);
-    QCOMPARE(ReadAll(m_dir->textures() + "/TEXTURE1.bak"), definition);
+    QCOMPARE(ReadTestFile(textureFile()), saved);
+    QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE1.bak"), definition);
     QVERIFY(!window->isModified());
     window->close();
     QVERIFY(m_services->messages.shown().isEmpty());
@@ -212,7 +212,7 @@ void TestTextureComposer::failedSaveKeepsFileAndWindow()
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(m_services->messages.shown().size(), 1);
     QCOMPARE(m_services->messages.shown().at(0).title, QString("Error"));
-    QCOMPARE(ReadAll(textureFile()), QByteArray("A 64 64\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n"));
     QVERIFY(window->isModified());
 
     // OK at the closing question saves, fails again, and the window stays.
@@ -224,13 +224,13 @@ void TestTextureComposer::failedSaveKeepsFileAndWindow()
     m_services->messages.queueAnswer(MessageAnswer::Cancel);
     Child<QPushButton>(window.get(), "Exit")->click();
     QVERIFY(!window->isVisible());
-    QCOMPARE(ReadAll(textureFile()), QByteArray("A 64 64\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n"));
 }
 
 void TestTextureComposer::closingQuestion()
 {
     writeDefinitions("A 64 64\r\n* P 1 2\r\n");
-    const QByteArray original = ReadAll(textureFile());
+    const QByteArray original = ReadTestFile(textureFile());
     {
         auto window = open();
         Child<QPushButton>(window.get(), "Exit")->click();
@@ -251,7 +251,7 @@ void TestTextureComposer::closingQuestion()
         QCOMPARE(question.icon, MessageIcon::Stop);
         QCOMPARE(question.buttons, MessageButtons::OkCancel);
         QCOMPARE(question.defaultAnswer, MessageAnswer::Cancel);
-        QCOMPARE(ReadAll(textureFile()), original);
+        QCOMPARE(ReadTestFile(textureFile()), original);
     }
     m_services->messages.clear();
     {
@@ -259,8 +259,8 @@ void TestTextureComposer::closingQuestion()
         DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
         m_services->messages.queueAnswer(MessageAnswer::Ok);
         window->close();
-        QCOMPARE(ReadAll(textureFile()), QByteArray("A\t64\t64\r\n*\tP\t1\t2\r\n"));
-        QCOMPARE(ReadAll(m_dir->textures() + "/TEXTURE1.bak"), original);
+        QCOMPARE(ReadTestFile(textureFile()), QByteArray("A\t64\t64\r\n*\tP\t1\t2\r\n"));
+        QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE1.bak"), original);
     }
     m_services->messages.clear();
     {
@@ -308,7 +308,7 @@ void TestTextureComposer::newTextureByName()
     QCOMPARE(Rows(list), (QStringList{"WALL 128 128", "LITE3 128 128", "VERYLONG 128 128"}));
 
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()),
+    QCOMPARE(ReadTestFile(textureFile()),
              QByteArray("WALL\t128\t128\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n"
                         "VERYLONG\t128\t128\r\n"));
     QVERIFY(m_services->messages.shown().isEmpty());
@@ -341,11 +341,11 @@ void TestTextureComposer::addOldTextureAndAddTextures()
     QCOMPARE(Rows(list), (QStringList{"DOOR 64 72", "KEEP 16 16", "X1 32 32", "X1 32 32"}));
 
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()),
+    QCOMPARE(ReadTestFile(textureFile()),
              QByteArray("DOOR\t64\t72\r\n*\tA\t0\t0\r\n*\tC\t-4\t2\r\nKEEP\t16\t16\r\n"
                         "X1\t32\t32\r\n*\tZ\t0\t0\r\nX1\t32\t32\r\n*\tZ\t0\t0\r\n"));
     // The old textures' file is only read.
-    QCOMPARE(ReadAll(m_dir->textures() + "/OLDTEX1.TXT"),
+    QCOMPARE(ReadTestFile(m_dir->textures() + "/OLDTEX1.TXT"),
              QByteArray("DOOR 64 72\r\n* A 0 0\r\n* C -4 2\r\n"));
 }
 
@@ -367,7 +367,7 @@ void TestTextureComposer::patchListsAndAddPatch()
     m_services->chooser.queueResult(outside);
     Child<QPushButton>(window.get(), "CmdAddP")->click();
     QCOMPARE(m_services->chooser.calls().at(0).pattern, QString("*.bmp;*.png"));
-    QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.bmp"), ReadAll(outside));
+    QCOMPARE(ReadTestFile(m_dir->patches() + "/NEWP.bmp"), ReadTestFile(outside));
     QCOMPARE(Rows(patches), (QStringList{"A.BMP", "b.bmp", "NEWP.bmp"}));
     Child<QPushButton>(window.get(), "CmdAddP")->click(); // chooser cancelled
     QCOMPARE(Rows(patches).size(), 3);
@@ -384,7 +384,7 @@ void TestTextureComposer::patchListsAndAddPatch()
     m_services->settings.WriteIni("Extern", "EditBmp", "cp %FILE% " + edited);
     person::DoubleClickRow(patches, 2);
     QTRY_VERIFY(QFile::exists(edited));
-    QTRY_COMPARE(ReadAll(edited), ReadAll(outside));
+    QTRY_COMPARE(ReadTestFile(edited), ReadTestFile(outside));
 }
 
 void TestTextureComposer::sizeScrollBars()
@@ -518,7 +518,7 @@ void TestTextureComposer::placingWithTheMouse()
 
     // The placed patch is saved with its position.
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t32\t32\r\n*\tP\t-8\t16\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t32\t32\r\n*\tP\t-8\t16\r\n"));
 }
 
 void TestTextureComposer::movesActOnClickedRow()
@@ -544,7 +544,7 @@ void TestTextureComposer::movesActOnClickedRow()
     // Moves count as changes for the closing question.
     QVERIFY(window->isModified());
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t8\t8\r\n*\tR\t4\t1\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t8\t8\r\n*\tR\t4\t1\r\n"));
 }
 
 void TestTextureComposer::missingAndUnreadableBitmaps()
@@ -573,7 +573,7 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
 
     // Missing bitmaps stay in the texture and are written back.
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadAll(textureFile()), QByteArray("T\t4\t8\r\n*\tGONE\t0\t0\r\n*\tBAD\t0\t0\r\n"
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t4\t8\r\n*\tGONE\t0\t0\r\n*\tBAD\t0\t0\r\n"
                                                 "*\tOK\t0\t0\r\n*\tNOWHERE\t2\t2\r\n"));
 
     // A bitmap made readable again (by the paint program) is drawn.
@@ -669,7 +669,7 @@ void TestTextureComposer::pngPatchesListedAndDrawn()
     QVERIFY(SolidImage(3, 5, Green).save(outside, "PNG"));
     m_services->chooser.queueResult(outside);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdAddP"));
-    QCOMPARE(ReadAll(m_dir->patches() + "/NEWP.png"), ReadAll(outside));
+    QCOMPARE(ReadTestFile(m_dir->patches() + "/NEWP.png"), ReadTestFile(outside));
     QCOMPARE(Rows(patches), (QStringList{"CUT.png", "DOT.png", "NEWP.png", "WALL.bmp"}));
     m_services->messages.queueAnswer(MessageAnswer::Cancel);
 }

@@ -66,7 +66,7 @@ void TestTextureFreedoom::runZarvon(const DataDir& dir, const QString& format,
                {"-output", "-v3", "-select", "255", format, "-wav", "-rgb", "0", "255", "255",
                 "-dir", dir.data(), "-doom", m_game.path(), operation});
     QVERIFY(tool.waitForFinished(240000));
-    const QByteArray errors = ReadAll(dir.root.filePath("error.txt"));
+    const QByteArray errors = ReadTestFile(dir.root.filePath("error.txt"));
     QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, errors.constData());
 }
 

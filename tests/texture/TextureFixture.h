@@ -4,15 +4,11 @@
 // the window opened the way the main window opens it.
 
 #include "../common/PersonInput.h"
+#include "../common/TestFiles.h"
+#include "../common/TestServices.h"
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/EdtTextu.h"
 #include "editors/texture/PictureBox.h"
-#include "platform/ChooserService.h"
-#include "platform/DesktopServices.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramRunner.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
 
 #include <functional>
 #include <memory>
@@ -26,29 +22,8 @@
 
 namespace winzarv::testing {
 
-struct TestServices
-{
-    explicit TestServices(const QString& dir)
-        : settings(dir + QStringLiteral("/winzarv.ini")),
-          programs(dir), services{settings, messages, chooser, programs, sound,
-                                  help,     restart,  dir,     dir}
-    {
-    }
-    Settings settings;
-    ScriptedMessageService messages;
-    ScriptedChooserService chooser;
-    ProgramRunner programs;
-    RecordingSoundPlayer sound;
-    RecordingHelpViewer help;
-    RecordingSessionRestart restart;
-    Services services;
-};
-
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::ReadTestFile;
+using test::TestServices;
 
 inline void WriteAll(const QString& path, const QByteArray& data)
 {
