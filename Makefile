@@ -21,8 +21,12 @@ setup-test:
 setup-package:
 	WINZARV_SETUP_EXTRA=package scripts/setup-debian.sh
 
+# The programs alone by default; "make test" adds the test programs and the
+# benchmarks to the same build directory.
+TESTS ?= OFF
 configure:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DWINZARV_TESTS=$(TESTS) -DWINZARV_BENCH=$(TESTS) $(CMAKE_FLAGS)
 
 build: setup configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -44,13 +48,14 @@ run: build
 	    "$(RUN_ROOT)/data" "$(RUN_ROOT)/wads/NEW.WAD" > $(BUILD)/run/winzarv.ini
 	DOOMWADDIR=$(RUN_ROOT)/game $(BUILD)/bin/winzarv --settings $(BUILD)/run/winzarv.ini
 
+test: TESTS = ON
 test: setup-test configure
 	cmake --build $(BUILD) -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The whole suite under the address and undefined-behaviour sanitizers.
 sanitize: setup-test
-	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINZARV_SANITIZE=ON -DWINZARV_BENCH=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINZARV_SANITIZE=ON -DWINZARV_TESTS=ON -DWINZARV_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(BUILD)-asan --output-on-failure -j $(JOBS)

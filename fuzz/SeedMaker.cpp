@@ -219,5 +219,38 @@ int main(int argc, char** argv)
     own.add(QStringLiteral("WALL00_1"), keys);
     own.addMarker(QStringLiteral("P_END"));
     seeds.write("extractbuild", "ownpatch.wad", own.toBytes());
+
+    // MAP01 cut to its first lines, things and sectors (its vertexes whole),
+    // in the Doom layout and, with a BEHAVIOR entry, as if in the Hexen one;
+    // and a small UDMF text map.
+    const int map = iwad->indexOf(QStringLiteral("MAP01"));
+    if (map < 0)
+        Die(QStringLiteral("no MAP01"));
+    auto mapEntry = [&](const char* name) {
+        return iwad->data(iwad->indexOf(QLatin1String(name), map));
+    };
+    WadWriter doomMap(WadType::Pwad);
+    doomMap.addMarker(QStringLiteral("MAP01"));
+    doomMap.add(QStringLiteral("THINGS"), mapEntry("THINGS").left(10 * 20));
+    doomMap.add(QStringLiteral("LINEDEFS"), mapEntry("LINEDEFS").left(14 * 40));
+    doomMap.add(QStringLiteral("VERTEXES"), mapEntry("VERTEXES"));
+    doomMap.add(QStringLiteral("SECTORS"), mapEntry("SECTORS").left(26 * 5));
+    seeds.write("level", "map01.wad", doomMap.toBytes());
+    WadWriter hexenMap(WadType::Pwad);
+    hexenMap.addMarker(QStringLiteral("MAP01"));
+    hexenMap.add(QStringLiteral("THINGS"), mapEntry("THINGS").left(20 * 10));
+    hexenMap.add(QStringLiteral("LINEDEFS"), mapEntry("LINEDEFS").left(16 * 35));
+    hexenMap.add(QStringLiteral("VERTEXES"), mapEntry("VERTEXES"));
+    hexenMap.add(QStringLiteral("SECTORS"), mapEntry("SECTORS").left(26 * 5));
+    hexenMap.add(QStringLiteral("BEHAVIOR"), QByteArray("ACS\0", 4));
+    seeds.write("level", "hexen.wad", hexenMap.toBytes());
+    seeds.write("level", "textmap.txt",
+                "namespace = \"doom\";\n"
+                "vertex { x = 0; y = 0; }\nvertex { x = 64.5; y = 0; }\n"
+                "vertex { x = 0; y = -32; }\n"
+                "linedef { v1 = 0; v2 = 1; sidefront = 0; }\n"
+                "linedef { v1 = 1; v2 = 2; sidefront = 0; sideback = 1; } // two-sided\n"
+                "/* a comment */ sector { heightceiling = 128; }\n"
+                "thing { x = 16; y = -8; type = 1; comment = \"a } here\"; }\n");
     return 0;
 }

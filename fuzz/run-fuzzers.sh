@@ -14,7 +14,7 @@ seconds=${1:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 build=${WINZARV_FUZZ_BUILD:-$source_dir/build-fuzz}
-all="wad wadcheck extractbuild picture flat sound soundfile texturelump mus midi picturefile png directive texturedefs settings"
+all="wad wadcheck extractbuild picture flat sound soundfile texturelump mus midi picturefile png directive texturedefs settings level"
 targets=${*:-$all}
 
 if [ ! -f "$build/build.ninja" ]; then

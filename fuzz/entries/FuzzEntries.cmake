@@ -11,6 +11,7 @@ set(WINZARV_FUZZ_ENTRY_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PngEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextEntries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ToolEntries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelEntries.cpp
 )
 set(WINZARV_FUZZ_ENTRY_LIBRARIES
   winzarv_zarvon winzarv_wad winzarv_music winzarv_directive winzarv_texturedefs winzarv_services

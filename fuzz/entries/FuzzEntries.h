@@ -25,6 +25,7 @@ void FuzzPngFile(const QByteArray& data);
 void FuzzDirective(const QByteArray& data);
 void FuzzTextureDefs(const QByteArray& data);
 void FuzzSettings(const QByteArray& data);
+void FuzzLevel(const QByteArray& data);
 
 struct FuzzTarget
 {

@@ -20,6 +20,7 @@ const QList<FuzzTarget>& FuzzTargets()
         {"directive", FuzzDirective},
         {"texturedefs", FuzzTextureDefs},
         {"settings", FuzzSettings},
+        {"level", FuzzLevel},
     };
     return targets;
 }

@@ -554,7 +554,6 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
                        auto* busy = w->findChild<QWidget*>(QStringLiteral("TexRedrawing"));
                        return busy && !busy->isVisible();
                    }});
-    script.expect({QStringLiteral("-box-save-texture"), Cancel});
     Trigger(&window, "M_Edit(3)");
     Finish(script, "texture");
 
@@ -577,7 +576,6 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
              auto* busy = w->findChild<QWidget*>(QStringLiteral("TexRedrawing"));
              return busy && !busy->isVisible();
          }});
-    script.expect({QStringLiteral("-box-save-texture-wide"), Cancel});
     Trigger(&window, "M_Edit(3)");
     Finish(script, "large pictures");
     window.close();

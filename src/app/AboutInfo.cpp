@@ -122,8 +122,21 @@ void AboutInfo::Command1Click()
             {QStringLiteral("then prepare for the ULTIMATE Windoze experience!"),
              QStringLiteral("You must be thrilled!"), MessageIcon::Stop, MessageButtons::Ok,
              MessageAnswer::Ok});
-        // Returns only when the session refused or could not restart.
-        m_services.restart.requestReboot();
+        // The session manager asks the user and lets every program save or
+        // object; the restart, if it comes, comes from it.
+        const RestartRequest request = m_services.restart.requestReboot();
+        if (request == RestartRequest::Asked) {
+            accept();
+            return;
+        }
+        if (request == RestartRequest::NoSessionManager)
+            m_services.messages.show(
+                {QStringLiteral("No session manager of the desktop answered the request to "
+                                "restart the computer, so it was not restarted. WinZarv "
+                                "restarts it only through the session, which lets the other "
+                                "programs save their work."),
+                 QStringLiteral("WinZarv"), MessageIcon::Information, MessageButtons::Ok,
+                 MessageAnswer::Ok});
         m_services.messages.show({QStringLiteral("You were saved by a rotten Windoze application."),
                                   QStringLiteral("Lucky Bastard!"), MessageIcon::Information,
                                   MessageButtons::Ok, MessageAnswer::Ok});

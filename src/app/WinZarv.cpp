@@ -16,7 +16,7 @@ namespace winzarv {
 
 WinZarv::WinZarv(Services& services, QWidget* parent)
     : QMainWindow(parent), m_services(services), m_tools(services),
-      m_instanceLock(services.runDirectory)
+      m_instanceLock(services.runDirectory), m_state(services.settings)
 {
     setObjectName(QStringLiteral("WinZarv"));
     setWindowTitle(QStringLiteral("Zarvon for Windoze "));

@@ -3,6 +3,7 @@
 // tool's global options, and the commands that run the tool, open the
 // editors and show the About, help and author boxes.
 
+#include "app/MainState.h"
 #include "app/ZarvonCommand.h"
 #include "platform/InstanceLock.h"
 #include "shared/services/ExternalTools.h"
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <QMainWindow>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 class QAction;
@@ -46,7 +48,11 @@ public:
     void startUp();
 
     const QString& lastCommand() const { return LastCommand; }
-    const QString& sourceWad() const { return SourceWad; }
+    const QString& sourceWad() const { return m_state.sourceWad(); }
+    const MainState& state() const { return m_state; }
+    // The environment whose DOOMWADDIR, DOOMWADPATH and data directories the
+    // start-up looks for the game in (the program's own by default).
+    void setEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
     bool zarvonRunning() const { return ZarvonTask != nullptr; }
     bool anotherInstanceRuns() const { return m_anotherInstance; }
 
@@ -125,16 +131,15 @@ private:
     void CheckSource();
     void ExtractEntries();
     void JoinPwads();
-    void RunNeedingSource(ToolOperation (*operation)(const QString&));
-    void RunBesideMainWad(ToolOperation (*operation)(const QString&), const QString& what);
+    void RunNeedingSource(Command command, ToolOperation (*operation)(const QString&));
+    void RunBesideMainWad(Command command, ToolOperation (*operation)(const QString&));
     void CompleteSource();
     void RestorePwad();
     void UseWadTool(bool newWadTool);
     void ShowLastCommand();
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
-    bool dataDirectoryMissing();
-    QString gameWadNamed(const QString& path) const;
+    bool refused(Command command);
     void SelectAll(bool ticked);
     void SelectKind(int index);
     void ChoosePicture(int index);
@@ -160,12 +165,14 @@ private:
     bool m_darkPalette = false;
     bool m_applyingColours = false;
 
-    // State of the window.
-    QString DoomDir;
-    QString DataDir;
-    QString WadinfoPath;
-    QString SourceWad;
-    QString WadsDir;
+    // State of the window: the directories, the game, the source WAD and the
+    // locks in m_state (DoomDir, DataDir and WadinfoPath name its values for
+    // the code that composes tool runs); the tool's options here.
+    MainState m_state;
+    QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
+    const QString& DoomDir = m_state.doomDir();
+    const QString& DataDir = m_state.dataDir();
+    const QString& WadinfoPath = m_state.wadinfoPath();
     QString ZarvonProgram;
     QString ColorOption;
     QString SelectOption;
@@ -173,8 +180,6 @@ private:
     QString SoundOption;
     QString LastCommand;
     QProcess* ZarvonTask = nullptr;
-    const QStringList GameWadNames{QStringLiteral("DOOM"), QStringLiteral("DOOM2"),
-                                   QStringLiteral("HERETIC"), QStringLiteral("HERETIC1")};
 
     // Controls.
     QWidget* m_client = nullptr;
@@ -214,7 +219,7 @@ private:
     QAction* M_SetData = nullptr;
     QAction* M_SetDoom = nullptr;
     QAction* M_Quit = nullptr;
-    QAction* M_Edit[9] = {};
+    QAction* M_Edit[EditItemCount] = {};
     QAction* M_ListDir = nullptr;
     QAction* M_Unused = nullptr;
     QAction* M_Check = nullptr;

@@ -28,19 +28,18 @@ namespace winzarv {
 
 namespace {
 
-struct EditItem
+struct EditFolder
 {
     const char* subDirectory;
     int textureNumber;
 };
 
-// The Edit menu's items in order; "Patches" (6) has no editor.
-constexpr EditItem EditItems[9] = {
+// The folder of the data directory each Edit item works in, in the menu's
+// order; Patches has no editor.
+constexpr EditFolder EditFolders[EditItemCount] = {
     {"levels", 0},  {"lumps", 0}, {"sounds", 0}, {"textures", 1}, {"graphics", 0},
     {"sprites", 0}, {"", 0},      {"flats", 0},  {"textures", 2},
 };
-
-constexpr int PatchesItem = 6;
 
 } // namespace
 
@@ -58,7 +57,7 @@ void WinZarv::connectCommands()
     connect(M_SetData, &QAction::triggered, this, &WinZarv::SetDataDirectory);
     connect(M_SetDoom, &QAction::triggered, this, &WinZarv::SetDoomDirectory);
     connect(M_Quit, &QAction::triggered, this, &QWidget::close);
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < EditItemCount; ++i)
         connect(M_Edit[i], &QAction::triggered, this, [this, i] { EditSection(i); });
 
     connect(M_ListDir, &QAction::triggered, this, [this] { CmdClick(4); });
@@ -98,24 +97,25 @@ void WinZarv::CmdClick(int index)
 {
     switch (index) {
     case 0:
-        RunZarvon(ToolOperation::restoreIwad());
+        if (!refused(Command::RestoreIwad))
+            RunZarvon(ToolOperation::restoreIwad());
         break;
     case 1:
-        RunBesideMainWad(&ToolOperation::merge, QStringLiteral("merged into"));
+        RunBesideMainWad(Command::MergePwad, &ToolOperation::merge);
         break;
     case 2:
-        if (!dataDirectoryMissing())
+        if (!refused(Command::OldTextures))
             RunZarvon(ToolOperation::oldTextures());
         break;
     case 3:
-        if (!dataDirectoryMissing())
+        if (!refused(Command::OldPatches))
             RunZarvon(ToolOperation::oldPatches());
         break;
     case 4:
-        RunNeedingSource(&ToolOperation::listContents);
+        RunNeedingSource(Command::ListContents, &ToolOperation::listContents);
         break;
     case 5:
-        RunNeedingSource(&ToolOperation::wastedSpace);
+        RunNeedingSource(Command::WastedSpace, &ToolOperation::wastedSpace);
         break;
     case 6:
         CheckSource();
@@ -128,51 +128,22 @@ void WinZarv::CmdClick(int index)
     }
 }
 
-// The game WAD a path names (the main WAD, or another game WAD of the game
-// directory), through any spelling, case or link; empty when it names none.
-QString WinZarv::gameWadNamed(const QString& path) const
+bool WinZarv::refused(Command command)
 {
-    QStringList gameWads{m_services.settings.MainWad()};
-    if (!DoomDir.isEmpty()) {
-        for (const QString& name : GameWadNames)
-            gameWads << PathJoin(DoomDir, name + QStringLiteral(".WAD"));
-    }
-    for (const QString& wad : gameWads) {
-        if (!wad.isEmpty() && SameFile(path, wad))
-            return ExistingPath(wad);
-    }
-    return QString();
-}
-
-bool WinZarv::dataDirectoryMissing()
-{
-    if (!DataDir.isEmpty() && DirExists(DataDir))
+    const QString refusal = m_state.refusal(command, ZarvonTask != nullptr);
+    if (refusal.isEmpty())
         return false;
-    // The window takes only a data directory that exists; one stored but
-    // gone since is named from the settings.
-    QString named = DataDir;
-    if (named.isEmpty())
-        named = m_services.settings.GetIni(QStringLiteral("Directory"), QStringLiteral("Data"));
-    m_services.messages.error(
-        named.isEmpty()
-            ? QStringLiteral("No data directory is set: choose one with Files, Set Data Directory.")
-            : QStringLiteral("The data directory %1 does not exist: choose one with Files, Set "
-                             "Data Directory.")
-                  .arg(named));
+    m_services.messages.error(refusal);
     return true;
 }
 
 bool WinZarv::runRefused()
 {
-    if (ZarvonTask) {
-        m_services.messages.error(QStringLiteral("Zarvon is already running."));
-        return true;
-    }
-    if (!DoomBad->isHidden()) {
-        m_services.messages.error(QStringLiteral("No registered DOOM or HERETIC wad"));
-        return true;
-    }
-    return false;
+    const QString refusal = m_state.runRefusal(ZarvonTask != nullptr);
+    if (refusal.isEmpty())
+        return false;
+    m_services.messages.error(refusal);
+    return true;
 }
 
 // Every refusal comes before the question. After OK the old target is not
@@ -181,24 +152,10 @@ bool WinZarv::runRefused()
 // leaves the old target as it was.
 void WinZarv::build(const ToolOperation& operation)
 {
-    const QString target = m_services.settings.TargetWad();
-    const QString gameWad = gameWadNamed(target);
-    if (!gameWad.isEmpty()) {
-        m_services.messages.error(
-            QStringLiteral("The target WAD %1 is the game's own WAD %2: a build would replace "
-                           "it. Choose another target WAD.")
-                .arg(target, gameWad));
+    if (refused(Command::BuildWad))
         return;
-    }
-    if (dataDirectoryMissing())
-        return;
-    if (!FileExists(WadinfoPath)) {
-        m_services.messages.error(QStringLiteral("No Wad creation directive"));
-        return;
-    }
-    if (runRefused())
-        return;
-    if (FileExists(target) && !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
+    if (FileExists(m_services.settings.TargetWad()) &&
+        !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
         return;
     RunZarvon(operation);
 }
@@ -220,127 +177,75 @@ void WinZarv::BuildChanges()
 
 void WinZarv::CheckTarget()
 {
-    const QString target = m_services.settings.TargetWad();
-    if (!FileExists(target)) {
-        m_services.messages.error(QStringLiteral("No target WAD"));
-        return;
-    }
-    RunZarvon(ToolOperation::check(target));
+    if (!refused(Command::CheckTarget))
+        RunZarvon(ToolOperation::check(m_services.settings.TargetWad()));
 }
 
 // The game engine on the target WAD, refused as Check WAD is without one;
 // the engine needs the game's main WAD as well.
 void WinZarv::PlayTarget()
 {
-    const QString target = m_services.settings.TargetWad();
-    if (!FileExists(target)) {
-        m_services.messages.error(QStringLiteral("No target WAD"));
-        return;
-    }
-    if (!DoomBad->isHidden() || !FileExists(m_services.settings.MainWad())) {
-        m_services.messages.error(QStringLiteral("No registered DOOM or HERETIC wad"));
-        return;
-    }
-    m_tools.RunPlay(target);
+    if (!refused(Command::PlayTarget))
+        m_tools.RunPlay(m_services.settings.TargetWad());
 }
 
 void WinZarv::CheckSource()
 {
-    if (!FileExists(SourceWad)) {
-        m_services.messages.error(QStringLiteral("No Source WAD"));
-        return;
-    }
-    RunZarvon(ToolOperation::check(SourceWad));
+    if (!refused(Command::CheckSource))
+        RunZarvon(ToolOperation::check(m_state.sourceWad()));
 }
 
 void WinZarv::ExtractEntries()
 {
-    if (!FileExists(SourceWad)) {
-        m_services.messages.error(QStringLiteral("No source WAD"));
-        return;
-    }
-    if (dataDirectoryMissing() || runRefused())
+    if (refused(Command::ExtractEntries))
         return;
     // The tool keeps the old directive file as wadinfo.bak and replaces it
     // only when the extraction is complete.
     if (FileExists(WadinfoPath) &&
         !m_services.messages.confirm(QStringLiteral("Old Wad creation directive will be deleted")))
         return;
-    RunZarvon(ToolOperation::extract(SourceWad));
+    RunZarvon(ToolOperation::extract(m_state.sourceWad()));
 }
 
 void WinZarv::JoinPwads()
 {
-    const QString target = m_services.settings.TargetWad();
-    if (!FileExists(SourceWad)) {
-        m_services.messages.error(QStringLiteral("No source WAD"));
-        return;
-    }
-    if (!FileExists(target)) {
-        m_services.messages.error(QStringLiteral("No target WAD"));
-        return;
-    }
-    if (SameFile(SourceWad, target)) {
-        m_services.messages.error(
-            QStringLiteral("The source WAD %1 is the target WAD %2: a WAD cannot be joined to "
-                           "itself.")
-                .arg(SourceWad, target));
-        return;
-    }
-    RunZarvon(ToolOperation::join(target, SourceWad));
+    if (!refused(Command::JoinPwads))
+        RunZarvon(ToolOperation::join(m_services.settings.TargetWad(), m_state.sourceWad()));
 }
 
-void WinZarv::RunNeedingSource(ToolOperation (*operation)(const QString&))
+void WinZarv::RunNeedingSource(Command command, ToolOperation (*operation)(const QString&))
 {
-    if (!FileExists(SourceWad)) {
-        m_services.messages.error(QStringLiteral("No source WAD"));
-        return;
-    }
-    RunZarvon(operation(SourceWad));
+    if (!refused(command))
+        RunZarvon(operation(m_state.sourceWad()));
 }
 
 // Merge and completion change one WAD from the main WAD: the source must be
 // another file.
-void WinZarv::RunBesideMainWad(ToolOperation (*operation)(const QString&), const QString& what)
+void WinZarv::RunBesideMainWad(Command command, ToolOperation (*operation)(const QString&))
 {
-    if (!FileExists(SourceWad)) {
-        m_services.messages.error(QStringLiteral("No source WAD"));
-        return;
-    }
-    if (SameFile(SourceWad, m_services.settings.MainWad())) {
-        m_services.messages.error(
-            QStringLiteral("The source WAD %1 is the game's own WAD: it cannot be %2 itself.")
-                .arg(SourceWad, what));
-        return;
-    }
-    RunZarvon(operation(SourceWad));
+    if (!refused(command))
+        RunZarvon(operation(m_state.sourceWad()));
 }
 
 void WinZarv::CompleteSource()
 {
-    RunBesideMainWad(&ToolOperation::complete, QStringLiteral("completed from"));
+    RunBesideMainWad(Command::CompleteSource, &ToolOperation::complete);
 }
 
 void WinZarv::RestorePwad()
 {
-    const QString target = m_services.settings.TargetWad();
-    if (!FileExists(target)) {
-        m_services.messages.error(QStringLiteral("No target WAD"));
-        return;
-    }
-    RunZarvon(ToolOperation::restorePwad(target));
+    if (!refused(Command::RestorePwad))
+        RunZarvon(ToolOperation::restorePwad(m_services.settings.TargetWad()));
 }
 
 void WinZarv::UseWadTool(bool newWadTool)
 {
-    if (!FileExists(SourceWad)) {
-        m_services.messages.error(QStringLiteral("No source WAD"));
+    if (refused(Command::UseWadTool))
         return;
-    }
     if (newWadTool)
-        m_tools.RunNewWadTool(SourceWad);
+        m_tools.RunNewWadTool(m_state.sourceWad());
     else
-        m_tools.RunWadTool(SourceWad);
+        m_tools.RunWadTool(m_state.sourceWad());
 }
 
 void WinZarv::ShowLastCommand()
@@ -405,7 +310,7 @@ void WinZarv::SetDoomDirectory()
 
 void WinZarv::EditSection(int item)
 {
-    if (item == PatchesItem)
+    if (item == EditPatches)
         return;
     if (ZarvonTask) {
         m_services.messages.show({QStringLiteral("Zarvon is running."), QStringLiteral("Wait"),
@@ -414,8 +319,8 @@ void WinZarv::EditSection(int item)
     }
     if (!DirExists(DataDir) || !FileExists(WadinfoPath))
         return;
-    OpenEditor(item, QLatin1String(EditItems[item].subDirectory), DataDir, WadinfoPath,
-               EditItems[item].textureNumber);
+    OpenEditor(item, QLatin1String(EditFolders[item].subDirectory), DataDir, WadinfoPath,
+               EditFolders[item].textureNumber);
 }
 
 void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
@@ -449,21 +354,27 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item)
 {
     Services& services = m_services;
     switch (item) {
-    case 0:
+    case EditLevels:
         return std::make_unique<EdtLevel>(services, this);
-    case 1:
+    case EditLumps:
         return std::make_unique<EdtLump>(services, this);
-    case 2:
+    case EditSounds:
         return std::make_unique<EdtSound>(services, this);
-    case 4:
+    case EditGraphics:
         return std::make_unique<EdtGraph>(services, this);
-    case 5:
+    case EditSprites:
         return std::make_unique<EdtSprit>(services, this);
-    case 7:
+    case EditFlats:
         return std::make_unique<EdtFlat>(services, this);
-    case 3:
-    case 8:
-        return std::make_unique<EdtTextu>(services, this);
+    case EditTexture1:
+    case EditTexture2:
+        return std::make_unique<EdtTextu>(
+            services,
+            EditorContext{DataDir,
+                          ExistingPath(PathJoin(DataDir, QLatin1String(EditFolders[item].subDirectory))),
+                          ExistingPath(WadinfoPath), EditFolders[item].textureNumber,
+                          QColor(0, 255, 255), GameKind::Unknown, DoomDir},
+            this);
     default:
         return nullptr;
     }
@@ -480,8 +391,12 @@ void WinZarv::ShowHelp()
     const QString path =
         ProgramPaths::dataFile(m_services.programDirectory, QStringLiteral("winzarv.hlp"));
     if (!FileExists(path)) {
+        const QStringList places = ProgramPaths::dataFilePlaces(m_services.programDirectory,
+                                                                QStringLiteral("winzarv.hlp"));
         m_services.messages.error(
-            QStringLiteral("winzarv.hlp not found in the directory of winzarv.exe!"));
+            QStringLiteral("The help file winzarv.hlp was not found. WinZarv looks for it "
+                           "beside the program, as %1, and where it is installed, as %2.")
+                .arg(places.at(0), places.at(1)));
         return;
     }
     m_services.help.showContents(ExistingPath(path));

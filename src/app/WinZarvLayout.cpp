@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -164,7 +165,9 @@ void WinZarv::createSourceFrame()
     ZvnSWad->setObjectName(QStringLiteral("ZvnSWad"));
     ZvnSWad->setAccessibleName(QStringLiteral("Source Wad files"));
     ZvnSWad->setPattern(QStringLiteral("*.wad"));
-    ZvnSWad->setToolTip(QStringLiteral("Click a WAD to make it the source WAD; Delete removes it"));
+    ZvnSWad->setToolTip(QStringLiteral(
+        "Click a WAD, or drop one here, to make it the source WAD; Delete removes it"));
+    ZvnSWad->setAcceptsFileDrops(true);
     PlaceTwips(ZvnSWad, 120, 420, 1695, 1785);
     ZvnSDir = new DirListBox(FrameSWad);
     ZvnSDir->setObjectName(QStringLiteral("ZvnSDir"));
@@ -307,7 +310,7 @@ void WinZarv::createEditMenu()
         M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
         M_Edit[i]->setObjectName(indexed("M_Edit", i));
     }
-    M_Edit[6]->setEnabled(false);
+    M_Edit[EditPatches]->setEnabled(false);
 }
 
 void WinZarv::createToolMenus()
@@ -436,8 +439,8 @@ void WinZarv::applyColours()
     const QColor caption = m_darkPalette ? text : QColor(Qt::black);
     Panel[2]->setCaptionColor(caption);
     Panel3D1->setCaptionColor(caption);
-    Panel[0]->setCaptionColor(lockCaptionColour(LockDoom->isChecked()));
-    Panel[1]->setCaptionColor(lockCaptionColour(LockData->isChecked()));
+    Panel[0]->setCaptionColor(lockCaptionColour(m_state.doomLocked()));
+    Panel[1]->setCaptionColor(lockCaptionColour(m_state.dataLocked()));
     for (int i = 0; i < 3; ++i) {
         paint(ColValue[i], QPalette::WindowText,
               m_darkPalette ? ReadableOn(ChannelColours[i], window, TextContrast, text)
@@ -469,6 +472,15 @@ void WinZarv::connectControls()
     connect(ZvnSWad, &QListWidget::itemClicked, this, [this] { ZvnSWadClick(); });
     connect(ZvnSWad, &QListWidget::itemSelectionChanged, this, [this] { ZvnSWadClick(); });
     connect(ZvnSWad, &FileListBox::deletePressed, this, &WinZarv::ZvnSWadDelete);
+    // A WAD dropped from a file manager is chosen as a click chooses it: the
+    // lists move to its directory and it is picked there.
+    connect(ZvnSWad, &FileListBox::filesDropped, this, [this](const QStringList& files) {
+        const QFileInfo wad(files.first());
+        if (ZvnSDir->path() != wad.absolutePath())
+            ZvnSDir->setPath(wad.absolutePath());
+        ZvnSWad->setFileName(wad.fileName());
+        ZvnSWadClick();
+    });
     connect(LockDoom, &QCheckBox::clicked, this, &WinZarv::LockDoomClick);
     connect(LockData, &QCheckBox::clicked, this, &WinZarv::LockDataClick);
     for (int i = 0; i < 3; ++i)

@@ -46,44 +46,42 @@ int storedColour(const QString& text)
 
 void WinZarv::startUp()
 {
-    // 1. The run directory is the program's current directory (main sets it);
-    //    the instance lock tells whether another instance runs.
+    // The run directory is the program's current directory (main sets it);
+    // the instance lock tells whether another instance runs.
     m_anotherInstance = !m_instanceLock.acquire() && m_instanceLock.anotherInstanceRuns();
-    // 2.
+    // No run, the default tool program and options.
     ZarvonTime->stop();
     ZarvonTask = nullptr;
     ZarvonProgram = QStringLiteral("zarvon.pif");
     LastCommand.clear();
     ColorOption = QStringLiteral("-rgb 0 255 255");
     SelectOption = QStringLiteral("-select 255");
-    // 3. and 4.
+    // Empty paths: the game panel says "Bad Doom directory", the target WAD
+    // is blank (its setting is not written yet, see below).
     ZvnDoom->setCaption(QString());
     ZvnData->setCaption(QString());
     ZvnTWad->setCaption(QString());
-    SourceWad.clear();
-    WadsDir.clear();
-    WadinfoPath.clear();
-    // 5.
+    m_state.setWadsDir(QString());
+    // Bitmaps and waves, both locks ticked.
     ChoosePicture(0);
     ChooseSound(0);
-    // 6.
     LockData->setChecked(true);
     LockDataClick(true);
     LockDoom->setChecked(true);
     LockDoomClick(true);
-    // 7.
-    const QString wadDir = qEnvironmentVariable("DOOMWADDIR");
-    if (!wadDir.isEmpty() && DirExists(wadDir))
-        ZvnDoom->setCaption(wadDir);
-    // 8. From here on settings are read and written.
+    // The game where the system keeps it (DOOMWADDIR, DOOMWADPATH, the data
+    // directories' games/doom), unless a game directory is stored below.
+    const QString gameDirectory = MainState::StartGameDirectory(m_environment);
+    if (!gameDirectory.isEmpty())
+        ZvnDoom->setCaption(gameDirectory);
+    // From here on settings are read and written: what was set above is not
+    // stored over the user's settings.
     m_services.settings.InitSettingsFile();
-    // 9.
     readStoredColours();
-    // 10.
     if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
         QLatin1String("ok"))
         ShowAbout();
-    // 11. to 17.
+    // The stored directories, target, formats and tool program.
     readStoredChoices();
 }
 
@@ -109,7 +107,7 @@ void WinZarv::readStoredChoices()
     const QString wads = settings.GetIni(Directory, QStringLiteral("Wads"));
     if (DirExists(wads))
         ZvnSDir->setPath(ExistingPath(wads));
-    else if (DoomBad->isHidden())
+    else if (m_state.gameFound())
         showGameWads();
     const QString target = settings.GetIni(SettingsSection, QStringLiteral("Target"));
     if (!target.isEmpty())
@@ -147,7 +145,7 @@ void WinZarv::showGameWads()
     }
     ZvnSWad->setPath(directory);
     ZvnSDriv->showDriveOf(directory);
-    WadsDir = directory;
+    m_state.setWadsDir(directory);
 }
 
 // Settings are stored the moment they change. A settings file that cannot be
@@ -178,33 +176,17 @@ void WinZarv::shutDown()
 
 void WinZarv::ZvnDoomChange()
 {
-    DoomDir = ZvnDoom->caption();
-    if (!DirExists(DoomDir)) {
-        Panel[0]->setCaption(QStringLiteral("Bad Doom directory"));
-        DoomBad->show();
-        return;
-    }
-    for (const QString& name : GameWadNames) {
-        const QString wad = ExistingPath(PathJoin(DoomDir, name + QStringLiteral(".WAD")));
-        if (!wad.isEmpty() && FileExists(wad)) {
-            Panel[0]->setCaption(name + QStringLiteral(" directory"));
-            store(Directory, QStringLiteral("Doom"), DoomDir);
-            DoomBad->hide();
-            m_services.settings.SetMainWad(wad);
-            return;
-        }
-    }
-    Panel[0]->setCaption(QStringLiteral("No Doom files"));
-    DoomBad->show();
+    m_state.setDoomDir(ZvnDoom->caption());
+    Panel[0]->setCaption(m_state.gameCaption());
+    DoomBad->setHidden(m_state.gameFound());
+    if (m_state.gameFound())
+        store(Directory, QStringLiteral("Doom"), DoomDir);
 }
 
 void WinZarv::ZvnDataChange()
 {
-    const QString caption = ZvnData->caption();
-    if (!DirExists(caption))
+    if (!m_state.setDataDir(ZvnData->caption()))
         return;
-    DataDir = caption;
-    WadinfoPath = PathJoin(DataDir, QStringLiteral("WADINFO.TXT"));
     store(Directory, QStringLiteral("Data"), DataDir);
 }
 
@@ -218,8 +200,8 @@ void WinZarv::ZvnSDirChange(const QString& path)
 {
     ZvnSWad->setPath(path);
     ZvnSDriv->showDriveOf(path);
-    WadsDir = path;
-    store(Directory, QStringLiteral("Wads"), WadsDir);
+    m_state.setWadsDir(path);
+    store(Directory, QStringLiteral("Wads"), path);
 }
 
 void WinZarv::ZvnSWadClick()
@@ -227,9 +209,7 @@ void WinZarv::ZvnSWadClick()
     const QString name = ZvnSWad->fileName();
     if (name.isEmpty())
         return;
-    const QString path = PathJoin(ZvnSWad->path(), name);
-    if (FileExists(path))
-        SourceWad = path;
+    m_state.setSourceWad(PathJoin(ZvnSWad->path(), name));
 }
 
 void WinZarv::ZvnSWadDelete()
@@ -241,6 +221,7 @@ void WinZarv::ZvnSWadDelete()
 
 void WinZarv::LockDoomClick(bool ticked)
 {
+    m_state.setDoomLocked(ticked);
     for (QWidget* control : {static_cast<QWidget*>(Cmd[1]), static_cast<QWidget*>(Cmd[0])})
         control->setEnabled(!ticked);
     M_RestoreI->setEnabled(!ticked);
@@ -250,6 +231,7 @@ void WinZarv::LockDoomClick(bool ticked)
 
 void WinZarv::LockDataClick(bool ticked)
 {
+    m_state.setDataLocked(ticked);
     for (QWidget* control : {static_cast<QWidget*>(CmdExtract), static_cast<QWidget*>(Cmd[2]),
                              static_cast<QWidget*>(Cmd[3])})
         control->setEnabled(!ticked);

@@ -2,14 +2,16 @@
 // directory its current directory, puts the real services together and runs
 // the main window.
 
+#include "app/MainState.h"
 #include "app/WinZarv.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramRunner.h"
 #include "platform/ui/DialogMessageService.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/LogindRestart.h"
 #include "platform/ui/QtSoundPlayer.h"
+#include "platform/ui/SessionManagerRestart.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 #include "shared/ui/DialogChooser.h"
@@ -19,6 +21,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QMessageBox>
+#include <QProcessEnvironment>
 
 namespace {
 
@@ -27,6 +30,7 @@ struct Options
     QString settingsFile;
     bool exitNow = false;
     int exitCode = 0;
+    bool printGame = false;
 };
 
 // Read before the application object exists, so that --help and --version
@@ -47,7 +51,11 @@ Options readCommandLine(int argc, char** argv)
                                   QStringLiteral("Show this help and end."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version and end."));
-    parser.addOptions({settings, help, version});
+    const QCommandLineOption printGame(
+        QStringLiteral("print-game"),
+        QStringLiteral("Print the game directory and main WAD found at the start, and end "
+                       "(exit status 1 when no game is found)."));
+    parser.addOptions({settings, printGame, help, version});
     // The toolkit's own options ("-platform offscreen", "-style Fusion" ...)
     // are left to the application object.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -84,7 +92,27 @@ Options readCommandLine(int argc, char** argv)
         parser.isSet(settings)
             ? QDir::cleanPath(QDir::current().absoluteFilePath(parser.value(settings)))
             : winzarv::ProgramPaths::settingsFile();
+    options.printGame = parser.isSet(printGame);
     return options;
+}
+
+// The game as the window's start finds it: the stored game directory when it
+// exists, else the first directory where the system keeps a game.
+int PrintGame(const QString& settingsFile)
+{
+    winzarv::Settings settings(settingsFile);
+    settings.InitSettingsFile();
+    QString directory = settings.GetIni(QStringLiteral("Directory"), QStringLiteral("Doom"));
+    if (!winzarv::DirExists(directory))
+        directory =
+            winzarv::MainState::StartGameDirectory(QProcessEnvironment::systemEnvironment());
+    winzarv::MainState state(settings);
+    state.setDoomDir(directory);
+    std::printf("%s: %s\n", qPrintable(state.gameCaption()), qPrintable(directory));
+    if (!state.gameFound())
+        return 1;
+    std::printf("main WAD: %s\n", qPrintable(settings.MainWad()));
+    return 0;
 }
 
 } // namespace
@@ -96,6 +124,8 @@ int main(int argc, char** argv)
     const Options options = readCommandLine(argc, argv);
     if (options.exitNow)
         return options.exitCode;
+    if (options.printGame)
+        return PrintGame(options.settingsFile);
     // A file-size limit makes a save fail with "File too large", reported in
     // a box, instead of ending the program and the user's unsaved work.
     winzarv::IgnoreFileSizeSignal();
@@ -122,7 +152,7 @@ int main(int argc, char** argv)
     winzarv::ProgramRunner programs(programDirectory);
     winzarv::QtSoundPlayer sound;
     winzarv::WidgetHelpViewer help;
-    winzarv::LogindRestart restart;
+    winzarv::SessionManagerRestart restart;
     winzarv::Services services{settings, messages, chooser,      programs,        sound,
                                help,     restart,  runDirectory, programDirectory};
 

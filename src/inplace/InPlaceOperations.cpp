@@ -3,6 +3,7 @@
 #include "inplace/RestoreRecord.h"
 #include "inplace/WadAppend.h"
 #include "inplace/WadMerge.h"
+#include "platform/SystemFile.h"
 #include "wad/WadFile.h"
 
 #include <QFile>
@@ -70,6 +71,20 @@ bool SameFile(const QString& a, const QString& b)
     return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// The system's files (under /usr, through any link, also for root) and other
+// users' files are never changed in place: the user changes a copy.
+bool RefuseNotOwn(const QString& path, InPlaceResult* result)
+{
+    const QString reason = NotOwnFileReason(path);
+    if (reason.isEmpty())
+        return false;
+    result->errors << QStringLiteral("%1 %2: it is not changed in place. Copy it into a directory "
+                                     "of your own and change the copy (the game's WAD into a game "
+                                     "directory of your own, given with -doom)")
+                          .arg(path, reason);
+    return true;
+}
+
 bool RequirePwad(const LoadedWad& loaded, const QString& what, InPlaceResult* result)
 {
     if (loaded.wad.type() == WadType::Pwad)
@@ -110,6 +125,8 @@ void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
 InPlaceResult MergeInto(const QString& basePath, const QString& sourcePath, bool join)
 {
     InPlaceResult result;
+    if (RefuseNotOwn(basePath, &result))
+        return result;
     LoadedWad base;
     LoadedWad source;
     if (!LoadWad(basePath, &base, &result) || !LoadWad(sourcePath, &source, &result))
@@ -152,6 +169,8 @@ InPlaceResult MergeIntoMainWad(const QString& mainWad, const QString& sourcePwad
 InPlaceResult CompleteSpritesAndFlats(const QString& pwad, const QString& mainWad)
 {
     InPlaceResult result;
+    if (RefuseNotOwn(pwad, &result))
+        return result;
     LoadedWad target;
     LoadedWad main;
     if (!LoadWad(pwad, &target, &result) || !LoadWad(mainWad, &main, &result))
@@ -171,6 +190,8 @@ InPlaceResult CompleteSpritesAndFlats(const QString& pwad, const QString& mainWa
 InPlaceResult RestoreWad(const QString& wad)
 {
     InPlaceResult result;
+    if (RefuseNotOwn(wad, &result))
+        return result;
     QByteArray bytes;
     if (!ReadBytes(wad, &bytes, &result))
         return result;

@@ -6,6 +6,9 @@
 // The old data stays where it is. New entry data, a new directory and a
 // restore record are appended and flushed to disk before the 12-byte header
 // is rewritten, so the file is a valid WAD at every moment.
+//
+// A WAD of the system (under /usr, also through a link) or of another user is
+// never changed: each operation refuses it before it reads anything.
 
 #include <QString>
 #include <QStringList>

@@ -3,9 +3,9 @@
 namespace winzarv {
 
 QString ScriptedChooserService::choose(ChooserMode mode, const QString& start,
-                                       const QString& pattern)
+                                       const QString& pattern, const QString& openIn)
 {
-    m_calls.append({mode, start, pattern});
+    m_calls.append({mode, start, pattern, openIn});
     return m_results.isEmpty() ? start : m_results.takeFirst();
 }
 

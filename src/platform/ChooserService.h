@@ -6,7 +6,11 @@
 // path (the dialog's Result caption) and, in file mode, the file pattern; it
 // returns the text of Result when the dialog closes (the starting path after
 // Cancel). The checks of AskDirectory/AskFile are applied by the callers
-// (shared/services/Chooser.h), not here.
+// (shared/services/Chooser.h), not here. `openIn` is the directory the lists
+// open in when the starting path names no existing file or directory (".",
+// the program's current directory, for one): the folder of the data
+// directory that holds what is asked for. Empty or missing: the directory
+// chosen last.
 
 #include <QList>
 #include <QString>
@@ -23,7 +27,12 @@ class ChooserService
 {
 public:
     virtual ~ChooserService() = default;
-    virtual QString choose(ChooserMode mode, const QString& start, const QString& pattern) = 0;
+    virtual QString choose(ChooserMode mode, const QString& start, const QString& pattern,
+                           const QString& openIn) = 0;
+    QString choose(ChooserMode mode, const QString& start, const QString& pattern)
+    {
+        return choose(mode, start, pattern, QString());
+    }
 };
 
 class ScriptedChooserService : public ChooserService
@@ -34,12 +43,15 @@ public:
         ChooserMode mode;
         QString start;
         QString pattern;
+        QString openIn;
     };
 
     // The next choose() returns this text; with no scripted result it returns
     // the starting path, as Cancel does.
     void queueResult(const QString& result) { m_results.append(result); }
-    QString choose(ChooserMode mode, const QString& start, const QString& pattern) override;
+    using ChooserService::choose;
+    QString choose(ChooserMode mode, const QString& start, const QString& pattern,
+                   const QString& openIn) override;
     const QList<Call>& calls() const { return m_calls; }
 
 private:

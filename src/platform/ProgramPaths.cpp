@@ -48,16 +48,21 @@ QString ProgramPaths::programDirectory()
     return QCoreApplication::applicationDirPath();
 }
 
+QStringList ProgramPaths::dataFilePlaces(const QString& programDirectory, const QString& name)
+{
+    return {QDir(programDirectory).filePath(name),
+            QDir::cleanPath(programDirectory + QStringLiteral("/../share/winzarv/") + name)};
+}
+
 QString ProgramPaths::dataFile(const QString& programDirectory, const QString& name)
 {
-    const QString beside = QDir(programDirectory).filePath(name);
-    const QString besideFound = CaseInsensitivePath::existing(beside);
-    if (!besideFound.isEmpty())
-        return besideFound;
-    const QString shared =
-        QDir::cleanPath(programDirectory + QStringLiteral("/../share/winzarv/") + name);
-    const QString sharedFound = CaseInsensitivePath::existing(shared);
-    return sharedFound.isEmpty() ? beside : sharedFound;
+    const QStringList places = dataFilePlaces(programDirectory, name);
+    for (const QString& place : places) {
+        const QString found = CaseInsensitivePath::existing(place);
+        if (!found.isEmpty())
+            return found;
+    }
+    return places.first();
 }
 
 } // namespace winzarv

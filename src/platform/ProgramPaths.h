@@ -2,6 +2,7 @@
 // Where the program keeps its things on a Linux desktop.
 
 #include <QString>
+#include <QStringList>
 
 namespace winzarv {
 
@@ -28,6 +29,8 @@ public:
     // each looked up without regard to case. The path beside the executable
     // when neither exists.
     static QString dataFile(const QString& programDirectory, const QString& name);
+    // The places dataFile looks in, in its order.
+    static QStringList dataFilePlaces(const QString& programDirectory, const QString& name);
 };
 
 } // namespace winzarv

@@ -1,6 +1,7 @@
 #include "zarvon/ZarvonContext.h"
 
 #include "platform/FileOps.h"
+#include "platform/GameDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,14 +26,7 @@ QString FoldedName(const QString& name)
 
 QString FindMainWad(const QString& doomDir)
 {
-    if (doomDir.isEmpty())
-        return QString();
-    for (const char* name : {"DOOM.WAD", "DOOM2.WAD", "HERETIC.WAD", "HERETIC1.WAD"}) {
-        const QString found = ExistingPath(QDir(doomDir).filePath(QLatin1String(name)));
-        if (!found.isEmpty() && QFileInfo(found).isFile())
-            return found;
-    }
-    return QString();
+    return FindGameWad(doomDir).path;
 }
 
 QString ExistingWadFile(Report& report, const QString& path)
@@ -135,11 +129,11 @@ const WadFile* ZarvonContext::mainWad(bool required) const
         mainLoaded_ = true;
         const QString path = mainWadPath();
         if (path.isEmpty()) {
-            mainError_ =
-                options_.doomDir.isEmpty()
-                    ? QStringLiteral("no game directory given (-doom)")
-                    : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or HERETIC1.WAD in %1")
-                          .arg(options_.doomDir);
+            mainError_ = options_.doomDir.isEmpty()
+                             ? QStringLiteral("no game directory given (-doom)")
+                             : QStringLiteral("no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, "
+                                              "freedoom2.wad or freedoom1.wad in %1")
+                                   .arg(options_.doomDir);
         } else {
             QString error;
             main_ = WadFile::fromFile(path, &error);

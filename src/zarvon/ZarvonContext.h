@@ -14,8 +14,9 @@
 
 namespace winzarv {
 
-// The first of DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD in the game
-// directory (without regard to case); empty when there is none.
+// The game's main WAD in the game directory (FindGameWad: DOOM.WAD,
+// DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, then Freedoom's freedoom2.wad and
+// freedoom1.wad, without regard to case); empty when there is none.
 QString FindMainWad(const QString& doomDir);
 
 // The existing WAD file a command line names, looked up without regard to

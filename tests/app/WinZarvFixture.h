@@ -103,6 +103,16 @@ public:
         store(QStringLiteral("Directory"), QStringLiteral("Data"), dataDirectory());
     }
 
+    // The game directory's DOOM2.WAD as a file of the user's own (an empty
+    // IWAD) instead of the link to the system's Freedoom, which the commands
+    // that rewrite the game's WAD refuse.
+    void ownGameWad()
+    {
+        const QString wad = QDir(gameDirectory()).filePath(QStringLiteral("DOOM2.WAD"));
+        QFile::remove(wad);
+        writeFile(wad, QByteArray("IWAD\0\0\0\0\x0c\0\0\0", 12));
+    }
+
     // The arguments the stand-in tool was started with, one per line.
     QStringList recordedArguments() const
     {

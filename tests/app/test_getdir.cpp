@@ -165,8 +165,9 @@ void TestGetDir::nameLimits()
 
     LoadedDialog file(true, dir(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"));
     file.dialog.NewFile->clear();
-    QTest::keyClicks(file.dialog.NewFile, QStringLiteral("LONGNAME.WAD1"));
-    QCOMPARE(file.dialog.NewFile->text(), QStringLiteral("LONGNAME.WAD"));
+    // The file name box takes names past the 8 + 3 of DOS.
+    QTest::keyClicks(file.dialog.NewFile, QStringLiteral("freedoom-episode-two.wad"));
+    QCOMPARE(file.dialog.NewFile->text(), QStringLiteral("freedoom-episode-two.wad"));
 
     // Typed after the box's design blank, a name keeps all 12 characters and
     // no blank.

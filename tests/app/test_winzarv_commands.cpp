@@ -181,6 +181,7 @@ void TestWinZarvCommands::checks()
     QFETCH(int, left);
 
     CommandFixture f(present);
+    f.ownGameWad();
     f.startUnlocked();
     for (MessageAnswer answer : answers)
         f.messages.queueAnswer(answer);
@@ -653,8 +654,13 @@ void TestWinZarvCommands::help()
     CommandFixture f;
     f.startWindow();
     f.pick(QStringLiteral("M_help"));
+    // The message names both places the help file is looked for.
     QCOMPARE(f.shownTexts(),
-             QStringList{"Error: winzarv.hlp not found in the directory of winzarv.exe!"});
+             QStringList{"Error: The help file winzarv.hlp was not found. WinZarv looks for it "
+                         "beside the program, as " +
+                         f.path(QStringLiteral("bin/winzarv.hlp")) +
+                         ", and where it is installed, as " +
+                         f.path(QStringLiteral("share/winzarv/winzarv.hlp")) + "."});
     QVERIFY(f.help.shown.isEmpty());
 
     const QString helpFile = f.path(QStringLiteral("bin/winzarv.hlp"));

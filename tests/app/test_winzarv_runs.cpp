@@ -167,6 +167,7 @@ void TestWinZarvRuns::everyOperation()
     QFETCH(QString, arguments);
 
     RunFixture f;
+    f.ownGameWad();
     f.startUnlocked();
     // Build and Extract ask before an old target or directive file is replaced.
     f.messages.queueAnswer(MessageAnswer::Ok);

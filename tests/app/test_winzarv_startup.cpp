@@ -78,6 +78,7 @@ private Q_SLOTS:
     void doomWadDirAloneIsUsedButNotStored();
     void sourceListOpensOnTheGameWads_data();
     void sourceListOpensOnTheGameWads();
+    void freedoomOnDoomWadPathIsTheGame();
     void storedColours();
     void secondInstanceDoesNotStoreTheColour();
     void unwritableSettingsAreReportedOnce();
@@ -118,22 +119,37 @@ void TestWinZarvStartup::aboutBoxAnswers_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<int>("session"); // what the session does with a restart request
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QString>("warned");
     QTest::addColumn<int>("reboots");
 
+    const int refused = int(RestartRequest::Refused);
     QTest::newRow("SUCKS closes silently") << QStringLiteral("Command3") << QList<MessageAnswer>{}
-                                           << QStringList{} << QStringLiteral("ok") << 0;
-    QTest::newRow("SCREWS") << QStringLiteral("Command2") << QList<MessageAnswer>{}
+                                           << refused << QStringList{} << QStringLiteral("ok") << 0;
+    QTest::newRow("SCREWS") << QStringLiteral("Command2") << QList<MessageAnswer>{} << refused
                             << QStringList{QStringLiteral("MicroSloth is screwing YOU")}
                             << QStringLiteral("ok") << 0;
     QTest::newRow("RULES, No") << QStringLiteral("Command1")
-                               << QList<MessageAnswer>{MessageAnswer::No}
+                               << QList<MessageAnswer>{MessageAnswer::No} << refused
                                << QStringList{QStringLiteral("Keep smiling.")} << QString() << 0;
     QTest::newRow("RULES, Yes, restart refused")
-        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes} << refused
         << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!"),
                        QStringLiteral("Lucky Bastard!"), QStringLiteral("Be screwing you...")}
+        << QString() << 1;
+    // The session manager asks the user and the programs: nothing more here.
+    QTest::newRow("RULES, Yes, the session asks")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << int(RestartRequest::Asked)
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!")}
+        << QString() << 1;
+    QTest::newRow("RULES, Yes, no session manager")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << int(RestartRequest::NoSessionManager)
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!"),
+                       QStringLiteral("WinZarv"), QStringLiteral("Lucky Bastard!"),
+                       QStringLiteral("Be screwing you...")}
         << QString() << 1;
 }
 
@@ -141,11 +157,13 @@ void TestWinZarvStartup::aboutBoxAnswers()
 {
     QFETCH(QString, button);
     QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(int, session);
     QFETCH(QStringList, titles);
     QFETCH(QString, warned);
     QFETCH(int, reboots);
 
     WinZarvFixture f;
+    f.restart.answer = RestartRequest(session);
     for (MessageAnswer answer : answers)
         f.messages.queueAnswer(answer);
     {
@@ -159,6 +177,8 @@ void TestWinZarvStartup::aboutBoxAnswers()
     QCOMPARE(shownTitles, titles);
     QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Warned")), warned);
     QCOMPARE(f.restart.requests, reboots);
+    if (session == int(RestartRequest::NoSessionManager))
+        QVERIFY(f.messages.shown().at(2).text.contains(QStringLiteral("No session manager")));
     if (button == QLatin1String("Command1")) {
         QCOMPARE(f.messages.shown().first().text,
                  QStringLiteral("So you're a shameless fan of MicroSOB? "));
@@ -376,6 +396,64 @@ void TestWinZarvStartup::sourceListOpensOnTheGameWads()
     QTest::mouseClick(wads->viewport(), Qt::LeftButton, {},
                       wads->visualItemRect(games.first()).center());
     QCOMPARE(f.window->sourceWad(), QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")));
+}
+
+// A first start on a Debian system: Freedoom's freedoom2.wad in a game
+// directory on DOOMWADPATH, no DOOM2.WAD and no setting. The game is found
+// (and not stored); Merge PWAD and Restore IWAD refuse to rewrite the
+// system's file and say how to make a copy of one's own.
+void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
+{
+    const QString freedoom = QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad");
+    if (!QFile::exists(freedoom))
+        QSKIP("Freedoom is not installed");
+    WinZarvFixture f;
+    const QString game = f.path(QStringLiteral("share/doom"));
+    QVERIFY(QDir().mkpath(game));
+    QVERIFY(QFile::link(freedoom, game + QStringLiteral("/freedoom2.wad")));
+    QVERIFY(
+        writeFile(game + QStringLiteral("/MINE.WAD"), QByteArray("PWAD\0\0\0\0\x0c\0\0\0", 12)));
+    QProcessEnvironment environment = f.gameEnvironment();
+    environment.remove(QStringLiteral("DOOMWADDIR"));
+    environment.insert(QStringLiteral("DOOMWADPATH"),
+                       f.path(QStringLiteral("nothing")) + QLatin1Char(':') + game);
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.newServices();
+    f.window = std::make_unique<WinZarv>(*f.services);
+    f.window->setEnvironment(environment);
+    f.window->startUp();
+    QVERIFY(about.came());
+
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
+             QStringLiteral("DOOM2 directory"));
+    QVERIFY(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden());
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), game);
+    QCOMPARE(f.settings().MainWad(), game + QStringLiteral("/freedoom2.wad"));
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), QString());
+    auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
+    QCOMPARE(wads->path(), game);
+
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QList<QListWidgetItem*> mine =
+        wads->findItems(QStringLiteral("MINE.WAD"), Qt::MatchExactly);
+    QCOMPARE(mine.size(), 1);
+    person::ClickRow(wads, wads->indexFromItem(mine.first()));
+    QCOMPARE(f.window->sourceWad(), game + QStringLiteral("/MINE.WAD"));
+    f.unlock(QStringLiteral("LockDoom"));
+    const QFileInfo before(freedoom);
+    for (const char* command : {"Cmd(1)", "Cmd(0)"}) {
+        f.messages.clear();
+        f.click(QLatin1String(command));
+        QCOMPARE(f.messages.shown().size(), 1);
+        const MessageRequest& box = f.messages.shown().first();
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QVERIFY2(box.text.contains(QStringLiteral("(under /usr)")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Copy it into a game directory of your own")),
+                 qPrintable(box.text));
+        QVERIFY(!f.window->zarvonRunning());
+    }
+    QCOMPARE(QFileInfo(freedoom).lastModified(), before.lastModified());
 }
 
 void TestWinZarvStartup::storedColours()

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 #include <utility>
@@ -72,10 +73,21 @@ public:
     {
         newServices(otherSettingsFile);
         window = std::make_unique<WinZarv>(*services);
+        window->setEnvironment(gameEnvironment());
         window->startUp();
         if (m_showWindow)
             window->show();
         return *window;
+    }
+    // The program's environment with data directories of the fixture's own,
+    // so that no game the machine holds (Freedoom in /usr/share/games/doom)
+    // is found unless a test puts it there.
+    QProcessEnvironment gameEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("xdg/home")));
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), path(QStringLiteral("xdg/system")));
+        return environment;
     }
     Settings& settings() { return *m_settings; }
     void newServices(const QString& otherSettingsFile = QString())

@@ -10,6 +10,7 @@
 #include "app/Panel3D.h"
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/EdtTextu.h"
+#include "editors/texture/PictureBox.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "wad/WadFile.h"
@@ -164,8 +165,14 @@ void TestUsersDay::extract(WindowFixture& f)
              qPrintable(f.window->lastCommand()));
     QVERIFY(f.window->lastCommand().contains(QLatin1String("-select  33")));
     // The first use of the text editor writes its default command into the
-    // settings file and says so.
-    QCOMPARE(f.takeBoxes(), QStringList{"Addition to ZARVON.INI:gedit %FILE%"});
+    // settings file and says so, naming the file and what the line is for.
+    const QStringList boxes = f.takeBoxes();
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().startsWith(QStringLiteral("Addition to winzarv.ini:")),
+             qPrintable(boxes.first()));
+    for (const QString& part : {f.settingsFile(), QStringLiteral("EditText=gedit %FILE%"),
+                                QStringLiteral("the tool's reports")})
+        QVERIFY2(boxes.first().contains(part), qPrintable(boxes.first()));
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/sprites/PISGA0.BMP")));
     QVERIFY(QFile::exists(f.dataDirectory() + QStringLiteral("/levels/MAP15.WAD")));
 
@@ -295,8 +302,9 @@ void TestUsersDay::composeTexture(WindowFixture& f)
             QApplication::sendEvent(w, &event);
         };
         mouse(preview, QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
-        mouse(area, QEvent::MouseMove, {16, 8}, Qt::NoButton);
-        mouse(area, QEvent::MouseButtonPress, {16, 8}, Qt::LeftButton);
+        const QPoint at = qobject_cast<PictureBox*>(area)->pointOf({16, 8});
+        mouse(area, QEvent::MouseMove, at, Qt::NoButton);
+        mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
         QCOMPARE(texture->PatchCount(), 1);
         QCOMPARE(texture->Patch(0).x, 16);
         QCOMPARE(texture->Patch(0).y, 8);

@@ -129,10 +129,11 @@ int ChildSprites(const QString& dir)
 int ChildTexture(const QString& dir)
 {
     test::TestServices s(dir);
-    EdtTextu editor(s.services);
-    editor.Which->setCaption(QStringLiteral("1"));
-    editor.WorkDirec->setCaption(dir + QStringLiteral("/data/textures"));
-    editor.WadInfo->setCaption(dir + QStringLiteral("/data/wadinfo.txt"));
+    EditorContext context;
+    context.dataDirectory = dir + QStringLiteral("/data");
+    context.sectionDirectory = dir + QStringLiteral("/data/textures");
+    context.directiveFile = dir + QStringLiteral("/data/wadinfo.txt");
+    EdtTextu editor(s.services, context);
     editor.show();
     editor.findChild<QListWidget*>(QStringLiteral("TexuOld"))->setCurrentRow(0);
     editor.findChild<QPushButton*>(QStringLiteral("CmdOld"))->click();
@@ -291,8 +292,7 @@ void TestWriteFaults::textureFileSave()
     const ProcessResult child = runChild(QStringLiteral("texture"), dir.path(), old.size() + slack);
     QVERIFY2(child.exitCode == 0 && !child.crashed, child.output.constData());
     const QString changes = Changes(before, Snap(dir.filePath(QStringLiteral("data"))));
-    const QByteArray backup =
-        ReadTestFile(dir.filePath(QStringLiteral("data/textures/TEXTURE1.bak")));
+    const QByteArray backup = ReadTestFile(dir.filePath(QStringLiteral("data/textures/TEXTURE1.bak")));
     QVERIFY2(changes.isEmpty() ||
                  (changes == QLatin1String("new textures/TEXTURE1.bak") && backup == old),
              qPrintable(changes));

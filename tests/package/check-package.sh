@@ -6,10 +6,12 @@
 #     desktop entry passes desktop-file-validate, every manual page renders
 #     without a warning, and every program has a manual page;
 #   - unpacked into a temporary root with dpkg-deb -x, the programs run from
-#     there: --version without a display, a listing of a real WAD, the tool
-#     through zarvon.pif, the music converters;
+#     there: --version without a display, the game found at a first start with
+#     an empty HOME (Freedoom, as the recommended package installs it), a
+#     listing of a real WAD, the tool through zarvon.pif, the music converters;
 #   - with --install (as root): apt-get installs the package with its
-#     dependencies, the installed programs and `man zarvon` work, and
+#     dependencies, the installed programs and `man zarvon` work, the
+#     installed winzarv finds the game with an empty HOME, and
 #     apt-get purge removes it again.
 #
 #   tests/package/check-package.sh [--install] [DEB]
@@ -41,6 +43,18 @@ check() {
   local what=$1
   shift
   if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# first_start_finds_freedoom WINZARV: the program, started as a new user
+# with an empty home and nothing set, takes Freedoom's DOOM II as the game.
+first_start_finds_freedoom() {
+  local home
+  home=$(mktemp -d "$work/home.XXXXXX")
+  local out
+  out=$(env -i PATH=/usr/bin:/bin HOME="$home" "$1" --print-game) || { echo "$out"; return 1; }
+  echo "$out"
+  printf '%s\n' "$out" | grep -qx "DOOM2 directory: /usr/share/games/doom" &&
+    printf '%s\n' "$out" | grep -qx "main WAD: $iwad"
 }
 
 work=$(mktemp -d)
@@ -108,6 +122,9 @@ if [ -f "$iwad" ]; then
   else
     fail "a MIDI music among the extracted sounds"
   fi
+  # A first start: an empty HOME, no setting, no variable naming the game.
+  check "winzarv finds Freedoom at a first start with an empty HOME" \
+    first_start_finds_freedoom "$bin/winzarv"
 else
   echo "skipped: the WAD checks ($iwad is missing: Debian package freedoom)"
 fi
@@ -129,6 +146,10 @@ if [ "$install" = 1 ]; then
       check "installed winzarv --version" test "$("${nodisplay[@]}" /usr/bin/winzarv --version)" = "winzarv $version"
       check "installed zarvon -version" test "$(/usr/bin/zarvon -version)" = "zarvon $version"
       check "man zarvon finds the page" sh -c 'man -w zarvon | grep -q zarvon.1'
+      if [ -f "$iwad" ]; then
+        check "installed winzarv finds Freedoom with an empty HOME" \
+          first_start_finds_freedoom /usr/bin/winzarv
+      fi
       apt-get purge -y -qq winzarv >>"$work/apt.log" 2>&1
       check "apt-get purge winzarv" sh -c '! dpkg-query -W -f="\${Status}" winzarv 2>/dev/null | grep -q "install ok"'
     else

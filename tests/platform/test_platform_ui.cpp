@@ -1,10 +1,10 @@
 // The widget side of the platform layer, with real widgets offscreen and a
-// private D-Bus daemon standing in for logind.
+// private D-Bus daemon standing in for the desktop's session bus.
 
 #include "platform/ui/DialogMessageService.h"
 #include "platform/ui/HelpWindow.h"
-#include "platform/ui/LogindRestart.h"
 #include "platform/ui/QtSoundPlayer.h"
+#include "platform/ui/SessionManagerRestart.h"
 
 #include <atomic>
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,22 +28,69 @@ using namespace winzarv;
 
 namespace {
 
-// Answers the logind Reboot call the way a refusing session does.
-class RefusingLogin : public QObject, protected QDBusContext
+// Stand-ins for the session managers and for logind: each counts its calls
+// and takes the request, or refuses it when told to.
+struct Answering
+{
+    std::atomic<int> calls{0};
+    std::atomic<bool> allowSave{false};
+    bool refuse = false;
+    // Counts the call; true when it is to be refused.
+    bool refused()
+    {
+        ++calls;
+        return refuse;
+    }
+};
+
+const QString Inhibited = QStringLiteral("org.example.Session.Inhibited");
+
+class FakeGnome : public QObject, protected QDBusContext, public Answering
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.gnome.SessionManager")
+public Q_SLOTS:
+    void Reboot()
+    {
+        if (refused())
+            sendErrorReply(Inhibited, QStringLiteral("A program refused to end"));
+    }
+};
+
+class FakeKde : public QObject, protected QDBusContext, public Answering
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.LogoutPrompt")
+public Q_SLOTS:
+    void promptReboot()
+    {
+        if (refused())
+            sendErrorReply(Inhibited, QStringLiteral("A program refused to end"));
+    }
+};
+
+class FakeXfce : public QObject, protected QDBusContext, public Answering
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.xfce.Session.Manager")
+public Q_SLOTS:
+    void Restart(bool allowSaveArg)
+    {
+        allowSave = allowSaveArg;
+        if (refused())
+            sendErrorReply(Inhibited, QStringLiteral("A program refused to end"));
+    }
+};
+
+class FakeLogin : public QObject, protected QDBusContext, public Answering
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
-public:
-    std::atomic<int> calls{0};
-    std::atomic<bool> interactive{false};
-
 public Q_SLOTS:
-    void Reboot(bool interactiveArg)
+    void Reboot(bool)
     {
-        ++calls;
-        interactive = interactiveArg;
-        sendErrorReply(QStringLiteral("org.freedesktop.login1.OperationInProgress"),
-                       QStringLiteral("An application refused to end"));
+        if (refused())
+            sendErrorReply(Inhibited, QStringLiteral("A program refused to end"));
     }
 };
 
@@ -61,8 +109,9 @@ private Q_SLOTS:
     void helpOpensAtContents();
     void helpWithUnreadableFile();
     void helpIsAWindowOfItsOwnWholeOnTheScreen();
-    void rebootRefusalReturns();
-    void rebootWithoutBusReturns();
+    void restartGoesThroughTheSessionManager_data();
+    void restartGoesThroughTheSessionManager();
+    void restartWithoutBusSaysSo();
     void unplayableSoundPlaysNothing();
 };
 
@@ -235,8 +284,41 @@ void TestPlatformUi::helpIsAWindowOfItsOwnWholeOnTheScreen()
     QVERIFY(!help->isVisible());
 }
 
-void TestPlatformUi::rebootRefusalReturns()
+Q_DECLARE_METATYPE(RestartRequest)
+
+// The request goes to the session manager that runs, never to logind (whose
+// stand-in is on the bus in every row); with none, it says so.
+void TestPlatformUi::restartGoesThroughTheSessionManager_data()
 {
+    // "gnome", "kde", "xfce"; "gnome-name-only" and "kde-prompt-only": a
+    // name on the bus without the rest of the session manager
+    QTest::addColumn<QStringList>("running");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<RestartRequest>("result");
+    QTest::addColumn<QString>("asked");
+    QTest::newRow("none") << QStringList{} << false << RestartRequest::NoSessionManager
+                          << QString();
+    QTest::newRow("GNOME") << QStringList{"gnome"} << false << RestartRequest::Asked
+                           << "org.gnome.SessionManager";
+    QTest::newRow("KDE Plasma") << QStringList{"kde"} << false << RestartRequest::Asked
+                                << "org.kde.LogoutPrompt";
+    QTest::newRow("Xfce, saving allowed")
+        << QStringList{"xfce"} << false << RestartRequest::Asked << "org.xfce.SessionManager";
+    QTest::newRow("KDE's prompt without its session")
+        << QStringList{"kde-prompt-only"} << false << RestartRequest::NoSessionManager << QString();
+    QTest::newRow("GNOME refuses")
+        << QStringList{"gnome"} << true << RestartRequest::Refused << QString();
+    QTest::newRow("a name without the request, then Xfce")
+        << QStringList{"gnome-name-only", "xfce"} << false << RestartRequest::Asked
+        << "org.xfce.SessionManager";
+}
+
+void TestPlatformUi::restartGoesThroughTheSessionManager()
+{
+    QFETCH(QStringList, running);
+    QFETCH(bool, refuse);
+    QFETCH(RestartRequest, result);
+    QFETCH(QString, asked);
     const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
     if (daemon.isEmpty())
         QSKIP("dbus-daemon is not installed");
@@ -245,44 +327,75 @@ void TestPlatformUi::rebootRefusalReturns()
     QVERIFY(bus.waitForStarted());
     QVERIFY(bus.waitForReadyRead(10000));
     const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+    const auto stopBus = qScopeGuard([&bus] {
+        bus.kill();
+        bus.waitForFinished();
+    });
 
-    // The stand-in answers from its own thread while the request blocks.
+    // The stand-ins answer from their own thread while the request blocks.
     QThread serverThread;
     serverThread.start();
-    RefusingLogin login;
-    login.moveToThread(&serverThread);
+    FakeGnome gnome;
+    FakeKde kde;
+    FakeXfce xfce;
+    FakeLogin login;
+    const QList<QObject*> fakes{&gnome, &kde, &xfce, &login};
+    gnome.refuse = kde.refuse = xfce.refuse = login.refuse = refuse;
+    for (QObject* fake : fakes)
+        fake->moveToThread(&serverThread);
     QDBusConnection server = QDBusConnection::connectToBus(address, "server");
     QVERIFY(server.isConnected());
-    QVERIFY(server.registerService("org.freedesktop.login1"));
-    QVERIFY(
-        server.registerObject("/org/freedesktop/login1", &login, QDBusConnection::ExportAllSlots));
+    const auto offer = [&server](const char* service, const char* path, QObject* object) {
+        return server.registerService(QLatin1String(service)) &&
+               (!object || server.registerObject(QLatin1String(path), object,
+                                                 QDBusConnection::ExportAllSlots));
+    };
+    QVERIFY(offer("org.freedesktop.login1", "/org/freedesktop/login1", &login));
+    if (running.contains("gnome"))
+        QVERIFY(offer("org.gnome.SessionManager", "/org/gnome/SessionManager", &gnome));
+    if (running.contains("gnome-name-only"))
+        QVERIFY(offer("org.gnome.SessionManager", "", nullptr));
+    if (running.contains("kde")) {
+        QVERIFY(offer("org.kde.ksmserver", "", nullptr));
+        QVERIFY(offer("org.kde.LogoutPrompt", "/LogoutPrompt", &kde));
+    }
+    // The prompt's name alone is no running session.
+    if (running.contains("kde-prompt-only"))
+        QVERIFY(offer("org.kde.LogoutPrompt", "/LogoutPrompt", &kde));
+    if (running.contains("xfce"))
+        QVERIFY(offer("org.xfce.SessionManager", "/org/xfce/SessionManager", &xfce));
 
     {
-        LogindRestart restart(QDBusConnection::connectToBus(address, "client"),
-                              "org.freedesktop.login1");
-        restart.requestReboot();
-        QCOMPARE(login.calls.load(), 1);
-        QVERIFY(login.interactive.load());
-        QVERIFY(restart.lastError().contains("OperationInProgress"));
+        SessionManagerRestart restart(QDBusConnection::connectToBus(address, "client"));
+        QCOMPARE(restart.requestReboot(), result);
+        QCOMPARE(restart.askedService(), asked);
+        QCOMPARE(restart.lastError().isEmpty(), result == RestartRequest::Asked);
+        if (refuse)
+            QVERIFY2(restart.lastError().contains("Inhibited"), qPrintable(restart.lastError()));
     }
-    server.unregisterObject("/org/freedesktop/login1");
+    QCOMPARE(login.calls.load(), 0);
+    QCOMPARE(gnome.calls.load(), running.contains("gnome") ? 1 : 0);
+    QCOMPARE(kde.calls.load(), running.contains("kde") ? 1 : 0);
+    QCOMPARE(xfce.calls.load(), running.contains("xfce") ? 1 : 0);
+    if (running.contains("xfce"))
+        QVERIFY(xfce.allowSave.load());
+
     QDBusConnection::disconnectFromBus("client");
     QDBusConnection::disconnectFromBus("server");
     QThread* mainThread = thread();
-    QMetaObject::invokeMethod(
-        &login, [&login, mainThread] { login.moveToThread(mainThread); },
-        Qt::BlockingQueuedConnection);
+    for (QObject* fake : fakes)
+        QMetaObject::invokeMethod(
+            fake, [fake, mainThread] { fake->moveToThread(mainThread); },
+            Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
-    bus.kill();
-    bus.waitForFinished();
 }
 
-void TestPlatformUi::rebootWithoutBusReturns()
+void TestPlatformUi::restartWithoutBusSaysSo()
 {
-    LogindRestart restart(QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none"),
-                          "org.freedesktop.login1");
-    restart.requestReboot();
+    SessionManagerRestart restart(
+        QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "none"));
+    QCOMPARE(restart.requestReboot(), RestartRequest::NoSessionManager);
     QVERIFY(!restart.lastError().isEmpty());
 }
 

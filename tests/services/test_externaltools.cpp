@@ -10,6 +10,7 @@
 #include <memory>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -254,8 +255,11 @@ void TestExternalTools::defaultCommandRuns()
     QCOMPARE(m_desktop->messages.shown().size(), announced ? 1 : 0);
     if (announced) {
         const MessageRequest& box = m_desktop->messages.shown().first();
-        QCOMPARE(box.text, command);
-        QCOMPARE(box.title, QString("Addition to ZARVON.INI"));
+        // The real settings file, the line as written, and what it is for.
+        QVERIFY2(box.text.contains(m_settings->SettingsFile() + ":"), qPrintable(box.text));
+        QVERIFY2(box.text.contains("\n" + key + "=" + command + "\n"), qPrintable(box.text));
+        QVERIFY2(box.text.contains("It is the command that "), qPrintable(box.text));
+        QCOMPARE(box.title, "Addition to " + QFileInfo(m_settings->SettingsFile()).fileName());
         QCOMPARE(box.icon, MessageIcon::None);
         QCOMPARE(box.buttons, MessageButtons::Ok);
     }
@@ -485,15 +489,8 @@ void TestExternalTools::winDeuWithoutWine()
     file("nowine/windeu.exe", "MZ");
     m_settings->WriteIni("Extern", "WinDEU", m_tmp.filePath("nowine"));
     ProgramRunner noWine(m_tmp.filePath("nowine"));
-    Services services{*m_settings,
-                      m_desktop->messages,
-                      m_desktop->chooser,
-                      noWine,
-                      m_desktop->sound,
-                      m_desktop->help,
-                      m_desktop->restart,
-                      m_run,
-                      m_bin};
+    Services services{*m_settings, m_desktop->messages, m_desktop->chooser, noWine, m_desktop->sound,
+                      m_desktop->help,      m_desktop->restart,  m_run,     m_bin};
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", m_tmp.filePath("nowine").toUtf8());
     ExternalTools(services).RunWinDEU(wad, "E1M1");
@@ -547,8 +544,15 @@ void TestExternalTools::playWave()
     if (!made.isEmpty())
         file(made);
     m_desktop->sound.played.clear();
-    ExternalTools(*m_services).PlayWave(m_tmp.filePath(input));
+    const QString message = ExternalTools(*m_services).PlayWave(m_tmp.filePath(input));
     QCOMPARE(m_desktop->sound.played, played ? QStringList{m_tmp.filePath(made)} : QStringList{});
+    // Nothing heard is always said; the player's own answer comes through.
+    QCOMPARE(message.isEmpty(), played);
+    if (played) {
+        m_desktop->sound.answer = QStringLiteral("No audio device answers");
+        QCOMPARE(ExternalTools(*m_services).PlayWave(m_tmp.filePath(input)), m_desktop->sound.answer);
+        m_desktop->sound.answer.clear();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExternalTools)

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace winzarv;
@@ -24,15 +25,19 @@ private Q_SLOTS:
     void oldTexturesAllListed();
     void addOldTextureDrawsAsTheGame_data();
     void addOldTextureDrawsAsTheGame();
+    void keepsEveryLine_data();
+    void keepsEveryLine();
 
 private:
-    void runZarvon(const DataDir& dir, const QString& format, const QString& operation);
+    void runZarvon(const DataDir& dir, const QString& format, const QString& operation,
+                   const QStringList& rgb = {"0", "255", "255"});
     // Index of the row of that texture name in a list, -1 when none.
     static int RowOf(QListWidget* list, const QString& name);
     static QString Describe(const QImage& actual, const QImage& expected);
 
     DataDir m_dir;
-    DataDir m_pngDir; // the same, extracted with -png
+    DataDir m_pngDir;     // the same, extracted with -png
+    DataDir m_magentaDir; // the patches extracted with -rgb 255 0 255
     QTemporaryDir m_game;
     std::optional<FreedoomTextures> m_wad;
 };
@@ -46,9 +51,13 @@ void TestTextureFreedoom::initTestCase()
     if (!QFile::exists(iwad))
         QSKIP("freedoom2.wad is not installed");
     QVERIFY(QFile::link(iwad, m_game.filePath("DOOM2.WAD")));
-    for (const auto& [dir, format] : {std::pair{&m_dir, "-bmp"}, std::pair{&m_pngDir, "-png"}}) {
-        runZarvon(*dir, format, QStringLiteral("-dmtex"));
-        runZarvon(*dir, format, QStringLiteral("-dmpatch"));
+    const QStringList magenta{"255", "0", "255"};
+    for (const auto& [dir, format, rgb] :
+         {std::tuple{&m_dir, "-bmp", QStringList{"0", "255", "255"}},
+          std::tuple{&m_pngDir, "-png", QStringList{"0", "255", "255"}},
+          std::tuple{&m_magentaDir, "-bmp", magenta}}) {
+        runZarvon(*dir, format, QStringLiteral("-dmtex"), rgb);
+        runZarvon(*dir, format, QStringLiteral("-dmpatch"), rgb);
         QVERIFY(QFile::exists(dir->textures() + "/OLDTEX1.TXT"));
         WriteAll(dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
     }
@@ -58,13 +67,13 @@ void TestTextureFreedoom::initTestCase()
 }
 
 void TestTextureFreedoom::runZarvon(const DataDir& dir, const QString& format,
-                                    const QString& operation)
+                                    const QString& operation, const QStringList& rgb)
 {
     QProcess tool;
     tool.setWorkingDirectory(dir.root.path());
     tool.start(QStringLiteral(ZARVON_PATH),
-               {"-output", "-v3", "-select", "255", format, "-wav", "-rgb", "0", "255", "255",
-                "-dir", dir.data(), "-doom", m_game.path(), operation});
+               QStringList{"-output", "-v3", "-select", "255", format, "-wav", "-rgb"} + rgb +
+                   QStringList{"-dir", dir.data(), "-doom", m_game.path(), operation});
     QVERIFY(tool.waitForFinished(240000));
     const QByteArray errors = ReadTestFile(dir.root.filePath("error.txt"));
     QVERIFY2(tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0, errors.constData());
@@ -118,7 +127,7 @@ void TestTextureFreedoom::oldTexturesAllListed()
 void TestTextureFreedoom::addOldTextureDrawsAsTheGame_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("png");
+    QTest::addColumn<int>("kind"); // 0 bitmaps, 1 PNG files, 2 bitmaps with magenta holes
     // Multi-patch textures the composer can show at their own size (a power
     // of two wide, at most 128 high): the one of most patches, and the first
     // with a patch reaching outside the texture, which shows the clipping, and
@@ -150,28 +159,31 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame_data()
     if (seeThrough != most && seeThrough != outside)
         names << seeThrough->name;
     for (const QString& name : names) {
-        QTest::newRow(qPrintable(name)) << name << false;
-        QTest::newRow(qPrintable(name + " PNG")) << name << true;
+        QTest::newRow(qPrintable(name)) << name << 0;
+        QTest::newRow(qPrintable(name + " PNG")) << name << 1;
+        QTest::newRow(qPrintable(name + " magenta")) << name << 2;
     }
 }
 
 void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
 {
     QFETCH(QString, name);
-    QFETCH(bool, png);
-    const DataDir& dir = png ? m_pngDir : m_dir;
+    QFETCH(int, kind);
+    const bool png = kind == 1;
+    const DataDir& dir = kind == 1 ? m_pngDir : kind == 2 ? m_magentaDir : m_dir;
+    const QColor transparent = kind == 2 ? QColor(255, 0, 255) : QColor(0, 255, 255);
     const TextureLumpEntry* texture = nullptr;
     for (const TextureLumpEntry& t : m_wad->textures)
         if (t.name == name)
             texture = &t;
     QVERIFY(texture);
     const QImage expected =
-        m_wad->compose(*texture, texture->width, texture->height, TransparentCyan);
+        m_wad->compose(*texture, texture->width, texture->height, transparent.rgb());
     QFile::remove(dir.textures() + "/TEXTURE1.TXT");
 
     TestServices services(dir.root.path());
     {
-        auto window = OpenComposer(services, dir);
+        auto window = OpenComposer(services, dir, 1, transparent);
         QListWidget* old = Child<QListWidget>(window.get(), "TexuOld");
         QListWidget* added = Child<QListWidget>(window.get(), "TexuNew");
         old->setCurrentRow(RowOf(old, name));
@@ -180,16 +192,16 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
         DoubleClickRow(added, 0);
         QCOMPARE(window->composed()->PatchCount(), texture->patches.size());
         for (int i = 0; i < texture->patches.size(); ++i)
-            QVERIFY2(window->composed()->Patch(i).file.endsWith(png ? ".png" : ".bmp",
-                                                                  Qt::CaseInsensitive),
-                     qPrintable(window->composed()->Patch(i).file));
+            QVERIFY2(window->composed()->PatchFile(i).endsWith(png ? ".png" : ".bmp",
+                                                               Qt::CaseInsensitive),
+                     qPrintable(window->composed()->PatchFile(i)));
         QString diff = Describe(window->composed()->TextureImage(), expected);
         QVERIFY2(diff.isEmpty(), qPrintable(diff));
         Child<QPushButton>(window.get(), "CmdSave")->click();
         window->close();
     }
     {
-        auto window = OpenComposer(services, dir);
+        auto window = OpenComposer(services, dir, 1, transparent);
         QListWidget* added = Child<QListWidget>(window.get(), "TexuNew");
         QCOMPARE(added->count(), 1);
         DoubleClickRow(added, 0);
@@ -202,6 +214,95 @@ void TestTextureFreedoom::addOldTextureDrawsAsTheGame()
             QCOMPARE(window->composed()->Patch(i).y, texture->patches.at(i).y);
         }
     }
+    QVERIFY(services.messages.shown().isEmpty());
+}
+
+void TestTextureFreedoom::keepsEveryLine_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("every texture opened, nothing changed") << "";
+    QTest::newRow("a patch moved") << "CmdMove(3)";
+    QTest::newRow("a patch put on top") << "CmdMove(4)";
+    QTest::newRow("a patch removed") << "Delete";
+    QTest::newRow("the height changed") << "shorter";
+}
+
+// The game's texture list as the new textures (Add Textures of OLDTEX1.TXT,
+// saved): opened and saved again it stays byte for byte; a change of the
+// texture of most patches changes its own lines only.
+void TestTextureFreedoom::keepsEveryLine()
+{
+    QFETCH(QString, action);
+    const QString file = m_dir.textures() + "/TEXTURE1.TXT";
+    QFile::remove(file);
+    QVERIFY(QFile::copy(m_dir.textures() + "/OLDTEX1.TXT", file));
+    const QByteArray original = ReadTestFile(file);
+    TestServices services(m_dir.root.path());
+    auto window = OpenComposer(services, m_dir);
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    QCOMPARE(list->count(), m_wad->textures.size());
+    int most = 0;
+    for (int i = 0; i < m_wad->textures.size(); ++i)
+        if (m_wad->textures.at(i).patches.size() > m_wad->textures.at(most).patches.size())
+            most = i;
+    const TextureLumpEntry& texture = m_wad->textures.at(most);
+    auto patchLine = [&](int i, int dx) {
+        const TexturePatch& p = texture.patches.at(i);
+        return QStringLiteral("*\t%1\t%2\t%3\r")
+            .arg(m_wad->patchNames.at(p.patch))
+            .arg(p.x + dx)
+            .arg(p.y)
+            .toLatin1();
+    };
+    QList<QByteArray> removed;
+    QList<QByteArray> added;
+    if (action.isEmpty()) {
+        for (int i = 0; i < list->count(); ++i)
+            DoubleClickRow(list, i);
+    } else {
+        DoubleClickRow(list, most);
+        QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+        QCOMPARE(rows->count(), texture.patches.size());
+        person::ClickRow(rows, 0);
+        const int n = int(texture.patches.size());
+        if (action == "Delete") {
+            QTest::keyClick(rows, Qt::Key_Delete);
+            removed << patchLine(0, 0);
+        } else if (action == "shorter") {
+            Child<QScrollBar>(window.get(), "TexHeight")
+                ->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            removed << QStringLiteral("%1\t%2\t%3\r")
+                           .arg(texture.name)
+                           .arg(texture.width)
+                           .arg(texture.height)
+                           .toLatin1();
+            added << QStringLiteral("%1\t%2\t%3\r")
+                         .arg(texture.name)
+                         .arg(texture.width)
+                         .arg(std::min(texture.height, 128) - 1)
+                         .toLatin1();
+        } else if (action == "CmdMove(4)") {
+            person::ClickButton(Child<QPushButton>(window.get(), action));
+            for (int i = 0; i < n; ++i)
+                removed << patchLine(i, 0);
+            for (int i = 1; i < n; ++i)
+                added << patchLine(i, 0);
+            added << patchLine(0, 0);
+            // The lines the order leaves in place are not counted as changed.
+            while (!removed.isEmpty() && removed.last() == added.last()) {
+                removed.removeLast();
+                added.removeLast();
+            }
+        } else {
+            person::ClickButton(Child<QPushButton>(window.get(), action));
+            removed << patchLine(0, 0);
+            added << patchLine(0, 1);
+        }
+    }
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    const LineChange change = ChangedLines(original, ReadTestFile(file));
+    QCOMPARE(change.removed, removed);
+    QCOMPARE(change.added, added);
     QVERIFY(services.messages.shown().isEmpty());
 }
 

@@ -76,16 +76,47 @@ struct DataDir
     QTemporaryDir root;
 };
 
-// Opens the composer as the main window does: Which, WorkDirec, WadInfo, shown.
-inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& dir,
-                                              const QString& which = QStringLiteral("1"))
+// The context the main window hands the composer for a data directory.
+inline EditorContext ComposerContext(const DataDir& dir, int which = 1,
+                                     QColor transparent = QColor(0, 255, 255))
 {
-    auto window = std::make_unique<EdtTextu>(s.services);
-    window->Which->setCaption(which);
-    window->WorkDirec->setCaption(dir.textures());
-    window->WadInfo->setCaption(dir.wadinfo());
+    EditorContext context;
+    context.dataDirectory = dir.data();
+    context.sectionDirectory = dir.textures();
+    context.directiveFile = dir.wadinfo();
+    context.textureList = which;
+    context.transparent = transparent;
+    return context;
+}
+
+// Opens the composer as the main window does, and shows it.
+inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& dir, int which = 1,
+                                              QColor transparent = QColor(0, 255, 255))
+{
+    auto window = std::make_unique<EdtTextu>(s.services, ComposerContext(dir, which, transparent));
     window->show();
     return window;
+}
+
+// The lines one text lost and the lines it gained against another, between
+// their common first and last lines (each line with its CR, if any).
+struct LineChange
+{
+    QList<QByteArray> removed;
+    QList<QByteArray> added;
+};
+inline LineChange ChangedLines(const QByteArray& before, const QByteArray& after)
+{
+    const QList<QByteArray> a = before.split('\n');
+    const QList<QByteArray> b = after.split('\n');
+    qsizetype head = 0;
+    while (head < a.size() && head < b.size() && a.at(head) == b.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
+        ++tail;
+    return {a.mid(head, a.size() - head - tail), b.mid(head, b.size() - head - tail)};
 }
 
 template <typename T> T* Child(QWidget* window, const QString& name)

@@ -683,6 +683,91 @@ private Q_SLOTS:
                                            ? QByteArray("the user's old WAD")
                                            : QByteArray("the user's directive"));
     }
+
+    // The game's WAD as the system installed it, or as another user keeps it,
+    // is never changed in place: not through a link of the game directory,
+    // not as Freedoom's own directory, not named directly, and not as root.
+    // A game directory of the user's own, with Freedoom's name, is changed.
+    void changesNoWadOfTheSystemOrAnotherUser_data()
+    {
+        QTest::addColumn<QString>("game");      // see below
+        QTest::addColumn<QString>("operation"); // "merge", "restore" or "restore WAD"
+        QTest::addColumn<bool>("refused");
+        const QString freedoom = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
+        if (!QFile::exists(freedoom))
+            QSKIP("Freedoom is not installed");
+        for (const char* operation : {"merge", "restore", "restore WAD"}) {
+            // DOOM2.WAD of the game directory links to Freedoom.
+            QTest::addRow("%s, a link into /usr", operation) << "link" << operation << true;
+            // -doom names Freedoom's own directory.
+            QTest::addRow("%s, Freedoom's directory", operation) << "system" << operation << true;
+            // A copy of the user's that another user owns.
+            QTest::addRow("%s, another user's file", operation) << "other" << operation << true;
+        }
+        QTest::newRow("merge, freedoom2.wad of the user's own") << "own"
+                                                                << "merge" << false;
+    }
+
+    void changesNoWadOfTheSystemOrAnotherUser()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, operation);
+        QFETCH(bool, refused);
+        if (game == QLatin1String("other") && ::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+
+        QTemporaryDir dir;
+        const QString freedoom = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
+        QString gameDir = dir.filePath(QStringLiteral("game"));
+        QVERIFY(QDir().mkpath(gameDir));
+        QString mainWad = gameDir + QStringLiteral("/DOOM2.WAD");
+        WadWriter small(WadType::Iwad);
+        small.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+        if (game == QLatin1String("link")) {
+            QVERIFY(QFile::link(freedoom, mainWad));
+        } else if (game == QLatin1String("system")) {
+            gameDir = QStringLiteral(FREEDOOM_DIR);
+            mainWad = freedoom;
+        } else if (game == QLatin1String("other")) {
+            QVERIFY(WriteTestFile(mainWad, small.toBytes()));
+            QCOMPARE(::chown(QFile::encodeName(mainWad).constData(), 65534, 65534), 0);
+        } else {
+            mainWad = gameDir + QStringLiteral("/freedoom2.wad");
+            QVERIFY(WriteTestFile(mainWad, small.toBytes()));
+        }
+        WadWriter pwad(WadType::Pwad);
+        pwad.add(QStringLiteral("LUMPA"), QByteArray("lump a"));
+        const QString source = dir.filePath(QStringLiteral("P.WAD"));
+        QVERIFY(WriteTestFile(source, pwad.toBytes()));
+
+        QStringList arguments{QStringLiteral("-doom"), gameDir};
+        if (operation == QLatin1String("merge"))
+            arguments << QStringLiteral("-merge") << source;
+        else if (operation == QLatin1String("restore"))
+            arguments << QStringLiteral("-restore");
+        else
+            arguments << QStringLiteral("-restore") << mainWad;
+        const QFileInfo before(QFileInfo(mainWad).canonicalFilePath());
+        const QByteArray ownBefore =
+            game == QLatin1String("system") || game == QLatin1String("link")
+                ? QByteArray()
+                : ReadTestFile(mainWad);
+        const ZarvonRun run = RunZarvon(dir.path(), arguments);
+        if (!refused) {
+            QCOMPARE(run.exitCode, 0);
+            QVERIFY(ReadTestFile(mainWad).size() > ownBefore.size());
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QStringLiteral("not changed in place")),
+                 qPrintable(run.errorText()));
+        QVERIFY2(run.errorText().contains(QStringLiteral("Copy it")), qPrintable(run.errorText()));
+        const QFileInfo after(before.filePath());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        if (!ownBefore.isEmpty())
+            QCOMPARE(ReadTestFile(mainWad), ownBefore);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZarvonSafety)

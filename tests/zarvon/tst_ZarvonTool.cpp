@@ -188,7 +188,8 @@ private Q_SLOTS:
         QTest::newRow("missing main WAD")
             << QStringList{QStringLiteral("-doom"), QStringLiteral("/nonexistent"),
                            QStringLiteral("-dmtex")}
-            << "no DOOM.WAD, DOOM2.WAD, HERETIC.WAD or HERETIC1.WAD in /nonexistent";
+            << "no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, freedoom2.wad or freedoom1.wad "
+               "in /nonexistent";
         QTest::newRow("restore without a record")
             << QStringList{QStringLiteral("-restore"), QStringLiteral("PLAIN.WAD")} << "";
         QTest::newRow("join a missing source")

@@ -5,7 +5,6 @@
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
-#include "shared/textures/TextureDefinitions.h"
 #include "wad/PngFile.h"
 
 #include <algorithm>
@@ -19,12 +18,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace winzarv {
 
@@ -34,30 +38,64 @@ constexpr int MinHeight = 8;
 constexpr int MaxHeight = 128;
 constexpr int MinWidthExponent = 2;
 constexpr int MaxWidthExponent = 9;
+constexpr int MaxZoom = 8;
+// The room around the texture for the parts of patches outside it: what the
+// farthest patch needs, in steps of 16 pixels, within these bounds.
+constexpr int MarginStep = 16;
+constexpr int MaxMargin = 1024;
+// The largest texture drawn whole; a file may name larger ones (up to 32767),
+// which are drawn cut to this.
+constexpr int MaxDrawn = 4096;
 
-// The moving copy shows the patch as it will be drawn: cyan pixels let the
-// texture below show through.
-QPixmap MovingCopy(const QImage& patch)
+// The patch files, in the order a patch's file is looked for in a directory:
+// a bitmap before a PNG file (the pictures of an extraction with -png).
+const QStringList PatchExtensions{QStringLiteral(".bmp"), QStringLiteral(".png")};
+
+// The width exponent the composer shows a width with: the next power of two,
+// 4 at least and 512 at most.
+int WidthExponent(int width)
+{
+    int k = 1;
+    while (k < MaxWidthExponent && (1 << k) < width)
+        ++k;
+    return std::max(k, MinWidthExponent);
+}
+
+// The moving copy shows the patch as it will be drawn: pixels of the
+// transparent colour let the texture below show through.
+QPixmap MovingCopy(const QImage& patch, QRgb transparent, int zoom)
 {
     QImage copy = ToTextureImage(patch).convertToFormat(QImage::Format_ARGB32);
     for (int row = 0; row < copy.height(); ++row) {
         QRgb* line = reinterpret_cast<QRgb*>(copy.scanLine(row));
         for (int col = 0; col < copy.width(); ++col) {
-            if ((line[col] & 0x00FFFFFF) == (TransparentCyan & 0x00FFFFFF))
+            if ((line[col] & 0x00FFFFFF) == (transparent & 0x00FFFFFF))
                 line[col] = 0;
         }
     }
+    if (zoom > 1)
+        copy = copy.scaled(copy.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return QPixmap::fromImage(copy);
+}
+
+QSpinBox* PositionBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(-32768, 32767);
+    // The position changes when the number is entered, not at every digit.
+    box->setKeyboardTracking(false);
+    box->setEnabled(false);
+    return box;
 }
 
 } // namespace
 
-ComposedTexture::ComposedTexture(MessageService& messages, QWidget* parent)
-    : QWidget(parent), m_messages(messages)
+ComposedTexture::ComposedTexture(MessageService& messages, QColor transparent, QWidget* parent)
+    : QWidget(parent), m_messages(messages), m_transparent(transparent.rgb() | 0xFF000000)
 {
-    m_patches.reserve(11);
     buildControls();
-    m_texImg->resizeImage(TextureWidth(), TextureHeight());
+    ShowTexture(nullptr, -1);
 }
 
 void ComposedTexture::buildControls()
@@ -69,6 +107,7 @@ void ComposedTexture::buildControls()
     previewArea->setMinimumSize(140, 140);
     m_bmpImg = new PictureBox;
     m_bmpImg->setObjectName(QStringLiteral("BmpImg"));
+    m_bmpImg->setBackground(m_transparent);
     m_bmpImg->setSizesToImage(true);
     m_bmpImg->setFixedSize(0, 0);
     previewArea->setWidget(m_bmpImg);
@@ -77,9 +116,19 @@ void ComposedTexture::buildControls()
 
     auto* texVisu = new QGroupBox(QStringLiteral("Texture"), this);
     texVisu->setObjectName(QStringLiteral("TexVisu"));
-    m_texImg = new PictureBox(texVisu);
+    m_texArea = new QScrollArea(texVisu);
+    m_texArea->setObjectName(QStringLiteral("TexArea"));
+    m_texArea->setWidgetResizable(false);
+    m_texArea->setAlignment(Qt::AlignCenter);
+    m_texArea->setMinimumSize(320, 200);
+    m_texImg = new PictureBox;
     m_texImg->setObjectName(QStringLiteral("TexImg"));
+    m_texImg->setBackground(m_transparent);
     m_texImg->setMouseTracking(true);
+    m_texImg->setAcceptsFiles(true);
+    m_texImg->setToolTip(QStringLiteral("The texture; drop picture files here to add them as "
+                                        "patches. Ctrl+wheel, + and - zoom."));
+    m_texArea->setWidget(m_texImg);
     m_bmpMove = new QLabel(m_texImg);
     m_bmpMove->setObjectName(QStringLiteral("BMPmove"));
     m_bmpMove->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -91,38 +140,50 @@ void ComposedTexture::buildControls()
     m_texHeight->setSingleStep(1);
     m_texHeight->setPageStep(16);
     m_texHeight->setValue(MaxHeight);
+    m_texHeight->setToolTip(QStringLiteral("Height of the texture"));
     m_texWidth = new QScrollBar(Qt::Horizontal, texVisu);
     m_texWidth->setObjectName(QStringLiteral("TexWidth"));
     m_texWidth->setRange(MinWidthExponent, MaxWidthExponent);
     m_texWidth->setSingleStep(1);
     m_texWidth->setPageStep(2);
     m_texWidth->setValue(MaxWidthExponent);
+    m_texWidth->setToolTip(QStringLiteral("Width of the texture, a power of two"));
 
-    m_texHeight1 = new QLabel(QStringLiteral("128"), texVisu);
-    m_texHeight1->setObjectName(QStringLiteral("TexHeight1"));
-    auto* times = new QLabel(QStringLiteral("x"), texVisu);
-    times->setObjectName(QStringLiteral("Info(6)"));
+    // The size reads width x height.
     m_texWidth1 = new QLabel(QStringLiteral("512"), texVisu);
     m_texWidth1->setObjectName(QStringLiteral("TexWidth1"));
+    auto* times = new QLabel(QStringLiteral("x"), texVisu);
+    times->setObjectName(QStringLiteral("Info(6)"));
+    m_texHeight1 = new QLabel(QStringLiteral("128"), texVisu);
+    m_texHeight1->setObjectName(QStringLiteral("TexHeight1"));
     m_texPos = new QLabel(QStringLiteral("0,0"), texVisu);
     m_texPos->setObjectName(QStringLiteral("TexPos"));
+    m_zoom = new QSpinBox(texVisu);
+    m_zoom->setObjectName(QStringLiteral("TexZoom"));
+    m_zoom->setRange(1, MaxZoom);
+    m_zoom->setSuffix(QStringLiteral("x"));
+    m_zoom->setToolTip(QStringLiteral("Zoom of the texture (Ctrl+wheel, + and -)"));
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), texVisu);
+    zoomLabel->setBuddy(m_zoom);
 
     auto* sizeRow = new QHBoxLayout;
-    sizeRow->addWidget(m_texHeight1);
-    sizeRow->addWidget(times);
     sizeRow->addWidget(m_texWidth1);
+    sizeRow->addWidget(times);
+    sizeRow->addWidget(m_texHeight1);
+    sizeRow->addStretch();
+    sizeRow->addWidget(zoomLabel);
+    sizeRow->addWidget(m_zoom);
     sizeRow->addStretch();
     sizeRow->addWidget(m_texPos);
     auto* visuLayout = new QGridLayout(texVisu);
-    visuLayout->addWidget(m_texImg, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    visuLayout->addWidget(m_texArea, 0, 0);
     visuLayout->addWidget(m_texHeight, 0, 1);
     visuLayout->addWidget(m_texWidth, 1, 0);
     visuLayout->addLayout(sizeRow, 2, 0);
     visuLayout->setColumnStretch(0, 1);
-    // The frame has room for the largest texture, so sizes change without
-    // the window jumping.
-    visuLayout->setColumnMinimumWidth(0, 1 << MaxWidthExponent);
-    visuLayout->setRowMinimumHeight(0, MaxHeight);
+    visuLayout->setRowStretch(0, 1);
+    visuLayout->setColumnMinimumWidth(0, (1 << MaxWidthExponent) + 2 * MarginStep + 8);
+    visuLayout->setRowMinimumHeight(0, MaxHeight + 2 * MarginStep + 8);
 
     m_texName = new QLabel(this);
     m_texName->setObjectName(QStringLiteral("TexName"));
@@ -134,6 +195,8 @@ void ComposedTexture::buildControls()
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     m_lPatches->setPalette(grey);
     m_lPatches->installEventFilter(this);
+    m_lPatches->setToolTip(QStringLiteral("The patches of the texture, drawn from the first to "
+                                          "the last. Delete removes one, Space puts it on top."));
 
     auto* buttons = new QVBoxLayout;
     const QStringList captions{QStringLiteral("Up"), QStringLiteral("Dn"), QStringLiteral("Lft"),
@@ -145,6 +208,20 @@ void ComposedTexture::buildControls()
         connect(move, &QPushButton::clicked, this, [this, i] { moveSelected(i); });
         buttons->addWidget(move);
     }
+    m_patchX = PositionBox(QStringLiteral("PatchX"), this);
+    m_patchX->setToolTip(QStringLiteral("X of the selected patch"));
+    m_patchY = PositionBox(QStringLiteral("PatchY"), this);
+    m_patchY->setToolTip(QStringLiteral("Y of the selected patch"));
+    auto* position = new QGridLayout;
+    auto* xLabel = new QLabel(QStringLiteral("&X"), this);
+    xLabel->setBuddy(m_patchX);
+    auto* yLabel = new QLabel(QStringLiteral("&Y"), this);
+    yLabel->setBuddy(m_patchY);
+    position->addWidget(xLabel, 0, 0);
+    position->addWidget(m_patchX, 0, 1);
+    position->addWidget(yLabel, 1, 0);
+    position->addWidget(m_patchY, 1, 1);
+    buttons->addLayout(position);
     m_cmdRedraw = new QPushButton(QStringLiteral("Redraw"), this);
     m_cmdRedraw->setObjectName(QStringLiteral("CmdRedraw"));
     m_cmdRedraw->setAutoDefault(false);
@@ -166,139 +243,257 @@ void ComposedTexture::buildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(patchPic, 0, 0);
     layout->addWidget(texVisu, 0, 1);
+    layout->setColumnStretch(1, 1);
+    // The texture takes most of the height; the patch list the rest.
+    layout->setRowStretch(0, 3);
+    layout->setRowStretch(1, 1);
     auto* listRow = new QHBoxLayout;
     listRow->addLayout(listColumn, 1);
     listRow->addLayout(buttons);
     layout->addLayout(listRow, 1, 0, 1, 2);
 
-    connect(m_texHeight, &QScrollBar::valueChanged, this, [this](int value) {
-        m_texHeight1->setText(QString::number(value));
-        SetTextureSize();
+    connect(m_texHeight, &QScrollBar::valueChanged, this, &ComposedTexture::sizeChanged);
+    connect(m_texWidth, &QScrollBar::valueChanged, this, &ComposedTexture::sizeChanged);
+    connect(m_zoom, &QSpinBox::valueChanged, this, [this](int zoom) {
+        m_texImg->setZoom(zoom);
+        if (Placing())
+            placeMovingCopy(m_movingAt);
     });
-    connect(m_texWidth, &QScrollBar::valueChanged, this, [this](int value) {
-        m_texWidth1->setText(QString::number(1 << value));
-        SetTextureSize();
-    });
+    connect(m_texImg, &PictureBox::zoomWheel, this,
+            [this](int steps) { m_zoom->setValue(m_zoom->value() + steps); });
+    const QList<std::pair<QKeySequence, int>> zoomKeys{{QKeySequence(Qt::Key_Plus), 1},
+                                                       {QKeySequence(Qt::Key_Equal), 1},
+                                                       {QKeySequence(Qt::Key_Minus), -1},
+                                                       {QKeySequence(QKeySequence::ZoomIn), 1},
+                                                       {QKeySequence(QKeySequence::ZoomOut), -1}};
+    for (const auto& [keys, step] : zoomKeys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, step] { m_zoom->setValue(m_zoom->value() + step); });
+    }
+    connect(m_patchX, &QSpinBox::valueChanged, this, &ComposedTexture::typedPosition);
+    connect(m_patchY, &QSpinBox::valueChanged, this, &ComposedTexture::typedPosition);
     connect(m_cmdRedraw, &QPushButton::clicked, this, &ComposedTexture::RedrawTexture);
-    connect(m_lPatches, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { m_selectedPatch = m_lPatches->row(item); });
+    connect(m_lPatches, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        m_selectedPatch = m_lPatches->row(item);
+        showSelection();
+    });
     connect(m_lPatches, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         const int row = m_lPatches->row(item);
         if (row >= 0 && row < PatchCount())
-            SetCurrentPatch(m_patches.at(row).name, m_patches.at(row).file);
+            SetCurrentPatch(Patch(row).name, PatchFile(row));
     });
     connect(m_bmpImg, &PictureBox::pressed, this,
             [this](QPoint pixel, Qt::MouseButton) { StartDrag(pixel.x(), pixel.y()); });
     connect(m_bmpImg, &PictureBox::moved, this, &ComposedTexture::previewMoved);
+    connect(m_bmpImg, &PictureBox::released, this, &ComposedTexture::previewReleased);
     connect(m_texImg, &PictureBox::moved, this, [this](QPoint pixel, Qt::MouseButtons) {
         if (Placing())
             DragMove(pixel.x(), pixel.y());
     });
     connect(m_texImg, &PictureBox::pressed, this, &ComposedTexture::drawingAreaPressed);
     connect(m_texImg, &PictureBox::keyPressed, this, [this](int key) {
-        if (key == Qt::Key_Delete && m_selectedPatch >= 0 && m_selectedPatch < PatchCount()) {
-            RemovePatch(m_selectedPatch);
-            RedrawTexture();
-        }
+        if (key == Qt::Key_Delete)
+            removePatch(m_selectedPatch);
+    });
+    m_texImg->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_texImg, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        // The right button that cancels a placing opens no menu.
+        if (std::exchange(m_placingCancelled, false) || m_menuActions.isEmpty())
+            return;
+        QMenu::exec(m_menuActions, m_texImg->mapToGlobal(at), nullptr, m_texImg);
+    });
+    connect(m_texImg, &PictureBox::filesDropped, this, [this](const QList<QUrl>& files, QPoint at) {
+        if (m_hasTexture)
+            Q_EMIT filesDropped(files, at);
     });
 }
 
-void ComposedTexture::EmptyTexture()
+void ComposedTexture::SetPatchDirectories(const QStringList& directories)
 {
-    m_lPatches->clear();
-    m_patches.clear();
-    m_patches.reserve(11);
-    m_selectedPatch = -1;
-    requestRedraw();
+    m_directories = directories;
 }
 
-void ComposedTexture::SetTextureName(const QString& name)
+QString ComposedTexture::findPatchFile(const QString& name) const
 {
-    m_texName->setText(name);
+    for (const QString& dir : m_directories) {
+        if (dir.isEmpty())
+            continue;
+        for (const QString& extension : PatchExtensions) {
+            const QString file = ExistingPath(PathJoin(dir, name + extension));
+            if (!file.isEmpty())
+                return file;
+        }
+    }
+    return QString();
+}
+
+void ComposedTexture::ShowTexture(const SetTexture* texture, int selected)
+{
+    m_hasTexture = texture != nullptr;
+    m_texture = texture ? *texture : SetTexture();
+    m_selectedPatch = selected;
+    m_files.clear();
+    m_lPatches->clear();
+    for (int i = 0; i < PatchCount(); ++i) {
+        m_files.append(findPatchFile(Patch(i).name));
+        m_lPatches->addItem(Patch(i).name);
+        updateRowTip(i);
+    }
+    if (selected >= 0 && selected < PatchCount())
+        m_lPatches->setCurrentRow(selected);
+    m_texName->setText(m_texture.name);
+    showSize();
+    showSelection();
+    for (QWidget* control : std::initializer_list<QWidget*>{m_texHeight, m_texWidth})
+        control->setEnabled(m_hasTexture);
+    if (m_redrawing)
+        m_redrawStale = true;
+}
+
+void ComposedTexture::showSize()
+{
+    const QSignalBlocker heightBlocker(m_texHeight);
+    const QSignalBlocker widthBlocker(m_texWidth);
+    if (m_hasTexture) {
+        m_texHeight->setValue(std::clamp(m_texture.height, MinHeight, MaxHeight));
+        m_texWidth->setValue(WidthExponent(m_texture.width));
+    }
+    m_texWidth1->setText(QString::number(m_hasTexture ? m_texture.width : 0));
+    m_texHeight1->setText(QString::number(m_hasTexture ? m_texture.height : 0));
+    // A texture keeps the size it was read with until the user changes it;
+    // the drawing area is as large.
+    if (m_texImg->image().size() != QSize(TextureWidth(), TextureHeight()))
+        m_texImg->resizeImage(TextureWidth(), TextureHeight());
+}
+
+void ComposedTexture::showSelection()
+{
+    const bool designated = m_selectedPatch >= 0 && m_selectedPatch < PatchCount();
+    const QSignalBlocker xBlocker(m_patchX);
+    const QSignalBlocker yBlocker(m_patchY);
+    m_patchX->setEnabled(designated);
+    m_patchY->setEnabled(designated);
+    m_patchX->setValue(designated ? Patch(m_selectedPatch).x : 0);
+    m_patchY->setValue(designated ? Patch(m_selectedPatch).y : 0);
 }
 
 QString ComposedTexture::TextureName() const
 {
-    return m_texName->text();
-}
-
-void ComposedTexture::SetScrollSize(int height, int widthExponent)
-{
-    m_texHeight->setValue(std::clamp(height, MinHeight, MaxHeight));
-    m_texWidth->setValue(std::clamp(widthExponent, MinWidthExponent, MaxWidthExponent));
+    return m_texture.name;
 }
 
 int ComposedTexture::TextureWidth() const
 {
-    return 1 << m_texWidth->value();
+    return m_hasTexture ? std::clamp(m_texture.width, 1, MaxDrawn) : 0;
 }
 
 int ComposedTexture::TextureHeight() const
 {
-    return m_texHeight->value();
+    return m_hasTexture ? std::clamp(m_texture.height, 1, MaxDrawn) : 0;
 }
 
-void ComposedTexture::AddPatch(const QString& name, int x, int y, const QString& file)
+void ComposedTexture::edit(const SetTexture& after, int selected, const QString& what)
 {
-    m_lPatches->addItem(name);
-    m_patches.append(PatchPlacement{name, x, y, file});
-    updateRowTip(PatchCount() - 1);
-    changed();
+    if (m_hasTexture)
+        Q_EMIT edited(after, selected, what);
 }
 
-void ComposedTexture::RemovePatch(int i)
+void ComposedTexture::sizeChanged()
+{
+    SetTexture after = m_texture;
+    after.width = 1 << m_texWidth->value();
+    after.height = m_texHeight->value();
+    // Only the dimension whose bar moved changes; the other keeps its size.
+    if (sender() == m_texHeight)
+        after.width = m_texture.width;
+    else
+        after.height = m_texture.height;
+    edit(after, m_selectedPatch, QStringLiteral("Size"));
+}
+
+void ComposedTexture::removePatch(int i)
 {
     if (i < 0 || i >= PatchCount())
         return;
-    delete m_lPatches->takeItem(i);
-    m_patches.removeAt(i);
-    changed();
+    SetTexture after = m_texture;
+    after.patches.removeAt(i);
+    edit(after, m_selectedPatch, QStringLiteral("Remove patch"));
 }
 
-void ComposedTexture::PutOnTop(int i)
+void ComposedTexture::putOnTop(int i)
 {
     if (i < 0 || i >= PatchCount())
         return;
-    const PatchPlacement patch = m_patches.at(i);
-    RemovePatch(i);
-    AddPatch(patch.name, patch.x, patch.y, patch.file);
+    SetTexture after = m_texture;
+    after.patches.append(after.patches.takeAt(i));
+    edit(after, m_selectedPatch, QStringLiteral("Put patch on top"));
 }
 
-QString ComposedTexture::EncodePatches() const
+void ComposedTexture::PlacePatches(const QStringList& names, QPoint at)
 {
-    QString records;
-    for (const PatchPlacement& patch : m_patches)
-        records += EncodePatchRecord(patch.name, patch.x, patch.y);
-    return records;
-}
-
-void ComposedTexture::SetTextureSize()
-{
-    changed();
-    m_texImg->resizeImage(TextureWidth(), TextureHeight());
-    RedrawTexture();
+    if (!m_hasTexture || names.isEmpty())
+        return;
+    SetTexture after = m_texture;
+    for (const QString& name : names) {
+        SetPatch patch;
+        patch.name = name;
+        patch.x = at.x();
+        patch.y = at.y();
+        after.patches.append(patch);
+    }
+    edit(after, m_selectedPatch, QStringLiteral("Add patch"));
 }
 
 void ComposedTexture::RedrawTexture()
 {
     // A redraw asked for while one runs is dropped: the running one finishes.
-    if (!m_texRedrawing->isHidden())
+    if (m_redrawing)
         return;
+    m_redrawing = true;
     m_texRedrawing->show();
     QElapsedTimer total;
     total.start();
     qint64 paused = 0;
-    m_redrawStale = false;
-    m_texImg->clearImage();
     QPointer<ComposedTexture> self(this);
+    QImage outside;
+    int margin = 0;
+    auto start = [&] {
+        m_redrawStale = false;
+        m_texImg->clearImage();
+        // The room the patches outside the texture need.
+        int overhang = 0;
+        for (int i = 0; i < PatchCount(); ++i) {
+            if (PatchFile(i).isEmpty())
+                continue;
+            const std::optional<QImage> image = LoadBitmap(PatchFile(i));
+            if (!image)
+                continue;
+            const SetPatch& patch = Patch(i);
+            overhang =
+                std::max({overhang, -patch.x, -patch.y, patch.x + image->width() - TextureWidth(),
+                          patch.y + image->height() - TextureHeight()});
+        }
+        margin = m_hasTexture
+                     ? std::min(MaxMargin, (overhang + MarginStep - 1) / MarginStep * MarginStep)
+                     : 0;
+        margin = std::max(margin, m_hasTexture ? MarginStep : 0);
+        outside = QImage(TextureWidth() + 2 * margin, TextureHeight() + 2 * margin,
+                         QImage::Format_ARGB32);
+        outside.fill(0);
+    };
+    start();
     // The list may change while pending events run: it is read afresh at
     // every step.
     for (int i = 0; i < PatchCount(); ++i) {
-        const PatchPlacement patch = m_patches.at(i);
-        if (!patch.file.isEmpty() && SetCurrentPatch(patch.name, patch.file)) {
-            DrawTransparent(m_texImg->image(), m_bmpImg->image(), patch.x, patch.y,
-                            TransparentCyan);
-            m_texImg->update();
+        const QString file = PatchFile(i);
+        if (!file.isEmpty()) {
+            if (const std::optional<QImage> image = LoadBitmap(file)) {
+                const SetPatch& patch = Patch(i);
+                DrawTransparent(m_texImg->image(), *image, patch.x, patch.y, m_transparent);
+                DrawTransparent(outside, *image, patch.x + margin, patch.y + margin, m_transparent);
+                m_texImg->update();
+            }
         }
         QElapsedTimer pause;
         pause.start();
@@ -309,12 +504,15 @@ void ComposedTexture::RedrawTexture()
         if (m_redrawStale) {
             // The texture changed under the running redraw (a patch removed,
             // moved or the size changed): start over so the picture matches.
-            m_redrawStale = false;
-            m_texImg->clearImage();
+            start();
             i = -1;
         }
     }
+    m_texImg->setOutside(margin, outside);
+    if (Placing())
+        placeMovingCopy(m_movingAt);
     m_lastDrawingNs = total.nsecsElapsed() - paused;
+    m_redrawing = false;
     m_texRedrawing->hide();
     Q_EMIT redrawFinished();
 }
@@ -322,6 +520,9 @@ void ComposedTexture::RedrawTexture()
 std::optional<QImage> ComposedTexture::LoadBitmap(const QString& file)
 {
     const QFileInfo info(file);
+    // A patch whose file went away stays listed and is not drawn.
+    if (!info.isFile())
+        return std::nullopt;
     CachedBitmap& cached = m_bitmaps[file];
     if (cached.size == info.size() && cached.modified == info.lastModified())
         return cached.image;
@@ -346,7 +547,7 @@ std::optional<QImage> ComposedTexture::LoadBitmap(const QString& file)
             m_messages.error(QStringLiteral("Cannot read the bitmap %1: %2").arg(file, why));
             return std::nullopt;
         }
-        cached.image = KeyedTextureImage(png->image, TransparentCyan);
+        cached.image = KeyedTextureImage(png->image, m_transparent);
         return cached.image;
     }
     QImageReader reader(file);
@@ -378,31 +579,38 @@ bool ComposedTexture::SetCurrentPatch(const QString& name, const QString& file)
 
 void ComposedTexture::StartDrag(int x, int y)
 {
-    // Nothing to place before a patch has been chosen.
-    if (m_currentFile.isEmpty() || m_bmpImg->image().isNull())
+    // Nothing to place before a patch has been chosen, nor with no texture open.
+    if (m_currentFile.isEmpty() || m_bmpImg->image().isNull() || !m_hasTexture)
         return;
     m_grab = QPoint(x, y);
-    m_bmpMove->setPixmap(MovingCopy(m_bmpImg->image()));
-    m_bmpMove->resize(m_bmpImg->image().size());
-    m_bmpMove->move(-x, -y);
+    m_bmpMove->setPixmap(MovingCopy(m_bmpImg->image(), m_transparent, Zoom()));
+    placeMovingCopy(QPoint(-x, -y));
     m_bmpMove->show();
     m_bmpMove->raise();
+}
+
+void ComposedTexture::placeMovingCopy(QPoint position)
+{
+    m_movingAt = position;
+    if (m_bmpMove->pixmap().size() != m_bmpImg->image().size() * Zoom())
+        m_bmpMove->setPixmap(MovingCopy(m_bmpImg->image(), m_transparent, Zoom()));
+    m_bmpMove->resize(m_bmpImg->image().size() * Zoom());
+    m_bmpMove->move(m_texImg->pointOf(position));
 }
 
 void ComposedTexture::DragMove(int x, int y)
 {
     const int nx = x - m_grab.x();
     const int ny = y - m_grab.y();
-    m_bmpMove->move(nx, ny);
+    placeMovingCopy(QPoint(nx, ny));
     m_texPos->setText(QStringLiteral("%1,%2").arg(QString::number(nx), QString::number(ny)));
 }
 
 QPoint ComposedTexture::EndDrag()
 {
-    const QPoint position = m_bmpMove->pos();
     m_bmpMove->hide();
     m_bmpMove->clear();
-    return position;
+    return m_movingAt;
 }
 
 bool ComposedTexture::Placing() const
@@ -410,9 +618,31 @@ bool ComposedTexture::Placing() const
     return !m_bmpMove->isHidden();
 }
 
+int ComposedTexture::Zoom() const
+{
+    return m_zoom->value();
+}
+
+void ComposedTexture::SetZoom(int zoom)
+{
+    m_zoom->setValue(zoom);
+}
+
 const QImage& ComposedTexture::TextureImage() const
 {
     return m_texImg->image();
+}
+
+QImage ComposedTexture::ExportImage() const
+{
+    QImage image = TextureImage().convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < image.height(); ++row) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int col = 0; col < image.width(); ++col)
+            if ((line[col] & 0x00FFFFFF) == (m_transparent & 0x00FFFFFF))
+                line[col] = 0;
+    }
+    return image;
 }
 
 void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
@@ -421,15 +651,24 @@ void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
         return;
     if (button != Qt::LeftButton) {
         EndDrag();
+        m_placingCancelled = button == Qt::RightButton;
         return;
     }
     DragMove(pixel.x(), pixel.y());
-    const QPoint position = EndDrag();
-    AddPatch(m_currentName, position.x(), position.y(), m_currentFile);
-    // Only the new patch is drawn: it is last, so it lies on top.
-    DrawTransparent(m_texImg->image(), m_bmpImg->image(), position.x(), position.y(),
-                    TransparentCyan);
-    m_texImg->update();
+    drop(EndDrag());
+}
+
+void ComposedTexture::drop(QPoint position)
+{
+    if (!m_hasTexture)
+        return;
+    SetTexture after = m_texture;
+    SetPatch patch;
+    patch.name = m_currentName;
+    patch.x = position.x();
+    patch.y = position.y();
+    after.patches.append(patch);
+    edit(after, m_selectedPatch, QStringLiteral("Add patch"));
 }
 
 void ComposedTexture::previewMoved(QPoint pixel, Qt::MouseButtons buttons)
@@ -438,9 +677,24 @@ void ComposedTexture::previewMoved(QPoint pixel, Qt::MouseButtons buttons)
     // the preview; the moving copy follows it over the drawing area anyway.
     if (!Placing() || buttons == Qt::NoButton)
         return;
-    const QPoint at = m_texImg->mapFromGlobal(m_bmpImg->mapToGlobal(pixel));
+    const QPoint at = m_texImg->mapFromGlobal(m_bmpImg->mapToGlobal(m_bmpImg->pointOf(pixel)));
     if (m_texImg->rect().contains(at))
-        DragMove(at.x(), at.y());
+        DragMove(m_texImg->pixelAt(at).x(), m_texImg->pixelAt(at).y());
+}
+
+void ComposedTexture::previewReleased(QPoint pixel, Qt::MouseButton button)
+{
+    // The button pressed on the preview released over the drawing area drops
+    // the patch there; released elsewhere, the patch waits for a click.
+    if (!Placing() || button != Qt::LeftButton)
+        return;
+    const QPoint at = m_texImg->mapFromGlobal(m_bmpImg->mapToGlobal(m_bmpImg->pointOf(pixel)));
+    const QPoint inView = m_texImg->mapTo(m_texArea->viewport(), at);
+    if (!m_texImg->rect().contains(at) || !m_texArea->viewport()->rect().contains(inView))
+        return;
+    const QPoint texel = m_texImg->pixelAt(at);
+    DragMove(texel.x(), texel.y());
+    drop(EndDrag());
 }
 
 void ComposedTexture::moveSelected(int index)
@@ -448,17 +702,29 @@ void ComposedTexture::moveSelected(int index)
     if (m_selectedPatch < 0 || m_selectedPatch >= PatchCount())
         return;
     if (index == 4) {
-        PutOnTop(m_selectedPatch);
-    } else {
-        PatchPlacement& patch = m_patches[m_selectedPatch];
-        const int dx[] = {0, 0, -1, 1};
-        const int dy[] = {-1, 1, 0, 0};
-        patch.x += dx[index];
-        patch.y += dy[index];
-        updateRowTip(m_selectedPatch);
-        changed();
+        putOnTop(m_selectedPatch);
+        return;
     }
-    RedrawTexture();
+    SetTexture after = m_texture;
+    SetPatch& patch = after.patches[m_selectedPatch];
+    const int dx[] = {0, 0, -1, 1};
+    const int dy[] = {-1, 1, 0, 0};
+    patch.x += dx[index];
+    patch.y += dy[index];
+    edit(after, m_selectedPatch, QStringLiteral("Move patch"));
+}
+
+void ComposedTexture::typedPosition()
+{
+    if (m_selectedPatch < 0 || m_selectedPatch >= PatchCount())
+        return;
+    const SetPatch& patch = Patch(m_selectedPatch);
+    if (patch.x == m_patchX->value() && patch.y == m_patchY->value())
+        return;
+    SetTexture after = m_texture;
+    after.patches[m_selectedPatch].x = m_patchX->value();
+    after.patches[m_selectedPatch].y = m_patchY->value();
+    edit(after, m_selectedPatch, QStringLiteral("Move patch"));
 }
 
 bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
@@ -479,31 +745,19 @@ void ComposedTexture::patchListKey(int key)
     if (row < 0 || row >= PatchCount() || !m_lPatches->item(row)->isSelected())
         return;
     if (key == Qt::Key_Delete)
-        RemovePatch(row);
+        removePatch(row);
     else
-        PutOnTop(row);
-    RedrawTexture();
-}
-
-void ComposedTexture::changed()
-{
-    requestRedraw();
-    Q_EMIT modified();
-}
-
-void ComposedTexture::requestRedraw()
-{
-    if (!m_texRedrawing->isHidden())
-        m_redrawStale = true;
+        putOnTop(row);
 }
 
 void ComposedTexture::updateRowTip(int i)
 {
-    const PatchPlacement& patch = m_patches.at(i);
+    const SetPatch& patch = Patch(i);
+    const QString file = PatchFile(i);
     m_lPatches->item(i)->setToolTip(
         QStringLiteral("%1,%2  %3")
             .arg(QString::number(patch.x), QString::number(patch.y),
-                 patch.file.isEmpty() ? QStringLiteral("(no bitmap found)") : patch.file));
+                 file.isEmpty() ? QStringLiteral("(no bitmap found)") : file));
 }
 
 } // namespace winzarv

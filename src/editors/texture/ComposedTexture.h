@@ -1,11 +1,19 @@
 #pragma once
-// The composed texture of the texture composer: the patches of the open
-// texture with their positions and bitmap files, the drawing area at one
-// screen pixel per texture pixel, the size scroll bars, the patch preview,
-// placing patches with the mouse, the one-pixel moves, reordering and
-// removing patches, and the redraw.
+// The composed texture of the texture composer: the open texture with its
+// patches drawn in list order, the drawing area with its zoom and the parts
+// of patches outside the texture shown dimmed around its frame, the size
+// scroll bars, the patch preview, placing patches with the mouse, the moves,
+// the typed position of the selected patch, reordering and removing patches,
+// and the redraw.
+//
+// It shows a texture it is given and does not change it itself: every edit
+// the user makes is handed out as the texture it would give (edited()), and
+// the window, which keeps the undo history, shows that texture back.
+
+#include "shared/textures/TextureSet.h"
 
 #include <optional>
+#include <QColor>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
@@ -13,72 +21,77 @@
 #include <QList>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
+class QSpinBox;
 
 namespace winzarv {
 
 class MessageService;
 class PictureBox;
 
-struct PatchPlacement
-{
-    QString name;
-    int x = 0;
-    int y = 0;
-    QString file; // full path of the bitmap; empty when it was not found
-};
-
 class ComposedTexture : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ComposedTexture(MessageService& messages, QWidget* parent = nullptr);
+    ComposedTexture(MessageService& messages, QColor transparent, QWidget* parent = nullptr);
 
-    // Clears the patch list, no patch selected. The size stays.
-    void EmptyTexture();
-    void SetTextureName(const QString& name);
+    // The directories a patch's picture file is looked for in, in order.
+    void SetPatchDirectories(const QStringList& directories);
+    // Shows a texture (none with nullptr) with a patch selected (-1: none).
+    // The caller redraws.
+    void ShowTexture(const SetTexture* texture, int selected);
+    bool HasTexture() const { return m_hasTexture; }
+    const SetTexture& Texture() const { return m_texture; }
     QString TextureName() const;
-    // Sets the scroll bars (clamped to their ranges: height 8..128, width
-    // exponent 2..9); a change resizes and redraws the drawing area.
-    void SetScrollSize(int height, int widthExponent);
+    // The size drawn: the texture's own, 4096 by 4096 at most.
     int TextureWidth() const;
     int TextureHeight() const;
-
-    void AddPatch(const QString& name, int x, int y, const QString& file);
-    void RemovePatch(int i);
-    void PutOnTop(int i);
-    int PatchCount() const { return static_cast<int>(m_patches.size()); }
-    const PatchPlacement& Patch(int i) const { return m_patches.at(i); }
+    int PatchCount() const { return static_cast<int>(m_texture.patches.size()); }
+    const SetPatch& Patch(int i) const { return m_texture.patches.at(i); }
+    // The picture file of a patch; empty when none was found.
+    QString PatchFile(int i) const { return m_files.value(i); }
     int SelectedPatch() const { return m_selectedPatch; }
 
-    // The PatchRecords of the composed texture, one per patch in list order.
-    QString EncodePatches() const;
-
-    void SetTextureSize();
     void RedrawTexture();
     bool SetCurrentPatch(const QString& name, const QString& file);
     const QString& CurrentPatchName() const { return m_currentName; }
     const QString& CurrentPatchFile() const { return m_currentFile; }
+    // Adds patches at a position, as one edit.
+    void PlacePatches(const QStringList& names, QPoint at);
 
     void StartDrag(int x, int y);
     void DragMove(int x, int y);
     QPoint EndDrag();
     bool Placing() const;
 
-    // The drawn texture as it stands in the drawing area.
+    // The commands of the drawing area's context menu.
+    void SetMenuActions(const QList<QAction*>& actions) { m_menuActions = actions; }
+
+    int Zoom() const;
+    void SetZoom(int zoom);
+
+    // The drawn texture as it stands in the drawing area, and the same with
+    // the pixels no patch covers transparent (what an export writes).
     const QImage& TextureImage() const;
+    QImage ExportImage() const;
+    QRgb TransparentColour() const { return m_transparent; }
     // Time the last full redraw spent drawing, the pauses for pending events
     // left out (for the benchmark and for profiling).
     qint64 LastRedrawDrawingNs() const { return m_lastDrawingNs; }
 
 Q_SIGNALS:
-    // Every change of the composed texture (patches, positions, size).
-    void modified();
+    // The user changed the open texture: `after` is the texture it gives.
+    void edited(const SetTexture& after, int selected, const QString& what);
+    void filesDropped(const QList<QUrl>& files, QPoint at);
     void redrawFinished();
 
 protected:
@@ -87,13 +100,22 @@ protected:
 private:
     void buildControls();
     void moveSelected(int index);
+    void typedPosition();
+    void sizeChanged();
     void patchListKey(int key);
     void drawingAreaPressed(QPoint pixel, Qt::MouseButton button);
     void previewMoved(QPoint pixel, Qt::MouseButtons buttons);
-    void changed();
-    void requestRedraw();
+    void previewReleased(QPoint pixel, Qt::MouseButton button);
+    void drop(QPoint position);
+    void edit(const SetTexture& after, int selected, const QString& what);
+    void removePatch(int i);
+    void putOnTop(int i);
+    void showSelection();
+    void showSize();
     void updateRowTip(int i);
+    QString findPatchFile(const QString& name) const;
     std::optional<QImage> LoadBitmap(const QString& file);
+    void placeMovingCopy(QPoint position);
 
     struct CachedBitmap
     {
@@ -103,24 +125,36 @@ private:
     };
 
     MessageService& m_messages;
-    QList<PatchPlacement> m_patches;
+    QRgb m_transparent;
+    QStringList m_directories;
+    bool m_hasTexture = false;
+    SetTexture m_texture;
+    QStringList m_files;
     int m_selectedPatch = -1;
     QString m_currentName;
     QString m_currentFile;
     QPoint m_grab;
+    QPoint m_movingAt;
+    bool m_placingCancelled = false; // by the button that also asks for the menu
+    QList<QAction*> m_menuActions;
     bool m_redrawStale = false;
+    bool m_redrawing = false;
     qint64 m_lastDrawingNs = 0;
     QHash<QString, CachedBitmap> m_bitmaps;
 
     QLabel* m_texName = nullptr;
     PictureBox* m_bmpImg = nullptr;
     PictureBox* m_texImg = nullptr;
+    QScrollArea* m_texArea = nullptr;
     QLabel* m_bmpMove = nullptr;
     QScrollBar* m_texHeight = nullptr;
     QScrollBar* m_texWidth = nullptr;
     QLabel* m_texHeight1 = nullptr;
     QLabel* m_texWidth1 = nullptr;
     QLabel* m_texPos = nullptr;
+    QSpinBox* m_zoom = nullptr;
+    QSpinBox* m_patchX = nullptr;
+    QSpinBox* m_patchY = nullptr;
     QListWidget* m_lPatches = nullptr;
     QPushButton* m_cmdRedraw = nullptr;
     QLabel* m_texRedrawing = nullptr;

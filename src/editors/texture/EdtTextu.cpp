@@ -1,19 +1,20 @@
 #include "editors/texture/EdtTextu.h"
 
 #include "editors/texture/ComposedTexture.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
+#include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
 #include "shared/services/Services.h"
-#include "shared/textures/TextureDefinitions.h"
 
-#include <algorithm>
+#include <QAction>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
+#include <QUndoCommand>
 #include <QVBoxLayout>
 
 namespace winzarv {
@@ -34,23 +36,15 @@ QListWidget* NamedList(const QString& name, QWidget* parent)
     return list;
 }
 
-QPushButton* NamedButton(const QString& name, const QString& caption, QWidget* parent)
+QPushButton* NamedButton(const QString& name, const QString& caption, const QString& tip,
+                         QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setToolTip(tip);
     // Enter belongs to the name box; no button takes it as the default.
     button->setAutoDefault(false);
     return button;
-}
-
-// The width exponent the composer shows a width with: the next power of two,
-// 4 at least and 512 at most.
-int WidthExponent(int width)
-{
-    int k = 1;
-    while (k < 9 && (1 << k) < width)
-        ++k;
-    return std::max(k, 2);
 }
 
 QString WithoutExtension(const QString& fileName)
@@ -59,8 +53,8 @@ QString WithoutExtension(const QString& fileName)
     return dot > 0 ? fileName.left(dot) : fileName;
 }
 
-// The patch files, in the order a patch's file is looked for in a directory:
-// a bitmap before a PNG file (the pictures of an extraction with -png).
+// The patch files a patch list shows: bitmaps, and the PNG files of an
+// extraction with -png.
 const QStringList PatchExtensions{QStringLiteral(".bmp"), QStringLiteral(".png")};
 
 bool IsBitmapName(const QString& fileName)
@@ -68,52 +62,132 @@ bool IsBitmapName(const QString& fileName)
     return fileName.endsWith(PatchExtensions.first(), Qt::CaseInsensitive);
 }
 
+bool IsPatchFileName(const QString& fileName)
+{
+    for (const QString& extension : PatchExtensions)
+        if (fileName.endsWith(extension, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// A name the definition file's words cannot hold.
+bool UnfitForDefinitions(const QString& name)
+{
+    for (const QChar c : name)
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('#') ||
+            c == QLatin1Char(';'))
+            return true;
+    return false;
+}
+
+// The directive file with `line` added to [section]: after the last line of
+// the section's last block that is not blank, or in a new section at the end
+// of the file. Every other byte stays as it was.
+QByteArray WithSectionLine(const QByteArray& data, const QString& section, const QByteArray& line)
+{
+    const QByteArray header = '[' + section.toLatin1() + ']';
+    const QByteArray end = data.contains("\r\n") || !data.contains('\n') ? "\r\n" : "\n";
+    qsizetype insertAt = -1; // just after the line end of the line to follow
+    bool inSection = false;
+    qsizetype at = 0;
+    while (at < data.size()) {
+        qsizetype next = data.indexOf('\n', at);
+        next = next < 0 ? data.size() : next + 1;
+        const QByteArray text = data.mid(at, next - at).trimmed();
+        if (text.startsWith('[') && text.indexOf(']', 2) >= 2)
+            inSection = text.toUpper().startsWith(header);
+        if (inSection && !text.isEmpty())
+            insertAt = next;
+        at = next;
+    }
+    QByteArray out = data;
+    if (insertAt < 0) {
+        if (!out.isEmpty() && !out.endsWith('\n'))
+            out += end;
+        return out + header + end + line + end;
+    }
+    QByteArray added = line + end;
+    if (insertAt > 0 && out.at(insertAt - 1) != '\n')
+        added = end + line;
+    return out.insert(insertAt, added);
+}
+
+// One step of the undo history: the composer's state before and after it.
+class StateCommand : public QUndoCommand
+{
+public:
+    StateCommand(EdtTextu* window, EdtTextu::State before, EdtTextu::State after,
+                 const QString& text)
+        : QUndoCommand(text), m_window(window), m_before(std::move(before)),
+          m_after(std::move(after))
+    {
+    }
+    void redo() override { m_window->applyState(m_after); }
+    void undo() override { m_window->applyState(m_before); }
+
+private:
+    EdtTextu* m_window;
+    EdtTextu::State m_before;
+    EdtTextu::State m_after;
+};
+
 } // namespace
 
-void EdtTextu::TextureList::add(const QString& row, const QString& patchRecords)
-{
-    box->addItem(row);
-    records.append(patchRecords);
-}
-
-void EdtTextu::TextureList::clear()
-{
-    box->clear();
-    records.clear();
-}
-
-EdtTextu::EdtTextu(Services& services, QWidget* parent) : EditorWindow(parent), m_services(services)
+EdtTextu::EdtTextu(Services& services, const EditorContext& context, QWidget* parent)
+    : EditorWindow(parent), m_services(services), m_context(context)
 {
     setObjectName(QStringLiteral("EdtTextu"));
     setWindowTitle(QStringLiteral("Texture"));
+    const QString n = QString::number(context.textureList == 2 ? 2 : 1);
+    m_textureSection = QStringLiteral("TEXTURE") + n;
+    m_textureFile = QStringLiteral("TEXTURE") + n + QStringLiteral(".TXT");
+    m_oldTextureFile = QStringLiteral("OLDTEX") + n + QStringLiteral(".TXT");
     buildControls();
-    connect(Which, &CaptionLabel::captionChanged, this, &EdtTextu::whichSet);
-    connect(WorkDirec, &CaptionLabel::captionChanged, this, &EdtTextu::patchDirectories);
-    connect(WadInfo, &CaptionLabel::captionChanged, this, &EdtTextu::load);
-    connect(m_composed, &ComposedTexture::modified, this, &EdtTextu::setModified);
-    m_modified = false;
+    buildActions();
+    load();
+}
+
+EdtTextu::~EdtTextu()
+{
+    // The history is emptied as it goes; nothing is to be drawn then.
+    m_undo.disconnect();
 }
 
 void EdtTextu::buildControls()
 {
     m_texuName = new QLineEdit(QStringLiteral("Texture"), this);
     m_texuName->setObjectName(QStringLiteral("TexuName"));
-    m_newTextures.box = NamedList(QStringLiteral("TexuNew"), this);
-    m_oldTextures.box = NamedList(QStringLiteral("TexuOld"), this);
-    for (QListWidget* list : {m_newTextures.box, m_oldTextures.box}) {
+    m_texuName->setToolTip(QStringLiteral("Name of a new texture: type it and press Enter"));
+    m_texuNew = NamedList(QStringLiteral("TexuNew"), this);
+    m_texuNew->setToolTip(QStringLiteral("The new textures; a double click opens one"));
+    m_texuOld = NamedList(QStringLiteral("TexuOld"), this);
+    m_texuOld->setToolTip(QStringLiteral("The game's textures"));
+    for (QListWidget* list : {m_texuNew, m_texuOld}) {
         list->setFont(FixedPitchFont());
         // Room for the widest row, «NAMENAME 512 128».
         list->setMinimumWidth(
             list->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWWWW 1024 128")) + 24);
     }
-    m_texuLst = NamedList(QStringLiteral("TexuLst"), this);
-    m_texuLst->hide();
-    auto* cmdOld = NamedButton(QStringLiteral("CmdOld"), QStringLiteral("Add Old Tex"), this);
-    auto* cmdAdd = NamedButton(QStringLiteral("CmdAdd"), QStringLiteral("Add Textures"), this);
-    auto* cmdSave = NamedButton(QStringLiteral("CmdSave"), QStringLiteral("Save"), this);
-    auto* exit = NamedButton(QStringLiteral("Exit"), QStringLiteral("Done"), this);
+    auto* cmdOld =
+        NamedButton(QStringLiteral("CmdOld"), QStringLiteral("Add Old Tex"),
+                    QStringLiteral("Copy the selected game texture into the new ones"), this);
+    auto* cmdAdd = NamedButton(QStringLiteral("CmdAdd"), QStringLiteral("Add Textures"),
+                               QStringLiteral("Add the textures of another definition file"), this);
+    auto* cmdSave = NamedButton(QStringLiteral("CmdSave"), QStringLiteral("Save"),
+                                QStringLiteral("Write the new textures (Ctrl+S)"), this);
+    auto* exit = NamedButton(QStringLiteral("Exit"), QStringLiteral("Done"),
+                             QStringLiteral("Close the composer"), this);
+    auto* cmdUndo = NamedButton(QStringLiteral("CmdUndo"), QStringLiteral("Undo"),
+                                QStringLiteral("Undo the last change (Ctrl+Z)"), this);
+    auto* cmdRedo = NamedButton(QStringLiteral("CmdRedo"), QStringLiteral("Redo"),
+                                QStringLiteral("Redo the change undone (Ctrl+Shift+Z)"), this);
+    m_cmdExport = NamedButton(QStringLiteral("CmdExport"), QStringLiteral("Export PNG"),
+                              QStringLiteral("Write the composed texture as a PNG file"), this);
     m_patches = NamedList(QStringLiteral("Patches"), this);
+    m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a double "
+                                         "click opens it in the paint program"));
     m_dPatches = NamedList(QStringLiteral("DPatches"), this);
+    m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place"));
     for (QListWidget* list : {m_patches, m_dPatches}) {
         // Room for a whole file name, «WWWWWWWW.BMP», beside the scroll bar.
         list->setMinimumWidth(
@@ -121,15 +195,16 @@ void EdtTextu::buildControls()
             list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    auto* cmdAddP = NamedButton(QStringLiteral("CmdAddP"), QStringLiteral("Add Patch"), this);
-    m_composed = new ComposedTexture(m_services.messages, this);
+    auto* cmdAddP = NamedButton(QStringLiteral("CmdAddP"), QStringLiteral("Add Patch"),
+                                QStringLiteral("Copy a picture file into the new patches"), this);
+    m_composed = new ComposedTexture(m_services.messages, m_context.transparent, this);
 
     auto* textures = new QVBoxLayout;
     textures->addWidget(m_texuName);
     textures->addWidget(new QLabel(QStringLiteral("New Textures"), this));
-    textures->addWidget(m_newTextures.box);
+    textures->addWidget(m_texuNew);
     textures->addWidget(new QLabel(QStringLiteral("Doom Textures"), this));
-    textures->addWidget(m_oldTextures.box);
+    textures->addWidget(m_texuOld);
     textures->addWidget(cmdOld);
     textures->addWidget(cmdAdd);
 
@@ -139,6 +214,11 @@ void EdtTextu::buildControls()
     patches->addWidget(cmdAddP);
     patches->addWidget(new QLabel(QStringLiteral("Doom Patches"), this));
     patches->addWidget(m_dPatches);
+    auto* history = new QHBoxLayout;
+    history->addWidget(cmdUndo);
+    history->addWidget(cmdRedo);
+    patches->addLayout(history);
+    patches->addWidget(m_cmdExport);
     patches->addWidget(cmdSave);
     patches->addWidget(exit);
 
@@ -148,12 +228,19 @@ void EdtTextu::buildControls()
     layout->addLayout(patches);
 
     connect(m_texuName, &QLineEdit::returnPressed, this, &EdtTextu::newTexture);
-    connect(m_newTextures.box, &QListWidget::itemDoubleClicked, this, &EdtTextu::openSelected);
+    connect(m_texuNew, &QListWidget::itemDoubleClicked, this, &EdtTextu::openSelected);
     connect(cmdOld, &QPushButton::clicked, this, &EdtTextu::addOldTexture);
     connect(cmdAdd, &QPushButton::clicked, this, &EdtTextu::addTextures);
     connect(cmdAddP, &QPushButton::clicked, this, &EdtTextu::addPatch);
     connect(cmdSave, &QPushButton::clicked, this, [this] { SaveTextureFile(textureFilePath()); });
+    connect(m_cmdExport, &QPushButton::clicked, this, &EdtTextu::ExportPng);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdUndo, &QPushButton::clicked, &m_undo, &QUndoStack::undo);
+    connect(cmdRedo, &QPushButton::clicked, &m_undo, &QUndoStack::redo);
+    connect(&m_undo, &QUndoStack::canUndoChanged, cmdUndo, &QWidget::setEnabled);
+    connect(&m_undo, &QUndoStack::canRedoChanged, cmdRedo, &QWidget::setEnabled);
+    cmdUndo->setEnabled(false);
+    cmdRedo->setEnabled(false);
     connect(m_patches, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { patchClicked(m_patches, m_patchesDir, item); });
     connect(m_dPatches, &QListWidget::itemClicked, this,
@@ -161,23 +248,59 @@ void EdtTextu::buildControls()
     connect(m_patches, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         ExternalTools(m_services).RunEditBmp(PathJoin(m_patchesDir, item->text()));
     });
+    connect(m_composed, &ComposedTexture::edited, this, &EdtTextu::composedEdited);
+    connect(m_composed, &ComposedTexture::filesDropped, this, &EdtTextu::filesDropped);
+    // Every step of the history, done, undone or redone, shows its texture
+    // drawn anew. The drawing lets pending events run, so it comes once the
+    // step is in the history.
+    connect(&m_undo, &QUndoStack::indexChanged, m_composed, &ComposedTexture::RedrawTexture);
 }
 
-void EdtTextu::whichSet(const QString& caption)
+void EdtTextu::buildActions()
 {
-    const QString n = caption.left(1);
-    Which->setText(n);
-    m_textureSection = QStringLiteral("TEXTURE") + n;
-    m_textureFile = QStringLiteral("TEXTURE") + n + QStringLiteral(".TXT");
-    m_oldTextureFile = QStringLiteral("OLDTEX") + n + QStringLiteral(".TXT");
+    m_undoAction = new QAction(QStringLiteral("&Undo"), this);
+    m_undoAction->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    m_redoAction = new QAction(QStringLiteral("&Redo"), this);
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    auto* save = new QAction(QStringLiteral("&Save"), this);
+    save->setShortcut(QKeySequence::Save);
+    auto* exportPng = new QAction(QStringLiteral("&Export PNG..."), this);
+    connect(m_undoAction, &QAction::triggered, &m_undo, &QUndoStack::undo);
+    connect(m_redoAction, &QAction::triggered, &m_undo, &QUndoStack::redo);
+    connect(&m_undo, &QUndoStack::canUndoChanged, m_undoAction, &QAction::setEnabled);
+    connect(&m_undo, &QUndoStack::canRedoChanged, m_redoAction, &QAction::setEnabled);
+    m_undoAction->setEnabled(false);
+    m_redoAction->setEnabled(false);
+    connect(save, &QAction::triggered, this, [this] { SaveTextureFile(textureFilePath()); });
+    connect(exportPng, &QAction::triggered, this, &EdtTextu::ExportPng);
+    for (QAction* action : {m_undoAction, m_redoAction, save})
+        addAction(action);
+    // The same by the mouse: the context menu of the texture, of its patch
+    // list and of the new textures.
+    m_composed->SetMenuActions({m_undoAction, m_redoAction, exportPng});
+    for (QWidget* widget : {m_composed->findChild<QWidget*>(QStringLiteral("LPatches")),
+                            static_cast<QWidget*>(m_texuNew)}) {
+        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+        widget->addActions({m_undoAction, m_redoAction, exportPng});
+    }
 }
 
-void EdtTextu::patchDirectories(const QString& workDirectory)
+QString EdtTextu::textureFilePath() const
 {
-    // The patch directories are siblings of the work directory ("textures")
-    // in the data directory.
+    return PathJoin(m_context.sectionDirectory, m_textureFile);
+}
+
+void EdtTextu::load()
+{
+    // The patch directories are siblings of the section directory
+    // ("textures") in the data directory.
     auto locate = [&](const QString& name) {
-        const QString dir = QDir::cleanPath(workDirectory + QStringLiteral("/../") + name);
+        const QString base =
+            m_context.dataDirectory.isEmpty()
+                ? QDir::cleanPath(m_context.sectionDirectory + QStringLiteral("/.."))
+                : m_context.dataDirectory;
+        const QString dir = PathJoin(base, name);
         const QString existing = ExistingPath(dir);
         return existing.isEmpty() ? dir : existing;
     };
@@ -185,6 +308,63 @@ void EdtTextu::patchDirectories(const QString& workDirectory)
     m_dPatchesDir = locate(QStringLiteral("oldpatch"));
     fillPatchList(m_patches, m_patchesDir);
     fillPatchList(m_dPatches, m_dPatchesDir);
+    m_composed->SetPatchDirectories({m_patchesDir, m_dPatchesDir});
+
+    keepDirectivePointing();
+    m_set = TextureSet();
+    readTextureFile(textureFilePath(), &m_set);
+    m_state = State{m_set.textures, -1, -1};
+    TextureSet old;
+    readTextureFile(PathJoin(m_context.sectionDirectory, m_oldTextureFile), &old);
+    m_oldTextures = old.textures;
+    m_texuOld->clear();
+    for (const SetTexture& texture : m_oldTextures)
+        m_texuOld->addItem(texture.row());
+    applyState(m_state);
+    m_undo.clear();
+    m_undo.setClean();
+}
+
+void EdtTextu::keepDirectivePointing()
+{
+    const QString wadInfo = m_context.directiveFile;
+    if (wadInfo.isEmpty() || !FileExists(wadInfo))
+        return;
+    DirectiveDocument document;
+    QString error;
+    if (!ReadDirectiveFile(wadInfo, &document, &error)) {
+        m_services.messages.error(error);
+        return;
+    }
+    // A file that lists the definition file already is left as it is.
+    if (const DirectiveSection* section = document.section(m_textureSection)) {
+        for (const DirectiveEntry& entry : section->entries)
+            if (entry.name.compare(m_textureFile, Qt::CaseInsensitive) == 0 ||
+                entry.file.compare(m_textureFile, Qt::CaseInsensitive) == 0)
+                return;
+    }
+    QByteArray directive;
+    if (!ReadWholeFile(wadInfo, &directive, &error)) {
+        m_services.messages.error(error);
+        return;
+    }
+    if (!AtomicFile::write(wadInfo,
+                           WithSectionLine(directive, m_textureSection, m_textureFile.toLatin1()),
+                           &error))
+        m_services.messages.error(error);
+}
+
+bool EdtTextu::readTextureFile(const QString& file, TextureSet* set)
+{
+    const QString path = ExistingPath(file);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QString error;
+    if (!ReadTextureSet(path, set, &error)) {
+        m_services.messages.error(error);
+        return false;
+    }
+    return true;
 }
 
 void EdtTextu::fillPatchList(QListWidget* list, const QString& directory)
@@ -218,133 +398,72 @@ void EdtTextu::patchClicked(QListWidget* list, const QString& directory, QListWi
     m_composed->SetCurrentPatch(WithoutExtension(item->text()), PathJoin(directory, item->text()));
 }
 
-void EdtTextu::load(const QString& wadInfo)
+EdtTextu::State EdtTextu::current() const
 {
-    keepDirectivePointing(wadInfo);
-    m_newTextures.clear();
-    ReadTextureFile(PathJoin(WorkDirec->caption(), m_textureFile), m_newTextures);
-    m_oldTextures.clear();
-    ReadTextureFile(PathJoin(WorkDirec->caption(), m_oldTextureFile), m_oldTextures);
-    m_modified = false;
+    State state = m_state;
+    state.selected = m_composed->SelectedPatch();
+    return state;
 }
 
-void EdtTextu::keepDirectivePointing(const QString& wadInfo)
+void EdtTextu::applyState(const State& state)
 {
-    const SectionRows section = LoadSectionRows(wadInfo, m_textureSection, 7);
-    if (!section.error.isEmpty()) {
-        m_services.messages.error(section.error);
-        return;
-    }
-    if (section.found) {
-        m_texuLst->clear();
-        m_texuLst->addItems(section.rows);
-    }
-    QStringList rows;
-    for (int i = 0; i < m_texuLst->count(); ++i)
-        rows.append(m_texuLst->item(i)->text());
-    if (rows.contains(m_textureFile))
-        return;
-    const QString row = FormatEntryLine(m_textureFile, NoOffset, NoOffset, QString(), false);
-    m_texuLst->addItem(row);
-    rows.append(row);
-    QString error;
-    if (!SaveSectionRows(wadInfo, m_textureSection, rows, &error))
-        m_services.messages.error(error);
+    m_state = state;
+    showRows();
+    const bool open = state.open >= 0 && state.open < state.textures.size();
+    m_composed->ShowTexture(open ? &m_state.textures.at(state.open) : nullptr, state.selected);
+    m_cmdExport->setEnabled(open);
 }
 
-void EdtTextu::ReadTextureFile(const QString& file, TextureList& list)
+void EdtTextu::showRows()
 {
-    const QString path = ExistingPath(file);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
-    QList<TextureText> textures;
-    QString error;
-    if (!ReadTextureDefinitionFile(path, &textures, &error)) {
-        m_services.messages.error(error);
-        return;
-    }
-    for (const TextureText& texture : textures)
-        list.add(texture.row, texture.records);
-}
-
-bool EdtTextu::SaveTextureFile(const QString& file)
-{
-    const QString path = PathForWrite(file);
-    QString backup;
-    if (QFileInfo(path).isFile() && path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        backup = PathForWrite(path.left(path.size() - 3) + QStringLiteral("bak"));
-    StoreTexture();
-    QList<TextureText> textures;
-    for (int i = 0; i < m_newTextures.box->count(); ++i)
-        textures.append(
-            TextureText{m_newTextures.box->item(i)->text(), m_newTextures.records.at(i)});
-    QString error;
-    if (!WriteTextureDefinitionFile(path, textures, backup, &error)) {
-        m_services.messages.error(error);
-        return false;
-    }
-    m_modified = false;
-    return true;
-}
-
-void EdtTextu::OpenTexture(const QString& name, int width, int height, const QString& records)
-{
-    m_composed->SetTextureName(name);
-    m_composed->EmptyTexture();
-    m_composed->SetScrollSize(height, WidthExponent(width));
-    for (const DecodedPatch& patch : DecodePatches(records)) {
-        QString file;
-        for (const QString& dir : {m_patchesDir, m_dPatchesDir}) {
-            if (dir.isEmpty())
-                continue;
-            for (const QString& extension : PatchExtensions) {
-                file = ExistingPath(PathJoin(dir, patch.name + extension));
-                if (!file.isEmpty())
-                    break;
-            }
-            if (!file.isEmpty())
-                break;
-        }
-        m_composed->AddPatch(patch.name, patch.x, patch.y, file);
-    }
-}
-
-void EdtTextu::StoreTexture()
-{
-    // Any open texture goes back, one-letter names too: a definition file may
-    // hold them, and their edits would otherwise be dropped without a word.
-    const QString name = m_composed->TextureName();
-    if (name.isEmpty())
-        return;
-    const QString row = name + QLatin1Char(' ') + QString::number(m_composed->TextureWidth()) +
-                        QLatin1Char(' ') + QString::number(m_composed->TextureHeight());
-    PutTexture(name, row, m_composed->EncodePatches());
-}
-
-void EdtTextu::PutTexture(const QString& name, const QString& row, const QString& records)
-{
-    const QString prefix = name + QLatin1Char(' ');
-    for (int i = m_newTextures.box->count() - 1; i >= 0; --i) {
-        if (m_newTextures.box->item(i)->text().startsWith(prefix)) {
-            m_newTextures.box->item(i)->setText(row);
-            m_newTextures.records[i] = records;
-            return;
+    while (m_texuNew->count() > m_state.textures.size())
+        delete m_texuNew->takeItem(m_texuNew->count() - 1);
+    for (int i = 0; i < m_state.textures.size(); ++i) {
+        const QString row = m_state.textures.at(i).row();
+        if (i < m_texuNew->count()) {
+            if (m_texuNew->item(i)->text() != row)
+                m_texuNew->item(i)->setText(row);
+        } else {
+            m_texuNew->addItem(row);
         }
     }
-    m_newTextures.add(row, records);
+    if (m_state.open >= 0 && m_state.open < m_texuNew->count())
+        m_texuNew->setCurrentRow(m_state.open);
+}
+
+void EdtTextu::change(const State& after, const QString& what)
+{
+    m_undo.push(new StateCommand(this, current(), after, what));
+}
+
+void EdtTextu::composedEdited(const SetTexture& after, int selected, const QString& what)
+{
+    if (m_state.open < 0 || m_state.open >= m_state.textures.size())
+        return;
+    State next = current();
+    next.textures[next.open] = after;
+    next.selected = selected;
+    change(next, what);
+}
+
+int EdtTextu::lastNamed(const QString& name) const
+{
+    for (int i = int(m_state.textures.size()) - 1; i >= 0; --i)
+        if (m_state.textures.at(i).name == name)
+            return i;
+    return -1;
 }
 
 void EdtTextu::openSelected()
 {
-    const int row = m_newTextures.box->currentRow();
-    if (row < 0)
+    const int row = m_texuNew->currentRow();
+    if (row < 0 || row >= m_state.textures.size())
         return;
-    StoreTexture();
-    const QStringList words = SplitWords(m_newTextures.box->item(row)->text());
-    if (words.size() < 3)
-        return;
-    OpenTexture(words.at(0), TextureNumericValue(words.at(1)), TextureNumericValue(words.at(2)),
-                m_newTextures.records.at(row));
+    // Opening changes nothing: it is no step of the history.
+    State state = current();
+    state.open = row;
+    state.selected = -1;
+    applyState(state);
     m_composed->RedrawTexture();
 }
 
@@ -355,28 +474,52 @@ void EdtTextu::newTexture()
         return;
     const QString name = text.left(8).toUpper();
     m_texuName->setText(name);
-    PutTexture(name, name + QStringLiteral(" 128 128"), QString());
-    const QString prefix = name + QLatin1Char(' ');
-    for (int i = m_newTextures.box->count() - 1; i >= 0; --i) {
-        if (m_newTextures.box->item(i)->text().startsWith(prefix)) {
-            m_newTextures.box->setCurrentRow(i);
-            break;
-        }
+    // A texture of that name, listed or not, becomes an empty texture 128 by
+    // 128; the open texture of that name keeps what it has.
+    const int listed = lastNamed(name);
+    if (listed >= 0 && listed == m_state.open) {
+        m_texuNew->setCurrentRow(listed);
+        return;
     }
-    setModified();
-    openSelected();
+    State after = current();
+    SetTexture texture;
+    if (listed >= 0)
+        texture = after.textures.at(listed);
+    texture.name = name;
+    texture.width = 128;
+    texture.height = 128;
+    texture.patches.clear();
+    if (listed >= 0) {
+        after.textures[listed] = texture;
+        after.open = listed;
+    } else {
+        after.textures.append(texture);
+        after.open = int(after.textures.size()) - 1;
+    }
+    after.selected = -1;
+    change(after, QStringLiteral("New texture %1").arg(name));
 }
 
 void EdtTextu::addOldTexture()
 {
-    const int index = m_oldTextures.box->currentRow();
-    if (index < 0)
+    const int index = m_texuOld->currentRow();
+    if (index < 0 || index >= m_oldTextures.size())
         return;
-    const QString row = m_oldTextures.box->item(index)->text();
-    const qsizetype blank = row.indexOf(QLatin1Char(' '));
-    const QString name = blank > 0 ? row.left(blank) : row;
-    PutTexture(name, row, m_oldTextures.records.at(index));
-    setModified();
+    const SetTexture old = m_oldTextures.at(index).detached();
+    State after = current();
+    const int listed = lastNamed(old.name);
+    if (listed >= 0) {
+        // The row keeps its place and the lines around it in the file.
+        SetTexture& texture = after.textures[listed];
+        texture.width = old.width;
+        texture.height = old.height;
+        texture.patches = old.patches;
+        if (listed == after.open)
+            after.selected = -1;
+    } else {
+        after.textures.append(old);
+    }
+    change(after, QStringLiteral("Add old texture %1").arg(old.name));
 }
 
 void EdtTextu::addTextures()
@@ -385,10 +528,32 @@ void EdtTextu::addTextures()
         AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.txt"), true);
     if (!FileExists(file))
         return;
-    const int before = m_newTextures.box->count();
-    ReadTextureFile(file, m_newTextures);
-    if (m_newTextures.box->count() != before)
-        setModified();
+    TextureSet added;
+    if (!readTextureFile(file, &added) || added.textures.isEmpty())
+        return;
+    State after = current();
+    for (const SetTexture& texture : added.textures)
+        after.textures.append(texture.detached());
+    change(after, QStringLiteral("Add textures"));
+}
+
+bool EdtTextu::copyIntoPatches(const QString& source)
+{
+    // The new-patch directory is made when it is missing: it is where the
+    // tool looks for the new patches.
+    if (!DirExists(m_patchesDir) && !QDir().mkpath(m_patchesDir)) {
+        m_services.messages.error(QStringLiteral("Cannot create the directory ") + m_patchesDir);
+        return false;
+    }
+    QString error;
+    const QString target = PathForWrite(PathJoin(m_patchesDir, FileNamePart(source)));
+    if (SameFile(source, target))
+        return true;
+    if (!CopyFileReplacing(source, target, &error)) {
+        m_services.messages.error(error);
+        return false;
+    }
+    return true;
 }
 
 void EdtTextu::addPatch()
@@ -398,38 +563,119 @@ void EdtTextu::addPatch()
     const QString source = ExistingPath(file);
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
-    // The new-patch directory is made when it is missing: it is where the
-    // tool looks for the new patches.
-    if (!DirExists(m_patchesDir) && !QDir().mkpath(m_patchesDir)) {
-        m_services.messages.error(QStringLiteral("Cannot create the directory ") + m_patchesDir);
-        return;
-    }
-    QString error;
-    const QString target = PathForWrite(PathJoin(m_patchesDir, FileNamePart(source)));
-    if (!CopyFileReplacing(source, target, &error))
-        m_services.messages.error(error);
+    copyIntoPatches(source);
     fillPatchList(m_patches, m_patchesDir);
 }
 
-QString EdtTextu::textureFilePath() const
+void EdtTextu::filesDropped(const QList<QUrl>& files, QPoint at)
 {
-    return PathJoin(WorkDirec->caption(), m_textureFile);
+    QStringList names;
+    for (const QUrl& url : files) {
+        const QString source = url.toLocalFile();
+        const QString fileName = FileNamePart(source);
+        if (source.isEmpty() || !QFileInfo(source).isFile())
+            continue;
+        if (!IsPatchFileName(fileName)) {
+            m_services.messages.error(
+                QStringLiteral("%1 is no picture file (.bmp or .png): it cannot be a patch.")
+                    .arg(fileName));
+            continue;
+        }
+        const QString name = WithoutExtension(fileName);
+        if (name.size() > 8 || UnfitForDefinitions(name)) {
+            m_services.messages.error(
+                QStringLiteral("The patch name %1 is longer than 8 characters or holds a blank, "
+                               "'#' or ';'. Rename the file.")
+                    .arg(name));
+            continue;
+        }
+        // A patch taken from the patch directories is placed as it is.
+        const bool inPlace = SameFile(source, PathJoin(m_patchesDir, fileName)) ||
+                             SameFile(source, PathJoin(m_dPatchesDir, fileName));
+        if (!inPlace) {
+            const QString target = ExistingPath(PathJoin(m_patchesDir, fileName));
+            if (!target.isEmpty()) {
+                MessageRequest question;
+                question.text = QStringLiteral("Replace the patch file %1 ?").arg(target);
+                question.title = QStringLiteral("Warning");
+                question.icon = MessageIcon::Question;
+                question.buttons = MessageButtons::YesNo;
+                question.defaultAnswer = MessageAnswer::No;
+                if (m_services.messages.show(question) != MessageAnswer::Yes)
+                    continue;
+            }
+            if (!copyIntoPatches(source))
+                continue;
+        }
+        names.append(name);
+    }
+    if (names.isEmpty())
+        return;
+    fillPatchList(m_patches, m_patchesDir);
+    m_composed->PlacePatches(names, at);
 }
 
-void EdtTextu::setModified()
+bool EdtTextu::SaveTextureFile(const QString& file)
 {
-    m_modified = true;
+    const QString path = PathForWrite(file);
+    QString backup;
+    if (QFileInfo(path).isFile() && path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        backup = PathForWrite(path.left(path.size() - 3) + QStringLiteral("bak"));
+    TextureSet set = m_set;
+    set.textures = m_state.textures;
+    QString error;
+    if (!WriteTextureSetFile(path, set, backup, &error)) {
+        m_services.messages.error(error);
+        return false;
+    }
+    m_undo.setClean();
+    return true;
+}
+
+void EdtTextu::ExportPng()
+{
+    if (!m_composed->HasTexture())
+        return;
+    m_composed->RedrawTexture();
+    const QString start =
+        m_context.dataDirectory.isEmpty() ? m_context.sectionDirectory : m_context.dataDirectory;
+    QString file = AskFile(m_services.chooser, start, QStringLiteral("*.png"), false);
+    if (file.isEmpty() || file == start || QFileInfo(file).isDir())
+        return;
+    if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        file += QStringLiteral(".png");
+    const QString path = PathForWrite(file);
+    if (QFileInfo::exists(path)) {
+        MessageRequest question;
+        question.text = QStringLiteral("Replace %1 ?").arg(path);
+        question.title = QStringLiteral("Warning");
+        question.icon = MessageIcon::Question;
+        question.buttons = MessageButtons::YesNo;
+        question.defaultAnswer = MessageAnswer::No;
+        if (m_services.messages.show(question) != MessageAnswer::Yes)
+            return;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (!m_composed->ExportImage().save(&buffer, "PNG"))
+        m_services.messages.error(
+            QStringLiteral("Cannot write %1: the picture cannot be made").arg(path));
+    else if (!AtomicFile::write(path, png, &error))
+        m_services.messages.error(error);
 }
 
 void EdtTextu::done(int result)
 {
-    if (m_modified) {
+    if (isModified()) {
         MessageRequest question;
         question.text = QStringLiteral("Save file ") + textureFilePath() + QStringLiteral(" ?");
         question.title = QStringLiteral("Warning");
         question.icon = MessageIcon::Stop;
         question.buttons = MessageButtons::OkCancel;
-        question.defaultAnswer = MessageAnswer::Cancel;
+        // Enter saves: no key press drops the edits.
+        question.defaultAnswer = MessageAnswer::Ok;
         // A save that fails keeps the window open, so the edits are not lost
         // with it; the failure has been reported.
         if (m_services.messages.show(question) == MessageAnswer::Ok &&

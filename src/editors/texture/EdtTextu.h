@@ -1,13 +1,23 @@
 #pragma once
 // The texture composer: the new textures of one texture set (TEXTUREn.TXT in
-// the work directory), the game's old textures (OLDTEXn.TXT), the new and
-// old patch bitmaps, and the composed texture. It keeps the creation-
+// the section directory), the game's old textures (OLDTEXn.TXT), the new and
+// old patch pictures, and the composed texture. It keeps the creation-
 // directive file listing the definition file in [TEXTUREn].
+//
+// What it needs of the main window comes once, as the editor context, when it
+// opens. Every change (a texture made, added or emptied, a patch added,
+// moved, removed or reordered, a size changed) is a step of its undo history,
+// and the definition file keeps every line nobody changed.
 
 #include "editors/EditorWindow.h"
+#include "shared/textures/TextureSet.h"
 
-#include <QStringList>
+#include <QList>
+#include <QPoint>
+#include <QUndoStack>
+#include <QUrl>
 
+class QAction;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -22,60 +32,76 @@ class EdtTextu : public EditorWindow
 {
     Q_OBJECT
 public:
-    explicit EdtTextu(Services& services, QWidget* parent = nullptr);
+    EdtTextu(Services& services, const EditorContext& context, QWidget* parent = nullptr);
+    ~EdtTextu() override;
 
     ComposedTexture* composed() const { return m_composed; }
-    bool isModified() const { return m_modified; }
+    bool isModified() const { return !m_undo.isClean(); }
+    QUndoStack& undoStack() { return m_undo; }
+    // The path of the definition file the composer writes.
+    QString textureFilePath() const;
 
-    // One texture list: its rows «NAME W H» in the list box and, at the same
-    // index, the PatchRecords of each row.
-    struct TextureList
-    {
-        QListWidget* box = nullptr;
-        QStringList records;
-        void add(const QString& row, const QString& patchRecords);
-        void clear();
-    };
-
-    void ReadTextureFile(const QString& file, TextureList& list);
     bool SaveTextureFile(const QString& file);
-    void OpenTexture(const QString& name, int width, int height, const QString& records);
-    void StoreTexture();
-    void PutTexture(const QString& name, const QString& row, const QString& records);
+    // Writes the composed texture as a PNG file chosen by the user.
+    void ExportPng();
 
     void done(int result) override;
 
+    // What the undo history steps between: the new textures, the open one
+    // and its selected patch.
+    struct State
+    {
+        QList<SetTexture> textures;
+        int open = -1;
+        int selected = -1;
+    };
+    void applyState(const State& state);
+
 private:
     void buildControls();
-    void whichSet(const QString& caption);
-    void patchDirectories(const QString& workDirectory);
-    void load(const QString& wadInfo);
-    void keepDirectivePointing(const QString& wadInfo);
+    void buildActions();
+    void load();
+    void keepDirectivePointing();
+    bool readTextureFile(const QString& file, TextureSet* set);
     void newTexture();
     void openSelected();
     void addOldTexture();
     void addTextures();
     void addPatch();
+    void filesDropped(const QList<QUrl>& files, QPoint at);
+    bool copyIntoPatches(const QString& source);
     void fillPatchList(QListWidget* list, const QString& directory);
     void patchClicked(QListWidget* list, const QString& directory, QListWidgetItem* item);
-    QString textureFilePath() const;
-    void setModified();
+    void composedEdited(const SetTexture& after, int selected, const QString& what);
+    void change(const State& after, const QString& what);
+    State current() const;
+    // The index of the last new texture of that name, -1 when none.
+    int lastNamed(const QString& name) const;
+    void showRows();
 
     Services& m_services;
-    QString m_textureSection = QStringLiteral("TEXTURE0");
-    QString m_textureFile = QStringLiteral("TEXTURE0.TXT");
-    QString m_oldTextureFile = QStringLiteral("OLDTEX0.TXT");
+    EditorContext m_context;
+    QString m_textureSection;
+    QString m_textureFile;
+    QString m_oldTextureFile;
     QString m_patchesDir;
     QString m_dPatchesDir;
-    bool m_modified = false;
 
-    TextureList m_newTextures;
-    TextureList m_oldTextures;
+    TextureSet m_set; // the file read: its lines before the first texture, its line end
+    State m_state;
+    QList<SetTexture> m_oldTextures;
+    QUndoStack m_undo;
+
     QLineEdit* m_texuName = nullptr;
+    QListWidget* m_texuNew = nullptr;
+    QListWidget* m_texuOld = nullptr;
     QListWidget* m_texuLst = nullptr;
     QListWidget* m_patches = nullptr;
     QListWidget* m_dPatches = nullptr;
+    QPushButton* m_cmdExport = nullptr;
     ComposedTexture* m_composed = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
 };
 
 } // namespace winzarv

@@ -1,10 +1,29 @@
 #include "editors/texture/PictureBox.h"
 
+#include <cmath>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace winzarv {
+
+namespace {
+
+bool HoldsLocalFile(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return true;
+    return false;
+}
+
+} // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
@@ -22,7 +41,7 @@ void PictureBox::setImage(const QImage& image)
 {
     m_image = image;
     if (m_sizesToImage)
-        setFixedSize(image.isNull() ? QSize(0, 0) : image.size());
+        fitSize();
     update();
 }
 
@@ -30,7 +49,7 @@ void PictureBox::resizeImage(int width, int height)
 {
     m_image = QImage(width, height, QImage::Format_RGB32);
     m_image.fill(m_background);
-    setFixedSize(width, height);
+    fitSize();
     update();
 }
 
@@ -40,38 +59,125 @@ void PictureBox::clearImage()
     update();
 }
 
+void PictureBox::setZoom(int zoom)
+{
+    m_zoom = std::max(1, zoom);
+    fitSize();
+    update();
+}
+
+void PictureBox::setOutside(int margin, const QImage& outside)
+{
+    m_margin = std::max(0, margin);
+    m_outside = outside;
+    fitSize();
+    update();
+}
+
+void PictureBox::fitSize()
+{
+    if (m_image.isNull()) {
+        setFixedSize(0, 0);
+        return;
+    }
+    setFixedSize((m_image.width() + 2 * m_margin) * m_zoom,
+                 (m_image.height() + 2 * m_margin) * m_zoom);
+}
+
+QPoint PictureBox::pixelAt(QPointF point) const
+{
+    return QPoint(int(std::floor(point.x() / m_zoom)) - m_margin,
+                  int(std::floor(point.y() / m_zoom)) - m_margin);
+}
+
+QPoint PictureBox::pointOf(QPoint pixel) const
+{
+    return (pixel + QPoint(m_margin, m_margin)) * m_zoom;
+}
+
 QSize PictureBox::sizeHint() const
 {
-    return m_image.isNull() ? QSize(0, 0) : m_image.size();
+    return m_image.isNull() ? QSize(0, 0)
+                            : QSize((m_image.width() + 2 * m_margin) * m_zoom,
+                                    (m_image.height() + 2 * m_margin) * m_zoom);
 }
 
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgb(m_background));
+    const QRect inside(pointOf(QPoint(0, 0)), m_image.size() * m_zoom);
+    if (m_margin > 0) {
+        // What lies outside is shown on the window's colour, dimmed.
+        painter.fillRect(rect(), palette().color(QPalette::Mid));
+        if (!m_outside.isNull()) {
+            painter.setOpacity(0.35);
+            painter.drawImage(QRect(QPoint(0, 0), m_outside.size() * m_zoom), m_outside);
+            painter.setOpacity(1.0);
+        }
+    }
+    painter.fillRect(inside, QColor::fromRgb(m_background));
     if (!m_image.isNull())
-        painter.drawImage(0, 0, m_image);
+        painter.drawImage(inside, m_image);
+    if (m_margin > 0) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawRect(inside.adjusted(-1, -1, 0, 0));
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    Q_EMIT pressed(event->position().toPoint(), event->button());
+    Q_EMIT pressed(pixelAt(event->position()), event->button());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    Q_EMIT released(event->position().toPoint(), event->button());
+    Q_EMIT released(pixelAt(event->position()), event->button());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    Q_EMIT moved(event->position().toPoint(), event->buttons());
+    Q_EMIT moved(pixelAt(event->position()), event->buttons());
 }
 
 void PictureBox::keyPressEvent(QKeyEvent* event)
 {
     Q_EMIT keyPressed(event->key());
     QWidget::keyPressEvent(event);
+}
+
+void PictureBox::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        // The scroll area around the box scrolls.
+        event->ignore();
+        return;
+    }
+    m_wheel += event->angleDelta().y();
+    const int steps = m_wheel / QWheelEvent::DefaultDeltasPerStep;
+    m_wheel -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        Q_EMIT zoomWheel(steps);
+    event->accept();
+}
+
+void PictureBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (HoldsLocalFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void PictureBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (HoldsLocalFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void PictureBox::dropEvent(QDropEvent* event)
+{
+    if (!HoldsLocalFile(event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(event->mimeData()->urls(), pixelAt(event->position()));
 }
 
 } // namespace winzarv

@@ -6,7 +6,8 @@
 
 namespace winzarv {
 
-// The transparent colour of the composer: cyan. The drawing area and the
+// The transparent colour the tool extracts with unless told another: cyan.
+// The composer takes the main window's colour; the drawing area and the
 // preview have it as background, so texture pixels no patch covers show it.
 inline constexpr QRgb TransparentCyan = 0xFF00FFFF;
 

@@ -5,16 +5,16 @@
 
 namespace winzarv {
 
-QString AskDirectory(ChooserService& chooser, const QString& defaultPath)
+QString AskDirectory(ChooserService& chooser, const QString& defaultPath, const QString& openIn)
 {
-    const QString result = chooser.choose(ChooserMode::Directory, defaultPath, QString());
+    const QString result = chooser.choose(ChooserMode::Directory, defaultPath, QString(), openIn);
     return DirExists(result) ? result : defaultPath;
 }
 
 QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,
-                bool mustExist)
+                bool mustExist, const QString& openIn)
 {
-    const QString result = chooser.choose(ChooserMode::File, defaultPath, pattern);
+    const QString result = chooser.choose(ChooserMode::File, defaultPath, pattern, openIn);
     if (mustExist && !FileExists(result))
         return defaultPath;
     return result;

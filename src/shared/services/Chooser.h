@@ -8,11 +8,13 @@ namespace winzarv {
 class ChooserService;
 
 // The directory the user chose, or `defaultPath` when the choice is not an
-// existing directory.
-QString AskDirectory(ChooserService& chooser, const QString& defaultPath);
+// existing directory. `openIn`: where the chooser opens when `defaultPath`
+// names nothing that exists (see ChooserService).
+QString AskDirectory(ChooserService& chooser, const QString& defaultPath,
+                     const QString& openIn = QString());
 // The file the user chose; with mustExist, `defaultPath` unless it is an
 // existing file.
 QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,
-                bool mustExist);
+                bool mustExist, const QString& openIn = QString());
 
 } // namespace winzarv

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -123,6 +124,28 @@ bool ExternalTools::acceptedLevelWad(const QString& wad, QString* found) const
     return true;
 }
 
+namespace {
+
+// What the command of an Extern key does, for the box that announces it.
+QString Purpose(const QString& key)
+{
+    static const QHash<QString, QString> purposes{
+        {QStringLiteral("EditBmp"), QStringLiteral("opens a picture in a paint program")},
+        {QStringLiteral("Midi2Mus"), QStringLiteral("converts a MIDI file to the game's MUS")},
+        {QStringLiteral("Mus2Midi"), QStringLiteral("converts a MUS file to MIDI")},
+        {QStringLiteral("Nodes"), QStringLiteral("builds the nodes of a level")},
+        {QStringLiteral("Reject"), QStringLiteral("builds the reject table of a level")},
+        {QStringLiteral("NewWadTool"), QStringLiteral("opens a WAD in the new WAD tool")},
+        {QStringLiteral("WadTool"), QStringLiteral("opens a WAD in the WAD tool")},
+        {QStringLiteral("EditTed"), QStringLiteral("edits a lump")},
+        {QStringLiteral("EditText"),
+         QStringLiteral("opens text files: the tool's reports and wadinfo.txt")},
+    };
+    return purposes.value(key, QStringLiteral("starts an outside program"));
+}
+
+} // namespace
+
 QString ExternalTools::commandFor(const Command& command)
 {
     QString text = m_services.settings.GetIni(ExternSection, command.key);
@@ -130,9 +153,17 @@ QString ExternalTools::commandFor(const Command& command)
         return text;
     text = DefaultCommand(command);
     m_services.settings.WriteIni(ExternSection, command.key, text);
-    if (command.announce)
-        m_services.messages.show({text, QStringLiteral("Addition to ZARVON.INI"), MessageIcon::None,
-                                  MessageButtons::Ok, MessageAnswer::Ok});
+    if (command.announce) {
+        // The settings file by its real name and place, and what the line is for.
+        const QString file = m_services.settings.SettingsFile();
+        m_services.messages.show(
+            {QStringLiteral("WinZarv wrote this line into the [Extern] section of its settings "
+                            "file %1:\n\n%2=%3\n\nIt is the command that %4. Change it there to "
+                            "use another program.")
+                 .arg(file, command.key, text, Purpose(command.key)),
+             QStringLiteral("Addition to ") + QFileInfo(file).fileName(), MessageIcon::None,
+             MessageButtons::Ok, MessageAnswer::Ok});
+    }
     return text;
 }
 
@@ -430,11 +461,14 @@ void ExternalTools::RunPlayLevel(const QString& wad, const QString& level)
         commandNotFound(CommandLine::fill(text, placeholders));
 }
 
-void ExternalTools::PlayWave(const QString& file)
+QString ExternalTools::PlayWave(const QString& file)
 {
     const QString path = located(file);
-    if (FileExists(path) && hasSuffix(file, ".WAV"))
-        m_services.sound.playWave(ExistingPath(path));
+    if (!FileExists(path))
+        return QStringLiteral("The sound file %1 cannot be found.").arg(file);
+    if (!hasSuffix(file, ".WAV"))
+        return QStringLiteral("%1 is not a wave file: only .WAV files are played.").arg(file);
+    return m_services.sound.playWave(ExistingPath(path));
 }
 
 } // namespace winzarv

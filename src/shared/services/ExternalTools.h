@@ -36,7 +36,9 @@ public:
     void RunPlayLevel(const QString& wad, const QString& level);
     void RunDoomCAD(const QString& wad, const QString& level);
     void RunWinDEU(const QString& wad, const QString& level);
-    void PlayWave(const QString& file);
+    // Plays a .WAV file; an empty text when it plays, else the message that
+    // says why nothing is heard.
+    QString PlayWave(const QString& file);
 
     // A row of the Extern command table (defined with the table).
     struct Command;

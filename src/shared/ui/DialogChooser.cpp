@@ -21,9 +21,12 @@ bool isCurrentDirectory(const QString& path)
 
 } // namespace
 
-QString DialogChooser::directoryToShow(ChooserMode mode, const QString& start) const
+QString DialogChooser::directoryToShow(ChooserMode mode, const QString& start,
+                                       const QString& openIn) const
 {
-    const QString fallback = m_lastDirectory.isEmpty() ? QDir::homePath() : m_lastDirectory;
+    QString fallback = m_lastDirectory.isEmpty() ? QDir::homePath() : m_lastDirectory;
+    if (!openIn.isEmpty() && DirExists(openIn))
+        fallback = ExistingPath(openIn);
     if (isCurrentDirectory(start))
         return fallback;
     // A file that does not exist yet (a new target WAD) shows its directory.
@@ -32,10 +35,11 @@ QString DialogChooser::directoryToShow(ChooserMode mode, const QString& start) c
     return DirExists(directory) ? ExistingPath(directory) : fallback;
 }
 
-QString DialogChooser::choose(ChooserMode mode, const QString& start, const QString& pattern)
+QString DialogChooser::choose(ChooserMode mode, const QString& start, const QString& pattern,
+                              const QString& openIn)
 {
     GetDir dialog(QApplication::activeWindow());
-    const QString shown = directoryToShow(mode, start);
+    const QString shown = directoryToShow(mode, start, openIn);
     dialog.showDirectory(shown);
     dialog.IsFile->setChecked(mode == ChooserMode::File);
     dialog.Result->setCaption(isCurrentDirectory(start) ? shown : start);

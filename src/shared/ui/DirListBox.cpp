@@ -1,7 +1,9 @@
 #include "shared/ui/DirListBox.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStyle>
 
 namespace winzarv {
@@ -48,10 +50,44 @@ void DirListBox::fill()
         addLine(QDir::cleanPath(child.absoluteFilePath()), child.fileName(), chain.size(), false);
 }
 
+void DirListBox::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        setPath(currentItem()->data(Qt::UserRole).toString());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirListBox::keyboardSearch(const QString& search)
+{
+    if (search.isEmpty() || count() == 0)
+        return;
+    // Letters typed within the desktop's interval make one name; the same
+    // letter again steps through the names that start with it.
+    if (!m_sinceTyped.isValid() || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+        m_typed.clear();
+    m_sinceTyped.start();
+    m_typed += search;
+    const bool repeated = m_typed.size() > 1 && m_typed.count(m_typed.front()) == m_typed.size();
+    const QString wanted = repeated ? m_typed.left(1) : m_typed;
+    // A new letter looks on from the line it is on; a repeated one from the next.
+    const int from = qMax(0, currentRow()) + (m_typed.size() == 1 || repeated ? 1 : 0);
+    for (int step = 0; step < count(); ++step) {
+        const int row = (from + step) % count();
+        if (item(row)->data(Qt::UserRole + 1).toString().startsWith(wanted, Qt::CaseInsensitive)) {
+            setCurrentRow(row);
+            return;
+        }
+    }
+}
+
 void DirListBox::addLine(const QString& path, const QString& name, int depth, bool open)
 {
     auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
     item->setData(Qt::UserRole, path);
+    item->setData(Qt::UserRole + 1, name);
     item->setIcon(style()->standardIcon(open ? QStyle::SP_DirOpenIcon : QStyle::SP_DirClosedIcon));
 }
 

@@ -1,9 +1,13 @@
 #include "shared/ui/FileListBox.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace winzarv {
@@ -81,6 +85,71 @@ void FileListBox::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+void FileListBox::setAcceptsFileDrops(bool accept)
+{
+    m_acceptsDrops = accept;
+    setAcceptDrops(accept);
+    viewport()->setAcceptDrops(accept);
+    setDropIndicatorShown(false);
+}
+
+QStringList FileListBox::matchingFiles(const QList<QUrl>& urls) const
+{
+    QList<QRegularExpression> patterns;
+    for (const QString& part : m_pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        patterns.append(
+            QRegularExpression(QRegularExpression::wildcardToRegularExpression(part.trimmed()),
+                               QRegularExpression::CaseInsensitiveOption));
+    QStringList files;
+    for (const QUrl& url : urls) {
+        if (!url.isLocalFile())
+            continue;
+        const QFileInfo file(url.toLocalFile());
+        if (!file.isFile())
+            continue;
+        for (const QRegularExpression& pattern : patterns) {
+            if (pattern.match(file.fileName()).hasMatch()) {
+                files.append(file.absoluteFilePath());
+                break;
+            }
+        }
+    }
+    return files;
+}
+
+void FileListBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_acceptsDrops && event->mimeData()->hasUrls() &&
+        !matchingFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileListBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_acceptsDrops && event->mimeData()->hasUrls() &&
+        !matchingFiles(event->mimeData()->urls()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void FileListBox::dropEvent(QDropEvent* event)
+{
+    const QStringList files = m_acceptsDrops && event->mimeData()->hasUrls()
+                                  ? matchingFiles(event->mimeData()->urls())
+                                  : QStringList();
+    if (files.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    // A copy, never a move: the file manager must not remove the file.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT filesDropped(files);
 }
 
 void FileListBox::refresh()

@@ -3,9 +3,12 @@
 // several separated by ";"), matched without regard to case. The Delete key
 // is announced, not acted on: the window owning the list asks the user.
 // The list follows its directory: a file made, renamed or removed there by
-// the tool or any other program shows at once.
+// the tool or any other program shows at once. With file drops accepted,
+// files dragged from a file manager that match the pattern are announced
+// when dropped (the list itself does not change).
 
 #include <QListWidget>
+#include <QUrl>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -30,15 +33,23 @@ public:
     void setFileName(const QString& name);
     // Reads the directory again; nothing changes when the files are the same.
     void refresh();
+    void setAcceptsFileDrops(bool accept);
+    // The existing local files among the URLs whose names match the pattern.
+    QStringList matchingFiles(const QList<QUrl>& urls) const;
 
 Q_SIGNALS:
     void pathChanged(const QString& path);
     void patternChanged(const QString& pattern);
     // The user pressed Delete in the list.
     void deletePressed();
+    // Files that match the pattern were dropped on the list.
+    void filesDropped(const QStringList& files);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void watch(const QString& path);
@@ -47,6 +58,7 @@ private:
     QTimer* m_changed;
     QString m_path;
     QString m_pattern = QStringLiteral("*");
+    bool m_acceptsDrops = false;
 };
 
 } // namespace winzarv

@@ -78,7 +78,8 @@ void GetDir::placeControls()
     // box is hidden in the current mode.
     PlaceTwips(NewFile, 180, 360, 1695, 315);
     PlaceTwips(NewDir, 2040, 360, 1995, 315);
-    NewFile->setMaxLength(12);
+    // A file name of any length, or a whole path typed or pasted.
+    NewFile->setMaxLength(4096);
     NewDir->setMaxLength(8);
     PlaceTwips(Files, 180, 720, 1695, 2370);
     PlaceTwips(Direc, 2040, 720, 1995, 2055);
@@ -98,6 +99,10 @@ void GetDir::connectControls()
     connect(Direc, &DirListBox::pathChanged, this, [this](const QString& path) {
         Files->setPath(path);
         Driv->showDriveOf(path);
+        // The path line shows the directory listed (its caption stays the
+        // protocol's value until Okay or Cancel sets it).
+        if (m_resultSet)
+            Result->setText(path);
     });
     connect(Files, &QListWidget::itemClicked, this, [this] { FilesPick(); });
     connect(Files, &QListWidget::itemSelectionChanged, this, [this] { FilesPick(); });
@@ -111,10 +116,7 @@ void GetDir::connectControls()
             NewFile->setText(text.trimmed());
     });
     connect(CmdOkay, &QPushButton::clicked, this, &GetDir::CmdOkayClick);
-    connect(CmdCancel, &QPushButton::clicked, this, [this] {
-        m_chosen = false;
-        reject();
-    });
+    connect(CmdCancel, &QPushButton::clicked, this, &GetDir::reject);
     NewDir->installEventFilter(this);
 }
 
@@ -127,6 +129,7 @@ void GetDir::showDirectory(const QString& directory)
 void GetDir::ResultChange()
 {
     const QString caption = Result->caption();
+    m_start = caption;
     if (IsFile->isChecked()) {
         NewFile->show();
         NewDir->hide();
@@ -143,6 +146,21 @@ void GetDir::ResultChange()
         SelectFD->setText(QStringLiteral("Select a Directory"));
     }
     Driv->showDriveOf(Direc->path());
+    if (!m_resultSet) {
+        m_resultSet = true;
+        // The starting path is shown until the lists move.
+        Result->setText(caption);
+    }
+}
+
+void GetDir::reject()
+{
+    // Cancel, Escape or the window's close: the caption holds the starting
+    // path again.
+    m_chosen = false;
+    if (m_resultSet)
+        Result->setText(m_start);
+    QDialog::reject();
 }
 
 void GetDir::DrivChange(const QString& drive)
@@ -159,17 +177,53 @@ void GetDir::FilesPick()
         NewFile->setText(picked);
 }
 
+QString GetDir::typedPath(const QString& typed) const
+{
+    QString path = typed;
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        path = QDir::homePath() + path.mid(1);
+    if (QDir::isRelativePath(path))
+        path = PathJoin(Direc->path(), path);
+    return QDir::cleanPath(path);
+}
+
+bool GetDir::GoToTypedPath(const QString& typed)
+{
+    const QString path = typedPath(typed);
+    if (DirExists(path)) {
+        // A directory: the lists show it and the dialog stays.
+        Direc->setPath(ExistingPath(path));
+        NewFile->setText(QString());
+        return true;
+    }
+    if (!typed.contains(QLatin1Char('/')) && !typed.startsWith(QLatin1Char('~')))
+        return false;
+    // A path to a file: chosen when its directory exists (the file itself
+    // need not, for a new target WAD); else the dialog stays as it is.
+    const QFileInfo file(path);
+    if (!DirExists(file.absolutePath()))
+        return true;
+    Choose(FileExists(path) ? ExistingPath(path) : path);
+    return true;
+}
+
 void GetDir::CmdOkayClick()
 {
-    m_chosen = true;
     // Blanks around a typed name are no part of it; nothing typed still gives
     // the directory joined with the box's blank.
     const QString typed = NewFile->text();
     const QString name = typed.trimmed().isEmpty() ? typed : typed.trimmed();
-    if (IsFile->isChecked())
-        Result->setCaption(PathJoin(Direc->path(), name));
-    else
-        Result->setCaption(Direc->path());
+    if (IsFile->isChecked() && !typed.trimmed().isEmpty() && GoToTypedPath(name))
+        return;
+    Choose(IsFile->isChecked() ? PathJoin(Direc->path(), name) : Direc->path());
+}
+
+void GetDir::Choose(const QString& result)
+{
+    m_chosen = true;
+    // The choice stays the caption: the lists it moves no longer show in it.
+    m_resultSet = false;
+    Result->setCaption(result);
     accept();
 }
 

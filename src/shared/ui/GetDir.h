@@ -3,7 +3,11 @@
 // controls: IsFile (ticked: file mode) must be set before the Result caption,
 // whose change places the lists; Files takes the file pattern. When the
 // dialog closes, Result holds the choice (after Okay) or the starting path
-// (after Cancel).
+// (after Cancel); while it is open, it shows the directory listed.
+//
+// A path typed or pasted into NewFile goes there on Enter or Okay: a
+// directory is listed, a file in an existing directory is chosen. A path
+// may be absolute, start with "~", or be relative to the directory listed.
 
 #include <QDialog>
 
@@ -30,6 +34,7 @@ public:
     void showDirectory(const QString& directory);
     // True when the dialog was closed with Okay.
     bool chosen() const { return m_chosen; }
+    void reject() override;
 
     QLabel* const SelectFD;
     QLabel* const Info0;
@@ -54,9 +59,18 @@ private:
     void DrivChange(const QString& drive);
     void FilesPick();
     void CmdOkayClick();
+    // The typed text as a path; relative ones from the directory listed.
+    QString typedPath(const QString& typed) const;
+    // Acts on a typed name that is a path or a sub-directory; false for a
+    // plain file name, which Okay joins with the directory.
+    bool GoToTypedPath(const QString& typed);
+    // Closes the dialog with the result as Result's caption.
+    void Choose(const QString& result);
     void CreateDirectory();
 
     bool m_chosen = false;
+    bool m_resultSet = false; // the caller has set Result
+    QString m_start;          // the caption Result was given
 };
 
 } // namespace winzarv

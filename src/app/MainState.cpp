@@ -1,0 +1,210 @@
+#include "app/MainState.h"
+
+#include "platform/FileOps.h"
+#include "platform/SystemFile.h"
+#include "shared/services/Settings.h"
+
+namespace winzarv {
+
+MainState::MainState(Settings& settings) : m_settings(settings) {}
+
+void MainState::setDoomDir(const QString& directory)
+{
+    m_doomDir = directory;
+    m_gameName.clear();
+    if (!DirExists(directory)) {
+        m_gameState = GameState::BadDirectory;
+        return;
+    }
+    const GameWad wad = FindGameWad(ExistingPath(directory));
+    if (!wad.found()) {
+        m_gameState = GameState::NoFiles;
+        return;
+    }
+    m_gameState = GameState::Found;
+    m_gameName = wad.game;
+    m_settings.SetMainWad(wad.path);
+}
+
+QString MainState::gameCaption() const
+{
+    switch (m_gameState) {
+    case GameState::BadDirectory:
+        return QStringLiteral("Bad Doom directory");
+    case GameState::NoFiles:
+        return QStringLiteral("No Doom files");
+    case GameState::Found:
+        break;
+    }
+    return m_gameName + QStringLiteral(" directory");
+}
+
+QString MainState::StartGameDirectory(const QProcessEnvironment& environment)
+{
+    for (const QString& directory : GameSearchPath(environment)) {
+        if (FindGameWad(directory).found())
+            return directory;
+    }
+    const QString wadDir = environment.value(QStringLiteral("DOOMWADDIR"));
+    return !wadDir.isEmpty() && DirExists(wadDir) ? wadDir : QString();
+}
+
+bool MainState::setDataDir(const QString& directory)
+{
+    if (!DirExists(directory))
+        return false;
+    m_dataDir = directory;
+    m_wadinfoPath = PathJoin(directory, QStringLiteral("WADINFO.TXT"));
+    return true;
+}
+
+bool MainState::setSourceWad(const QString& path)
+{
+    if (!FileExists(path))
+        return false;
+    m_sourceWad = path;
+    return true;
+}
+
+bool MainState::unlocked(Command command) const
+{
+    switch (command) {
+    case Command::RestoreIwad:
+    case Command::MergePwad:
+        return !m_doomLocked;
+    case Command::ExtractEntries:
+    case Command::OldTextures:
+    case Command::OldPatches:
+        return !m_dataLocked;
+    default:
+        return true;
+    }
+}
+
+QString MainState::gameWadNamed(const QString& path) const
+{
+    QStringList gameWads{m_settings.MainWad()};
+    if (!m_doomDir.isEmpty()) {
+        for (const QString& name : GameWadFileNames())
+            gameWads << PathJoin(m_doomDir, name);
+    }
+    for (const QString& wad : gameWads) {
+        if (!wad.isEmpty() && SameFile(path, wad))
+            return ExistingPath(wad);
+    }
+    return QString();
+}
+
+QString MainState::runRefusal(bool toolRunning) const
+{
+    if (toolRunning)
+        return QStringLiteral("Zarvon is already running.");
+    if (!gameFound())
+        return QStringLiteral("No registered DOOM or HERETIC wad");
+    return QString();
+}
+
+// The window takes only a data directory that exists; one stored but gone
+// since is named from the settings.
+QString MainState::dataDirectoryRefusal() const
+{
+    if (!m_dataDir.isEmpty() && DirExists(m_dataDir))
+        return QString();
+    QString named = m_dataDir;
+    if (named.isEmpty())
+        named = m_settings.GetIni(QStringLiteral("Directory"), QStringLiteral("Data"));
+    return named.isEmpty()
+               ? QStringLiteral("No data directory is set: choose one with Files, Set Data "
+                                "Directory.")
+               : QStringLiteral("The data directory %1 does not exist: choose one with Files, Set "
+                                "Data Directory.")
+                     .arg(named);
+}
+
+// The game's WAD as the system installed it (Freedoom's under /usr, say) or
+// as another user keeps it is never rewritten: the user works on a copy.
+QString MainState::systemFileRefusal(const QString& wad, const QString& what) const
+{
+    const QString reason = NotOwnFileReason(wad);
+    if (reason.isEmpty())
+        return QString();
+    const QString name =
+        (m_gameName.isEmpty() ? QStringLiteral("DOOM2") : m_gameName) + QStringLiteral(".WAD");
+    return QStringLiteral("The game's WAD %1 %2, so WinZarv does not %3 it. Copy it into a game "
+                          "directory of your own, for example\n"
+                          "mkdir -p ~/doom && cp %1 ~/doom/%4\n"
+                          "and choose that directory with Files, Set Doom Directory.")
+        .arg(ExistingPath(wad), reason, what, name);
+}
+
+QString MainState::refusal(Command command, bool toolRunning) const
+{
+    const QString target = m_settings.TargetWad();
+    const QString& mainWad = m_settings.MainWad();
+    const bool source = FileExists(m_sourceWad);
+    switch (command) {
+    case Command::RestoreIwad:
+        return gameFound() ? systemFileRefusal(mainWad, QStringLiteral("restore")) : QString();
+    case Command::MergePwad:
+    case Command::CompleteSource:
+        if (!source)
+            return QStringLiteral("No source WAD");
+        if (SameFile(m_sourceWad, mainWad))
+            return QStringLiteral("The source WAD %1 is the game's own WAD: it cannot be %2 "
+                                  "itself.")
+                .arg(m_sourceWad, command == Command::MergePwad ? QStringLiteral("merged into")
+                                                                : QStringLiteral("completed from"));
+        if (command == Command::MergePwad && gameFound())
+            return systemFileRefusal(mainWad, QStringLiteral("merge a PWAD into"));
+        return QString();
+    case Command::OldTextures:
+    case Command::OldPatches:
+        return dataDirectoryRefusal();
+    case Command::ListContents:
+    case Command::WastedSpace:
+    case Command::UseWadTool:
+        return source ? QString() : QStringLiteral("No source WAD");
+    case Command::CheckSource:
+        return source ? QString() : QStringLiteral("No Source WAD");
+    case Command::RestorePwad:
+    case Command::CheckTarget:
+        return FileExists(target) ? QString() : QStringLiteral("No target WAD");
+    case Command::PlayTarget:
+        if (!FileExists(target))
+            return QStringLiteral("No target WAD");
+        if (!gameFound() || !FileExists(mainWad))
+            return QStringLiteral("No registered DOOM or HERETIC wad");
+        return QString();
+    case Command::BuildWad: {
+        const QString gameWad = gameWadNamed(target);
+        if (!gameWad.isEmpty())
+            return QStringLiteral("The target WAD %1 is the game's own WAD %2: a build would "
+                                  "replace it. Choose another target WAD.")
+                .arg(target, gameWad);
+        if (QString refused = dataDirectoryRefusal(); !refused.isEmpty())
+            return refused;
+        if (!FileExists(m_wadinfoPath))
+            return QStringLiteral("No Wad creation directive");
+        return runRefusal(toolRunning);
+    }
+    case Command::ExtractEntries:
+        if (!source)
+            return QStringLiteral("No source WAD");
+        if (QString refused = dataDirectoryRefusal(); !refused.isEmpty())
+            return refused;
+        return runRefusal(toolRunning);
+    case Command::JoinPwads:
+        if (!source)
+            return QStringLiteral("No source WAD");
+        if (!FileExists(target))
+            return QStringLiteral("No target WAD");
+        if (SameFile(m_sourceWad, target))
+            return QStringLiteral("The source WAD %1 is the target WAD %2: a WAD cannot be "
+                                  "joined to itself.")
+                .arg(m_sourceWad, target);
+        return QString();
+    }
+    return QString();
+}
+
+} // namespace winzarv

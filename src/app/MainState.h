@@ -1,0 +1,128 @@
+#pragma once
+// What the main window knows, apart from its widgets: the game directory and
+// the game found in it, the data directory, the source WAD picked, the two
+// locks, and the target and main WADs (kept in Settings). It also says what a
+// command refuses and why, so that the window only shows the answer; tests
+// drive it without a window.
+
+#include "platform/GameDirectory.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+
+namespace winzarv {
+
+class Settings;
+
+// The items of the Edit menu, in the menu's order.
+enum EditItem : int
+{
+    EditLevels = 0,
+    EditLumps,
+    EditSounds,
+    EditTexture1,
+    EditGraphics,
+    EditSprites,
+    EditPatches, // has no editor
+    EditFlats,
+    EditTexture2,
+    EditItemCount
+};
+
+// The commands that can be refused before they run or ask anything.
+enum class Command
+{
+    RestoreIwad,
+    MergePwad,
+    OldTextures,
+    OldPatches,
+    ListContents,
+    WastedSpace,
+    CheckSource,
+    RestorePwad,
+    BuildWad,
+    ExtractEntries,
+    JoinPwads,
+    CompleteSource,
+    CheckTarget,
+    PlayTarget,
+    UseWadTool,
+};
+
+enum class GameState
+{
+    BadDirectory, // no such directory
+    NoFiles,      // a directory without the game's main WAD
+    Found,
+};
+
+class MainState
+{
+public:
+    explicit MainState(Settings& settings);
+
+    // Game detection on a new game directory (also one that proves bad).
+    // When the game is found, its WAD becomes Settings' main WAD; otherwise the
+    // main WAD stays what it was.
+    void setDoomDir(const QString& directory);
+    const QString& doomDir() const { return m_doomDir; }
+    GameState gameState() const { return m_gameState; }
+    bool gameFound() const { return m_gameState == GameState::Found; }
+    // "DOOM", "DOOM2", "HERETIC" or "HERETIC1" when found.
+    const QString& gameName() const { return m_gameName; }
+    // What the game panel says: "Bad Doom directory", "No Doom files" or the
+    // game's name and " directory".
+    QString gameCaption() const;
+
+    // The game directory to start with when none is stored: the first
+    // directory of the game search path that holds the game; else DOOMWADDIR
+    // when it names a directory (its panel then says what it lacks); else "".
+    static QString StartGameDirectory(const QProcessEnvironment& environment);
+
+    // Takes an existing directory only (false, and nothing changes, else).
+    bool setDataDir(const QString& directory);
+    const QString& dataDir() const { return m_dataDir; }
+    const QString& wadinfoPath() const { return m_wadinfoPath; }
+
+    // Takes an existing file only.
+    bool setSourceWad(const QString& path);
+    const QString& sourceWad() const { return m_sourceWad; }
+    void setWadsDir(const QString& directory) { m_wadsDir = directory; }
+    const QString& wadsDir() const { return m_wadsDir; }
+
+    void setDoomLocked(bool locked) { m_doomLocked = locked; }
+    void setDataLocked(bool locked) { m_dataLocked = locked; }
+    bool doomLocked() const { return m_doomLocked; }
+    bool dataLocked() const { return m_dataLocked; }
+    // A command the locks leave free (Merge PWAD and Restore IWAD rewrite the
+    // game's WAD; Extract Entries, Old Textures and Old Patches write into the
+    // data directory).
+    bool unlocked(Command command) const;
+
+    // Why the command is refused, as the text of its "Error" box, checked in
+    // the order the user meets them; empty when it may go on (to its question,
+    // if it asks one). toolRunning: a tool run is under way.
+    QString refusal(Command command, bool toolRunning) const;
+    // What every tool run refuses: a second run, and a run without the game.
+    QString runRefusal(bool toolRunning) const;
+    // The game WAD a path names (the main WAD or another game WAD of the game
+    // directory), through any spelling, case or link; "" when it names none.
+    QString gameWadNamed(const QString& path) const;
+
+private:
+    QString dataDirectoryRefusal() const;
+    QString systemFileRefusal(const QString& wad, const QString& what) const;
+
+    Settings& m_settings;
+    QString m_doomDir;
+    GameState m_gameState = GameState::BadDirectory;
+    QString m_gameName;
+    QString m_dataDir;
+    QString m_wadinfoPath;
+    QString m_sourceWad;
+    QString m_wadsDir;
+    bool m_doomLocked = true;
+    bool m_dataLocked = true;
+};
+
+} // namespace winzarv

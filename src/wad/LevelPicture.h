@@ -1,0 +1,88 @@
+#pragma once
+// A picture of a level, as a map overview: its lines from VERTEXES and
+// LINEDEFS (one-sided lines, the walls, stronger than two-sided ones) and its
+// things as dots, fitted to a size; with the level's counts of things, lines
+// and sectors.
+//
+// Doom layout: THINGS of 10 bytes (int16 x, y, angle, type, flags), LINEDEFS
+// of 14 bytes (uint16 start and end vertex, flags, special, tag, right and
+// left side; a left side of 0xFFFF: one-sided). Hexen layout (the map has a
+// BEHAVIOR entry): THINGS of 20 bytes (int16 tid, x, y, z, angle, type,
+// flags; special and 5 argument bytes), LINEDEFS of 16 bytes (uint16 start,
+// end, flags; special and 5 argument bytes; uint16 right and left side).
+// VERTEXES: int16 x, y, 4 bytes each. SECTORS: 26 bytes each. UDMF maps
+// (TEXTMAP): the vertex, linedef (v1, v2; one-sided without sideback), thing
+// (x, y) and sector blocks of the text.
+//
+// Widget-free: the picture is a QImage drawn with QPainter.
+
+#include "wad/WadFile.h"
+
+#include <optional>
+#include <QColor>
+#include <QImage>
+#include <QLine>
+#include <QList>
+#include <QPoint>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+namespace winzarv {
+
+enum class LevelLayout
+{
+    Doom,
+    Hexen,
+    Udmf
+};
+
+struct LevelLine
+{
+    QPoint from;
+    QPoint to;
+    bool oneSided = false;
+};
+
+struct LevelData
+{
+    LevelLayout layout = LevelLayout::Doom;
+    QString name; // the map's marker (MAP01, E1M1), empty when the WAD has none
+    // Counts of records, as the entries' sizes give them.
+    int things = 0;
+    int lines = 0;
+    int sectors = 0;
+    QList<LevelLine> drawnLines; // lines whose two vertices exist
+    QList<QPoint> thingPoints;
+    // The map's extent in map units (vertices and things); empty for none.
+    QRectF bounds() const;
+};
+
+// The first map of the WAD: the entries from its THINGS (or TEXTMAP) on, up
+// to the first entry that is no map entry. nullopt with *error when the WAD
+// holds no map, or a map entry's size is not a whole number of records.
+std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error);
+// The same from a level WAD file.
+std::optional<LevelData> ReadLevelFile(const QString& path, QString* error);
+
+struct LevelColours
+{
+    QColor background{0, 0, 0};
+    QColor oneSided{255, 255, 255};
+    QColor twoSided{128, 128, 128};
+    QColor thing{0, 200, 0};
+};
+
+// Where a map point lands in a picture of that size: the level fitted into it
+// with a margin of 4 pixels, north up, aspect kept.
+QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint);
+
+// The picture: two-sided lines first, then one-sided lines, then things as
+// dots of 3 pixels; not antialiased. A level with no lines and no things
+// gives the background alone.
+QImage DrawLevel(const LevelData& level, QSize size, const LevelColours& colours = {});
+
+// "Things: 10  Lines: 20  Sectors: 3".
+QString LevelCountsText(const LevelData& level);
+
+} // namespace winzarv

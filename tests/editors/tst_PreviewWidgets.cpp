@@ -1,0 +1,237 @@
+// The offset preview on a real freedoom2 sprite, driven by the wheel, keys
+// and the mouse; the level view on freedoom2's MAP01.
+
+#include "../common/PersonInput.h"
+#include "shared/ui/LevelView.h"
+#include "shared/ui/OffsetPreview.h"
+#include "wad/Palette.h"
+#include "wad/PictureFile.h"
+#include "wad/WadFile.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+using namespace winzarv;
+
+namespace {
+
+constexpr QRgb Cyan = 0xFF00FFFF;
+constexpr QRgb Red = 0xFFFF0000;
+
+std::optional<WadFile> Freedoom2(QString* error)
+{
+    return WadFile::fromFile(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), error);
+}
+
+// TROOA1 as the extraction writes it: true colour, transparent pixels cyan.
+std::optional<std::pair<QImage, QPoint>> Imp(QString* error)
+{
+    const std::optional<WadFile> wad = Freedoom2(error);
+    if (!wad)
+        return std::nullopt;
+    const std::optional<Palette> palette =
+        Palette::fromPlaypal(wad->find(QStringLiteral("PLAYPAL")).value_or(QByteArray()), error);
+    const std::optional<DoomPicture> picture =
+        DecodePicture(wad->find(QStringLiteral("TROOA1")).value_or(QByteArray()), error);
+    if (!palette || !picture)
+        return std::nullopt;
+    return std::make_pair(PictureToImage(*picture, *palette, Cyan),
+                          QPoint(picture->leftOffset, picture->topOffset));
+}
+
+void Wheel(QWidget* widget, QPoint at, int delta, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+} // namespace
+
+class TestPreviewWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void crosshairOnTheSpriteAndZoom()
+    {
+        QString error;
+        const auto imp = Imp(&error);
+        if (!imp)
+            QSKIP(qPrintable(error));
+        OffsetPreview preview;
+        preview.resize(400, 400);
+        preview.setPicture(imp->first, Cyan);
+        preview.setOffsets(imp->second);
+        QVERIFY(person::Activate(&preview));
+        QCOMPARE(preview.offsetXBox()->value(), imp->second.x());
+        QCOMPARE(preview.offsetYBox()->value(), imp->second.y());
+
+        QSignalSpy zooms(&preview, &OffsetPreview::zoomChanged);
+        QWidget* canvas = preview.canvas();
+        const int start = preview.zoom();
+        Wheel(canvas, QPoint(5, 5), 120, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), start + 1);
+        Wheel(canvas, QPoint(5, 5), 120, Qt::NoModifier); // scrolls, does not zoom
+        QCOMPARE(preview.zoom(), start + 1);
+        Wheel(canvas, QPoint(5, 5), -120, Qt::ControlModifier);
+        QCOMPARE(preview.zoom(), start);
+        canvas->setFocus();
+        for (int i = 0; i < 10; ++i)
+            person::Press(Qt::Key_Plus);
+        QCOMPARE(preview.zoom(), OffsetPreview::MaxZoom);
+        for (int i = 0; i < 10; ++i)
+            person::Press(Qt::Key_Minus);
+        QCOMPARE(preview.zoom(), OffsetPreview::MinZoom);
+        person::Press(Qt::Key_Plus);
+        person::Press(Qt::Key_Plus);
+        person::Press(Qt::Key_Plus);
+        QCOMPARE(preview.zoom(), 4);
+        QCOMPARE(zooms.last().first().toInt(), 4);
+        QCOMPARE(preview.findChild<QLabel*>(QStringLiteral("Zoom"))->text(), QStringLiteral("4x"));
+
+        // At 4x every picture pixel is 4 by 4 screen pixels, and the
+        // crosshair runs through the middle of the offset pixel.
+        const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.size(), canvas->size());
+        QVERIFY(shown.width() >= imp->first.width() * 4);
+        const QPoint origin = preview.canvasPoint(imp->second) + QPoint(2, 2);
+        for (int y = 0; y < shown.height(); y += 7)
+            QCOMPARE(shown.pixel(origin.x(), y), Red);
+        for (int x = 0; x < shown.width(); x += 7)
+            QCOMPARE(shown.pixel(x, origin.y()), Red);
+        // Beside the crosshair, the sprite's own pixels at 4x.
+        int matched = 0, opaque = 0;
+        for (int y = 0; y < imp->first.height(); ++y)
+            for (int x = 0; x < imp->first.width(); ++x) {
+                const QRgb pixel = imp->first.pixel(x, y) | 0xFF000000;
+                if (pixel == Cyan || x == imp->second.x() || y == imp->second.y())
+                    continue;
+                ++opaque;
+                const QPoint at = preview.canvasPoint(QPoint(x, y)) + QPoint(1, 1);
+                matched += shown.pixel(at) == pixel;
+            }
+        QVERIFY(opaque > 500);
+        QCOMPARE(matched, opaque);
+    }
+
+    void offsetsByMouseAndTyped()
+    {
+        QString error;
+        const auto imp = Imp(&error);
+        if (!imp)
+            QSKIP(qPrintable(error));
+        OffsetPreview preview;
+        preview.resize(400, 400);
+        preview.setPicture(imp->first, Cyan);
+        preview.setOffsets(imp->second);
+        preview.setZoom(3);
+        QVERIFY(person::Activate(&preview));
+        QSignalSpy changes(&preview, &OffsetPreview::offsetsChanged);
+        QWidget* canvas = preview.canvas();
+
+        // Pressed on one pixel and dragged to another (outside the
+        // picture: a weapon's origin lies outside it).
+        const QPoint first(10, 12);
+        QTest::mousePress(canvas, Qt::LeftButton, {}, preview.canvasPoint(first) + QPoint(1, 1));
+        QCOMPARE(preview.offsets(), first);
+        const QPoint second(-3, imp->first.height() + 2);
+        QTest::mouseMove(canvas, preview.canvasPoint(QPoint(5, 20)) + QPoint(1, 1));
+        QTest::mouseMove(canvas, preview.canvasPoint(second) + QPoint(2, 2));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, preview.canvasPoint(second) + QPoint(2, 2));
+        QCOMPARE(preview.offsets(), second);
+        QCOMPARE(changes.last().first().toPoint(), second);
+        QCOMPARE(changes.size(), 3);
+        QCOMPARE(preview.offsetXBox()->value(), second.x());
+        QCOMPARE(preview.offsetYBox()->value(), second.y());
+        // The area now holds the new point: it is drawn on the canvas.
+        QVERIFY(preview.canvasPoint(second).x() >= 0 && preview.canvasPoint(second).y() >= 0);
+
+        // Typed into the boxes.
+        QSpinBox* x = preview.offsetXBox();
+        x->setFocus();
+        x->selectAll();
+        person::Type(QStringLiteral("-64"));
+        person::Press(Qt::Key_Return);
+        QCOMPARE(preview.offsets(), QPoint(-64, second.y()));
+        QSpinBox* y = preview.offsetYBox();
+        y->setFocus();
+        y->selectAll();
+        person::Type(QStringLiteral("100"));
+        person::Press(Qt::Key_Tab);
+        QCOMPARE(preview.offsets(), QPoint(-64, 100));
+        QCOMPARE(changes.last().first().toPoint(), QPoint(-64, 100));
+        // A slip of the keys far off: the offset is taken, the area shown
+        // stays in reach of the picture.
+        x->setFocus();
+        x->selectAll();
+        person::Type(QStringLiteral("30000"));
+        person::Press(Qt::Key_Return);
+        QCOMPARE(preview.offsets().x(), 30000);
+        QVERIFY(canvas->width() < (imp->first.width() + 2 * 512 + 20) * preview.zoom());
+        // Set by the program: shown, not announced.
+        const int announced = changes.size();
+        preview.setOffsets(QPoint(1, 2));
+        QCOMPARE(x->value(), 1);
+        QCOMPARE(changes.size(), announced);
+    }
+
+    void levelViewOnFreedoomMap()
+    {
+        QString error;
+        const std::optional<WadFile> iwad = Freedoom2(&error);
+        if (!iwad)
+            QSKIP(qPrintable(error));
+        // MAP01's entries as a level WAD of the data directory.
+        WadWriter level;
+        const int map = iwad->indexOf(QStringLiteral("MAP01"));
+        level.addMarker(QStringLiteral("MAP01"));
+        for (int i = map + 1; i <= map + 10; ++i)
+            level.add(iwad->entry(i).name, iwad->data(i));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MAP01.WAD"));
+        QVERIFY(level.writeFile(path, &error));
+
+        LevelView view;
+        view.resize(360, 300);
+        view.show();
+        QVERIFY(view.showLevelFile(path, &error));
+        auto size = [&](const char* name) {
+            return iwad->entry(iwad->indexOf(QLatin1String(name), map)).size;
+        };
+        QCOMPARE(view.countsText(), QStringLiteral("Things: %1  Lines: %2  Sectors: %3")
+                                        .arg(size("THINGS") / 10)
+                                        .arg(size("LINEDEFS") / 14)
+                                        .arg(size("SECTORS") / 26));
+        QCOMPARE(view.picture().size(), view.pictureRect().size());
+        const LevelColours colours;
+        int walls = 0;
+        for (int y = 0; y < view.picture().height(); ++y)
+            for (int x = 0; x < view.picture().width(); ++x)
+                walls += view.picture().pixel(x, y) == colours.oneSided.rgb();
+        QVERIFY(walls > 500);
+        // Drawn again at the new size.
+        view.resize(500, 420);
+        QCOMPARE(view.picture().size(), view.pictureRect().size());
+        QVERIFY(view.pictureRect().width() == 500);
+
+        // A WAD without a level says so in place of the counts.
+        WadWriter empty;
+        empty.add(QStringLiteral("DEMO1"), QByteArray(10, '\0'));
+        const QString none = dir.filePath(QStringLiteral("NONE.WAD"));
+        QVERIFY(empty.writeFile(none, &error));
+        QVERIFY(!view.showLevelFile(none, &error));
+        QVERIFY2(view.countsText().contains(QStringLiteral("no level")),
+                 qPrintable(view.countsText()));
+        QVERIFY(view.picture().isNull());
+    }
+};
+
+QTEST_MAIN(TestPreviewWidgets)
+#include "tst_PreviewWidgets.moc"
