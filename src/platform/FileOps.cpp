@@ -1,12 +1,13 @@
 #include "platform/FileOps.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/CaseInsensitivePath.h"
 #include "platform/MessageService.h"
 
 #include <algorithm>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <sys/stat.h>
 
 namespace winzarv {
@@ -17,13 +18,41 @@ namespace {
 // or name of the program comes near this length.
 constexpr qsizetype ReplaceTextLimit = 1 << 20;
 
+bool entryExists(const QString& path)
+{
+    // A link counts even when its target is missing: it still takes the name.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The child of dir whose name equals name without regard to case; the
+// alphabetically first one when several differ only in case.
+QString matchChild(const QString& dir, const QString& name)
+{
+    const QDir directory(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = directory.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+QString joined(const QString& prefix, const QString& name)
+{
+    if (prefix.isEmpty())
+        return name;
+    return prefix.endsWith(QLatin1Char('/')) ? prefix + name : prefix + QLatin1Char('/') + name;
+}
+
 } // namespace
 
 bool FileExists(const QString& path)
 {
     if (path.isEmpty() || path == QLatin1String(".") || path.endsWith(QLatin1Char('/')))
         return false;
-    const QString found = CaseInsensitivePath::existing(path);
+    const QString found = ExistingPath(path);
     if (found.isEmpty())
         return false;
     const QFileInfo info(found);
@@ -37,7 +66,7 @@ bool DirExists(const QString& path)
     QString dir = path;
     if (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
         dir.chop(1);
-    const QString found = CaseInsensitivePath::existing(dir);
+    const QString found = ExistingPath(dir);
     return !found.isEmpty() && QFileInfo(found).isDir();
 }
 
@@ -71,12 +100,45 @@ QString ReplaceText(const QString& text, const QString& find, const QString& rep
 
 QString ExistingPath(const QString& path)
 {
-    return CaseInsensitivePath::existing(path);
+    if (path.isEmpty())
+        return {};
+    if (entryExists(path))
+        return path;
+
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (const QString& part : parts) {
+        QString next = joined(current, part);
+        if (part != QLatin1String(".") && part != QLatin1String("..") && !entryExists(next)) {
+            const QString match = matchChild(current, part);
+            if (match.isEmpty())
+                return {};
+            next = joined(current, match);
+        }
+        current = next;
+    }
+    if (path.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/')))
+        current += QLatin1Char('/');
+    return entryExists(current) ? current : QString();
 }
 
 QString PathForWrite(const QString& path)
 {
-    return CaseInsensitivePath::forWrite(path);
+    const QString found = ExistingPath(path);
+    if (!found.isEmpty())
+        return found;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    const QString dir = path.left(slash + 1);
+    const QString foundDir = ExistingPath(dir);
+    return foundDir.isEmpty() ? path : joined(foundDir, path.mid(slash + 1));
+}
+
+QString ExistingFile(const QString& path)
+{
+    return FileExists(path) ? ExistingPath(path) : QString();
 }
 
 void AskDeleteFile(MessageService& messages, const QString& file)
@@ -104,29 +166,24 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString* er
     if (from.isEmpty() || !QFileInfo(from).isFile())
         return fail(QStringLiteral("%1 not found").arg(source));
     const QString to = PathForWrite(target);
-    const QFileInfo toInfo(to);
-    if (toInfo.exists() && toInfo.canonicalFilePath() == QFileInfo(from).canonicalFilePath())
+    if (SameFile(from, to))
         return true;
 
     return AtomicFile::copy(from, to, error);
 }
 
+std::optional<FileIdentity> IdentityOf(const QString& path)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
-    const QString first = ExistingPath(a);
-    const QString second = ExistingPath(b);
-    if (first.isEmpty() || second.isEmpty())
-        return false;
-    struct stat one
-    {
-    };
-    struct stat other
-    {
-    };
-    if (::stat(QFile::encodeName(first).constData(), &one) != 0 ||
-        ::stat(QFile::encodeName(second).constData(), &other) != 0)
-        return false;
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+    const std::optional<FileIdentity> first = IdentityOf(ExistingPath(a));
+    return first && first == IdentityOf(ExistingPath(b));
 }
 
 bool DeleteFileReporting(const QString& path, QString* error)

@@ -18,7 +18,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <sys/stat.h>
 
 namespace winzarv {
 
@@ -27,23 +26,6 @@ namespace {
 QString Upper(const QString& s)
 {
     return s.toUpper();
-}
-
-// A file as the system knows it: the same file through another path, another
-// case of its name or a link has the same identity.
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const QString& path)
-{
-    struct stat info = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 class Build
