@@ -2,7 +2,6 @@
 
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
-#include "shared/services/ExternalTools.h"
 #include "shared/services/Services.h"
 
 #include <QCoreApplication>
@@ -60,62 +59,65 @@ QString ToolReports::EndedWithoutReport(const ToolEnd& end)
         .arg(end.exitCode);
 }
 
-void ToolReports::Scan(Services& services, ExternalTools& tools, const ToolEnd& end)
+QByteArray ToolReport::text() const
 {
-    ErrorFileResult result = ErrorFileResult::NoError;
-    const QString errorFile = ExistingPath(PathJoin(services.runDirectory, errorFileName()));
+    QByteArray bytes;
+    for (const QStringList* lines : {&output, &problems}) {
+        for (const QString& line : *lines)
+            bytes += line.toUtf8() + "\r\n";
+    }
+    return bytes;
+}
+
+ToolReport ToolReports::Scan(Services& services, const QString& directory, const ToolEnd& end)
+{
+    ToolReport report;
+    report.endedBadly = end.crashed || end.exitCode != 0;
+    bool errorShown = false;
+    bool stopped = false;
+    const QString errorFile = ExistingPath(PathJoin(directory, errorFileName()));
     if (!errorFile.isEmpty() && QFileInfo(errorFile).size() > 0) {
-        result = ShowErrorFile(services, errorFile);
+        report.problems = readLines(errorFile);
+        for (const QString& line : report.problems) {
+            if (const std::optional<ReportLine> parsed = ParseReportLine(line))
+                ++(parsed->kind == ReportLine::Kind::Error ? report.errors : report.warnings);
+        }
+        stopped = !ShowErrorLines(services, report.problems);
+        errorShown = report.errors > 0;
         QString ignored;
         DeleteFileReporting(errorFile, &ignored);
     }
-    if (result == ErrorFileResult::NoError && (end.crashed || end.exitCode != 0)) {
+    if (!errorShown && !stopped && report.endedBadly) {
         services.messages.show({EndedWithoutReport(end), QStringLiteral("Fatal Error"),
                                 MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
     }
-    const QString outputFile = ExistingPath(PathJoin(services.runDirectory, outputFileName()));
+    const QString outputFile = ExistingPath(PathJoin(directory, outputFileName()));
     if (!outputFile.isEmpty()) {
-        HandOverOutput(services, tools, outputFile);
+        report.output = readLines(outputFile);
         QString ignored;
         DeleteFileReporting(outputFile, &ignored);
     }
+    return report;
 }
 
-ToolReports::ErrorFileResult ToolReports::ShowErrorFile(Services& services,
-                                                        const QString& errorFile)
+// False when the user chose Cancel at a warning.
+bool ToolReports::ShowErrorLines(Services& services, const QStringList& lines)
 {
-    ErrorFileResult result = ErrorFileResult::NoError;
-    for (const QString& line : readLines(errorFile)) {
+    for (const QString& line : lines) {
         const std::optional<ReportLine> report = ParseReportLine(line);
         if (report && report->kind == ReportLine::Kind::Error) {
             services.messages.show({report->shownText, QStringLiteral("Fatal Error"),
                                     MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
-            result = ErrorFileResult::ErrorShown;
         } else if (report) {
             const MessageAnswer answer = services.messages.show(
                 {report->shownText, QStringLiteral("Warning"), MessageIcon::Exclamation,
                  MessageButtons::OkCancel, MessageAnswer::Ok});
             if (answer == MessageAnswer::Cancel)
-                return ErrorFileResult::Stopped;
+                return false;
         }
         QCoreApplication::processEvents();
     }
-    return result;
-}
-
-void ToolReports::HandOverOutput(Services& services, ExternalTools& tools,
-                                 const QString& outputFile)
-{
-    // The editor gets nothing for an empty report, as for a missing one.
-    if (QFileInfo(outputFile).size() <= 0)
-        return;
-    const QString copy = PathJoin(services.runDirectory, outputCopyName());
-    QString error;
-    if (!CopyFileReplacing(outputFile, copy, &error)) {
-        services.messages.error(error);
-        return;
-    }
-    tools.RunEditText(copy);
+    return true;
 }
 
 } // namespace winzarv

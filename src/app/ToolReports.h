@@ -4,11 +4,11 @@
 
 #include <optional>
 #include <QString>
+#include <QStringList>
 
 namespace winzarv {
 
 struct Services;
-class ExternalTools;
 
 struct ReportLine
 {
@@ -33,34 +33,42 @@ struct ToolEnd
     int exitCode = 0;
 };
 
+// What a run left: its output and its error file, whole.
+struct ToolReport
+{
+    QStringList output;
+    QStringList problems;    // every line of error.txt
+    int errors = 0;          // its error lines
+    int warnings = 0;        // its warning lines
+    bool endedBadly = false; // crashed, or a failing status
+
+    bool failed() const { return errors > 0 || endedBadly; }
+    bool isEmpty() const { return output.isEmpty() && problems.isEmpty(); }
+    // The output, then the error file's lines, CR LF: what a viewer shows.
+    QByteArray text() const;
+};
+
 class ToolReports
 {
 public:
     static QString errorFileName() { return QStringLiteral("error.txt"); }
     static QString outputFileName() { return QStringLiteral("output.txt"); }
-    // The copy of "output.txt" handed to the text editor, which may read it
-    // after the scan has deleted the original.
+    // The copy of the report handed to the text editor, which may read it
+    // after the scan has deleted the originals.
     static QString outputCopyName() { return QStringLiteral("output-copy.txt"); }
 
-    // Shows the errors and warnings of error.txt one box at a time (Cancel at a
-    // warning stops), deletes a non-empty error.txt, opens a copy of
-    // output.txt in the text editor and deletes output.txt. A tool that
-    // crashed or ended with a failing status without an error line of its own
-    // gets one box that says so, so a failed run is never taken for a good one.
-    static void Scan(Services& services, ExternalTools& tools, const ToolEnd& end = {});
+    // Reads the reports the tool left in `directory`, shows the errors and
+    // warnings of error.txt one box at a time (Cancel at a warning stops),
+    // deletes a non-empty error.txt and output.txt. A tool that crashed or
+    // ended with a failing status without an error line of its own gets one
+    // box that says so, so a failed run is never taken for a good one.
+    static ToolReport Scan(Services& services, const QString& directory, const ToolEnd& end = {});
 
     // The text of that box, a blank first as in the report boxes.
     static QString EndedWithoutReport(const ToolEnd& end);
 
 private:
-    enum class ErrorFileResult
-    {
-        NoError,
-        ErrorShown,
-        Stopped // Cancel at a warning
-    };
-    static ErrorFileResult ShowErrorFile(Services& services, const QString& errorFile);
-    static void HandOverOutput(Services& services, ExternalTools& tools, const QString& outputFile);
+    static bool ShowErrorLines(Services& services, const QStringList& lines);
 };
 
 } // namespace winzarv

@@ -1,5 +1,6 @@
 #include "app/WinZarv.h"
 
+#include "app/RunMonitor.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/Twips.h"
@@ -23,6 +24,7 @@ WinZarv::WinZarv(Services& services, QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/winzarv/winzarv-64.png")));
     UseDialogFont(this);
     createControls();
+    createRunMonitor();
     createMenus();
     connectControls();
     connectCommands();
@@ -39,7 +41,11 @@ WinZarv::~WinZarv()
         ZarvonTask->disconnect(this);
         ZarvonTask->setParent(nullptr);
         ZarvonTask = nullptr;
+        // It goes on writing its reports there.
+        if (m_run->ownDirectory)
+            m_run->ownDirectory->setAutoRemove(false);
     }
+    ExternalTools::SetProgramViewer({});
 }
 
 void WinZarv::closeEvent(QCloseEvent* event)

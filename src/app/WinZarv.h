@@ -35,6 +35,8 @@ class DriveListBox;
 class EditorWindow;
 class FileListBox;
 class Panel3D;
+struct RunMonitor;
+struct ToolReport;
 
 class WinZarv : public QMainWindow
 {
@@ -55,6 +57,9 @@ public:
     void setEnvironment(const QProcessEnvironment& environment) { m_environment = environment; }
     bool zarvonRunning() const { return ZarvonTask != nullptr; }
     bool anotherInstanceRuns() const { return m_anotherInstance; }
+    // The directory the tool runs in and leaves its reports in: this
+    // window's own.
+    QString toolDirectory() const;
 
     // Starts the tool with the global options and the operation, or refuses.
     void RunZarvon(const ToolOperation& operation);
@@ -115,8 +120,14 @@ private:
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
+    void createRunMonitor();
     void ZarvonTimeTick();
     void ScanToolReports();
+    void StopZarvon();
+    void showProgress();
+    void showOutcome(const ToolReport& report);
+    void showReport(const ToolReport& report);
+    void showTextFile(const QString& file);
     ToolOptions toolOptions() const;
 
     // Commands (WinZarvCommands.cpp).
@@ -164,6 +175,7 @@ private:
     EditorFactory m_editorFactory;
     bool m_darkPalette = false;
     bool m_applyingColours = false;
+    std::unique_ptr<RunMonitor> m_run;
 
     // State of the window: the directories, the game, the source WAD and the
     // locks in m_state (DoomDir, DataDir and WadinfoPath name its values for

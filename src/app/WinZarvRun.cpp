@@ -1,21 +1,124 @@
-// Running the tool: the command, the poll while it runs, and its reports.
+// Running the tool: the command, the poll while it runs with its progress
+// and Stop, and the outcome and report when it has ended.
 
+#include "app/ReportWindow.h"
+#include "app/RunMonitor.h"
 #include "app/ToolReports.h"
 #include "app/WinZarv.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
+#include "platform/ui/Twips.h"
 #include "shared/services/Services.h"
 #include "shared/ui/FileListBox.h"
 
+#include <climits>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace winzarv {
 
+namespace {
+
+QString Counted(qint64 count, const char* one, const char* many)
+{
+    return QString::number(count) + QLatin1Char(' ') + QLatin1String(count == 1 ? one : many);
+}
+
+// "extract" as the bar says it: "Extracting".
+QString PhaseCaption(const QString& phase)
+{
+    if (phase == QLatin1String("extract"))
+        return QStringLiteral("Extracting");
+    if (phase == QLatin1String("build"))
+        return QStringLiteral("Building");
+    return phase;
+}
+
+} // namespace
+
+namespace {
+
+QString LockName(const QString& directory)
+{
+    return directory + QStringLiteral("/window.lock");
+}
+
+// The own directories of windows that ended without removing them (the
+// program crashed or was killed).
+void RemoveLeftDirectories(const QString& runDirectory)
+{
+    const QDir run(runDirectory);
+    for (const QString& name :
+         run.entryList({QStringLiteral("window-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString directory = run.filePath(name);
+        QLockFile lock(LockName(directory));
+        // Only a lock whose process has gone is free; age does not count.
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        QDir(directory).removeRecursively();
+    }
+}
+
+} // namespace
+
+void WinZarv::createRunMonitor()
+{
+    m_run = std::make_unique<RunMonitor>();
+    RemoveLeftDirectories(m_services.runDirectory);
+    m_run->ownDirectory = std::make_unique<QTemporaryDir>(
+        PathJoin(m_services.runDirectory, QStringLiteral("window-XXXXXX")));
+    m_run->directory =
+        m_run->ownDirectory->isValid() ? m_run->ownDirectory->path() : m_services.runDirectory;
+    if (m_run->ownDirectory->isValid()) {
+        m_run->ownLock = std::make_unique<QLockFile>(LockName(m_run->directory));
+        m_run->ownLock->setStaleLockTime(0);
+        m_run->ownLock->tryLock(0);
+    }
+
+    m_run->status = new QLabel(this);
+    m_run->status->setObjectName(QStringLiteral("RunStatus"));
+    m_run->status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_run->status->setAccessibleName(QStringLiteral("Outcome of the last run"));
+    m_run->bar = new QProgressBar(this);
+    m_run->bar->setObjectName(QStringLiteral("RunProgress"));
+    m_run->bar->setFixedWidth(Twips(3300));
+    m_run->bar->setAccessibleName(QStringLiteral("Progress of the run"));
+    m_run->bar->hide();
+    m_run->stop = new QPushButton(QStringLiteral("Stop"), this);
+    m_run->stop->setObjectName(QStringLiteral("CmdStop"));
+    m_run->stop->setToolTip(QStringLiteral("End the running tool; the old target is left whole"));
+    m_run->stop->hide();
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_run->status, 1);
+    statusBar()->addPermanentWidget(m_run->bar);
+    statusBar()->addPermanentWidget(m_run->stop);
+    connect(m_run->stop, &QPushButton::clicked, this, &WinZarv::StopZarvon);
+
+    // The editors opened from this window show their text files there too.
+    m_tools.setOwnViewer([this](const QString& file) { showTextFile(file); });
+    ExternalTools::SetProgramViewer([this](const QString& file) { showTextFile(file); });
+}
+
+QString WinZarv::toolDirectory() const
+{
+    return m_run->directory;
+}
+
 ToolOptions WinZarv::toolOptions() const
 {
-    return {ZarvonProgram, SelectOption, PictureOption, SoundOption, ColorOption, DataDir, DoomDir};
+    return {ZarvonProgram, SelectOption, PictureOption, SoundOption,
+            ColorOption,   DataDir,      DoomDir,       m_run->progressFile()};
 }
 
 void WinZarv::RunZarvon(const ToolOperation& operation)
@@ -25,9 +128,10 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
     ZarvonRun->hide();
     const ToolOptions options = toolOptions();
     LastCommand = ZarvonCommand::text(options, operation);
+    m_run->progress.start(options.progressFile);
     QString error;
     QProcess* process = m_services.programs.startTracked(ZarvonCommand::words(options, operation),
-                                                         m_services.runDirectory, this, &error);
+                                                         m_run->directory, this, &error);
     if (!process) {
         // The window stays idle: no run, no timer.
         m_services.messages.error(
@@ -35,6 +139,15 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
         return;
     }
     ZarvonTask = process;
+    m_run->name = operation.name;
+    m_run->stopRequested = false;
+    m_run->time.start();
+    m_run->status->setText(QStringLiteral("%1: running").arg(m_run->name));
+    m_run->bar->setRange(0, 0);
+    m_run->bar->setFormat(QString());
+    m_run->bar->show();
+    m_run->stop->setEnabled(true);
+    m_run->stop->show();
     ZarvonTime->setInterval(250);
     ZarvonTime->start();
 }
@@ -49,6 +162,31 @@ void WinZarv::ZarvonTimeTick()
         return;
     }
     ZarvonRun->setHidden(!ZarvonRun->isHidden());
+    showProgress();
+}
+
+void WinZarv::showProgress()
+{
+    ToolProgress& progress = m_run->progress;
+    progress.read();
+    if (progress.total() <= 0)
+        return; // the bar stays busy
+    // The bar counts in int; a WAD's directory always fits.
+    m_run->bar->setRange(0, static_cast<int>(std::min<qint64>(progress.total(), INT_MAX)));
+    m_run->bar->setValue(static_cast<int>(std::min<qint64>(progress.done(), INT_MAX)));
+    m_run->bar->setFormat(PhaseCaption(progress.phase()) + QStringLiteral(" %v of %m"));
+}
+
+void WinZarv::StopZarvon()
+{
+    if (!ZarvonTask || ZarvonTask->state() == QProcess::NotRunning)
+        return;
+    // SIGTERM: the tool ends as it would at a failed write, and a WAD it was
+    // writing is never put in the place of the old one.
+    m_run->stopRequested = true;
+    m_run->stop->setEnabled(false);
+    m_run->status->setText(QStringLiteral("%1: stopping").arg(m_run->name));
+    ZarvonTask->terminate();
 }
 
 void WinZarv::ScanToolReports()
@@ -61,7 +199,71 @@ void WinZarv::ScanToolReports()
         ZarvonTask->deleteLater();
     }
     ZarvonTask = nullptr;
-    ToolReports::Scan(m_services, m_tools, end);
+    m_run->bar->hide();
+    m_run->stop->hide();
+    m_run->progress.read();
+    // A run the user stopped has ended as asked: no box says it failed.
+    const ToolEnd scanned = m_run->stopRequested ? ToolEnd() : end;
+    const ToolReport report = ToolReports::Scan(m_services, m_run->directory, scanned);
+    showOutcome(report);
+    showReport(report);
+}
+
+void WinZarv::showOutcome(const ToolReport& report)
+{
+    QStringList parts;
+    QString result = m_run->stopRequested ? QStringLiteral("stopped")
+                     : report.failed()    ? QStringLiteral("failed")
+                                          : QStringLiteral("done");
+    if (!m_run->stopRequested && !report.failed() && m_run->progress.written() >= 0)
+        parts << Counted(m_run->progress.written(), "entry written", "entries written");
+    parts << Counted(report.errors, "fault", "faults")
+          << Counted(report.warnings, "warning", "warnings");
+    parts << QString::number(static_cast<double>(m_run->time.elapsed()) / 1000.0, 'f', 1) +
+                 QStringLiteral(" s");
+    m_run->status->setText(
+        QStringLiteral("%1: %2, %3").arg(m_run->name, result, parts.join(QStringLiteral(", "))));
+}
+
+void WinZarv::showReport(const ToolReport& report)
+{
+    if (report.isEmpty())
+        return;
+    // The text editor may read its file after this returns: it gets a copy
+    // that the next run's scan does not delete.
+    const QString copy = PathJoin(m_run->directory, ToolReports::outputCopyName());
+    QString error;
+    if (!AtomicFile::write(copy, report.text(), &error)) {
+        m_services.messages.error(error);
+        return;
+    }
+    // An outside editor gets the output as before; errors alone were shown
+    // in their boxes and are shown again, marked, in the window's own.
+    if (!report.output.isEmpty()) {
+        m_tools.RunEditText(copy);
+        return;
+    }
+    showTextFile(copy);
+}
+
+void WinZarv::showTextFile(const QString& file)
+{
+    // An editor's file, while the editor holds the program modal: a viewer
+    // of its own, over the editor, that goes when it is closed.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != m_run->reports) {
+        auto* viewer = new ReportWindow(m_tools, modal);
+        viewer->setAttribute(Qt::WA_DeleteOnClose);
+        viewer->showFile(file);
+        return;
+    }
+    if (!m_run->reports)
+        m_run->reports = new ReportWindow(m_tools, this);
+    if (file == PathJoin(m_run->directory, ToolReports::outputCopyName()))
+        m_run->reports->showFile(file, QStringLiteral("Report of ") + m_run->name,
+                                 m_run->status->text());
+    else
+        m_run->reports->showFile(file);
 }
 
 } // namespace winzarv

@@ -2,18 +2,30 @@
 
 #include "platform/CommandLine.h"
 
+#include <QFileInfo>
+
 namespace winzarv {
 
 namespace {
 
-ToolOperation withPath(const QString& option, const QString& path)
+QString named(const char* what, const QString& path = QString())
 {
-    return {option + QLatin1Char(' ') + path, {option, path}};
+    const QString file = QFileInfo(path).fileName();
+    return file.isEmpty() ? QLatin1String(what) : QLatin1String(what) + QLatin1Char(' ') + file;
 }
 
-ToolOperation withTwoPaths(const QString& option, const QString& first, const QString& second)
+ToolOperation withPath(const QString& option, const QString& path, const char* what)
 {
-    return {option + QLatin1Char(' ') + first + QLatin1Char(' ') + second, {option, first, second}};
+    return {option + QLatin1Char(' ') + path, {option, path}, named(what, path)};
+}
+
+// `shown` is the path the outcome names: the WAD written.
+ToolOperation withTwoPaths(const QString& option, const QString& first, const QString& second,
+                           const char* what, const QString& shown)
+{
+    return {option + QLatin1Char(' ') + first + QLatin1Char(' ') + second,
+            {option, first, second},
+            named(what, shown)};
 }
 
 // Options of the window's own making ("-select  190", "-rgb 0 255 255"):
@@ -27,13 +39,14 @@ QStringList optionWords(const QString& option)
 
 ToolOperation ToolOperation::buildPwad(const QString& wadinfo, const QString& target)
 {
-    return withTwoPaths(QStringLiteral("-make"), wadinfo, target);
+    return withTwoPaths(QStringLiteral("-make"), wadinfo, target, "Build PWAD", target);
 }
 
 ToolOperation ToolOperation::buildIwad(const QString& wadinfo, const QString& target)
 {
     return {QStringLiteral("-iwad  -make ") + wadinfo + QLatin1Char(' ') + target,
-            {QStringLiteral("-iwad"), QStringLiteral("-make"), wadinfo, target}};
+            {QStringLiteral("-iwad"), QStringLiteral("-make"), wadinfo, target},
+            named("Build IWAD", target)};
 }
 
 ToolOperation ToolOperation::buildChanges(const QString& wadinfo, const QString& target)
@@ -44,57 +57,57 @@ ToolOperation ToolOperation::buildChanges(const QString& wadinfo, const QString&
 
 ToolOperation ToolOperation::check(const QString& wad)
 {
-    return withPath(QStringLiteral("-check"), wad);
+    return withPath(QStringLiteral("-check"), wad, "Check WAD");
 }
 
 ToolOperation ToolOperation::extract(const QString& source)
 {
-    return withPath(QStringLiteral("-extract"), source);
+    return withPath(QStringLiteral("-extract"), source, "Extract Entries");
 }
 
 ToolOperation ToolOperation::oldTextures()
 {
-    return {QStringLiteral("-dmtex "), {QStringLiteral("-dmtex")}};
+    return {QStringLiteral("-dmtex "), {QStringLiteral("-dmtex")}, named("Old Textures")};
 }
 
 ToolOperation ToolOperation::oldPatches()
 {
-    return {QStringLiteral("-dmpatch "), {QStringLiteral("-dmpatch")}};
+    return {QStringLiteral("-dmpatch "), {QStringLiteral("-dmpatch")}, named("Old Patches")};
 }
 
 ToolOperation ToolOperation::join(const QString& target, const QString& source)
 {
-    return withTwoPaths(QStringLiteral("-join"), target, source);
+    return withTwoPaths(QStringLiteral("-join"), target, source, "Join PWADs", target);
 }
 
 ToolOperation ToolOperation::merge(const QString& source)
 {
-    return withPath(QStringLiteral("-merge"), source);
+    return withPath(QStringLiteral("-merge"), source, "Merge PWAD");
 }
 
 ToolOperation ToolOperation::complete(const QString& source)
 {
-    return withPath(QStringLiteral("-app"), source);
+    return withPath(QStringLiteral("-app"), source, "Sprites+Flats");
 }
 
 ToolOperation ToolOperation::restorePwad(const QString& target)
 {
-    return withPath(QStringLiteral("-restore"), target);
+    return withPath(QStringLiteral("-restore"), target, "Restore PWAD");
 }
 
 ToolOperation ToolOperation::restoreIwad()
 {
-    return {QStringLiteral("-restore "), {QStringLiteral("-restore")}};
+    return {QStringLiteral("-restore "), {QStringLiteral("-restore")}, named("Restore IWAD")};
 }
 
 ToolOperation ToolOperation::listContents(const QString& source)
 {
-    return withPath(QStringLiteral("-wadir"), source);
+    return withPath(QStringLiteral("-wadir"), source, "WAD Contents");
 }
 
 ToolOperation ToolOperation::wastedSpace(const QString& source)
 {
-    return withPath(QStringLiteral("-unused"), source);
+    return withPath(QStringLiteral("-unused"), source, "Wasted Space");
 }
 
 QString ZarvonCommand::text(const ToolOptions& options, const ToolOperation& operation)
@@ -116,6 +129,8 @@ QStringList ZarvonCommand::words(const ToolOptions& options, const ToolOperation
     if (!options.dataDir.isEmpty())
         words << QStringLiteral("-dir") << options.dataDir;
     words << QStringLiteral("-doom") << options.doomDir;
+    if (!options.progressFile.isEmpty())
+        words << QStringLiteral("-progress") << options.progressFile;
     for (const QString& argument : operation.arguments) {
         if (!argument.isEmpty())
             words << argument;

@@ -16,6 +16,8 @@ struct ToolOperation
 {
     QString text;
     QStringList arguments;
+    // What the user ran, for the outcome of the run: "Build PWAD NEW.WAD".
+    QString name;
 
     static ToolOperation buildPwad(const QString& wadinfo, const QString& target);
     static ToolOperation buildIwad(const QString& wadinfo, const QString& target);
@@ -44,6 +46,9 @@ struct ToolOptions
     QString colorOption;   // "-rgb 0 255 255"
     QString dataDir;
     QString doomDir;
+    // Where the tool writes its progress (-progress); none when empty. Not
+    // part of the command text: the window's own channel.
+    QString progressFile;
 };
 
 class ZarvonCommand

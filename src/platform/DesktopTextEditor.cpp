@@ -338,7 +338,19 @@ QString GraphicalTextEditorCommand(const QProcessEnvironment& environment)
         if (!FindProgram(name, environment).isEmpty())
             return name + QLatin1Char(' ') + FilePlaceholder;
     }
-    return QStringLiteral("xdg-open ") + FilePlaceholder;
+    // xdg-open would hand the file to whatever the desktop names, a
+    // terminal editor included, and fail where there is no terminal.
+    return OwnTextViewerCommand();
+}
+
+QString OwnTextViewerCommand()
+{
+    return QStringLiteral("builtin-viewer ") + FilePlaceholder;
+}
+
+bool IsOwnTextViewer(const QString& command)
+{
+    return command.trimmed().section(QLatin1Char(' '), 0, 0) == QLatin1String("builtin-viewer");
 }
 
 } // namespace winzarv

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QStandardPaths>
 #include <utility>
 
@@ -100,6 +101,30 @@ QProcess* ProgramRunner::startTracked(const QStringList& words, const QString& w
         return nullptr;
     }
     return process;
+}
+
+bool ProgramRunner::startWatched(const QStringList& words, const QString& workDir, QObject* context,
+                                 std::function<void(int exitCode, bool crashed)> ended,
+                                 QString* error) const
+{
+    // No parent: a program still open when the caller goes keeps running,
+    // and is not ended with the program either. Until it ends it is known
+    // here.
+    static QSet<QProcess*> watched;
+    QProcess* process = startTracked(words, workDir, nullptr, error);
+    if (!process)
+        return false;
+    watched.insert(process);
+    QObject::connect(process, &QProcess::finished, process, [process] {
+        watched.remove(process);
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, context,
+                     [ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+                         ended(status == QProcess::CrashExit ? 0 : exitCode,
+                               status == QProcess::CrashExit);
+                     });
+    return true;
 }
 
 } // namespace winzarv

@@ -3,6 +3,7 @@
 // A program name without a directory is looked up in the program's own
 // directory first, then on PATH.
 
+#include <functional>
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -32,6 +33,13 @@ public:
     // standard output and error; its input is empty.
     QProcess* startTracked(const QStringList& words, const QString& workDir, QObject* parent,
                            QString* error) const;
+
+    // Starts a program on its own, as startDetached does, and calls `ended`
+    // with its status when it ends, unless `context` is gone by then. The
+    // program is not ended with the caller. False (and *error set) when it
+    // cannot be started.
+    bool startWatched(const QStringList& words, const QString& workDir, QObject* context,
+                      std::function<void(int exitCode, bool crashed)> ended, QString* error) const;
 
     const QString& programDirectory() const { return m_programDirectory; }
 

@@ -511,6 +511,7 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
         writer_.add(job.entry.name, job.data);
         for (const auto& [name, data] : job.following)
             writer_.add(name, data);
+        context_.report().step();
         return !writer_.failed();
     };
     bool hasEntry = false;
@@ -729,6 +730,7 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     ChangesOnlyBuild changes(context, targetPath);
     if (!changes.prepare())
         return false;
+    report.beginPhase("build", WadRowCount(document));
     Build build(context, document, directivePath, targetPath, changes.fullBuildPath());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
@@ -738,6 +740,8 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     int count = build.count();
     if (!changes.finish(&count))
         return false;
+    report.endPhase();
+    report.entriesWritten(count);
     report.progress(
         QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(count)));
     return true;

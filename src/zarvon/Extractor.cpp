@@ -505,6 +505,7 @@ bool Extraction::run()
     for (int i = 0; i < wad_.count(); ++i) {
         if (!extractEntry(i))
             return false;
+        context_.report().step();
     }
     if (!finishPictureFiles())
         return false;
@@ -555,9 +556,11 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     }
     report.progress(QStringLiteral("Extracting %1 (%2 entries) into %3")
                         .arg(path, QString::number(wad->count()), dataDir));
+    report.beginPhase("extract", wad->count());
     Extraction extraction(context, *wad);
     if (!extraction.run())
         return false;
+    report.endPhase();
     // The previous directive file may hold the user's edits: keep it.
     if (QFileInfo::exists(wadinfo)) {
         const QString backup = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));
@@ -571,12 +574,15 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
         report.error(error);
         return false;
     }
+    qint64 written = 0;
     for (const QString& section : WadSections()) {
         const int rows = static_cast<int>(extraction.sections().value(section).rows.size());
+        written += rows;
         if (rows > 0)
             report.progress(QStringLiteral("%1: %2 entries").arg(section, QString::number(rows)));
     }
     report.progress(QStringLiteral("Directive file %1 written").arg(wadinfo));
+    report.entriesWritten(written);
     return true;
 }
 

@@ -174,6 +174,16 @@ std::optional<Palette> ZarvonContext::palette(const WadFile* own) const
     return paletteFromBytes(own ? own->find(QStringLiteral("PLAYPAL")) : std::nullopt);
 }
 
+qint64 WadRowCount(const DirectiveDocument& document)
+{
+    qint64 rows = 0;
+    for (const DirectiveSection& section : document.sections) {
+        if (WadSections().contains(section.name))
+            rows += section.entries.size();
+    }
+    return rows;
+}
+
 QStringList PictureExtensions(PictureFormat first)
 {
     QStringList list{PictureExtension(first)};

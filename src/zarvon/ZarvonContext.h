@@ -2,6 +2,7 @@
 // What every operation of the tool works with: the options, the report, the
 // data directory's section sub-directories and the game's main WAD.
 
+#include "shared/directive/DirectiveFile.h"
 #include "wad/Palette.h"
 #include "wad/WadFile.h"
 #include "zarvon/Report.h"
@@ -79,6 +80,9 @@ private:
     mutable std::optional<WadFile> main_;
     mutable QString mainError_;
 };
+
+// The rows of the document's WAD sections: what a build goes through.
+qint64 WadRowCount(const DirectiveDocument& document);
 
 // Picture file extensions, the chosen one first.
 QStringList PictureExtensions(PictureFormat first);

@@ -74,13 +74,14 @@ bool ReadText(const QStringList& args, int* at, const QString& option, QString* 
 bool IsOptionWord(const QString& word)
 {
     static const QStringList globals{
-        QStringLiteral("-output"), QStringLiteral("-select"), QStringLiteral("-bmp"),
-        QStringLiteral("-gif"),    QStringLiteral("-ppm"),    QStringLiteral("-png"),    QStringLiteral("-wav"),
-        QStringLiteral("-au"),     QStringLiteral("-voc"),    QStringLiteral("-rgb"),
-        QStringLiteral("-dir"),    QStringLiteral("-doom"),   QStringLiteral("-iwad"),
-        QStringLiteral("-changes"),
-        QStringLiteral("-v0"),     QStringLiteral("-v1"),     QStringLiteral("-v2"),
-        QStringLiteral("-v3"),     QStringLiteral("-v4"),     QStringLiteral("-v5")};
+        QStringLiteral("-output"), QStringLiteral("-progress"), QStringLiteral("-select"),
+        QStringLiteral("-bmp"),    QStringLiteral("-gif"),      QStringLiteral("-ppm"),
+        QStringLiteral("-png"),    QStringLiteral("-wav"),      QStringLiteral("-au"),
+        QStringLiteral("-voc"),    QStringLiteral("-rgb"),      QStringLiteral("-dir"),
+        QStringLiteral("-doom"),   QStringLiteral("-iwad"),     QStringLiteral("-changes"),
+        QStringLiteral("-v0"),
+        QStringLiteral("-v1"),     QStringLiteral("-v2"),       QStringLiteral("-v3"),
+        QStringLiteral("-v4"),     QStringLiteral("-v5")};
     const QString lower = word.toLower();
     return globals.contains(lower) || Operations().contains(lower);
 }
@@ -91,6 +92,12 @@ bool ReadGlobalOption(const QStringList& args, int* at, ZarvonOptions& options, 
     const QString option = args.at(*at).toLower();
     if (option == QLatin1String("-output")) {
         options.toReportFiles = true;
+    } else if (option == QLatin1String("-progress")) {
+        if (*at + 1 >= args.size() || IsOptionWord(args.at(*at + 1))) {
+            *error = QStringLiteral("option -progress needs a file");
+            return false;
+        }
+        options.progressFile = args.at(++*at);
     } else if (option.size() == 3 && option.startsWith(QLatin1String("-v")) &&
                option[2] >= QLatin1Char('0') && option[2] <= QLatin1Char('5')) {
         options.verbosity = option[2].digitValue();
@@ -184,6 +191,7 @@ QString ZarvonUsage()
         "Usage: zarvon [global options] OPERATION [arguments]\n"
         "Global options:\n"
         "  -output            reports to output.txt and error.txt in the current directory\n"
+        "  -progress FILE     progress lines \"PHASE DONE TOTAL\" and \"written N\" to FILE\n"
         "  -v0 ... -v5        verbosity\n"
         "  -select N          kinds of entry: 1 levels, 2 lumps, 4 sounds, 8 textures,\n"
         "                     16 graphics, 32 sprites, 64 patches, 128 flats (255 all)\n"

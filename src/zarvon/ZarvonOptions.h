@@ -47,6 +47,7 @@ enum SelectBits : int
 struct ZarvonOptions
 {
     bool toReportFiles = false; // -output
+    QString progressFile;       // -progress FILE: where a window follows the run
     int verbosity = 2;
     int select = SelectAll;
     PictureFormat pictureFormat = PictureFormat::Bmp;

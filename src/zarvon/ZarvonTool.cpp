@@ -112,6 +112,10 @@ int RunZarvonTool(const QStringList& arguments)
     if (!options) {
         report.error(error);
     } else {
+        QString failure;
+        if (!options->progressFile.isEmpty() &&
+            !report.openProgressFile(options->progressFile, &failure))
+            report.warning(QStringLiteral("no progress is shown: %1").arg(failure));
         const ZarvonContext context(*options, report);
         RunOperation(context);
     }

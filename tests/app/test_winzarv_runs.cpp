@@ -1,11 +1,19 @@
 // Tool runs from the main window: the command text and the arguments the
 // stand-in tool receives, refusals, one run at a time, and the report scan.
 
+#include "app/ReportWindow.h"
+#include "platform/DesktopTextEditor.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
 
+#include <csignal>
+#include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,6 +36,26 @@ QList<ShownBox> boxes(const ScriptedMessageService& messages)
     return shown;
 }
 
+QStringList titles(const ScriptedMessageService& messages)
+{
+    QStringList shown;
+    for (const MessageRequest& request : messages.shown())
+        shown << request.title;
+    return shown;
+}
+
+QString statusLine(const WinZarvFixture& f)
+{
+    return f.find<QLabel>(QStringLiteral("RunStatus"))->text();
+}
+
+// The window's own report window, once it is shown.
+ReportWindow* shownReport(const WinZarv& window)
+{
+    ReportWindow* report = window.findChild<ReportWindow*>(QStringLiteral("ReportWindow"));
+    return report && report->isVisible() ? report : nullptr;
+}
+
 // A window with a source WAD picked in the list, an existing target WAD and
 // creation-directive file, and both locks cleared.
 class RunFixture : public WadsFixture
@@ -39,13 +67,19 @@ public:
                QStringLiteral(" -output -v3  -select 255 -bmp -wav -rgb 0 255 255  -dir ") +
                dataDir + QStringLiteral("   -doom ") + gameDirectory() + QStringLiteral("  ");
     }
+    // The global options the tool is started with, the window's progress
+    // file last.
     QStringList globalArguments() const
     {
-        return {QStringLiteral("-output"), QStringLiteral("-v3"),  QStringLiteral("-select"),
-                QStringLiteral("255"),     QStringLiteral("-bmp"), QStringLiteral("-wav"),
-                QStringLiteral("-rgb"),    QStringLiteral("0"),    QStringLiteral("255"),
-                QStringLiteral("255"),     QStringLiteral("-dir"), dataDirectory(),
-                QStringLiteral("-doom"),   gameDirectory()};
+        return {
+            QStringLiteral("-output"),   QStringLiteral("-v3"),
+            QStringLiteral("-select"),   QStringLiteral("255"),
+            QStringLiteral("-bmp"),      QStringLiteral("-wav"),
+            QStringLiteral("-rgb"),      QStringLiteral("0"),
+            QStringLiteral("255"),       QStringLiteral("255"),
+            QStringLiteral("-dir"),      dataDirectory(),
+            QStringLiteral("-doom"),     gameDirectory(),
+            QStringLiteral("-progress"), window->toolDirectory() + QStringLiteral("/progress.txt")};
     }
 };
 
@@ -67,6 +101,11 @@ private Q_SLOTS:
     void reports_data();
     void reports();
     void outputIsHandedOverAsACopy();
+    void outcomeAndReport_data();
+    void outcomeAndReport();
+    void failedRunShowsItsErrorsMarked();
+    void twoWindowsKeepTheirReports();
+    void progressAndStopWithTheRealTool();
     void realTool();
     void realToolFromTheWindow();
 };
@@ -193,7 +232,10 @@ void TestWinZarvRuns::everyOperation()
     const QString expectedText = textWords.join(QLatin1Char(' '));
     QCOMPARE(f.window->lastCommand(), f.prefix(f.dataDirectory()) + expectedText);
     QCOMPARE(f.recordedArguments(), expectedArguments);
-    QCOMPARE(ReadTestFile(f.path(QStringLiteral("cwd.txt"))).trimmed(), f.runDirectory().toUtf8());
+    // The tool runs in the window's own directory inside the run directory.
+    const QString toolDirectory = f.window->toolDirectory();
+    QCOMPARE(QFileInfo(toolDirectory).absolutePath(), f.runDirectory());
+    QCOMPARE(ReadTestFile(f.path(QStringLiteral("cwd.txt"))).trimmed(), toolDirectory.toUtf8());
 
     f.pick(QStringLiteral("M_Zarvon"));
     const MessageRequest last = f.messages.shown().last();
@@ -372,7 +414,7 @@ void TestWinZarvRuns::reports()
         QCOMPARE(request.buttons, error ? MessageButtons::Ok : MessageButtons::OkCancel);
         QCOMPARE(request.defaultAnswer, MessageAnswer::Ok);
     }
-    QCOMPARE(QFile::exists(QDir(f.runDirectory()).filePath(QStringLiteral("error.txt"))),
+    QCOMPARE(QFile::exists(QDir(f.window->toolDirectory()).filePath(QStringLiteral("error.txt"))),
              errorFileLeft);
 }
 
@@ -390,7 +432,7 @@ void TestWinZarvRuns::outputIsHandedOverAsACopy()
     f.prepareReports(QByteArray(), QByteArray("WAD directory of TARGET.WAD\r\n"));
     f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.waitForIdle());
-    const QString output = QDir(f.runDirectory()).filePath(QStringLiteral("output.txt"));
+    const QString output = QDir(f.window->toolDirectory()).filePath(QStringLiteral("output.txt"));
     QVERIFY(!QFile::exists(output));
     QVERIFY(
         QTest::qWaitFor([&f] { return QFile::exists(f.path(QStringLiteral("edited"))); }, 10000));
@@ -409,6 +451,251 @@ void TestWinZarvRuns::outputIsHandedOverAsACopy()
     QVERIFY(!QFile::exists(output));
     QTest::qWait(300);
     QVERIFY(!QFile::exists(f.path(QStringLiteral("edited"))));
+}
+
+void TestWinZarvRuns::outcomeAndReport_data()
+{
+    QTest::addColumn<QString>("editor");  // the script's body; empty: EditText unset
+    QTest::addColumn<QString>("command"); // EditText, %E for the script
+    QTest::addColumn<QString>("box");     // the box that follows the warning's
+    QTest::addColumn<bool>("ownWindow");
+
+    QTest::newRow("EditText unset") << QString() << QString() << "Addition to winzarv.ini" << true;
+    QTest::newRow("an editor that fails") << "exit 4\n"
+                                          << "%E %FILE%"
+                                          << "Text editor" << true;
+    QTest::newRow("an editor that cannot start") << QString() << "no-such-text-editor %FILE%"
+                                                 << "Command not found" << true;
+    QTest::newRow("a working editor") << "cat \"$1\" > '%O'\n"
+                                      << "%E %FILE%" << QString() << false;
+}
+
+// Every run ends with its outcome in the status line and its report shown:
+// in the text editor of the settings when that works, else in the window's
+// own report window, after a box that says why.
+void TestWinZarvRuns::outcomeAndReport()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, command);
+    QFETCH(QString, box);
+    QFETCH(bool, ownWindow);
+    RunFixture f;
+    const QString script = f.path(QStringLiteral("bin/standin-editor"));
+    const QString edited = f.path(QStringLiteral("edited"));
+    if (command.isEmpty() && GraphicalTextEditorCommand() != OwnTextViewerCommand())
+        QSKIP("this machine has a graphical text editor, the default for EditText");
+    if (!editor.isEmpty())
+        QVERIFY(writeFile(
+            script, "#!/bin/sh\n" + editor.replace(QStringLiteral("%O"), edited).toUtf8(), true));
+    if (!command.isEmpty())
+        f.store(QStringLiteral("Extern"), QStringLiteral("EditText"),
+                command.replace(QStringLiteral("%E"), script));
+    f.startWindow();
+    f.prepareReports("Warning: ** odd size **\r\n", "WAD directory of TARGET.WAD\r\n");
+    f.pick(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+
+    QVERIFY2(statusLine(f).startsWith(
+                 QStringLiteral("Check WAD TARGET.WAD: done, 0 faults, 1 warning, ")),
+             qPrintable(statusLine(f)));
+    QVERIFY(statusLine(f).endsWith(QStringLiteral(" s")));
+    const QStringList expectedBoxes =
+        box.isEmpty() ? QStringList{"Warning"} : QStringList{"Warning", box};
+    QTRY_COMPARE(titles(f.messages), expectedBoxes);
+    if (command.isEmpty())
+        QCOMPARE(f.stored(QStringLiteral("Extern"), QStringLiteral("EditText")),
+                 OwnTextViewerCommand());
+    if (!ownWindow) {
+        QTRY_COMPARE(ReadTestFile(edited),
+                     QByteArray("WAD directory of TARGET.WAD\r\nWarning: ** odd size **\r\n"));
+        QTest::qWait(200);
+        QVERIFY(!shownReport(*f.window));
+        QCOMPARE(titles(f.messages), expectedBoxes);
+        return;
+    }
+    QTRY_VERIFY(shownReport(*f.window));
+    ReportWindow* report = shownReport(*f.window);
+    QCOMPARE(report->windowTitle(), QStringLiteral("Report of Check WAD TARGET.WAD"));
+    QCOMPARE(report->text(),
+             QStringLiteral("WAD directory of TARGET.WAD\nWarning: ** odd size **"));
+    QCOMPARE(report->marks(),
+             (QList<ReportWindow::Mark>{ReportWindow::Plain, ReportWindow::WarningLine}));
+}
+
+// A run that failed says so, and its errors alone open the own report window.
+void TestWinZarvRuns::failedRunShowsItsErrorsMarked()
+{
+    RunFixture f;
+    const QString edited = f.path(QStringLiteral("edited"));
+    QVERIFY(writeFile(f.path(QStringLiteral("bin/standin-editor")),
+                      "#!/bin/sh\ncat \"$1\" > '" + QFile::encodeName(edited) + "'\n", true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"),
+            f.path(QStringLiteral("bin/standin-editor")) + QStringLiteral(" %FILE%"));
+    f.startWindow();
+    f.prepareReports("Error: *** Bad lump ***\r\nWarning: ** Odd size **\r\nnot a report line\r\n");
+    f.pick(QStringLiteral("M_Check2"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY2(statusLine(f).startsWith(
+                 QStringLiteral("Check WAD TARGET.WAD: failed, 1 fault, 1 warning, ")),
+             qPrintable(statusLine(f)));
+    QCOMPARE(titles(f.messages), (QStringList{"Fatal Error", "Warning"}));
+    QTRY_VERIFY(shownReport(*f.window));
+    QCOMPARE(shownReport(*f.window)->marks(),
+             (QList<ReportWindow::Mark>{ReportWindow::ErrorLine, ReportWindow::WarningLine,
+                                        ReportWindow::Plain}));
+
+    // Find, Copy and "Open in text editor", as the user reaches them.
+    ReportWindow* report = shownReport(*f.window);
+    auto* find = report->findChild<QLineEdit*>(QStringLiteral("ReportFind"));
+    auto* text = report->findChild<QPlainTextEdit*>(QStringLiteral("ReportText"));
+    find->setFocus();
+    QTest::keyClicks(find, QStringLiteral("size"));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(text->textCursor().selectedText(), QStringLiteral("size"));
+    QCOMPARE(text->textCursor().blockNumber(), 1);
+    person::ClickButton(report->findChild<QPushButton*>(QStringLiteral("ReportCopy")));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("size"));
+    person::ClickButton(report->findChild<QPushButton*>(QStringLiteral("ReportOpen")));
+    QTRY_COMPARE(ReadTestFile(edited), QByteArray("Error: *** Bad lump ***\r\nWarning: ** Odd size "
+                                              "**\r\nnot a report line\r\n"));
+}
+
+// Two windows on one run directory run the tool each in a directory of its
+// own, so that neither reads the other's reports, also while both run.
+void TestWinZarvRuns::twoWindowsKeepTheirReports()
+{
+    RunFixture f;
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"), OwnTextViewerCommand());
+    // What a window that crashed left goes at the next start.
+    const QString left = f.runDirectory() + QStringLiteral("/window-left");
+    QVERIFY(writeFile(left + QStringLiteral("/output.txt"), "old report"));
+    f.startWindow();
+    QVERIFY(!QFileInfo::exists(left));
+    // The second as another start of the program would make it; the first
+    // window's directory stays.
+    f.newServices();
+    WinZarv second(*f.services);
+    second.startUp();
+    QVERIFY(QFileInfo::exists(f.window->toolDirectory()));
+    QVERIFY(second.toolDirectory() != f.window->toolDirectory());
+    QCOMPARE(QFileInfo(second.toolDirectory()).absolutePath(), f.runDirectory());
+
+    f.holdTool();
+    f.prepareReports(QByteArray(), "first window's report\r\n");
+    f.pick(QStringLiteral("M_Check2"));
+    QVERIFY2(f.window->zarvonRunning(), qPrintable(f.messages.shown().value(0).text));
+    const QString firstOutput = f.window->toolDirectory() + QStringLiteral("/output.txt");
+    QTRY_VERIFY(QFile::exists(firstOutput));
+    f.prepareReports(QByteArray(), "second window's report\r\n");
+    second.RunZarvon(ToolOperation::check(f.target()));
+    QTRY_VERIFY(QFile::exists(second.toolDirectory() + QStringLiteral("/output.txt")));
+    QCOMPARE(ReadTestFile(firstOutput), QByteArray("first window's report\r\n"));
+    f.releaseTool();
+    QVERIFY(f.waitForIdle());
+    QTRY_VERIFY(!second.zarvonRunning());
+
+    QTRY_VERIFY(shownReport(*f.window) && shownReport(second));
+    QCOMPARE(shownReport(*f.window)->text(), QStringLiteral("first window's report"));
+    QCOMPARE(shownReport(second)->text(), QStringLiteral("second window's report"));
+    // A window's directory goes with it.
+    const QString secondDirectory = second.toolDirectory();
+    f.window.reset();
+    QVERIFY(!QFileInfo::exists(QFileInfo(firstOutput).absolutePath()));
+    QVERIFY(QFileInfo::exists(secondDirectory));
+}
+
+// The real tool builds a PWAD from Freedoom's extracted entries: the bar
+// counts its entries while it runs, and Stop ends it with the old target
+// whole. A wrapper around zarvon.pif holds the tool still once it has
+// counted some entries, so that the moment does not depend on the
+// machine's speed, and passes Stop's SIGTERM on.
+void TestWinZarvRuns::progressAndStopWithTheRealTool()
+{
+    const QString pif = QStringLiteral(WINZARV_TOOL_DIR "/zarvon.pif");
+    if (!QFileInfo(pif).isExecutable())
+        QSKIP("zarvon.pif is not built");
+    RunFixture f;
+    const QString data = f.dataDirectory();
+    QFile::remove(f.wadinfo());
+    QProcess extract;
+    extract.setWorkingDirectory(f.path(QString()));
+    extract.start(QStringLiteral(WINZARV_TOOL_DIR "/zarvon"),
+                  {QStringLiteral("-dir"), data, QStringLiteral("-doom"), f.gameDirectory(),
+                   QStringLiteral("-extract"),
+                   QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad")});
+    QVERIFY(extract.waitForFinished(120000) && extract.exitCode() == 0);
+    // The sprites ten times more: a build long enough to be caught.
+    const QString directive = data + QStringLiteral("/wadinfo.txt");
+    QByteArray text = ReadTestFile(directive);
+    const qsizetype sprites = text.indexOf("[SPRITES]");
+    const QByteArray spriteSection =
+        text.mid(sprites, text.indexOf("\r\n[", sprites + 1) - sprites);
+    for (int i = 0; i < 10; ++i)
+        text += "\r\n" + spriteSection;
+    QVERIFY(writeFile(directive, text));
+    const QByteArray oldTarget = ReadTestFile(f.target());
+
+    const QString paused = f.path(QStringLiteral("paused"));
+    const QByteArray wrapper =
+        "#!/bin/sh\n"
+        "progress=; previous=\n"
+        "for a in \"$@\"; do [ \"$previous\" = -progress ] && progress=$a; previous=$a; done\n"
+        "'" +
+        QFile::encodeName(pif) +
+        "' \"$@\" &\n"
+        "child=$!\n"
+        "echo $child > '" +
+        QFile::encodeName(f.path(QStringLiteral("child"))) +
+        "'\n"
+        "trap 'kill -TERM $child; kill -CONT $child; wait $child; exit $?' TERM\n"
+        "while kill -0 $child 2>/dev/null; do\n"
+        "  case \"$(tail -n 1 \"$progress\" 2>/dev/null)\" in\n"
+        "    'build 0 '*) ;;\n"
+        "    build*) kill -STOP $child; : > '" +
+        QFile::encodeName(paused) +
+        "'; break ;;\n"
+        "  esac\n"
+        "  sleep 0.01\n"
+        "done\n"
+        "wait $child\n";
+    // A failed check leaves no tool held still behind it.
+    struct EndHeldTool
+    {
+        QString pidFile;
+        ~EndHeldTool()
+        {
+            const int pid = ReadTestFile(pidFile).trimmed().toInt();
+            if (pid > 0)
+                ::kill(pid, SIGKILL);
+        }
+    } endHeldTool{f.path(QStringLiteral("child"))};
+    const QString wrapperPath = f.path(QStringLiteral("bin/pausing-zarvon"));
+    QVERIFY(writeFile(wrapperPath, wrapper, true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), wrapperPath);
+    f.store(QStringLiteral("Extern"), QStringLiteral("EditText"), OwnTextViewerCommand());
+    f.startWindow();
+
+    auto* bar = f.find<QProgressBar>(QStringLiteral("RunProgress"));
+    auto* stop = f.find<QPushButton>(QStringLiteral("CmdStop"));
+    QVERIFY(bar->isHidden() && stop->isHidden());
+    f.messages.queueAnswer(MessageAnswer::Ok); // "Deleting Old Pwad"
+    f.pick(QStringLiteral("M_BuildP"));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(paused); }, 60000));
+    QTRY_VERIFY(bar->maximum() > 3000 && bar->value() > 0);
+    QVERIFY(bar->value() < bar->maximum());
+    QVERIFY(bar->isVisible() && stop->isVisible());
+    QVERIFY(bar->text().startsWith(QStringLiteral("Building ")));
+    QVERIFY(statusLine(f).startsWith(QStringLiteral("Build PWAD TARGET.WAD: running")));
+
+    person::ClickButton(stop);
+    QVERIFY(f.waitForIdle(60000));
+    QVERIFY(statusLine(f).startsWith(QStringLiteral("Build PWAD TARGET.WAD: stopped")));
+    QVERIFY(bar->isHidden() && stop->isHidden());
+    QCOMPARE(ReadTestFile(f.target()), oldTarget);
+    // No box takes the stop for a failure of the tool.
+    for (const MessageRequest& request : f.messages.shown())
+        QVERIFY2(!request.text.contains(QStringLiteral("ended")), qPrintable(request.text));
 }
 
 // The project's own tool through zarvon.pif: its listing of the Freedoom IWAD
@@ -441,7 +728,7 @@ void TestWinZarvRuns::realTool()
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.shown().first().title, QStringLiteral("Fatal Error"));
     QVERIFY(f.messages.shown().first().text.contains(QStringLiteral("BROKEN.WAD")));
-    QVERIFY(!QFile::exists(QDir(f.runDirectory()).filePath(QStringLiteral("error.txt"))));
+    QVERIFY(!QFile::exists(QDir(f.window->toolDirectory()).filePath(QStringLiteral("error.txt"))));
 }
 
 // Join, Restore PWAD, Merge, Restore IWAD, Wasted Space and Build IWAD, each
@@ -494,9 +781,9 @@ void TestWinZarvRuns::realToolFromTheWindow()
         f.pick(QLatin1String(item));
         QVERIFY2(f.window->zarvonRunning(), item);
         QVERIFY2(f.waitForIdle(120000), item);
-        QVERIFY2(f.messages.shown().isEmpty(), qPrintable(f.messages.shown().isEmpty()
-                                                              ? QString()
-                                                              : f.messages.shown().last().text));
+        QVERIFY2(
+            f.messages.shown().isEmpty(),
+            qPrintable(f.messages.shown().isEmpty() ? QString() : f.messages.shown().last().text));
     };
 
     run("M_Unused");
@@ -519,6 +806,9 @@ void TestWinZarvRuns::realToolFromTheWindow()
     const QByteArray wad = ReadTestFile(built);
     QVERIFY(wad.startsWith("IWAD"));
     QVERIFY(wad.contains("my lump") && wad.contains("the other lump"));
+    QVERIFY2(statusLine(f).startsWith(
+                 QStringLiteral("Build IWAD BUILT.WAD: done, 2 entries written, 0 faults")),
+             qPrintable(statusLine(f)));
     // The new WAD is listed for the next command.
     QTRY_VERIFY(!f.find<FileListBox>(QStringLiteral("ZvnSWad"))
                      ->findItems(QStringLiteral("BUILT.WAD"), Qt::MatchExactly)

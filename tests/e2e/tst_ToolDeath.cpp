@@ -86,9 +86,15 @@ void TestToolDeath::toolDiesMidRun()
     QCOMPARE(boxes.mid(0, 2), (QStringList{"Fatal Error: cannot read sprites/TROOA1.BMP",
                                            "Warning: flat FLOOR9 is 32 x 64"}));
     QVERIFY2(boxes.size() <= 3, qPrintable(boxes.join('\n')));
-    QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/error.txt")));
-    QVERIFY(!QFile::exists(f.runDirectory() + QStringLiteral("/output.txt")));
-    QVERIFY(QTest::qWaitFor([&] { return ReadTestFile(f.editedText()) == "Building\r\n"; }, 10000));
+    QVERIFY(!QFile::exists(f.window->toolDirectory() + QStringLiteral("/error.txt")));
+    QVERIFY(!QFile::exists(f.window->toolDirectory() + QStringLiteral("/output.txt")));
+    // The editor gets the output, then the error file's lines as they were.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return ReadTestFile(f.editedText())
+                .startsWith("Building\r\nError: *** cannot read sprites/TROOA1.BMP ***\r\n");
+        },
+        10000));
 
     // The next run starts and ends normally.
     QFile::remove(f.path(QStringLiteral("die")));

@@ -97,11 +97,11 @@ void TestDesktopTextEditor::chosenEditor_data()
         << "gedit %FILE%";
     QTest::newRow("default without an entry")
         << "gone.desktop" << QStringList{"gedit"} << Files{} << "gedit %FILE%";
-    QTest::newRow("nothing at all") << "" << QStringList{} << Files{} << "xdg-open %FILE%";
+    QTest::newRow("nothing at all") << "" << QStringList{} << Files{} << "builtin-viewer %FILE%";
     QTest::newRow("only terminal editors")
         << "vim.desktop" << QStringList{"vim", "nano"}
         << Files{{"system/applications/vim.desktop", entry("Exec=vim %F\nTerminal=true")}}
-        << "xdg-open %FILE%";
+        << "builtin-viewer %FILE%";
     QTest::newRow("entry in a sub-directory, quoted words, no file code")
         << "kde-kwrite.desktop" << QStringList{"kwrite"}
         << Files{{"system/applications/kde/kwrite.desktop",

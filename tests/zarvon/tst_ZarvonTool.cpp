@@ -190,6 +190,9 @@ private Q_SLOTS:
                            QStringLiteral("-dmtex")}
             << "no DOOM.WAD, DOOM2.WAD, HERETIC.WAD, HERETIC1.WAD, freedoom2.wad or freedoom1.wad "
                "in /nonexistent";
+        QTest::newRow("progress without its file")
+            << QStringList{QStringLiteral("-progress"), QStringLiteral("-dmtex")}
+            << "option -progress needs a file";
         QTest::newRow("restore without a record")
             << QStringList{QStringLiteral("-restore"), QStringLiteral("PLAIN.WAD")} << "";
         QTest::newRow("join a missing source")
@@ -613,6 +616,61 @@ private Q_SLOTS:
                               QStringLiteral("map MAP01: sidedef 1 names GOODTEX, the first "
                                              "texture of TEXTURE1, which the engines never draw "
                                              "(middle)")}));
+    }
+
+    // The progress a window follows: an extraction and the build from what it
+    // extracted count their entries from 0 to all, never backwards, and end
+    // with the entries written.
+    void progressOfAnExtractionAndABuild()
+    {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(data));
+        const QString progress = dir.filePath(QStringLiteral("progress.txt"));
+        const auto lines = [&progress] {
+            QStringList read = ReadLines(progress);
+            read.removeAll(QString());
+            return read;
+        };
+        // Every line a phase's count, done never above the total nor going back.
+        const auto counts = [](const QStringList& read, const QString& phase) {
+            qint64 last = -1;
+            for (const QString& line : read.mid(0, read.size() - 1)) {
+                const QStringList words = line.split(QLatin1Char(' '));
+                if (words.size() != 3 || words.at(0) != phase || words.at(1).toLongLong() < last ||
+                    words.at(1).toLongLong() > words.at(2).toLongLong())
+                    return false;
+                last = words.at(1).toLongLong();
+            }
+            return true;
+        };
+
+        QStringList arguments = globals(data);
+        arguments << QStringLiteral("-progress") << progress << QStringLiteral("-extract")
+                  << game_ + QStringLiteral("/doom2.wad");
+        QCOMPARE(RunZarvon(dir.path(), arguments).exitCode, 0);
+        QStringList read = lines();
+        QVERIFY2(read.size() >= 3, qPrintable(read.join('|')));
+        QCOMPARE(read.first(), QStringLiteral("extract 0 6"));
+        QVERIFY(read.contains(QStringLiteral("extract 6 6")));
+        QVERIFY2(counts(read, QStringLiteral("extract")), qPrintable(read.join('|')));
+        const qsizetype rows = ReadLines(data + QStringLiteral("/wadinfo.txt"))
+                                   .filter(QRegularExpression(QStringLiteral("^[A-Z]")))
+                                   .size();
+        QCOMPARE(read.last(), QStringLiteral("written %1").arg(rows));
+
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        arguments = globals(data);
+        arguments << QStringLiteral("-progress") << progress << QStringLiteral("-make")
+                  << data + QStringLiteral("/wadinfo.txt") << target;
+        QCOMPARE(RunZarvon(dir.path(), arguments).exitCode, 0);
+        read = lines();
+        QCOMPARE(read.first(), QStringLiteral("build 0 %1").arg(rows));
+        QVERIFY(read.contains(QStringLiteral("build %1 %1").arg(rows)));
+        QVERIFY2(counts(read, QStringLiteral("build")), qPrintable(read.join('|')));
+        const std::optional<WadFile> built = ReadWad(target);
+        QVERIFY(built);
+        QCOMPARE(read.last(), QStringLiteral("written %1").arg(built->count()));
     }
 
     void listsTheDirectoryAndUnusedSpace()

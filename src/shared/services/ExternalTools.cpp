@@ -14,6 +14,7 @@
 #include "shared/services/Settings.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -46,7 +47,7 @@ const Command NewWadTool{"NewWadTool", "%WAD%", "nwt -file %WAD%", true};
 const Command Reject{"Reject", "%OLD%", "rmb %OLD% %WAD% %LEVEL%", true};
 const Command EditTed{"EditTed", "%LUMP%", "ted %LUMP%", true};
 // The text editor's default is looked up on the desktop (DefaultCommand);
-// xdg-open is its last resort.
+// the program's own viewer is its last resort.
 const Command EditText{"EditText", "%FILE%", "xdg-open %FILE%", true};
 const Command WadTool{"WadTool", "%WAD%", "wt -file %WAD%", true};
 const Command PlayMidi{"PlayMidi", "%MIDI%", "timidity %MIDI%", false};
@@ -87,9 +88,25 @@ QString DefaultCommand(const Command& command)
     return command.defaultCommand;
 }
 
+ExternalTools::OwnViewer& OwnViewerOfTheProgram()
+{
+    static ExternalTools::OwnViewer viewer;
+    return viewer;
+}
+
 } // namespace
 
-ExternalTools::ExternalTools(Services& services) : m_services(services) {}
+ExternalTools::ExternalTools(Services& services)
+    : m_services(services), m_watchContext(std::make_unique<QObject>())
+{
+}
+
+ExternalTools::~ExternalTools() = default;
+
+void ExternalTools::SetProgramViewer(OwnViewer viewer)
+{
+    OwnViewerOfTheProgram() = std::move(viewer);
+}
 
 // A relative name means a file in the program's current directory.
 QString ExternalTools::located(const QString& path) const
@@ -281,9 +298,56 @@ void ExternalTools::RunEditTed(const QString& lump)
 
 void ExternalTools::RunEditText(const QString& file)
 {
+    viewText(file, true);
+}
+
+void ExternalTools::RunOutsideTextEditor(const QString& file)
+{
+    viewText(file, false);
+}
+
+void ExternalTools::viewText(const QString& file, bool ownViewerAfterFailure)
+{
     const QString found = acceptedInput(file, QStringLiteral(".TXT"), true);
-    if (!found.isEmpty())
-        runCommand(EditText, {{QStringLiteral("%FILE%"), found}});
+    if (found.isEmpty())
+        return;
+    const OwnViewer own = m_ownViewer ? m_ownViewer : OwnViewerOfTheProgram();
+    QString text = commandFor(EditText);
+    if (IsOwnTextViewer(text)) {
+        if (own && ownViewerAfterFailure) {
+            own(found);
+            return;
+        }
+        text = QStringLiteral("xdg-open %FILE%");
+    }
+    const QList<Placeholder> placeholders{{QStringLiteral("%FILE%"), found}};
+    const QString filled = CommandLine::fill(text, placeholders);
+    const bool fallBack = own && ownViewerAfterFailure;
+    QString error;
+    QElapsedTimer started;
+    started.start();
+    const auto ended = [this, own, filled, found, fallBack, started](int exitCode, bool crashed) {
+        // An editor that has been open a while has shown the file; how it
+        // ends later says nothing of that.
+        if ((!crashed && exitCode == 0) || started.elapsed() > 30000)
+            return;
+        QString message = crashed ? QStringLiteral("The text editor %1 crashed.").arg(filled)
+                                  : QStringLiteral("The text editor %1 ended with status %2.")
+                                        .arg(filled, QString::number(exitCode));
+        if (fallBack)
+            message += QStringLiteral(" The file is shown in WinZarv's own viewer.");
+        m_services.messages.show({message, QStringLiteral("Text editor"), MessageIcon::Exclamation,
+                                  MessageButtons::Ok, MessageAnswer::Ok});
+        if (fallBack)
+            own(found);
+    };
+    if (m_services.programs.startWatched(CommandLine::words(text, placeholders),
+                                         m_services.runDirectory, m_watchContext.get(), ended,
+                                         &error))
+        return;
+    commandNotFound(filled);
+    if (fallBack)
+        own(found);
 }
 
 void ExternalTools::RunWadTool(const QString& wad)

@@ -5,7 +5,10 @@
 // splits it into words, fills the placeholders word by word and starts it
 // without a shell and without waiting. Failures are reported by message.
 
+#include <functional>
+#include <memory>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +21,7 @@ class ExternalTools
 {
 public:
     explicit ExternalTools(Services& services);
+    ~ExternalTools();
 
     void RunEditBmp(const QString& file);
     void RunEditor(const QString& wad, const QString& level);
@@ -27,7 +31,19 @@ public:
     void RunNewWadTool(const QString& wad);
     void RunReject(const QString& wad, const QString& level);
     void RunEditTed(const QString& lump);
+    // The text editor of EditText, or the program's own viewer when EditText
+    // names it ("builtin-viewer %FILE%"). An editor that cannot be started
+    // or ends with a failing status is reported, and the file is shown in
+    // the program's own viewer.
     void RunEditText(const QString& file);
+    // The outside text editor only: EditText, or the desktop's choice
+    // (xdg-open) when EditText names the program's own viewer.
+    void RunOutsideTextEditor(const QString& file);
+    // Where the program's own viewer shows a file: this launcher's own, else
+    // the program's. Without either the command is reported as not found.
+    using OwnViewer = std::function<void(const QString& file)>;
+    void setOwnViewer(OwnViewer viewer) { m_ownViewer = std::move(viewer); }
+    static void SetProgramViewer(OwnViewer viewer);
     void RunWadTool(const QString& wad);
     void RunPlayMidi(const QString& midi);
     // The game engine on the target WAD (`Play`), or on one level's WAD
@@ -60,8 +76,12 @@ private:
     void startWindowsProgram(const QString& directory, const QString& exeName,
                              const QString& workDir, const QString& notFound);
     void commandNotFound(const QString& text);
+    void viewText(const QString& file, bool ownViewerAfterFailure);
 
     Services& m_services;
+    // Drops the watch on a text editor started from here when this goes.
+    std::unique_ptr<QObject> m_watchContext;
+    OwnViewer m_ownViewer;
 };
 
 } // namespace winzarv
