@@ -236,6 +236,8 @@ void TestSectionEditors::okSavesSectionAtTheEnd()
     auto w = f.open<EdtLump>();
     f.messages().queueAnswer(MessageAnswer::Cancel); // no file to delete: ENDOOM.lmp missing
     SelectRow(w.get(), "LumpLst", 1);
+    // The waste bin shows the bundled picture.
+    QCOMPARE(Child<QLabel>(w.get(), "CmdForget")->pixmap().size(), QSize(32, 32));
     QTest::mouseClick(Child<QLabel>(w.get(), "CmdForget"), Qt::LeftButton);
     f.messages().clear();
     f.messages().queueAnswer(MessageAnswer::Ok);
