@@ -176,6 +176,8 @@ QString MainState::refusal(Command command, bool toolRunning) const
             return QStringLiteral("No registered DOOM or HERETIC wad");
         return QString();
     case Command::BuildWad: {
+        if (target.isEmpty())
+            return QStringLiteral("No target WAD");
         const QString gameWad = gameWadNamed(target);
         if (!gameWad.isEmpty())
             return QStringLiteral("The target WAD %1 is the game's own WAD %2: a build would "

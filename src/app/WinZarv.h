@@ -33,6 +33,7 @@ class PathLabel;
 class DirListBox;
 class DriveListBox;
 class EditorWindow;
+struct EditorContext;
 class FileListBox;
 class Panel3D;
 struct RunMonitor;
@@ -66,7 +67,8 @@ public:
 
     // Makes the editor windows of the Edit menu; replaceable so that a test
     // can stand in its own window.
-    using EditorFactory = std::function<std::unique_ptr<EditorWindow>(int item)>;
+    using EditorFactory =
+        std::function<std::unique_ptr<EditorWindow>(int item, const EditorContext& context)>;
     void setEditorFactory(EditorFactory factory) { m_editorFactory = std::move(factory); }
 
 Q_SIGNALS:
@@ -161,7 +163,7 @@ private:
     void EditSection(int item);
     void OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                     const QString& directivePath, int textureNumber);
-    std::unique_ptr<EditorWindow> makeEditor(int item);
+    std::unique_ptr<EditorWindow> makeEditor(int item, const EditorContext& context);
     void ShowAbout();
     void ShowHelp();
     void ShowAuthor();

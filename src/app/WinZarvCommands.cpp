@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace winzarv {
@@ -308,6 +309,23 @@ void WinZarv::SetDoomDirectory()
     ZvnDoom->setCaption(AskDirectory(m_services.chooser, DoomDir));
 }
 
+namespace {
+
+// The game of the main WAD the main window found: Freedoom's WADs count as
+// the games they stand for.
+GameKind GameOfName(const QString& game)
+{
+    if (game == QLatin1String("DOOM2"))
+        return GameKind::Doom2;
+    if (game == QLatin1String("DOOM"))
+        return GameKind::Doom;
+    if (game == QLatin1String("HERETIC") || game == QLatin1String("HERETIC1"))
+        return GameKind::Heretic;
+    return GameKind::Unknown;
+}
+
+} // namespace
+
 void WinZarv::EditSection(int item)
 {
     if (item == EditPatches)
@@ -335,46 +353,44 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
         return;
     // An existing "LEVELS" serves for "levels".
     sub = ExistingPath(sub);
-    std::unique_ptr<EditorWindow> editor =
-        m_editorFactory ? m_editorFactory(item) : makeEditor(item);
-    if (!editor)
-        return;
-    if (textureNumber == 1 || textureNumber == 2)
-        editor->Which->setCaption(QString::number(textureNumber));
-    editor->WorkDirec->setCaption(sub);
+    EditorContext context;
+    context.dataDirectory = dataDirectory;
+    context.sectionDirectory = sub;
     // The name the file has on disk ("wadinfo.txt" as the tool writes it), so
     // that the closing question names the file the user sees.
-    editor->WadInfo->setCaption(ExistingPath(directivePath));
+    context.directiveFile = ExistingPath(directivePath);
+    context.textureList = textureNumber == 2 ? 2 : 1;
+    context.transparent = ColView->palette().color(QPalette::Window);
+    context.game = m_state.gameFound() ? GameOfName(m_state.gameName()) : GameKind::Unknown;
+    context.gameDirectory = m_state.gameFound() ? DoomDir : QString();
+    std::unique_ptr<EditorWindow> editor =
+        m_editorFactory ? m_editorFactory(item, context) : makeEditor(item, context);
+    if (!editor)
+        return;
     hide();
     editor->exec();
     show();
 }
 
-std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item)
+std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext& context)
 {
     Services& services = m_services;
     switch (item) {
     case EditLevels:
-        return std::make_unique<EdtLevel>(services, this);
+        return std::make_unique<EdtLevel>(services, context, this);
     case EditLumps:
-        return std::make_unique<EdtLump>(services, this);
+        return std::make_unique<EdtLump>(services, context, this);
     case EditSounds:
-        return std::make_unique<EdtSound>(services, this);
+        return std::make_unique<EdtSound>(services, context, this);
     case EditGraphics:
-        return std::make_unique<EdtGraph>(services, this);
+        return std::make_unique<EdtGraph>(services, context, this);
     case EditSprites:
-        return std::make_unique<EdtSprit>(services, this);
+        return std::make_unique<EdtSprit>(services, context, this);
     case EditFlats:
-        return std::make_unique<EdtFlat>(services, this);
+        return std::make_unique<EdtFlat>(services, context, this);
     case EditTexture1:
     case EditTexture2:
-        return std::make_unique<EdtTextu>(
-            services,
-            EditorContext{DataDir,
-                          ExistingPath(PathJoin(DataDir, QLatin1String(EditFolders[item].subDirectory))),
-                          ExistingPath(WadinfoPath), EditFolders[item].textureNumber,
-                          QColor(0, 255, 255), GameKind::Unknown, DoomDir},
-            this);
+        return std::make_unique<EdtTextu>(services, context, this);
     default:
         return nullptr;
     }

@@ -1,12 +1,9 @@
 #pragma once
-// What every editor window offers the main window: the hidden input labels
-// of the window contract. The main window sets Which (texture composer only),
-// then WorkDirec, then WadInfo, and shows the window modally; setting WadInfo
-// makes the editor load. An editor closes only by its Done button or the
-// window's close command: Escape, which would reach the closing question
-// (whose default drops the edits), does nothing.
-
-#include "platform/ui/CaptionLabel.h"
+// What every editor window takes from the main window: an EditorContext at
+// its construction, from which it loads. The main window shows the window
+// modally. An editor closes only by
+// its Done button or the window's close command: Escape does nothing, so that
+// no key press reaches the closing question by chance.
 
 #include <QColor>
 #include <QDialog>
@@ -41,17 +38,10 @@ struct EditorContext
 class EditorWindow : public QDialog
 {
 public:
-    explicit EditorWindow(QWidget* parent = nullptr)
-        : QDialog(parent), WorkDirec(new CaptionLabel(this)), WadInfo(new CaptionLabel(this)),
-          Which(new CaptionLabel(QStringLiteral("0"), this))
-    {
-        WorkDirec->setObjectName(QStringLiteral("WorkDirec"));
-        WadInfo->setObjectName(QStringLiteral("WadInfo"));
-        Which->setObjectName(QStringLiteral("Which"));
-        WorkDirec->hide();
-        WadInfo->hide();
-        Which->hide();
-    }
+    explicit EditorWindow(QWidget* parent = nullptr) : QDialog(parent) {}
+
+    // What the main window handed over at opening.
+    virtual const EditorContext& context() const = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -62,11 +52,6 @@ protected:
         }
         QDialog::keyPressEvent(event);
     }
-
-public:
-    CaptionLabel* const WorkDirec;
-    CaptionLabel* const WadInfo;
-    CaptionLabel* const Which;
 };
 
 } // namespace winzarv

@@ -4,6 +4,7 @@
 
 #include "app/Panel3D.h"
 #include "editors/EditorWindow.h"
+#include "editors/section/SectionEditor.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
@@ -44,28 +45,17 @@ class StandInEditor : public EditorWindow
 public:
     struct Record
     {
-        QStringList captionOrder;
-        QString which;
-        QString workDirec;
-        QString wadInfo;
+        EditorContext context;
         bool mainWindowHidden = false;
     };
 
-    StandInEditor(Record& record, QWidget* mainWindow) : m_record(record), m_mainWindow(mainWindow)
+    StandInEditor(Record& record, const EditorContext& context, QWidget* mainWindow)
+        : m_record(record), m_context(context), m_mainWindow(mainWindow)
     {
-        connect(Which, &CaptionLabel::captionChanged, this, [this](const QString& text) {
-            m_record.captionOrder << "Which";
-            m_record.which = text;
-        });
-        connect(WorkDirec, &CaptionLabel::captionChanged, this, [this](const QString& text) {
-            m_record.captionOrder << "WorkDirec";
-            m_record.workDirec = text;
-        });
-        connect(WadInfo, &CaptionLabel::captionChanged, this, [this](const QString& text) {
-            m_record.captionOrder << "WadInfo";
-            m_record.wadInfo = text;
-        });
+        m_record.context = context;
     }
+
+    const EditorContext& context() const override { return m_context; }
 
 protected:
     void showEvent(QShowEvent* event) override
@@ -77,6 +67,7 @@ protected:
 
 private:
     Record& m_record;
+    const EditorContext m_context;
     QWidget* m_mainWindow;
 };
 
@@ -89,6 +80,8 @@ class TestWinZarvCommands : public QObject
 private Q_SLOTS:
     void checks_data();
     void checks();
+    void buildRefusesEmptyTarget_data();
+    void buildRefusesEmptyTarget();
     void refusalsComeFirst_data();
     void refusalsComeFirst();
     void gameWadIsNoTarget_data();
@@ -202,6 +195,26 @@ void TestWinZarvCommands::checks()
     QCOMPARE(QFile::exists(f.source()), bool(left & Source));
     QCOMPARE(QFile::exists(f.target()), bool(left & Target));
     QCOMPARE(QFile::exists(f.wadinfo()), bool(left & Directive));
+}
+
+// With no target WAD set, Build has nothing to write: it says so as Check
+// WAD does, and the tool is not started.
+void TestWinZarvCommands::buildRefusesEmptyTarget_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+void TestWinZarvCommands::buildRefusesEmptyTarget()
+{
+    QFETCH(QString, command);
+    CommandFixture f(Source | Directive);
+    f.startUnlocked();
+    f.settings().SetTargetWad(QString());
+    f.run(command);
+    QCOMPARE(f.shownTexts(), QStringList{"Error: No target WAD"});
+    QVERIFY(!f.window->zarvonRunning());
 }
 
 // A refusal comes before the question that would replace a file: no
@@ -559,21 +572,19 @@ void TestWinZarvCommands::editMenu()
     f.window->show();
     StandInEditor::Record record;
     int made = -1;
-    f.window->setEditorFactory([&](int index) -> std::unique_ptr<EditorWindow> {
-        made = index;
-        return std::make_unique<StandInEditor>(record, f.window.get());
-    });
+    f.window->setEditorFactory(
+        [&](int index, const EditorContext& context) -> std::unique_ptr<EditorWindow> {
+            made = index;
+            return std::make_unique<StandInEditor>(record, context, f.window.get());
+        });
     f.pick(QStringLiteral("M_Edit(%1)").arg(item));
     QCOMPARE(made, item);
     const QString work = QDir(f.dataDirectory()).filePath(sub);
     QVERIFY(QFileInfo(work).isDir());
-    QCOMPARE(record.workDirec, work);
-    QCOMPARE(record.wadInfo, f.wadinfo());
-    QCOMPARE(record.which, which == QLatin1String("0") ? QString() : which);
-    const QStringList order = which == QLatin1String("0")
-                                  ? QStringList{"WorkDirec", "WadInfo"}
-                                  : QStringList{"Which", "WorkDirec", "WadInfo"};
-    QCOMPARE(record.captionOrder, order);
+    QCOMPARE(record.context.sectionDirectory, work);
+    QCOMPARE(record.context.dataDirectory, f.dataDirectory());
+    QCOMPARE(record.context.directiveFile, f.wadinfo());
+    QCOMPARE(record.context.textureList, which == QLatin1String("2") ? 2 : 1);
     QVERIFY(record.mainWindowHidden);
     QVERIFY(!f.window->isHidden());
 }
@@ -586,11 +597,12 @@ void TestWinZarvCommands::editNamesTheDirectiveFileAsOnDisk()
     writeFile(onDisk, "[levels]\r\n");
     f.startWindow();
     StandInEditor::Record record;
-    f.window->setEditorFactory([&](int) -> std::unique_ptr<EditorWindow> {
-        return std::make_unique<StandInEditor>(record, f.window.get());
-    });
+    f.window->setEditorFactory(
+        [&](int, const EditorContext& context) -> std::unique_ptr<EditorWindow> {
+            return std::make_unique<StandInEditor>(record, context, f.window.get());
+        });
     f.pick(QStringLiteral("M_Edit(1)"));
-    QCOMPARE(record.wadInfo, onDisk);
+    QCOMPARE(record.context.directiveFile, onDisk);
 }
 
 void TestWinZarvCommands::editNeedsDataAndDirective()
@@ -598,7 +610,7 @@ void TestWinZarvCommands::editNeedsDataAndDirective()
     CommandFixture f(Source | Target);
     f.startWindow();
     int made = 0;
-    f.window->setEditorFactory([&made](int) -> std::unique_ptr<EditorWindow> {
+    f.window->setEditorFactory([&made](int, const EditorContext&) -> std::unique_ptr<EditorWindow> {
         ++made;
         return nullptr;
     });
@@ -635,18 +647,31 @@ void TestWinZarvCommands::realEditors()
     f.window->show();
     QString opened;
     QString workDirectory;
-    QTimer::singleShot(100, [&opened, &workDirectory] {
+    EditorContext context;
+    QString episode;
+    QTimer::singleShot(100, [&] {
         auto* editor = dynamic_cast<EditorWindow*>(QApplication::activeModalWidget());
         if (!editor)
             return;
         opened = editor->objectName();
-        workDirectory = editor->WorkDirec->caption();
+        context = editor->context();
+        workDirectory = context.sectionDirectory;
+        if (auto* label = editor->findChild<QLabel*>(QStringLiteral("Episode")))
+            episode = label->text();
         editor->close();
     });
     f.pick(QStringLiteral("M_Edit(%1)").arg(item));
     QCOMPARE(opened, name);
     QVERIFY(workDirectory.startsWith(f.dataDirectory() + QLatin1Char('/')));
     QVERIFY(!f.window->isHidden());
+    // What the main window found reaches the editor as its context.
+    QCOMPARE(context.dataDirectory, f.dataDirectory());
+    QCOMPARE(context.directiveFile, f.wadinfo());
+    QCOMPARE(context.game, GameKind::Doom2);
+    QCOMPARE(context.transparent, QColor(0, 255, 255));
+    // The levels editor opens on the game's first level.
+    if (name == QLatin1String("EdtLevel"))
+        QCOMPARE(episode, QStringLiteral("DOOM II"));
 }
 
 void TestWinZarvCommands::help()

@@ -273,7 +273,7 @@ void TestDirectiveFile::saveSection()
     QVERIFY(!skipped);
     QVERIFY(error.isEmpty());
     QTEST(ReadTestFile(file), "after");
-    QCOMPARE(ReadTestFile(dir.filePath("wadinfo.BAK")), before);
+    QCOMPARE(ReadTestFile(dir.filePath("wadinfo.bak")), before);
     // What was saved loads back as the rows saved.
     const SectionRows read = LoadSectionRows(file, "GRAPHICS", 0);
     QCOMPARE(read.rows, (QStringList{"HELP1       0    0 = MYHELP", "TITLEPIC = TITLEPIC *"}));
@@ -333,9 +333,9 @@ void TestDirectiveFile::failedSaveKeepsFile()
     const QString file = dir.filePath("wadinfo.txt");
     const QByteArray before = "[LUMPS]\r\nplaypal\r\n";
     QVERIFY(WriteTestFile(file, before));
-    const QString backup = dir.filePath("wadinfo.BAK");
+    const QString backup = dir.filePath("wadinfo.bak");
     if (how == "backup") {
-        QVERIFY(QDir(dir.path()).mkdir("wadinfo.BAK"));
+        QVERIFY(QDir(dir.path()).mkdir("wadinfo.bak"));
     } else {
         QVERIFY(WriteTestFile(backup, "older"));
     }

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -39,10 +40,10 @@ template <typename T> T* Child(QWidget* window, const QString& name)
     return child;
 }
 
-int RowStarting(QListWidget* list, const QString& prefix)
+int RowStarting(QAbstractItemView* list, const QString& prefix)
 {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->text().startsWith(prefix))
+    for (int i = 0; i < list->model()->rowCount(); ++i) {
+        if (list->model()->index(i, 0).data().toString().startsWith(prefix))
             return i;
     }
     return -1;
@@ -198,14 +199,15 @@ void TestUsersDay::editSprite(WindowFixture& f)
     bool done = false;
     WhenModalOpens([&](QWidget* editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("EdtSprit"));
-        auto* list = Child<QListWidget>(editor, QStringLiteral("SprtLst"));
+        auto* list = Child<QListView>(editor, QStringLiteral("SprtLst"));
         const int row = RowStarting(list, QStringLiteral("PISGA0 "));
         QVERIFY(row >= 0);
-        list->setCurrentRow(row);
+        list->setCurrentIndex(list->model()->index(row, 0));
         Child<QScrollBar>(editor, QStringLiteral("SetOfsX"))->setValue(-120);
         Child<QScrollBar>(editor, QStringLiteral("SetOfsY"))->setValue(-90);
         Child<QPushButton>(editor, QStringLiteral("CmdApply"))->click();
-        QVERIFY(list->item(row)->text().startsWith(QLatin1String("PISGA0   -120  -90")));
+        QVERIFY(list->model()->index(row, 0).data().toString().startsWith(
+            QLatin1String("PISGA0   -120  -90")));
         f.messages.queueAnswer(MessageAnswer::Ok); // Save file ... ?
         Child<QPushButton>(editor, QStringLiteral("Exit"))->click();
         done = !editor->isVisible();
@@ -217,10 +219,11 @@ void TestUsersDay::editSprite(WindowFixture& f)
     QVERIFY(boxes.at(0).startsWith(QLatin1String("Warning:Save file ")));
     const QByteArray wadinfo = ReadTestFile(wadinfoPath);
     QVERIFY(SectionOf(wadinfo, "SPRITES").contains(QLatin1String("\r\nPISGA0   -120  -90")));
-    // The section moved to the end of the file; the file as extracted is the
-    // backup.
-    QVERIFY(wadinfo.indexOf("[SPRITES]") > wadinfo.indexOf("[LEVELS]"));
-    QCOMPARE(ReadTestFile(f.dataDirectory() + QStringLiteral("/wadinfo.BAK")), extracted);
+    // The section stays where the tool wrote it, every other line as it
+    // was; the file as extracted is the backup.
+    QCOMPARE(wadinfo.indexOf("[SPRITES]"), extracted.indexOf("[SPRITES]"));
+    QCOMPARE(wadinfo.count('\n'), extracted.count('\n'));
+    QCOMPARE(ReadTestFile(f.dataDirectory() + QStringLiteral("/wadinfo.bak")), extracted);
 }
 
 // Edit -> Flats: New, the name typed, a 64 x 64 BMP of the user's picked.
@@ -240,8 +243,8 @@ void TestUsersDay::addFlat(WindowFixture& f)
         Child<QComboBox>(editor, QStringLiteral("Ident"))->setEditText(QStringLiteral("E2EFLAT"));
         f.chooser.queueResult(picture);
         Child<QPushButton>(editor, QStringLiteral("CmdNew"))->click();
-        auto* list = Child<QListWidget>(editor, QStringLiteral("FlatLst"));
-        QCOMPARE(list->count(), 1);
+        auto* list = Child<QListView>(editor, QStringLiteral("FlatLst"));
+        QCOMPARE(list->model()->rowCount(), 1);
         f.messages.queueAnswer(MessageAnswer::Ok);
         Child<QPushButton>(editor, QStringLiteral("Exit"))->click();
         done = !editor->isVisible();

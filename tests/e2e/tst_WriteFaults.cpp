@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
+#include <QListView>
 #include <QListWidget>
 #include <QMap>
 #include <QPushButton>
@@ -108,19 +109,21 @@ void PrintBoxes(const ScriptedMessageService& messages)
 int ChildSprites(const QString& dir)
 {
     test::TestServices s(dir);
-    EdtSprit editor(s.services);
-    editor.WorkDirec->setCaption(dir + QStringLiteral("/data/sprites"));
-    editor.WadInfo->setCaption(dir + QStringLiteral("/data/wadinfo.txt"));
+    EditorContext context;
+    context.dataDirectory = dir + QStringLiteral("/data");
+    context.sectionDirectory = dir + QStringLiteral("/data/sprites");
+    context.directiveFile = dir + QStringLiteral("/data/wadinfo.txt");
+    EdtSprit editor(s.services, context);
     editor.show();
-    auto* list = editor.findChild<QListWidget*>(QStringLiteral("SprtLst"));
-    list->setCurrentRow(0);
+    auto* list = editor.findChild<QListView*>(QStringLiteral("SprtLst"));
+    list->setCurrentIndex(list->model()->index(0, 0));
     editor.findChild<QScrollBar*>(QStringLiteral("SetOfsX"))->setValue(25);
     editor.findChild<QScrollBar*>(QStringLiteral("SetOfsY"))->setValue(-30);
     editor.findChild<QPushButton*>(QStringLiteral("CmdApply"))->click();
     s.messages.queueAnswer(MessageAnswer::Ok); // Save file ... ?
     editor.findChild<QPushButton*>(QStringLiteral("Exit"))->click();
     PrintBoxes(s.messages);
-    std::printf("rows\t%s\n", qPrintable(list->item(0)->text()));
+    std::printf("rows\t%s\n", qPrintable(list->model()->index(0, 0).data().toString()));
     std::printf("open\t%d\n", editor.isVisible() ? 1 : 0);
     return 0;
 }

@@ -43,6 +43,9 @@ public:
     explicit EditorFixture(const QString& sub, const QByteArray& wadinfo = QByteArray())
         : m_services(m_dir.path())
     {
+        // The desktop's trash of the files an editor removes lies in the
+        // test's directory, not in the user's.
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("share")).toLocal8Bit());
         QDir(m_dir.path()).mkpath(QStringLiteral("data/") + sub);
         QDir(m_dir.path()).mkpath(QStringLiteral("outside"));
         m_work = m_dir.filePath(QStringLiteral("data/") + sub);
@@ -59,18 +62,29 @@ public:
         return name.isEmpty() ? dir : dir + QLatin1Char('/') + name;
     }
     QString path(const QString& name) const { return m_dir.filePath(name); }
+    // The trash's directory of the files removed.
+    QString trash() const { return m_dir.filePath(QStringLiteral("share/Trash/files")); }
 
     ScriptedMessageService& messages() { return m_services.messages; }
     ScriptedChooserService& chooser() { return m_services.chooser; }
     RecordingSoundPlayer& sound() { return m_services.sound; }
     Services& services() { return m_services.services; }
 
-    // Opens the editor: WorkDirec first, then WadInfo, which loads it.
-    template <class Editor> std::unique_ptr<Editor> open()
+    // What the main window hands an editor when it opens it.
+    EditorContext context(GameKind game = GameKind::Unknown) const
     {
-        auto editor = std::make_unique<Editor>(m_services.services);
-        editor->WorkDirec->setCaption(m_work);
-        editor->WadInfo->setCaption(wadinfoPath());
+        EditorContext c;
+        c.dataDirectory = m_dir.filePath(QStringLiteral("data"));
+        c.sectionDirectory = m_work;
+        c.directiveFile = wadinfoPath();
+        c.game = game;
+        return c;
+    }
+
+    // Opens the editor on its context, as the main window opens it.
+    template <class Editor> std::unique_ptr<Editor> open(GameKind game = GameKind::Unknown)
+    {
+        auto editor = std::make_unique<Editor>(m_services.services, context(game));
         editor->show();
         return editor;
     }

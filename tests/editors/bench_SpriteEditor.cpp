@@ -7,7 +7,7 @@
 #include "editors/section/EdtSprit.h"
 #include "FreedoomData.h"
 #include "platform/FileOps.h"
-#include "shared/ui/SectionList.h"
+#include "shared/directive/SectionDocument.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -54,18 +54,21 @@ int main(int argc, char** argv)
     for (int run = 0; run < Runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        EdtSprit editor(services.services);
-        editor.WorkDirec->setCaption(PathJoin(data, "sprites"));
-        editor.WadInfo->setCaption(wadinfo);
+        EditorContext context;
+        context.dataDirectory = data;
+        context.sectionDirectory = PathJoin(data, "sprites");
+        context.directiveFile = wadinfo;
+        EdtSprit editor(services.services, context);
         editor.show();
         QApplication::processEvents();
         openTimes.append(timer.nsecsElapsed() / 1e6);
-        auto* list = editor.findChild<QListWidget*>("SprtLst");
-        rows = list->count();
+        rows = editor.model()->rowCount();
 
         timer.restart();
         QString error;
-        if (!SaveSection(list, wadinfo, "SPRITES", &error)) {
+        SectionDocument document;
+        if (!document.read(wadinfo, "SPRITES", &error) ||
+            !document.save(editor.model()->entries(), &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
@@ -74,7 +77,7 @@ int main(int argc, char** argv)
     std::printf("sprites editor, %d rows\n", rows);
     std::printf("open to first row shown: median %.1f ms, first %.1f ms (target 150 ms)\n",
                 Median(openTimes), openTimes.first());
-    std::printf("SaveSection SPRITES:     median %.1f ms, first %.1f ms (target 150 ms)\n",
+    std::printf("saving SPRITES:          median %.1f ms, first %.1f ms (target 150 ms)\n",
                 Median(saveTimes), saveTimes.first());
     return 0;
 }

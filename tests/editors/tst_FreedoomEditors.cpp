@@ -2,6 +2,7 @@
 // real freedoom2.wad: each opens on its section, and the picture editors show
 // the first entry's bitmap at its own size.
 
+#include "EditorActions.h"
 #include "EditorFixture.h"
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
@@ -15,7 +16,7 @@
 #include <QComboBox>
 #include <QImageReader>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QRegularExpression>
 
 using namespace winzarv;
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void initTestCase();
     void opensOnSection_data();
     void opensOnSection();
+    void roundTrip_data();
+    void roundTrip();
 
 private:
     template <class Editor> std::unique_ptr<SectionEditor> Open(const QString& sub);
@@ -54,9 +57,12 @@ void TestFreedoomEditors::initTestCase()
 
 template <class Editor> std::unique_ptr<SectionEditor> TestFreedoomEditors::Open(const QString& sub)
 {
-    auto editor = std::make_unique<Editor>(m_services->services);
-    editor->WorkDirec->setCaption(PathJoin(m_data, sub));
-    editor->WadInfo->setCaption(PathJoin(m_data, "wadinfo.txt"));
+    EditorContext context;
+    context.dataDirectory = m_data;
+    context.sectionDirectory = PathJoin(m_data, sub);
+    context.directiveFile = PathJoin(m_data, "wadinfo.txt");
+    context.game = GameKind::Doom2;
+    auto editor = std::make_unique<Editor>(m_services->services, context);
     editor->show();
     return editor;
 }
@@ -120,27 +126,28 @@ void TestFreedoomEditors::opensOnSection()
     const qsizetype entries = doc.section(section)->entries.size();
     QVERIFY(entries > 0);
     qsizetype shown = 0;
-    for (const QListWidget* each : editor->findChildren<QListWidget*>())
-        shown += each->objectName().endsWith("Lst") ? each->count() : 0;
+    for (const QListView* each : editor->findChildren<QListView*>())
+        shown += each->objectName().endsWith("Lst") ? each->model()->rowCount() : 0;
     QCOMPARE(shown, entries);
     if (list.isEmpty())
         return;
-    auto* box = editor->findChild<QListWidget*>(list);
+    auto* box = editor->findChild<QListView*>(list);
     QVERIFY(box);
-    QCOMPARE(box->currentRow(), 0);
+    QCOMPARE(box->currentIndex().row(), 0);
+    const auto rowText = [box](int row) { return box->model()->index(row, 0).data().toString(); };
     QVERIFY(m_services->messages.shown().isEmpty());
     if (!picture.isEmpty()) {
         // The sub-markers of the flat range (F1_START ...) are rows without a
         // picture: the user goes down to the first flat.
         int row = 0;
         static const QRegularExpression subMarker(QStringLiteral("^[FP][1-3]_(START|END)$"));
-        while (subMarker.match(ParseEntryLine(box->item(row)->text()).name).hasMatch()) {
+        while (subMarker.match(ParseEntryLine(rowText(row)).name).hasMatch()) {
             QVERIFY(editor->shownFile().isEmpty());
             box->setFocus();
             QTest::keyClick(box, Qt::Key_Down);
-            QCOMPARE(box->currentRow(), ++row);
+            QCOMPARE(box->currentIndex().row(), ++row);
         }
-        const QString first = ParseEntryLine(box->item(row)->text()).file;
+        const QString first = ParseEntryLine(rowText(row)).file;
         QVERIFY2(!editor->shownFile().isEmpty(), qPrintable(first));
         QCOMPARE(FileNamePart(editor->shownFile()).toUpper(), first.toUpper() + ".BMP");
         const QSize size = QImageReader(ExistingPath(editor->shownFile())).size();
@@ -150,6 +157,55 @@ void TestFreedoomEditors::opensOnSection()
     // Nothing changed: closing asks nothing.
     editor->close();
     QVERIFY(m_services->messages.shown().isEmpty());
+}
+
+// On what the tool extracted: a change of one entry, saved by Ctrl+S, changes
+// that entry's line alone; undone by Ctrl+Z and saved again, the directive
+// file is byte for byte the one the tool wrote.
+void TestFreedoomEditors::roundTrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"levels", "lumps", "sounds", "flats", "sprites", "graphics"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void TestFreedoomEditors::roundTrip()
+{
+    QFETCH(QString, kind);
+    const QString wadinfo = PathJoin(m_data, "wadinfo.txt");
+    QFile file(wadinfo);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    std::unique_ptr<SectionEditor> editor;
+    if (kind == "sprites")
+        editor = Open<EdtSprit>(kind);
+    else if (kind == "flats")
+        editor = Open<EdtFlat>(kind);
+    else if (kind == "graphics")
+        editor = Open<EdtGraph>(kind);
+    else if (kind == "levels")
+        editor = Open<EdtLevel>(kind);
+    else if (kind == "lumps")
+        editor = Open<EdtLump>(kind);
+    else
+        editor = Open<EdtSound>(kind);
+    QVERIFY(person::Activate(editor.get()));
+    QVERIFY(ChangeEntryAt(editor.get(), kind, 1, m_services->messages));
+    QVERIFY(editor->isModified());
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!editor->isModified());
+    const QByteArray changed = ReadTestFile(wadinfo);
+    QVERIFY(changed != original);
+    QCOMPARE(LinesDiffering(original, changed), 1);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadTestFile(wadinfo) == original);
+    editor->close();
+    // The files of removed entries were kept: the user answered Cancel.
+    for (const MessageRequest& shown : m_services->messages.shown())
+        QVERIFY(QFile::exists(shown.text));
+    m_services->messages.clear();
 }
 
 QTEST_MAIN(TestFreedoomEditors)

@@ -3,6 +3,7 @@
 
 #include "../common/PersonInput.h"
 #include "../common/WriteFault.h"
+#include "EditorActions.h"
 #include "EditorFixture.h"
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
@@ -10,15 +11,23 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
+#include "platform/ui/DialogMessageService.h"
+#include "shared/directive/SectionDocument.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "shared/ui/IdentBox.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -45,10 +54,15 @@ template <class T> T* Child(QWidget* window, const QString& name)
 QStringList Rows(QWidget* window, const QString& list)
 {
     QStringList rows;
-    auto* box = Child<QListWidget>(window, list);
-    for (int i = 0; i < box->count(); ++i)
-        rows.append(box->item(i)->text());
+    const QAbstractItemModel* model = Child<QListView>(window, list)->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        rows.append(model->index(i, 0).data().toString());
     return rows;
+}
+
+QModelIndex RowIndex(QListView* list, int row)
+{
+    return list->model()->index(row, 0);
 }
 
 // A click with the mouse.
@@ -60,17 +74,19 @@ void Click(QWidget* window, const QString& button)
 // A click on the row with the mouse.
 void SelectRow(QWidget* window, const QString& list, int row)
 {
-    person::ClickRow(Child<QListWidget>(window, list), row);
+    auto* view = Child<QListView>(window, list);
+    person::ClickRow(view, RowIndex(view, row));
 }
 
 void DoubleClickRow(QWidget* window, const QString& list, int row)
 {
-    person::DoubleClickRow(Child<QListWidget>(window, list), row);
+    auto* view = Child<QListView>(window, list);
+    person::DoubleClickRow(view, RowIndex(view, row));
 }
 
 void PressDelete(QWidget* window, const QString& list)
 {
-    QTest::keyClick(Child<QListWidget>(window, list), Qt::Key_Delete);
+    QTest::keyClick(Child<QListView>(window, list), Qt::Key_Delete);
 }
 
 QString CurrentIdent(QWidget* window, const QString& box = QStringLiteral("Ident"))
@@ -109,14 +125,15 @@ class TestSectionEditors : public QObject
 private Q_SLOTS:
     // The framework.
     void closingWithoutChangeAsksNothing();
+    void enterOnTheClosingQuestionSaves();
     void deleteWithNoRowStillAsksOnClosing();
     void cancelKeepsSectionButNotDeletedFile();
-    void okSavesSectionAtTheEnd();
+    void okSavesSectionInPlace();
     void sectionInTwoBlocksIsKeptWhole();
     void afterSaveClosingAsksNothing();
     void failedSaveReportsAndKeepsWindowOpen_data();
     void failedSaveReportsAndKeepsWindowOpen();
-    void newWithPlaceholderLeftCopiesButAddsNoRow();
+    void newWithPlaceholderLeftCopiesNothing();
     void newRefusesFileNameTheDirectiveCannotHold();
     void copyErrorIsReportedAndListUnchanged();
     void escapeLeavesTheEditorOpen_data();
@@ -126,7 +143,24 @@ private Q_SLOTS:
     void everyNameBoxFiltersTypedKeys_data();
     void everyNameBoxFiltersTypedKeys();
 
+    // The model: every field kept, undo and redo.
+    void roundTripKeepsOddRows_data();
+    void roundTripKeepsOddRows();
+    void removedFileComesBackWithUndo_data();
+    void removedFileComesBackWithUndo();
+    void removedFileWithoutTrashGoesAtSave();
+    void removeAsksForTheRowsOwnFile_data();
+    void removeAsksForTheRowsOwnFile();
+    void fileThatCannotBeDeletedIsReported();
+    void lumpsRemoveTheRowsOwnFile();
+    void moveFromTheContextMenu();
+    void replaceFromTheContextMenu_data();
+    void replaceFromTheContextMenu();
+    void applyKeepsQuotedNameAndRepeatMark();
+
     // Levels.
+    void levelsOpenOnTheGamesFirstLevel_data();
+    void levelsOpenOnTheGamesFirstLevel();
     void levelsOpenOnEpisodeOneMissionOne();
     void levelNames_data();
     void levelNames();
@@ -193,6 +227,34 @@ void TestSectionEditors::closingWithoutChangeAsksNothing()
     QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
 }
 
+// The real question box: Enter takes its default button, which saves.
+void TestSectionEditors::enterOnTheClosingQuestionSaves()
+{
+    EditorFixture f("flats", "[FLATS]\none\ntwo\n");
+    DialogMessageService dialogs;
+    Services& scripted = f.services();
+    Services services{scripted.settings, dialogs,      scripted.chooser,
+                      scripted.programs, scripted.sound, scripted.help,
+                      scripted.restart,  scripted.runDirectory, scripted.programDirectory};
+    EdtFlat w(services, f.context());
+    w.show();
+    QVERIFY(person::Activate(&w));
+    SelectRow(&w, "FlatLst", 0);
+    person::Press(Qt::Key_Delete); // ONE.BMP is not there: nothing asked
+    QString question;
+    QTimer::singleShot(0, &w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        question = box->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Click(&w, "Exit");
+    QCOMPARE(question, "Save file " + f.wadinfoPath() + " ?");
+    QVERIFY(!w.isVisible());
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+}
+
 void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
 {
     const QByteArray before = "[FLATS]\n";
@@ -207,7 +269,7 @@ void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
     QCOMPARE(question.title, "Warning");
     QCOMPARE(question.icon, MessageIcon::Stop);
     QCOMPARE(question.buttons, MessageButtons::OkCancel);
-    QCOMPARE(question.defaultAnswer, MessageAnswer::Cancel);
+    QCOMPARE(question.defaultAnswer, MessageAnswer::Ok); // Enter saves
     QVERIFY(!w->isVisible());
     QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
 }
@@ -230,7 +292,8 @@ void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
     QVERIFY(!QFile::exists(f.work("MYMAP.WAD")));
 }
 
-void TestSectionEditors::okSavesSectionAtTheEnd()
+// The section stays where it stands; only the removed entry's line goes.
+void TestSectionEditors::okSavesSectionInPlace()
 {
     EditorFixture f("lumps", "[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n");
     auto w = f.open<EdtLump>();
@@ -243,13 +306,14 @@ void TestSectionEditors::okSavesSectionAtTheEnd()
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
-    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\r\nf_sky1\r\n[LUMPS]\r\nPLAYPAL \r\n"));
-    QCOMPARE(ReadTestFile(f.path("data/wadinfo.BAK")),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
+             QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\n[FLATS]\nf_sky1\n"));
+    QCOMPARE(ReadTestFile(f.path("data/wadinfo.bak")),
              QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n"));
 }
 
 // A section written by hand in two blocks: the editor shows the rows of both
-// and saves them as one block where the first stood.
+// and saves them in their blocks.
 void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
 {
     EditorFixture f("sprites", "# mine\n[SPRITES]\ntrooa1 1 2\n[FLATS]\nfloor1\n"
@@ -258,18 +322,18 @@ void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
     QCOMPARE(Rows(w.get(), "SprtLst"),
              (QStringList{"TROOA1      1    2 = TROOA1", "POSSA1      5    6 = POSSA1",
                           "SARGA1   = SARGA1"}));
-    auto* list = Child<QListWidget>(w.get(), "SprtLst");
+    auto* list = Child<QListView>(w.get(), "SprtLst");
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentRow(), 2);
+    QCOMPARE(list->currentIndex().row(), 2);
     PressDelete(w.get(), "SprtLst"); // no SARGA1.BMP: nothing to delete, no question
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(ReadTestFile(f.wadinfoPath()),
-             QByteArray("# mine\r\n[SPRITES]\r\nTROOA1      1    2 = TROOA1\r\n"
-                        "POSSA1      5    6 = POSSA1\r\n[FLATS]\r\nfloor1\r\n[LUMPS]\r\nplaypal\r\n"));
+             QByteArray("# mine\n[SPRITES]\ntrooa1 1 2\n[FLATS]\nfloor1\n[SPRITES] ; more\n"
+                        "possa1 5 6\n[LUMPS]\nplaypal\n"));
 }
 
 void TestSectionEditors::afterSaveClosingAsksNothing()
@@ -277,13 +341,11 @@ void TestSectionEditors::afterSaveClosingAsksNothing()
     EditorFixture f("sprites", "[SPRITES]\ntrooa1 1 2\ntroob1 3 4\n");
     auto w = f.open<EdtSprit>();
     Click(w.get(), "CmdSave"); // nothing changed: nothing written
-    QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
+    QVERIFY(!QFile::exists(f.path("data/wadinfo.bak")));
     Child<QScrollBar>(w.get(), "SetOfsX")->setValue(-7);
     Click(w.get(), "CmdApply");
     Click(w.get(), "CmdSave");
-    QCOMPARE(
-        ReadTestFile(f.wadinfoPath()),
-        QByteArray("[SPRITES]\r\nTROOA1     -7    2 = TROOA1\r\nTROOB1      3    4 = TROOB1\r\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[SPRITES]\nTROOA1     -7    2\ntroob1 3 4\n"));
     Click(w.get(), "Exit");
     QVERIFY(f.messages().shown().isEmpty());
 }
@@ -314,7 +376,7 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
     QCOMPARE(f.messages().shown().size(), 2);
     QCOMPARE(f.messages().shown()[1].title, "Error");
     const QString text = f.messages().shown()[1].text;
-    QVERIFY2(text.contains(QRegularExpression("Cannot write .*/data/wadinfo\\.(txt|BAK): ")) &&
+    QVERIFY2(text.contains(QRegularExpression("Cannot write .*/data/wadinfo\\.(txt|bak): ")) &&
                  text.contains(WriteFaultReason(fault)),
              qPrintable(text));
     QVERIFY(w->isVisible());
@@ -326,7 +388,9 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
     QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
 }
 
-void TestSectionEditors::newWithPlaceholderLeftCopiesButAddsNoRow()
+// The name is checked first: no file is chosen or copied for a name that
+// still holds a placeholder.
+void TestSectionEditors::newWithPlaceholderLeftCopiesNothing()
 {
     EditorFixture f("sprites", "[SPRITES]\n");
     WriteBitmap(f.outside("IMP1.BMP"), 8, 8);
@@ -334,13 +398,11 @@ void TestSectionEditors::newWithPlaceholderLeftCopiesButAddsNoRow()
     QCOMPARE(CurrentIdent(w.get()), "GAUN#0   Gauntlets (HT)");
     f.chooser().queueResult(f.outside("IMP1.BMP"));
     Click(w.get(), "CmdNew");
-    QCOMPARE(f.chooser().calls().size(), 1);
-    QCOMPARE(f.chooser().calls()[0].start, ".");
-    QCOMPARE(f.chooser().calls()[0].pattern, "*.bmp");
+    QVERIFY(f.chooser().calls().isEmpty());
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].text, "Replace all '#' by valid characters in GAUN#0  ");
     QCOMPARE(Rows(w.get(), "SprtLst"), QStringList());
-    QVERIFY(QFile::exists(f.work("IMP1.BMP")));
+    QVERIFY(!QFile::exists(f.work("IMP1.BMP")));
     QVERIFY(!w->isModified());
 }
 
@@ -427,18 +489,18 @@ void TestSectionEditors::escapeLeavesTheEditorOpen()
     EditorFixture f(kind, TwoRowsOf(kind));
     auto w = OpenEditorOf(f, kind);
     QVERIFY(person::Activate(w.get()));
-    QListWidget* list = nullptr;
-    for (QListWidget* candidate : w->findChildren<QListWidget*>()) {
-        if (candidate->count() > 0) {
+    QListView* list = nullptr;
+    for (QListView* candidate : w->findChildren<QListView*>()) {
+        if (candidate->objectName().endsWith("Lst") && candidate->model()->rowCount() > 0) {
             list = candidate;
             break;
         }
     }
     QVERIFY(list);
-    const int rows = list->count();
-    person::ClickRow(list, 0);
+    const int rows = list->model()->rowCount();
+    person::ClickRow(list, RowIndex(list, 0));
     person::Press(Qt::Key_Delete); // the row goes: the editor holds an edit
-    QCOMPARE(list->count(), rows - 1);
+    QCOMPARE(list->model()->rowCount(), rows - 1);
     person::Press(Qt::Key_Escape);
     Child<QComboBox>(w.get(), "Ident")->setFocus();
     person::Press(Qt::Key_Escape);
@@ -464,7 +526,7 @@ void TestSectionEditors::listsAndBoxesDrawFixedPitch()
     EditorFixture f(kind, TwoRowsOf(kind));
     auto w = OpenEditorOf(f, kind);
     QList<QWidget*> widgets;
-    for (QListWidget* list : w->findChildren<QListWidget*>()) {
+    for (QListView* list : w->findChildren<QListView*>()) {
         if (list->objectName().endsWith("Lst"))
             widgets.append(list);
     }
@@ -493,6 +555,9 @@ void TestSectionEditors::everyNameBoxFiltersTypedKeys_data()
     QTest::newRow("sprites") << "sprites" << "Ident" << "TROO####" << "A1B2Z" << "TROOA1B2";
     QTest::newRow("sounds") << "sounds" << "Ident" << "DS######" << "OOF" << "DSOOF###";
     QTest::newRow("musics") << "sounds" << "MusicIdent" << "D_######" << "X" << "D_X#####";
+    QTest::newRow("levels") << "levels" << "Ident" << "MAP##" << "07" << "MAP07";
+    QTest::newRow("lumps") << "lumps" << "Ident" << "DEMO#" << "3" << "DEMO3";
+    QTest::newRow("flats") << "flats" << "Ident" << "########" << "GOO" << "GOO#####";
 }
 
 void TestSectionEditors::everyNameBoxFiltersTypedKeys()
@@ -522,6 +587,419 @@ void TestSectionEditors::everyNameBoxFiltersTypedKeys()
     QCOMPARE(ident->currentText().left(8), name.leftJustified(8, ' '));
 }
 
+// ---------------------------------------------------------------- model
+
+namespace {
+
+// Rows the tool writes for odd, quoted, repeated and duplicate names, with
+// comments, tabs and a section in two blocks.
+const QByteArray OddRows = "# made by hand\r\n"
+                           "[LEVELS]   ; the maps\r\n"
+                           "e1m1 = mymap   # first\r\n"
+                           "\"e1m2\"\r\n"
+                           "E1M3 *\r\n"
+                           "E1M1 = E1M1~2\r\n"
+                           "[LUMPS]\r\n"
+                           "DEHACKED\r\n"
+                           "INFO\r\n"
+                           "DEHACKED = DEHACKED~2\r\n"
+                           "\"abc\"\r\n"
+                           "ABC = ABC~2\r\n"
+                           "[SOUNDS]\r\n"
+                           "DSSHOTGN *\r\n"
+                           "dspistol = pistol ; bang\r\n"
+                           "D_RUNNIN\r\n"
+                           "DPPISTOL\r\n"
+                           "DSPISTOL\t=\tDSPISTOL~2\r\n"
+                           "[FLATS]\r\n"
+                           "nukage1 = goo1\r\n"
+                           "\"f_sky1\"  *\r\n"
+                           "FLOOR1 1 2\r\n"
+                           "[SPRITES]\r\n"
+                           "\"trooa1\"   1    2 = TROOA1\r\n"
+                           "TROOB1 3 4 *   # repeated\r\n"
+                           "[GRAPHICS]\r\n"
+                           "titlepic\t-5 120 = title *\r\n"
+                           "\"D\\xDFRUNINI\" 0 0\r\n"
+                           "help1\r\n"
+                           "[SPRITES] ; more\r\n"
+                           "possa1 5 6\r\n"
+                           "POSSA1 7 8 = POSSA1~2\r\n"
+                           "\r\n"
+                           "[graphics]\r\n"
+                           "STBAR";
+
+QString ExtensionOf(const QString& kind)
+{
+    return kind == "levels"   ? "WAD"
+           : kind == "lumps"  ? "LMP"
+           : kind == "sounds" ? "WAV"
+                              : "BMP";
+}
+
+} // namespace
+
+// Open, change one entry, save by Ctrl+S: that entry's line alone differs.
+// Undo by Ctrl+Z and save again: the file is byte for byte as it was.
+void TestSectionEditors::roundTripKeepsOddRows_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");
+    for (const char* kind : {"levels", "lumps", "sounds", "flats", "sprites", "graphics"}) {
+        for (int row : {0, 1, 2})
+            QTest::addRow("%s %d", kind, row) << QString::fromLatin1(kind) << row;
+    }
+}
+
+void TestSectionEditors::roundTripKeepsOddRows()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    EditorFixture f(kind, OddRows);
+    const QString section = kind.toUpper();
+    SectionDocument document;
+    QVERIFY(document.read(f.wadinfoPath(), section, nullptr));
+    QVERIFY(document.compose(document.entries()) == OddRows);
+    auto w = OpenEditorOf(f, kind);
+    QCOMPARE(w->model()->rowCount(), int(document.entries().size()));
+    QVERIFY(person::Activate(w.get()));
+    if (!ChangeEntryAt(w.get(), kind, row, f.messages()))
+        QSKIP("the list has no such row");
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w->isModified());
+    const QByteArray changed = ReadTestFile(f.wadinfoPath());
+    QCOMPARE(LinesDiffering(OddRows, changed), 1);
+    QVERIFY(ReadTestFile(f.path("data/wadinfo.bak")) == OddRows);
+    // What was written reads back as what the editor shows.
+    SectionDocument saved;
+    QVERIFY(saved.read(f.wadinfoPath(), section, nullptr));
+    QCOMPARE(saved.entries().size(), w->model()->entries().size());
+    for (qsizetype i = 0; i < saved.entries().size(); ++i)
+        QVERIFY2(saved.entries()[i].sameFields(w->model()->entries()[i]), qPrintable(QString::number(i)));
+    // The keys reach the window from the name box as well.
+    Child<QComboBox>(w.get(), "Ident")->setFocus();
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(w->isModified());
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadTestFile(f.wadinfoPath()) == OddRows);
+    // Redo brings the change back, Ctrl+S writes it again.
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadTestFile(f.wadinfoPath()) == changed);
+}
+
+// A row's file the user agreed to delete goes, and comes back with the row
+// on Ctrl+Z; Ctrl+Shift+Z removes both again.
+void TestSectionEditors::removedFileComesBackWithUndo_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::removedFileComesBackWithUndo()
+{
+    QFETCH(QString, kind);
+    EditorFixture f(kind, TwoRowsOf(kind));
+    const QString list = MainListOf(kind);
+    auto w = OpenEditorOf(f, kind);
+    const QString first = w->model()->entry(0).name;
+    const QString file = f.work(first + "." + ExtensionOf(kind));
+    WriteAll(file, "data");
+    const QStringList rows = Rows(w.get(), list);
+    QVERIFY(person::Activate(w.get()));
+    SelectRow(w.get(), list, 0);
+    f.messages().queueAnswer(MessageAnswer::Ok); // File Deletion
+    person::Press(Qt::Key_Delete);
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].title, "File Deletion");
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(QDir(f.trash()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(Rows(w.get(), list), rows.mid(1));
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Rows(w.get(), list), rows);
+    QCOMPARE(ReadTestFile(file), QByteArray("data"));
+    QVERIFY(!w->isModified());
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Rows(w.get(), list), rows.mid(1));
+    QVERIFY(!QFile::exists(file));
+    // The list's context menu holds Undo for the mouse.
+    auto* view = Child<QListView>(w.get(), list);
+    QAction* undo = nullptr;
+    for (QAction* action : view->actions())
+        undo = action->objectName() == "ActUndo" ? action : undo;
+    QVERIFY(undo && undo->isEnabled());
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    undo->trigger();
+    QCOMPARE(ReadTestFile(file), QByteArray("data"));
+    w->close();
+    QVERIFY(!w->isVisible());
+}
+
+// Where the desktop has no trash (here: its place is a file), the file stays
+// until the section is saved; undo before that keeps it, Cancel keeps it.
+void TestSectionEditors::removedFileWithoutTrashGoesAtSave()
+{
+    EditorFixture f("flats", "[FLATS]\none\ntwo\n");
+    WriteAll(f.path("no-trash"), "a file");
+    qputenv("XDG_DATA_HOME", f.path("no-trash/share").toLocal8Bit());
+    WriteAll(f.work("ONE.BMP"), "one");
+    WriteAll(f.work("TWO.BMP"), "two");
+    auto w = f.open<EdtFlat>();
+    QVERIFY(person::Activate(w.get()));
+    SelectRow(w.get(), "FlatLst", 0);
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    person::Press(Qt::Key_Delete);
+    QVERIFY(QFile::exists(f.work("ONE.BMP")));
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(QFile::exists(f.work("ONE.BMP")));
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(QFile::exists(f.work("ONE.BMP")));
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!QFile::exists(f.work("ONE.BMP")));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+    // Removed and closed with Cancel: the file stays.
+    SelectRow(w.get(), "FlatLst", 0);
+    f.messages().queueAnswer(MessageAnswer::Ok);     // File Deletion
+    f.messages().queueAnswer(MessageAnswer::Cancel); // Save file ?
+    person::Press(Qt::Key_Delete);
+    Click(w.get(), "Exit");
+    QVERIFY(QFile::exists(f.work("TWO.BMP")));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+}
+
+void TestSectionEditors::removeAsksForTheRowsOwnFile_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("fileKept");
+    QTest::newRow("confirmed") << QByteArray("trooa1 0 0 = IMP") << true << int(MessageAnswer::Ok)
+                               << true << false;
+    QTest::newRow("cancelled") << QByteArray("trooa1 0 0 = IMP") << true
+                               << int(MessageAnswer::Cancel) << true << true;
+    QTest::newRow("repeat row asks nothing")
+        << QByteArray("imp 0 0 *") << true << int(MessageAnswer::Ok) << false << true;
+    QTest::newRow("missing file asks nothing")
+        << QByteArray("trooa1 = GONE") << false << int(MessageAnswer::Ok) << false << false;
+}
+
+void TestSectionEditors::removeAsksForTheRowsOwnFile()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, fileThere);
+    QFETCH(int, answer);
+    EditorFixture f("sprites", "[SPRITES]\nfirst\n" + line + "\nlast\n");
+    if (fileThere)
+        WriteBitmap(f.work("IMP.BMP"), 4, 4);
+    auto w = f.open<EdtSprit>();
+    SelectRow(w.get(), "SprtLst", 1);
+    f.messages().queueAnswer(MessageAnswer(answer));
+    PressDelete(w.get(), "SprtLst");
+    QTEST(!f.messages().shown().isEmpty(), "asked");
+    if (!f.messages().shown().isEmpty()) {
+        QCOMPARE(f.messages().shown()[0].title, "File Deletion");
+        QCOMPARE(f.messages().shown()[0].icon, MessageIcon::Question);
+        QCOMPARE(f.messages().shown()[0].defaultAnswer, MessageAnswer::Cancel);
+        QCOMPARE(f.messages().shown()[0].text, f.work("IMP.BMP"));
+    }
+    QTEST(QFile::exists(f.work("IMP.BMP")), "fileKept");
+    QCOMPARE(Rows(w.get(), "SprtLst").size(), 2);
+    auto* list = Child<QListView>(w.get(), "SprtLst");
+    QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 1);
+    // The last row removed leaves no row selected; then Delete removes nothing.
+    PressDelete(w.get(), "SprtLst");
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+    PressDelete(w.get(), "SprtLst");
+    QCOMPARE(Rows(w.get(), "SprtLst"), QStringList{"FIRST    = FIRST"});
+}
+
+// A file that cannot be deleted (immutable, so root cannot either) stays,
+// and saving says so.
+void TestSectionEditors::fileThatCannotBeDeletedIsReported()
+{
+    EditorFixture f("flats", "[FLATS]\nimp\n");
+    const QString file = f.work("IMP.BMP");
+    WriteBitmap(file, 64, 64);
+    if (QProcess::execute("chattr", {"+i", file}) != 0)
+        QSKIP("chattr +i is not available here");
+    auto w = f.open<EdtFlat>();
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    PressDelete(w.get(), "FlatLst");
+    Click(w.get(), "CmdSave");
+    QProcess::execute("chattr", {"-i", file});
+    QCOMPARE(f.messages().shown().size(), 2);
+    QCOMPARE(f.messages().shown()[1].title, "Error");
+    QVERIFY2(f.messages().shown()[1].text.contains("IMP.BMP"), qPrintable(f.messages().shown()[1].text));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\n"));
+}
+
+namespace {
+
+// Opens the list's context menu on a row, as a right click does, and picks
+// the item whose text begins so ("Undo" reads "Undo Replace ONE") with the
+// mouse; false when there is no such item.
+bool PickFromContextMenu(QListView* list, int row, const QString& text)
+{
+    const QModelIndex index = RowIndex(list, row);
+    person::ClickRow(list, index);
+    bool picked = false;
+    QTimer::singleShot(0, list, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(text) && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                picked = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    const QPoint at = person::RowCentre(list, index);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    return picked;
+}
+
+} // namespace
+
+// Move Up and Move Down move an entry past the next one its list shows; the
+// lines move as they were written.
+void TestSectionEditors::moveFromTheContextMenu()
+{
+    EditorFixture f("sounds", "[SOUNDS]\ndsa\ndpx ; pc\ndsb\n");
+    auto w = f.open<EdtSound>();
+    auto* list = Child<QListView>(w.get(), "SoundLst");
+    QVERIFY(PickFromContextMenu(list, 1, "Move Up"));
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
+    QCOMPARE(list->selectionModel()->selectedIndexes().value(0).row(), 0);
+    // The first row goes no higher.
+    QVERIFY(PickFromContextMenu(list, 0, "Move Up"));
+    QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
+    Click(w.get(), "Exit"); // the question, answered by its default: save
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsb\ndsa\ndpx ; pc\n"));
+}
+
+// Replace... takes a chosen file for the selected entry: the entry keeps its
+// name and place, names the new file, and the step is undone as any other.
+void TestSectionEditors::replaceFromTheContextMenu_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::replaceFromTheContextMenu()
+{
+    QFETCH(QString, kind);
+    const QByteArray before = TwoRowsOf(kind);
+    EditorFixture f(kind, before);
+    const QString outside = f.outside("NEW." + ExtensionOf(kind));
+    if (ExtensionOf(kind) == "BMP")
+        WriteBitmap(outside, 8, 8);
+    else
+        WriteAll(outside, "new data");
+    auto w = OpenEditorOf(f, kind);
+    auto* list = Child<QListView>(w.get(), MainListOf(kind));
+    const QString name = w->model()->entry(0).name;
+    f.chooser().queueResult(outside);
+    QVERIFY(PickFromContextMenu(list, 0, "Replace..."));
+    QCOMPARE(f.chooser().calls().size(), 1);
+    QCOMPARE(f.chooser().calls()[0].pattern, "*." + ExtensionOf(kind).toLower());
+    QCOMPARE(ReadTestFile(f.work("NEW." + ExtensionOf(kind))), ReadTestFile(outside));
+    QCOMPARE(w->model()->entry(0).name, name);
+    QCOMPARE(w->model()->entry(0).fileOrName(), "NEW");
+    QVERIFY(PickFromContextMenu(list, 0, "Undo"));
+    QCOMPARE(w->model()->entry(0).fileOrName(), name);
+    QVERIFY(!w->isModified());
+    QVERIFY(PickFromContextMenu(list, 0, "Redo"));
+    QVERIFY(person::Activate(w.get()));
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    const QByteArray expected = QByteArray(before).replace(
+        "\n" + name.toLatin1() + "\n", "\n" + name.leftJustified(8, ' ').toLatin1() + " = NEW\n");
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), expected);
+}
+
+// The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the
+// file part of the second DEHACKED; removing ABC offers its own file.
+void TestSectionEditors::lumpsRemoveTheRowsOwnFile()
+{
+    EditorFixture f("lumps", OddRows);
+    WriteAll(f.work("ABC.LMP"), "abc");
+    WriteAll(f.work("ABC~2.LMP"), "ABC");
+    auto w = f.open<EdtLump>();
+    QCOMPARE(Rows(w.get(), "LumpLst"),
+             (QStringList{"DEHACKED", "INFO    ", "DEHACKED", "\"abc\"   ", "ABC     "}));
+    SelectRow(w.get(), "LumpLst", 1);
+    PressDelete(w.get(), "LumpLst");
+    SelectRow(w.get(), "LumpLst", 3);
+    f.messages().queueAnswer(MessageAnswer::Cancel);
+    PressDelete(w.get(), "LumpLst");
+    QCOMPARE(f.messages().shown().size(), 1);
+    QCOMPARE(f.messages().shown()[0].text, f.work("ABC~2.LMP"));
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    Click(w.get(), "Exit");
+    QVERIFY(ReadTestFile(f.wadinfoPath()).contains("[LUMPS]\r\nDEHACKED\r\nDEHACKED = DEHACKED~2\r\n"
+                                              "\"abc\"\r\n[SOUNDS]"));
+    QVERIFY(QFile::exists(f.work("ABC.LMP")));
+}
+
+void TestSectionEditors::applyKeepsQuotedNameAndRepeatMark()
+{
+    EditorFixture f("sprites", OddRows);
+    auto w = f.open<EdtSprit>();
+    Child<QScrollBar>(w.get(), "SetOfsX")->setValue(-7);
+    Click(w.get(), "CmdApply");
+    SelectRow(w.get(), "SprtLst", 1);
+    Child<QScrollBar>(w.get(), "SetOfsX")->setValue(9);
+    Click(w.get(), "CmdApply");
+    Click(w.get(), "CmdSave");
+    const QByteArray saved = ReadTestFile(f.wadinfoPath());
+    QVERIFY2(saved.contains("[SPRITES]\r\n\"trooa1\"   -7    2 = TROOA1\r\n"
+                            "TROOB1      9    4 *   # repeated\r\n"),
+             saved.constData());
+}
+
+void TestSectionEditors::levelsOpenOnTheGamesFirstLevel_data()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QString>("episode");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("DOOM II") << GameKind::Doom2 << QByteArray("[LEVELS]\n") << "DOOM II"
+                             << "MAP01" << "MAP01    Doom2 level";
+    QTest::newRow("DOOM") << GameKind::Doom << QByteArray("[LEVELS]\n") << "Episode1" << "E1M1"
+                          << "E1M1     Doom/HT Episode 1";
+    QTest::newRow("HERETIC") << GameKind::Heretic << QByteArray("[LEVELS]\nmap05\n")
+                             << "Episode1" << "E1M1" << "E1M1     Doom/HT Episode 1";
+    QTest::newRow("not known, MAP levels") << GameKind::Unknown << QByteArray("[LEVELS]\nmap05\n")
+                                           << "DOOM II" << "MAP01" << "MAP01    Doom2 level";
+}
+
+// New Level takes the name the box shows: the game's first level, or the
+// name typed into the box.
+void TestSectionEditors::levelsOpenOnTheGamesFirstLevel()
+{
+    QFETCH(GameKind, game);
+    QFETCH(QByteArray, section);
+    QFETCH(QString, level);
+    EditorFixture f("levels", section);
+    WriteAll(f.outside("MYMAP.WAD"), "PWAD");
+    auto w = f.open<EdtLevel>(game);
+    QTEST(Child<QLabel>(w.get(), "Episode")->text(), "episode");
+    QCOMPARE(Child<QLabel>(w.get(), "Mission")->text(), "Mission 1");
+    QTEST(CurrentIdent(w.get()), "box");
+    f.chooser().queueResult(f.outside("MYMAP.WAD"));
+    Click(w.get(), "Cmd(0)");
+    QCOMPARE(Rows(w.get(), "LevelLst").last(), level.leftJustified(8, ' ') + " = MYMAP");
+    TypeName(w.get(), IdentRowOf(w.get(), "MAP##"), "07");
+    f.chooser().queueResult(f.outside("MYMAP.WAD"));
+    Click(w.get(), "Cmd(0)");
+    QCOMPARE(Rows(w.get(), "LevelLst").last(), "MAP07    = MYMAP");
+}
+
 void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
 {
     EditorFixture f("levels", "[LEVELS]\ne1m1\n");
@@ -532,8 +1010,9 @@ void TestSectionEditors::levelsOpenOnEpisodeOneMissionOne()
     QCOMPARE(w->ChosenLevel(), "E1M1");
     // A line giving only the level names its WAD after it.
     QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = E1M1"});
-    QCOMPARE(CurrentIdent(w.get()), "E1M#     Doom/HT Episode 1");
-    QCOMPARE(Child<QListWidget>(w.get(), "LevelLst")->font().pointSize(), 9);
+    // The name box shows the chosen level, which New Level takes.
+    QCOMPARE(CurrentIdent(w.get()), "E1M1     Doom/HT Episode 1");
+    QCOMPARE(Child<QListView>(w.get(), "LevelLst")->font().pointSize(), 9);
 }
 
 void TestSectionEditors::levelNames_data()
@@ -595,13 +1074,15 @@ void TestSectionEditors::newLevelAndSetLevel()
     QCOMPARE(Rows(w.get(), "LevelLst").size(), 1);
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[LEVELS]\r\nMAP01    = MYMAP\r\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[LEVELS]\nMAP01    = MYMAP\n"));
 }
 
 void TestSectionEditors::levelIdentification()
 {
     EditorFixture f("levels", "[LEVELS]\nmap31\nmap07\ne4m1\n");
     auto w = f.open<EdtLevel>();
+    SelectRow(w.get(), "LevelLst", 1);
+    SelectRow(w.get(), "LevelLst", 0);
     QCOMPARE(CurrentIdent(w.get()), "MAP31    Doom2 Wolf level");
     SelectRow(w.get(), "LevelLst", 1);
     QCOMPARE(CurrentIdent(w.get()), "MAP##    Doom2 level");
@@ -665,6 +1146,8 @@ void TestSectionEditors::playLevelWarpsToIt()
                           QFile::permissions(f.path("dsda-doom")) | QFileDevice::ExeOwner);
     if (!stored.isEmpty())
         f.services().settings.WriteIni("Extern", "PlayLevel", stored);
+    // A target WAD not built yet: the editor leaves the setting as it is.
+    f.services().settings.SetTargetWad(f.path("wads/NEW.WAD"));
     auto w = f.open<EdtLevel>();
     SelectRow(w.get(), "LevelLst", row);
     QTest::mouseClick(Child<QPushButton>(w.get(), "CmdPlay"), Qt::LeftButton);
@@ -676,6 +1159,7 @@ void TestSectionEditors::playLevelWarpsToIt()
              stored.isEmpty() ? QStringLiteral("dsda-doom -iwad %DOOM% -file %WAD% -warp %WARP%")
                               : stored);
     QVERIFY(f.messages().shown().isEmpty());
+    QCOMPARE(f.services().settings.TargetWad(), f.path("wads/NEW.WAD"));
 }
 
 // ---------------------------------------------------------------- lumps
@@ -816,7 +1300,7 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
     auto w = f.open<EdtSound>();
     QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSPISTOL = pistol", "DSSHOTGN = DSSHOTGN"}));
     QCOMPARE(Rows(w.get(), "PcLst"), QStringList{"DPPISTOL = DPPISTOL"});
-    QCOMPARE(Rows(w.get(), "MusLst"), (QStringList{"MUS_TITL = MUS_TITL", "D_E1M1   = D_E1M1"}));
+    QCOMPARE(Rows(w.get(), "MusLst"), (QStringList{"D_E1M1   = D_E1M1", "MUS_TITL = MUS_TITL"}));
     QCOMPARE(CurrentIdent(w.get()), "DP###### Doom PC sound"); // PcLst was selected last
     QCOMPARE(CurrentIdent(w.get(), "MusicIdent"), "D_E#M#   Doom Music (Episode/Mission)");
     SelectRow(w.get(), "SoundLst", 1);
@@ -824,9 +1308,9 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
     QVERIFY(f.messages().shown().isEmpty());
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
+    // Each list in file order; the section keeps its order and its lines.
     QCOMPARE(ReadTestFile(f.wadinfoPath()),
-             QByteArray("[SOUNDS]\r\nDSPISTOL = pistol\r\nD_E1M1   = D_E1M1\r\n"
-                        "MUS_TITL = MUS_TITL\r\nDPPISTOL = DPPISTOL\r\n"));
+             QByteArray("[SOUNDS]\ndspistol = pistol\ndppistol\nd_e1m1\nmus_titl\n"));
 }
 
 void TestSectionEditors::soundsNewChecksTheKind()
@@ -848,11 +1332,9 @@ void TestSectionEditors::soundsNewChecksTheKind()
     // Double click plays the wave without waiting.
     DoubleClickRow(w.get(), "SoundLst", 1);
     QCOMPARE(f.sound().played, QStringList{f.work("MY.WAV")});
-    // New rows come before the loaded ones of their kind when saved.
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadTestFile(f.wadinfoPath()),
-             QByteArray("[SOUNDS]\r\nDSOLD    = DSOLD\r\nDSMYSND  = MY\r\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsold\nDSMYSND  = MY\n"));
 }
 
 void TestSectionEditors::soundsNewMidiConvertsTheCopy()
@@ -933,7 +1415,7 @@ void TestSectionEditors::flatsRepeatMarkAndIdentify()
     auto* repeat = Child<QCheckBox>(w.get(), "ERepeat");
     QVERIFY(!repeat->isChecked()); // selecting a row does not set it
     repeat->click();               // ticked: the row has the mark already
-    QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  = NUKAGE2 *");
+    QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  *");
     QVERIFY(!w->isModified());
     repeat->click();
     QCOMPARE(Rows(w.get(), "FlatLst")[0], "NUKAGE2  = NUKAGE2");
@@ -1042,7 +1524,7 @@ void TestSectionEditors::spriteShowsOffsetsAndPicture()
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "-320");
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "200");
     QVERIFY(Child<QCheckBox>(w.get(), "ERepeat")->isChecked());
-    QCOMPARE(Rows(w.get(), "SprtLst")[2], "TROOC1   -900  900 = TROOC1 *");
+    QCOMPARE(Rows(w.get(), "SprtLst")[2], "TROOC1   -900  900 *");
     QVERIFY(!w->isModified());
 }
 
@@ -1056,9 +1538,9 @@ void TestSectionEditors::rowClickedWithTheMouseIsShown()
     auto w = f.open<EdtSprit>();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    auto* list = Child<QListWidget>(w.get(), "SprtLst");
+    auto* list = Child<QListView>(w.get(), "SprtLst");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(1)).center());
+                      list->visualRect(RowIndex(list, 1)).center());
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsX")->text(), "24");
     QCOMPARE(Child<QLabel>(w.get(), "ShowOfsY")->text(), "64");
     QCOMPARE(Child<QLabel>(w.get(), "SprtPic")->pixmap().size(), QSize(49, 69));

@@ -5,7 +5,6 @@
 #include "EditorFixture.h"
 #include "shared/ui/IdentBox.h"
 #include "shared/ui/PictureBox.h"
-#include "shared/ui/SectionList.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,10 +29,6 @@ private Q_SLOTS:
     void entryNameRefusesPlaceholder();
     void identifyEntrySelectsFirstMatchOrNone();
     void wrongKindOfControlIsLeftAlone();
-    void loadSectionKeepsRowsWhenSectionIsMissing();
-    void removeEntry_data();
-    void removeEntry();
-    void removeEntryKeepsRowWhenDeletionFails();
     void showPictureAtItsOwnSize();
 
 private:
@@ -204,106 +199,11 @@ void TestSharedUi::wrongKindOfControlIsLeftAlone()
     IdentifyEntry(&label, "DEMO1");
     CaretToHash(&label);
     QCOMPARE(GetEntryName(&label, messages), QString());
-    LoadSection(&label, "/nonexistent/wadinfo.txt", "LUMPS", 7);
-    QVERIFY(SaveSection(&label, "/nonexistent/wadinfo.txt", "LUMPS"));
-    QVERIFY(!RemoveEntry(&label, "/tmp", ".LMP", messages));
     QListWidget list;
     ShowPicture(&list, current, "/nonexistent.bmp");
     QCOMPARE(current, "kept");
     QCOMPARE(label.text(), "text");
     QVERIFY(messages.shown().isEmpty());
-}
-
-void TestSharedUi::loadSectionKeepsRowsWhenSectionIsMissing()
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath("wadinfo.txt");
-    WriteAll(file, "[LUMPS]\r\nplaypal\r\ncolormap\r\n[FLATS]\r\n");
-    QListWidget list;
-    list.addItems({"OLD1", "OLD2"});
-    LoadSection(&list, file, "SPRITES", 0);
-    QCOMPARE(list.count(), 2);
-    LoadSection(&list, dir.filePath("missing.txt"), "LUMPS", 7);
-    QCOMPARE(list.count(), 2);
-    LoadSection(&list, file, "LUMPS", 7);
-    QCOMPARE(list.count(), 2);
-    QCOMPARE(list.item(0)->text(), "PLAYPAL ");
-    QCOMPARE(list.currentRow(), 0);
-    LoadSection(&list, file, "FLATS", 1);
-    QCOMPARE(list.count(), 0);
-    QCOMPARE(list.currentRow(), -1);
-}
-
-void TestSharedUi::removeEntry_data()
-{
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<bool>("fileThere");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<bool>("fileKept");
-    QTest::newRow("confirmed") << "TROOA1      0    0 = IMP" << true << int(MessageAnswer::Ok)
-                               << true << false;
-    QTest::newRow("cancelled") << "TROOA1      0    0 = IMP" << true << int(MessageAnswer::Cancel)
-                               << true << true;
-    QTest::newRow("repeat row asks nothing")
-        << "IMP         0    0 *" << true << int(MessageAnswer::Ok) << false << true;
-    QTest::newRow("missing file asks nothing")
-        << "TROOA1   = GONE" << false << int(MessageAnswer::Ok) << false << false;
-}
-
-void TestSharedUi::removeEntry()
-{
-    QFETCH(QString, row);
-    QFETCH(bool, fileThere);
-    QFETCH(int, answer);
-    QTemporaryDir dir;
-    if (fileThere)
-        WriteAll(dir.filePath("IMP.BMP"), "bmp");
-    QListWidget list;
-    list.addItems({"FIRST", row, "LAST"});
-    list.setCurrentRow(1);
-    ScriptedMessageService messages;
-    messages.queueAnswer(MessageAnswer(answer));
-    QVERIFY(RemoveEntry(&list, dir.path(), ".BMP", messages));
-    QTEST(!messages.shown().isEmpty(), "asked");
-    if (!messages.shown().isEmpty()) {
-        QCOMPARE(messages.shown()[0].title, "File Deletion");
-        QCOMPARE(messages.shown()[0].icon, MessageIcon::Question);
-        QCOMPARE(messages.shown()[0].defaultAnswer, MessageAnswer::Cancel);
-        QVERIFY(messages.shown()[0].text.endsWith("/IMP.BMP"));
-    }
-    QTEST(QFile::exists(dir.filePath("IMP.BMP")), "fileKept");
-    QCOMPARE(list.count(), 2);
-    QCOMPARE(list.currentItem()->text(), "LAST");
-    // The last row removed leaves no row selected.
-    list.setCurrentRow(1);
-    QVERIFY(RemoveEntry(&list, dir.path(), ".BMP", messages));
-    QCOMPARE(list.currentRow(), -1);
-    QVERIFY(!RemoveEntry(&list, dir.path(), ".BMP", messages));
-    QCOMPARE(list.count(), 1);
-}
-
-// A file that cannot be deleted (immutable, so root cannot either) is
-// reported and its row stays.
-void TestSharedUi::removeEntryKeepsRowWhenDeletionFails()
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath("IMP.BMP");
-    WriteAll(file, "bmp");
-    if (QProcess::execute("chattr", {"+i", file}) != 0)
-        QSKIP("chattr +i is not available here");
-    QListWidget list;
-    list.addItems({"TROOA1   = IMP"});
-    list.setCurrentRow(0);
-    ScriptedMessageService messages;
-    messages.queueAnswer(MessageAnswer::Ok);
-    const bool removed = RemoveEntry(&list, dir.path(), ".BMP", messages);
-    QProcess::execute("chattr", {"-i", file});
-    QVERIFY(!removed);
-    QCOMPARE(list.count(), 1);
-    QCOMPARE(messages.shown().size(), 2);
-    QCOMPARE(messages.shown()[1].title, "Error");
-    QVERIFY(QFile::exists(file));
 }
 
 void TestSharedUi::showPictureAtItsOwnSize()

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void midi2MusDerivedName();
     void unacceptedInputDoesNothing_data();
     void unacceptedInputDoesNothing();
-    void editorDropsEmptyTarget();
+    void editorKeepsTargetNotMadeYet();
     void hostileNameStaysOneArgument();
     void commandNotFound();
     void builderBackup_data();
@@ -330,13 +330,14 @@ void TestExternalTools::unacceptedInputDoesNothing()
     QCOMPARE(m_settings->GetIni("Extern", key), QString());
 }
 
-void TestExternalTools::editorDropsEmptyTarget()
+void TestExternalTools::editorKeepsTargetNotMadeYet()
 {
     const QString wad = file("wads/E2.WAD");
     m_settings->WriteIni("Extern", "Editor", "record -w %DOOM% -file  %DATA%  %WAD%");
     m_settings->SetTargetWad(m_tmp.filePath("wads/missing.wad"));
     launch(Launcher::Editor, wad);
-    QCOMPARE(m_settings->TargetWad(), QString());
+    // The target that names no file yet is kept: the next build makes it.
+    QCOMPARE(m_settings->TargetWad(), m_tmp.filePath("wads/missing.wad"));
     QCOMPARE(logOf("record"), (QStringList{m_run, "-w", m_mainWad, "-file", wad}));
 
     QFile::remove(m_logs + "/record.log");

@@ -12,25 +12,18 @@
 
 namespace winzarv {
 
-EdtFlat::EdtFlat(Services& services, QWidget* parent)
-    : SectionEditor(services, QStringLiteral("FLATS"), 1, parent),
-      FlatLst(new SectionListWidget(QStringLiteral("FlatLst"), this)),
-      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
-      ERepeat(new QCheckBox(QStringLiteral("Repeat previous entry"), this)),
-      FlatPic(new ClickablePicture(QStringLiteral("FlatPic"), this))
+EdtFlat::EdtFlat(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("FLATS"), RowForm::NoOffsets, parent)
 {
     setObjectName(QStringLiteral("EdtFlat"));
     setWindowTitle(QStringLiteral("Edit Flats"));
-    ERepeat->setObjectName(QStringLiteral("ERepeat"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("FlatLst"),
+                                                QStringLiteral("FlatPic"), QStringLiteral("Ident"));
+    FlatLst = parts.list;
+    Ident = parts.ident;
+    ERepeat = parts.repeat;
+    FlatPic = parts.picture;
 
-    QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Ident"));
-    QPushButton* newFlat = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
-    QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
-    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
-    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
-    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
-    forget->setPixmap(WasteBinPixmap());
-    forget->setToolTip(QStringLiteral("Remove the selected entry"));
     auto* frame = new QGroupBox(QStringLiteral("FLAT"), this);
     frame->setObjectName(QStringLiteral("FrameFlat"));
     auto* frameLayout = new QVBoxLayout(frame);
@@ -44,35 +37,17 @@ EdtFlat::EdtFlat(Services& services, QWidget* parent)
     layout->addWidget(FlatLst, 1, 0, 6, 1);
     layout->addWidget(frame, 1, 1);
     layout->addWidget(ERepeat, 2, 1);
-    layout->addWidget(ident, 3, 1);
-    layout->addWidget(newFlat, 4, 1);
-    layout->addWidget(forget, 5, 1, Qt::AlignCenter);
-    layout->addWidget(save, 6, 1);
-    layout->addWidget(exitButton, 7, 1);
+    layout->addWidget(parts.identButton, 3, 1);
+    layout->addWidget(parts.newButton, 4, 1);
+    layout->addWidget(parts.forget, 5, 1, Qt::AlignCenter);
+    layout->addWidget(parts.saveButton, 6, 1);
+    layout->addWidget(parts.exitButton, 7, 1);
     layout->setColumnStretch(0, 1);
     resize(460, 380);
 
-    connect(FlatLst, &QListWidget::itemSelectionChanged, this,
-            [this] { ShowEntryPicture(FlatLst, FlatPic); });
-    connect(FlatLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        ShowEntryPicture(FlatLst, FlatPic);
-        IdentifyEntry(Ident, ParseEntryLine(item->text()).name);
-    });
-    connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(FlatLst, Ident); });
-    connect(FlatLst, &SectionListWidget::deletePressed, this,
-            [this] { ForgetEntry(FlatLst, QStringLiteral(".BMP")); });
-    connect(forget, &ClickablePicture::clicked, this,
-            [this] { ForgetEntry(FlatLst, QStringLiteral(".BMP")); });
-    connect(newFlat, &QPushButton::clicked, this, &EdtFlat::NewFlat);
-    connect(save, &QPushButton::clicked, this, &EdtFlat::SaveEditor);
-    connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(FlatLst, on); });
-    connect(FlatPic, &ClickablePicture::clicked, this, [this] { m_tools.RunEditBmp(m_shownFile); });
-    connect(exitButton, &QPushButton::clicked, this, &EdtFlat::reject);
-}
-
-QListWidget* EdtFlat::sectionList() const
-{
-    return FlatLst;
+    ConnectPictureParts(
+        parts, [this] { ShowEntryPicture(FlatLst, FlatPic); }, [this] { NewFlat(); }, true);
+    EditorLoad();
 }
 
 void EdtFlat::LoadIdentRows()
@@ -106,7 +81,7 @@ void EdtFlat::NewFlat()
     variant.pattern = QStringLiteral("*.bmp");
     variant.noFileMakesRepeat = true;
     variant.selectNewRow = true;
-    NewEntryFromFile(FlatLst, Ident, variant);
+    NewEntryFromFile(FlatLst, Ident, QString(), variant);
 }
 
 } // namespace winzarv

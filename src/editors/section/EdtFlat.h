@@ -4,27 +4,21 @@
 
 #include "editors/section/SectionEditor.h"
 
-class QCheckBox;
-
 namespace winzarv {
-
-class ClickablePicture;
-class SectionListWidget;
 
 class EdtFlat : public SectionEditor
 {
     Q_OBJECT
 public:
-    explicit EdtFlat(Services& services, QWidget* parent = nullptr);
+    EdtFlat(Services& services, const EditorContext& context, QWidget* parent = nullptr);
 
 protected:
-    QListWidget* sectionList() const override;
     void LoadIdentRows() override;
 
 private:
     void NewFlat();
 
-    SectionListWidget* FlatLst;
+    SectionListView* FlatLst;
     QComboBox* Ident;
     QCheckBox* ERepeat;
     ClickablePicture* FlatPic;

@@ -24,37 +24,28 @@
 
 namespace winzarv {
 
-EdtGraph::EdtGraph(Services& services, QWidget* parent)
-    : SectionEditor(services, QStringLiteral("GRAPHICS"), 0, parent),
-      GrphLst(new SectionListWidget(QStringLiteral("GrphLst"), this)),
-      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
-      ERepeat(new QCheckBox(QStringLiteral("Repeat previous entry"), this)),
+EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("GRAPHICS"), RowForm::Full, parent),
       FrameOfs(new OffsetFrame(
           QStringLiteral("Picture Offset"),
           {QStringLiteral("None"), QStringLiteral("Normal"), QStringLiteral("Face")}, this)),
-      GraphPic(new ClickablePicture(QStringLiteral("GraphPic"), this)),
       ImportDrive(new DriveListBox(this)), ImportDirec(new DirListBox(this)),
       ImportFile(new FileListBox(this))
 {
     setObjectName(QStringLiteral("EdtGraph"));
     setWindowTitle(QStringLiteral("Graphic"));
-    ERepeat->setObjectName(QStringLiteral("ERepeat"));
+    const PictureParts parts = MakePictureParts(
+        QStringLiteral("GrphLst"), QStringLiteral("GraphPic"), QStringLiteral("Identify"));
+    GrphLst = parts.list;
+    Ident = parts.ident;
+    ERepeat = parts.repeat;
+    GraphPic = parts.picture;
     ImportDrive->setObjectName(QStringLiteral("ImportDrive"));
     ImportDirec->setObjectName(QStringLiteral("ImportDirec"));
     ImportFile->setObjectName(QStringLiteral("ImportFile"));
     ImportFile->setPattern(QStringLiteral("*.bmp"));
-    MakeFilteredNameBox(Ident);
-
-    QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Identify"));
-    QPushButton* newGraphic = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
     QPushButton* replace = MakeButton(QStringLiteral("CmdReplace"), QStringLiteral("<---"));
     QPushButton* exportButton = MakeButton(QStringLiteral("CmdExport"), QStringLiteral("--->"));
-    QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
-    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
-    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
-    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
-    forget->setPixmap(WasteBinPixmap());
-    forget->setToolTip(QStringLiteral("Remove the selected entry"));
 
     auto* picFrame = new QGroupBox(QStringLiteral("Picture"), this);
     picFrame->setObjectName(QStringLiteral("PicFrame"));
@@ -76,7 +67,8 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     copyButtons->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{ident, newGraphic, forget, save, exitButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             parts.identButton, parts.newButton, parts.forget, parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* copyRow = new QHBoxLayout;
     copyRow->addLayout(copyButtons);
@@ -97,15 +89,8 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
     layout->addLayout(buttons);
     resize(760, 640);
 
-    connect(GrphLst, &QListWidget::itemSelectionChanged, this, &EdtGraph::ShowEntry);
-    connect(GrphLst, &SectionListWidget::deletePressed, this,
-            [this] { ForgetEntry(GrphLst, QStringLiteral(".BMP")); });
-    connect(forget, &ClickablePicture::clicked, this,
-            [this] { ForgetEntry(GrphLst, QStringLiteral(".BMP")); });
-    connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(GrphLst, Ident); });
-    connect(newGraphic, &QPushButton::clicked, this,
-            [this] { NewPictureWithOffsets(GrphLst, Ident); });
-    connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(GrphLst, on); });
+    ConnectPictureParts(
+        parts, [this] { ShowEntry(); }, [this] { NewPictureWithOffsets(GrphLst, Ident); }, false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtGraph::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(GrphLst, FrameOfs); });
@@ -131,22 +116,14 @@ EdtGraph::EdtGraph(Services& services, QWidget* parent)
         AskDeleteFile(m_services.messages, OutsideFile());
         ImportFile->refresh();
     });
-    connect(GraphPic, &ClickablePicture::doubleClicked, this,
-            [this] { m_tools.RunEditBmp(m_shownFile); });
     // A new name or identification forgets the outside file chosen.
     connect(Ident, &QComboBox::editTextChanged, ImportFile, &QListWidget::clearSelection);
     connect(Ident, &QComboBox::activated, ImportFile, &QListWidget::clearSelection);
-    connect(save, &QPushButton::clicked, this, &EdtGraph::SaveEditor);
-    connect(exitButton, &QPushButton::clicked, this, &EdtGraph::reject);
 
     // The outside lists start in the user's home directory: the program's
     // own run directory holds nothing a user picks.
     ImportDirec->setPath(QDir::homePath());
-}
-
-QListWidget* EdtGraph::sectionList() const
-{
-    return GrphLst;
+    EditorLoad();
 }
 
 void EdtGraph::LoadIdentRows()
@@ -158,7 +135,7 @@ void EdtGraph::LoadIdentRows()
 
 void EdtGraph::ShowEntry()
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (!SelectedEntry(GrphLst, &entry))
         return;
     ShowRowOffsets(entry, FrameOfs);
@@ -204,13 +181,14 @@ bool EdtGraph::ConfirmOverwrite(const QString& target)
 
 void EdtGraph::ImportBitmap()
 {
-    DirectiveEntry entry;
-    if (!SelectedEntry(GrphLst, &entry))
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(GrphLst, &entry, &row))
         return;
     const QString source = OutsideFile();
     if (source.isEmpty() || !FileExists(source))
         return;
-    const QString target = WorkPath(entry.file + QStringLiteral(".bmp"));
+    const QString target = WorkPath(entry.fileOrName() + QStringLiteral(".bmp"));
     if (ConfirmOverwrite(target)) {
         QString error;
         if (!CopyFileReplacing(source, target, &error)) {
@@ -218,21 +196,23 @@ void EdtGraph::ImportBitmap()
             return;
         }
     }
-    ReplaceSelectedRow(GrphLst, FormatEntryLine(entry.name, entry.x, entry.y, entry.file, false));
-    m_modified = true;
+    // The entry now has a picture of its own.
+    entry.repeat = false;
+    ChangeEntry(GrphLst, row, entry, QStringLiteral("Import %1").arg(entry.name));
 }
 
 void EdtGraph::ExportBitmap()
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (!SelectedEntry(GrphLst, &entry))
         return;
-    const QString source = WorkPath(entry.file + QStringLiteral(".bmp"));
+    const QString source = WorkPath(entry.fileOrName() + QStringLiteral(".bmp"));
     if (!FileExists(source)) {
         Report(QStringLiteral("File ") + source + QStringLiteral(" Does not exist"));
         return;
     }
-    const QString target = PathJoin(ImportFile->path(), entry.file + QStringLiteral(".bmp"));
+    const QString target =
+        PathJoin(ImportFile->path(), entry.fileOrName() + QStringLiteral(".bmp"));
     if (!ConfirmOverwrite(target))
         return;
     QString error;

@@ -14,16 +14,15 @@ class DirListBox;
 class DriveListBox;
 class FileListBox;
 class OffsetFrame;
-class SectionListWidget;
+class SectionListView;
 
 class EdtGraph : public SectionEditor
 {
     Q_OBJECT
 public:
-    explicit EdtGraph(Services& services, QWidget* parent = nullptr);
+    EdtGraph(Services& services, const EditorContext& context, QWidget* parent = nullptr);
 
 protected:
-    QListWidget* sectionList() const override;
     void LoadIdentRows() override;
 
 private:
@@ -35,7 +34,7 @@ private:
     QString OutsideFile() const;
     bool ConfirmOverwrite(const QString& target);
 
-    SectionListWidget* GrphLst;
+    SectionListView* GrphLst;
     QComboBox* Ident;
     QCheckBox* ERepeat;
     OffsetFrame* FrameOfs;

@@ -15,9 +15,9 @@
 
 namespace winzarv {
 
-EdtLevel::EdtLevel(Services& services, QWidget* parent)
-    : SectionEditor(services, QStringLiteral("LEVELS"), 5, parent),
-      LevelLst(new SectionListWidget(QStringLiteral("LevelLst"), this)),
+EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("LEVELS"), RowForm::NameAndFile, parent),
+      LevelLst(MakeList(QStringLiteral("LevelLst"), QStringLiteral("*.wad"))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       CntEpisode(new QScrollBar(Qt::Horizontal, this)),
       CntMission(new QScrollBar(Qt::Horizontal, this)), Episode(new QLabel(this)),
@@ -25,6 +25,7 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("EdtLevel"));
     setWindowTitle(QStringLiteral("Levels"));
+    MakeFilteredNameBox(Ident);
 
     auto* frameSel = new QGroupBox(QStringLiteral("Level Selection"), this);
     frameSel->setObjectName(QStringLiteral("FrameSel"));
@@ -61,10 +62,7 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
     lev->addWidget(nodes);
     lev->addWidget(reject);
     lev->addWidget(play);
-    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
-    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
-    forget->setPixmap(WasteBinPixmap());
-    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    ClickablePicture* forget = MakeForget();
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
 
     auto* right = new QVBoxLayout;
@@ -91,10 +89,11 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
     connect(CntEpisode, &QScrollBar::valueChanged, this, &EdtLevel::EpisodeChanged);
     connect(CntMission, &QScrollBar::valueChanged, this, [this](int value) {
         Mission->setText(QStringLiteral("Mission ") + QString::number(value));
+        ShowChosenLevel();
     });
-    connect(LevelLst, &QListWidget::itemSelectionChanged, this,
+    connect(LevelLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { IdentifySelected(LevelLst, Ident); });
-    connect(LevelLst, &SectionListWidget::deletePressed, this,
+    connect(LevelLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
     connect(forget, &ClickablePicture::clicked, this,
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
@@ -114,16 +113,20 @@ EdtLevel::EdtLevel(Services& services, QWidget* parent)
             [this] { RunOnSelected(&ExternalTools::RunPlayLevel); });
     connect(exitButton, &QPushButton::clicked, this, &EdtLevel::reject);
 
-    // The window opens on episode 1, mission 1, each step running its
-    // handling so that the labels show it.
-    CntEpisode->setValue(1);
+    EditorLoad();
+    // The window opens on the game's first level: MAP01 in DOOM II, E1M1 in
+    // DOOM and HERETIC; for a game not known, on the form of the section's
+    // levels. Each step runs its handling so that the labels and the name
+    // box show it.
+    bool doom2 = context.game == GameKind::Doom2;
+    if (context.game == GameKind::Unknown) {
+        for (const SectionEntry& entry : model()->entries())
+            doom2 = doom2 || entry.name.startsWith(QLatin1String("MAP"));
+    }
+    CntEpisode->setValue(doom2 ? 1 : 0);
+    CntEpisode->setValue(doom2 ? 0 : 1);
     CntMission->setValue(2);
     CntMission->setValue(1);
-}
-
-QListWidget* EdtLevel::sectionList() const
-{
-    return LevelLst;
 }
 
 void EdtLevel::LoadIdentRows()
@@ -147,6 +150,20 @@ void EdtLevel::EpisodeChanged(int value)
         CntMission->setMaximum(9);
         Episode->setText(QStringLiteral("Episode") + QString::number(value));
     }
+    ShowChosenLevel();
+}
+
+// The name box shows the chosen level in its identification row, so that
+// New Level takes the name it shows.
+void EdtLevel::ShowChosenLevel()
+{
+    if (Ident->count() == 0)
+        return;
+    const QString level = ChosenLevel();
+    IdentifyEntry(Ident, level);
+    const int row = Ident->currentIndex();
+    const QString info = row >= 0 ? Ident->itemText(row).mid(9) : QString();
+    Ident->setEditText(level.leftJustified(8, QLatin1Char(' ')) + QLatin1Char(' ') + info);
 }
 
 QString EdtLevel::ChosenLevel() const
@@ -162,27 +179,30 @@ void EdtLevel::NewLevel()
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.wad");
-    variant.nameFirst = true;
-    variant.givenName = ChosenLevel();
-    NewEntryFromFile(LevelLst, Ident, variant);
+    NewEntryFromFile(LevelLst, Ident, QString(), variant);
 }
 
 void EdtLevel::SetLevel()
 {
-    const QString level = ChosenLevel();
-    DirectiveEntry entry;
-    if (!SelectedEntry(LevelLst, &entry))
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(LevelLst, &entry, &row))
         return;
-    ReplaceSelectedRow(LevelLst, FormatEntryLine(level, NoOffset, NoOffset, entry.file, false));
-    m_modified = true;
+    // The entry keeps its file part, written out when the line gave none:
+    // the level WAD is still the one of the old name.
+    if (entry.file.isEmpty())
+        entry.file = entry.name;
+    entry.name = ChosenLevel();
+    entry.quoted = false;
+    ChangeEntry(LevelLst, row, entry, QStringLiteral("Set Level %1").arg(entry.name));
 }
 
 void EdtLevel::RunOnSelected(void (ExternalTools::*run)(const QString&, const QString&))
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (!SelectedEntry(LevelLst, &entry))
         return;
-    (m_tools.*run)(WorkPath(entry.file + QStringLiteral(".wad")), entry.name);
+    (m_tools.*run)(WorkPath(entry.fileOrName() + QStringLiteral(".wad")), entry.name);
 }
 
 } // namespace winzarv

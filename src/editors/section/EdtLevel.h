@@ -1,7 +1,8 @@
 #pragma once
 // The levels editor: the LEVELS section, one level name and level WAD per
-// row. The level name is chosen with the episode and mission scroll bars; the
-// selected level WAD is handed to level editors and builders.
+// row. The level name is chosen with the episode and mission scroll bars, which
+// show it in the name box, or typed into the box; the selected level WAD is
+// handed to level editors and builders.
 
 #include "editors/section/SectionEditor.h"
 
@@ -9,28 +10,28 @@ class QScrollBar;
 
 namespace winzarv {
 
-class SectionListWidget;
+class SectionListView;
 
 class EdtLevel : public SectionEditor
 {
     Q_OBJECT
 public:
-    explicit EdtLevel(Services& services, QWidget* parent = nullptr);
+    EdtLevel(Services& services, const EditorContext& context, QWidget* parent = nullptr);
 
     // The level name the scroll bars hold: MAP01..MAP32 or E1M1..E3M9.
     QString ChosenLevel() const;
 
 protected:
-    QListWidget* sectionList() const override;
     void LoadIdentRows() override;
 
 private:
     void EpisodeChanged(int value);
+    void ShowChosenLevel();
     void NewLevel();
     void SetLevel();
     void RunOnSelected(void (ExternalTools::*run)(const QString&, const QString&));
 
-    SectionListWidget* LevelLst;
+    SectionListView* LevelLst;
     QComboBox* Ident;
     QScrollBar* CntEpisode;
     QScrollBar* CntMission;

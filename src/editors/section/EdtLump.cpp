@@ -16,21 +16,19 @@
 
 namespace winzarv {
 
-EdtLump::EdtLump(Services& services, QWidget* parent)
-    : SectionEditor(services, QStringLiteral("LUMPS"), 7, parent),
-      LumpLst(new SectionListWidget(QStringLiteral("LumpLst"), this)),
+EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("LUMPS"), RowForm::NameOnly, parent),
+      LumpLst(MakeList(QStringLiteral("LumpLst"), QStringLiteral("*.lmp"))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this))
 {
     setObjectName(QStringLiteral("EdtLump"));
     setWindowTitle(QStringLiteral("Edit Lumps"));
+    MakeFilteredNameBox(Ident);
     Ident->setEditText(QStringLiteral("HELP"));
 
     QPushButton* edit = MakeButton(QStringLiteral("CmdEdit"), QStringLiteral("Edit"));
     QPushButton* newLump = MakeButton(QStringLiteral("CmdNewLump"), QStringLiteral("New Lump"));
-    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
-    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
-    forget->setPixmap(WasteBinPixmap());
-    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    ClickablePicture* forget = MakeForget();
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
 
     auto* layout = new QGridLayout(this);
@@ -43,21 +41,17 @@ EdtLump::EdtLump(Services& services, QWidget* parent)
     layout->setColumnStretch(0, 1);
     resize(420, 340);
 
-    connect(LumpLst, &QListWidget::itemSelectionChanged, this,
+    connect(LumpLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { IdentifySelected(LumpLst, Ident); });
-    connect(LumpLst, &QListWidget::itemDoubleClicked, this, &EdtLump::Edit);
-    connect(LumpLst, &SectionListWidget::deletePressed, this,
+    connect(LumpLst, &QAbstractItemView::doubleClicked, this, &EdtLump::Edit);
+    connect(LumpLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
     connect(forget, &ClickablePicture::clicked, this,
             [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
     connect(edit, &QPushButton::clicked, this, &EdtLump::Edit);
     connect(newLump, &QPushButton::clicked, this, &EdtLump::NewLump);
     connect(exitButton, &QPushButton::clicked, this, &EdtLump::reject);
-}
-
-QListWidget* EdtLump::sectionList() const
-{
-    return LumpLst;
+    EditorLoad();
 }
 
 void EdtLump::LoadIdentRows()
@@ -87,17 +81,17 @@ void EdtLump::LoadIdentRows()
 
 void EdtLump::Edit()
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (!SelectedEntry(LumpLst, &entry))
         return;
     IdentifyEntry(Ident, entry.name);
-    const QString path = WorkPath(entry.file + QStringLiteral(".lmp"));
+    const QString path = WorkPath(entry.fileOrName() + QStringLiteral(".lmp"));
     const QString& name = entry.name;
     if (name == QLatin1String("ENDTEXT") || name == QLatin1String("LOADING") ||
         name == QLatin1String("AUTOPAGE")) {
         m_tools.RunEditTed(path);
     } else if (name == QLatin1String("DMXGUS")) {
-        OpenDmxGus(path, WorkPath(entry.file + QStringLiteral(".txt")));
+        OpenDmxGus(path, WorkPath(entry.fileOrName() + QStringLiteral(".txt")));
     }
 }
 
@@ -128,15 +122,11 @@ void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
     m_tools.RunEditText(outPath);
 }
 
-// The section names no file for a lump: its data is always the entry name
-// + ".lmp". The chosen lump is therefore copied under the entry's name, so
-// that MYPAL.LMP chosen for PLAYPAL becomes PLAYPAL's data.
+// A new lump's data is the entry name + ".lmp": the chosen lump is copied
+// under the entry's name, so that MYPAL.LMP chosen for PLAYPAL becomes
+// PLAYPAL's data. The name is checked before a file is chosen.
 void EdtLump::NewLump()
 {
-    const QString source =
-        AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.lmp"), true);
-    if (!FileExists(source))
-        return;
     const QString name = GetEntryName(Ident, m_services.messages);
     if (name.isEmpty())
         return;
@@ -144,14 +134,16 @@ void EdtLump::NewLump()
         Report(QStringLiteral("The name %1 cannot be a file name").arg(name));
         return;
     }
+    const QString source =
+        AskFile(m_services.chooser, QStringLiteral("."), QStringLiteral("*.lmp"), true);
+    if (!FileExists(source))
+        return;
     QString error;
-    if (!CopyFileReplacing(source, WorkPath(name.toUpper() + QStringLiteral(".LMP")), &error)) {
+    if (!CopyFileReplacing(source, WorkPath(UpperName(name) + QStringLiteral(".LMP")), &error)) {
         Report(error);
         return;
     }
-    LumpLst->addItem(FormatEntryLine(name, NoOffset, NoOffset, QString(), false));
-    LumpLst->setCurrentRow(LumpLst->count() - 1);
-    m_modified = true;
+    AddEntry(LumpLst, NewEntry(name), true, QStringLiteral("New %1").arg(UpperName(name)));
 }
 
 } // namespace winzarv

@@ -1,22 +1,22 @@
 #pragma once
-// The lumps editor: the LUMPS section, lump names only; each lump's data is
-// name + ".lmp" in the work directory. Some lumps open in outside editors,
+// The lumps editor: the LUMPS section, shown by lump names; each lump's data
+// is its file part (the name, unless the line names another) + ".lmp" in the
+// work directory. Some lumps open in outside editors,
 // DMXGUS as a text file made beside it.
 
 #include "editors/section/SectionEditor.h"
 
 namespace winzarv {
 
-class SectionListWidget;
+class SectionListView;
 
 class EdtLump : public SectionEditor
 {
     Q_OBJECT
 public:
-    explicit EdtLump(Services& services, QWidget* parent = nullptr);
+    EdtLump(Services& services, const EditorContext& context, QWidget* parent = nullptr);
 
 protected:
-    QListWidget* sectionList() const override;
     void LoadIdentRows() override;
 
 private:
@@ -24,7 +24,7 @@ private:
     void NewLump();
     void OpenDmxGus(const QString& lumpPath, const QString& textPath);
 
-    SectionListWidget* LumpLst;
+    SectionListView* LumpLst;
     QComboBox* Ident;
 };
 

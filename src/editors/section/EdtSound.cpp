@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 
 namespace winzarv {
 
@@ -23,19 +24,55 @@ QLabel* MakeTitle(const QString& name, const QString& caption, QWidget* parent)
     return label;
 }
 
-void AppendReversed(QStringList* rows, const QListWidget* list)
+// Which list shows an entry: DP names the PC speaker sounds, D_ and MUS the
+// musics, every other name a wave sound.
+enum class SoundKind
 {
-    for (int i = list->count() - 1; i >= 0; --i)
-        rows->append(list->item(i)->text());
+    PcSpeaker,
+    Wave,
+    Music,
+};
+
+SoundKind KindOf(const QString& name)
+{
+    if (name.startsWith(QLatin1String("DP")))
+        return SoundKind::PcSpeaker;
+    if (name.startsWith(QLatin1String("D_")) || name.startsWith(QLatin1String("MUS")))
+        return SoundKind::Music;
+    return SoundKind::Wave;
 }
+
+// The entries of one kind, in file order.
+class SoundKindFilter : public QSortFilterProxyModel
+{
+public:
+    SoundKindFilter(SectionModel* model, SoundKind kind, QObject* parent)
+        : QSortFilterProxyModel(parent), m_model(model), m_kind(kind)
+    {
+        setSourceModel(model);
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex&) const override
+    {
+        return KindOf(m_model->entry(row).name) == m_kind;
+    }
+
+private:
+    SectionModel* m_model;
+    SoundKind m_kind;
+};
 
 } // namespace
 
-EdtSound::EdtSound(Services& services, QWidget* parent)
-    : SectionEditor(services, QStringLiteral("SOUNDS"), 5, parent),
-      PcLst(new SectionListWidget(QStringLiteral("PcLst"), this)),
-      SoundLst(new SectionListWidget(QStringLiteral("SoundLst"), this)),
-      MusLst(new SectionListWidget(QStringLiteral("MusLst"), this)),
+EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("SOUNDS"), RowForm::NameAndFile, parent),
+      PcLst(MakeList(QStringLiteral("PcLst"), QStringLiteral("*.txt"),
+                     new SoundKindFilter(model(), SoundKind::PcSpeaker, this))),
+      SoundLst(MakeList(QStringLiteral("SoundLst"), QStringLiteral("*.wav"),
+                        new SoundKindFilter(model(), SoundKind::Wave, this))),
+      MusLst(MakeList(QStringLiteral("MusLst"), QStringLiteral("*.mus"),
+                      new SoundKindFilter(model(), SoundKind::Music, this))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       MusicIdent(MakeIdentBox(QStringLiteral("MusicIdent"), this))
 {
@@ -75,30 +112,27 @@ EdtSound::EdtSound(Services& services, QWidget* parent)
     layout->addLayout(buttons, 3, 0, 1, 3);
     resize(720, 380);
 
-    connect(PcLst, &QListWidget::itemSelectionChanged, this,
+    connect(PcLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { IdentifySelected(PcLst, Ident); });
-    connect(SoundLst, &QListWidget::itemSelectionChanged, this,
+    connect(SoundLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { IdentifySelected(SoundLst, Ident); });
-    connect(PcLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        m_tools.RunEditText(EntryPath(item->text(), QStringLiteral(".txt")));
+    connect(PcLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        m_tools.RunEditText(EntryPath(PcLst, index, QStringLiteral(".txt")));
     });
-    connect(SoundLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        m_tools.PlayWave(EntryPath(item->text(), QStringLiteral(".wav")));
+    connect(SoundLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        m_tools.PlayWave(EntryPath(SoundLst, index, QStringLiteral(".wav")));
     });
-    connect(MusLst, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { PlayMusic(item->text()); });
-    connect(PcLst, &SectionListWidget::deletePressed, this,
+    connect(MusLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        PlayMusic(model()->entry(MusLst->entryRowOf(index)));
+    });
+    connect(PcLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(PcLst, QStringLiteral(".TXT")); });
-    connect(SoundLst, &SectionListWidget::deletePressed, this,
+    connect(SoundLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(SoundLst, QStringLiteral(".WAV")); });
-    connect(MusLst, &SectionListWidget::deletePressed, this,
+    connect(MusLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(MusLst, QStringLiteral(".MUS")); });
     connect(exitButton, &QPushButton::clicked, this, &EdtSound::reject);
-}
-
-QListWidget* EdtSound::sectionList() const
-{
-    return SoundLst;
+    EditorLoad();
 }
 
 void EdtSound::LoadIdentRows()
@@ -142,47 +176,23 @@ void EdtSound::LoadIdentRows()
     MusicIdent->setCurrentIndex(0);
 }
 
-// The section comes in one list; the PC speaker sounds and the musics are
-// moved out of it, walking from the last row up (so those two lists show
-// their rows in reverse file order and the gathering on save restores it).
+// The PC speaker list is selected last: the identification box shows its
+// first entry.
 void EdtSound::AfterLoad()
 {
-    for (int i = SoundLst->count() - 1; i >= 0; --i) {
-        const QString row = SoundLst->item(i)->text();
-        QListWidget* target = nullptr;
-        if (row.startsWith(QLatin1String("DP")))
-            target = PcLst;
-        else if (row.startsWith(QLatin1String("D_")) || row.startsWith(QLatin1String("MUS")))
-            target = MusLst;
-        if (target) {
-            target->addItem(row);
-            delete SoundLst->takeItem(i);
+    for (SectionListView* list : {SoundLst, MusLst, PcLst}) {
+        if (list->model()->rowCount() > 0) {
+            list->selectEntryRow(-1);
+            list->selectEntryRow(list->entryRowOf(list->model()->index(0, 0)));
         }
     }
-    for (QListWidget* list :
-         {static_cast<QListWidget*>(SoundLst), static_cast<QListWidget*>(MusLst),
-          static_cast<QListWidget*>(PcLst)}) {
-        if (list->count() > 0)
-            list->setCurrentRow(0);
-    }
-}
-
-QStringList EdtSound::RowsToSave() const
-{
-    QStringList rows;
-    for (int i = 0; i < SoundLst->count(); ++i)
-        rows.append(SoundLst->item(i)->text());
-    AppendReversed(&rows, MusLst);
-    AppendReversed(&rows, PcLst);
-    return rows;
 }
 
 void EdtSound::NewEntry(int command)
 {
     NewEntryVariant variant;
-    variant.nameFirst = true;
     QComboBox* box = Ident;
-    QListWidget* list = SoundLst;
+    SectionListView* list = SoundLst;
     switch (command) {
     case 0:
         variant.pattern = QStringLiteral("*.txt");
@@ -209,32 +219,33 @@ void EdtSound::NewEntry(int command)
         list = MusLst;
         break;
     }
-    NewEntryFromFile(list, box, variant);
+    NewEntryFromFile(list, box, QString(), variant);
 }
 
 void EdtSound::MusToMidi()
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (SelectedEntry(MusLst, &entry))
-        m_tools.RunMus2Midi(WorkPath(entry.file + QStringLiteral(".mus")));
+        m_tools.RunMus2Midi(WorkPath(entry.fileOrName() + QStringLiteral(".mus")));
 }
 
-void EdtSound::PlayMusic(const QString& row)
+void EdtSound::PlayMusic(const SectionEntry& entry)
 {
-    const DirectiveEntry entry = ParseEntryLine(row);
-    const QString midi = WorkPath(entry.file + QStringLiteral(".mid"));
+    const QString midi = WorkPath(entry.fileOrName() + QStringLiteral(".mid"));
     if (FileExists(midi)) {
         m_tools.RunPlayMidi(midi);
         return;
     }
-    m_services.messages.show(
-        {QStringLiteral("MUS file ") + entry.file + QStringLiteral(" must be converted to MIDI"),
-         QStringLiteral("WinZarv"), MessageIcon::None, MessageButtons::Ok, MessageAnswer::Ok});
+    m_services.messages.show({QStringLiteral("MUS file ") + entry.fileOrName() +
+                                  QStringLiteral(" must be converted to MIDI"),
+                              QStringLiteral("WinZarv"), MessageIcon::None, MessageButtons::Ok,
+                              MessageAnswer::Ok});
 }
 
-QString EdtSound::EntryPath(const QString& row, const QString& ext) const
+QString EdtSound::EntryPath(const SectionListView* list, const QModelIndex& index,
+                            const QString& ext) const
 {
-    return WorkPath(ParseEntryLine(row).file + ext);
+    return WorkPath(model()->entry(list->entryRowOf(index)).fileOrName() + ext);
 }
 
 } // namespace winzarv

@@ -1,35 +1,34 @@
 #pragma once
 // The sounds and musics editor: the one SOUNDS section shown as three lists,
 // told apart by the names (DP: PC speaker sounds, D_ and MUS: musics, all
-// the rest: wave sounds), and gathered again when saving.
+// the rest: wave sounds), each in file order.
 
 #include "editors/section/SectionEditor.h"
 
 namespace winzarv {
 
-class SectionListWidget;
+class SectionListView;
 
 class EdtSound : public SectionEditor
 {
     Q_OBJECT
 public:
-    explicit EdtSound(Services& services, QWidget* parent = nullptr);
+    EdtSound(Services& services, const EditorContext& context, QWidget* parent = nullptr);
 
 protected:
-    QListWidget* sectionList() const override;
     void LoadIdentRows() override;
     void AfterLoad() override;
-    QStringList RowsToSave() const override;
 
 private:
     void NewEntry(int command);
     void MusToMidi();
-    void PlayMusic(const QString& row);
-    QString EntryPath(const QString& row, const QString& ext) const;
+    void PlayMusic(const SectionEntry& entry);
+    QString EntryPath(const SectionListView* list, const QModelIndex& index,
+                      const QString& ext) const;
 
-    SectionListWidget* PcLst;
-    SectionListWidget* SoundLst;
-    SectionListWidget* MusLst;
+    SectionListView* PcLst;
+    SectionListView* SoundLst;
+    SectionListView* MusLst;
     QComboBox* Ident;
     QComboBox* MusicIdent;
 };

@@ -31,14 +31,10 @@ bool IsViewDigit(QChar c)
 
 } // namespace
 
-EdtSprit::EdtSprit(Services& services, QWidget* parent)
-    : SectionEditor(services, QStringLiteral("SPRITES"), 0, parent),
-      SprtLst(new SectionListWidget(QStringLiteral("SprtLst"), this)),
-      Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
-      ERepeat(new QCheckBox(QStringLiteral("Repeat previous entry"), this)),
+EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("SPRITES"), RowForm::Full, parent),
       FrameOfs(new OffsetFrame(QStringLiteral("Sprite Offset"),
                                {QStringLiteral("Normal"), QStringLiteral("Weapon")}, this)),
-      SprtPic(new ClickablePicture(QStringLiteral("SprtPic"), this)),
       Phase(new QScrollBar(Qt::Horizontal, this)),
       PhaseNam(new CaptionLabel(QStringLiteral("A"), this)),
       PhaseInfo(new QLabel(QStringLiteral("Moving"), this)),
@@ -47,17 +43,12 @@ EdtSprit::EdtSprit(Services& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("EdtSprit"));
     setWindowTitle(QStringLiteral("Edit Sprites"));
-    ERepeat->setObjectName(QStringLiteral("ERepeat"));
-    MakeFilteredNameBox(Ident);
-
-    QPushButton* ident = MakeButton(QStringLiteral("CmdIdent"), QStringLiteral("Ident"));
-    QPushButton* newSprite = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
-    QPushButton* save = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
-    QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
-    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
-    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
-    forget->setPixmap(WasteBinPixmap());
-    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("SprtLst"),
+                                                QStringLiteral("SprtPic"), QStringLiteral("Ident"));
+    SprtLst = parts.list;
+    Ident = parts.ident;
+    ERepeat = parts.repeat;
+    SprtPic = parts.picture;
 
     auto* frameSprt = new QGroupBox(QStringLiteral("SPRITE"), this);
     frameSprt->setObjectName(QStringLiteral("FrameSprt"));
@@ -95,7 +86,8 @@ EdtSprit::EdtSprit(Services& services, QWidget* parent)
     ViewP[0]->setChecked(true);
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{ident, newSprite, forget, save, exitButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             parts.identButton, parts.newButton, parts.forget, parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
@@ -109,34 +101,15 @@ EdtSprit::EdtSprit(Services& services, QWidget* parent)
     layout->setColumnStretch(0, 1);
     resize(720, 520);
 
-    connect(SprtLst, &QListWidget::itemSelectionChanged, this, &EdtSprit::ShowSprite);
-    connect(SprtLst, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        ShowSprite();
-        IdentifyEntry(Ident, ParseEntryLine(item->text()).name);
-    });
-    connect(ident, &QPushButton::clicked, this, [this] { IdentifySelected(SprtLst, Ident); });
-    connect(SprtLst, &SectionListWidget::deletePressed, this,
-            [this] { ForgetEntry(SprtLst, QStringLiteral(".BMP")); });
-    connect(forget, &ClickablePicture::clicked, this,
-            [this] { ForgetEntry(SprtLst, QStringLiteral(".BMP")); });
-    connect(newSprite, &QPushButton::clicked, this,
-            [this] { NewPictureWithOffsets(SprtLst, Ident); });
-    connect(save, &QPushButton::clicked, this, &EdtSprit::SaveEditor);
-    connect(ERepeat, &QCheckBox::clicked, this, [this](bool on) { SetRepeatMark(SprtLst, on); });
+    ConnectPictureParts(
+        parts, [this] { ShowSprite(); }, [this] { NewPictureWithOffsets(SprtLst, Ident); }, false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtSprit::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(SprtLst, FrameOfs); });
     connect(Phase, &QScrollBar::valueChanged, this, &EdtSprit::PhaseChanged);
     connect(PhaseNam, &CaptionLabel::captionChanged, this, &EdtSprit::PhaseDescription);
     connect(ViewArti, &QRadioButton::clicked, this, [this] { Phase->setValue(0); });
-    connect(SprtPic, &ClickablePicture::doubleClicked, this,
-            [this] { m_tools.RunEditBmp(m_shownFile); });
-    connect(exitButton, &QPushButton::clicked, this, &EdtSprit::reject);
-}
-
-QListWidget* EdtSprit::sectionList() const
-{
-    return SprtLst;
+    EditorLoad();
 }
 
 void EdtSprit::LoadIdentRows()
@@ -161,7 +134,7 @@ void EdtSprit::LoadIdentRows()
 
 void EdtSprit::ShowSprite()
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (!SelectedEntry(SprtLst, &entry))
         return;
     ShowRowOffsets(entry, FrameOfs);

@@ -4,6 +4,7 @@
 // on two scroll bars, and the animation phase and viewpoint its name encodes.
 
 #include "editors/section/SectionEditor.h"
+#include "platform/ui/CaptionLabel.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -14,16 +15,15 @@ namespace winzarv {
 
 class ClickablePicture;
 class OffsetFrame;
-class SectionListWidget;
+class SectionListView;
 
 class EdtSprit : public SectionEditor
 {
     Q_OBJECT
 public:
-    explicit EdtSprit(Services& services, QWidget* parent = nullptr);
+    EdtSprit(Services& services, const EditorContext& context, QWidget* parent = nullptr);
 
 protected:
-    QListWidget* sectionList() const override;
     void LoadIdentRows() override;
 
 private:
@@ -34,7 +34,7 @@ private:
     void SelectArtifact();
     void PresetOffsets(int preset);
 
-    SectionListWidget* SprtLst;
+    SectionListView* SprtLst;
     QComboBox* Ident;
     QCheckBox* ERepeat;
     OffsetFrame* FrameOfs;

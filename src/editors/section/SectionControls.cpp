@@ -3,27 +3,76 @@
 #include "platform/ui/FixedFont.h"
 #include "shared/ui/IdentBox.h"
 
+#include <QAbstractProxyModel>
 #include <QComboBox>
 #include <QKeyEvent>
 
 namespace winzarv {
 
-SectionListWidget::SectionListWidget(const QString& name, QWidget* parent) : QListWidget(parent)
+SectionListView::SectionListView(const QString& name, QWidget* parent) : QListView(parent)
 {
     setObjectName(name);
     setFont(FixedPitchFont());
-    setSortingEnabled(false);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void SectionListWidget::keyPressEvent(QKeyEvent* event)
+int SectionListView::entryRowOf(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return -1;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model()))
+        return proxy->mapToSource(index).row();
+    return index.row();
+}
+
+// The selected row, not the current one: a mouse press makes a row current
+// before it selects it, and the editors react to the selection.
+int SectionListView::selectedEntryRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedIndexes();
+    return rows.isEmpty() ? -1 : entryRowOf(rows.first());
+}
+
+int SectionListView::shownRowOf(int entryRow) const
+{
+    if (!model() || entryRow < 0)
+        return -1;
+    if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(model()))
+        return proxy->mapFromSource(proxy->sourceModel()->index(entryRow, 0)).row();
+    return entryRow < model()->rowCount() ? entryRow : -1;
+}
+
+void SectionListView::selectEntryRow(int row)
+{
+    if (model())
+        selectShownRow(shownRowOf(row));
+}
+
+void SectionListView::selectShownRow(int row)
+{
+    if (!model() || !selectionModel())
+        return;
+    const QModelIndex index = row < 0 ? QModelIndex() : model()->index(row, 0);
+    if (!index.isValid()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index);
+}
+
+void SectionListView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Delete) {
         Q_EMIT deletePressed();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 ClickablePicture::ClickablePicture(const QString& name, QWidget* parent) : QLabel(parent)

@@ -4,19 +4,31 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 
 class QComboBox;
 
 namespace winzarv {
 
-// A section list: unsorted rows in the fixed-pitch font. The Delete key
-// (key code 46) is reported instead of being handled by the list.
-class SectionListWidget : public QListWidget
+// A section list: a view of the section's entries, in file order, in the
+// fixed-pitch font, one row selected at a time. The Delete key (key code 46)
+// is reported instead of being handled by the list.
+class SectionListView : public QListView
 {
     Q_OBJECT
 public:
-    explicit SectionListWidget(const QString& name, QWidget* parent = nullptr);
+    explicit SectionListView(const QString& name, QWidget* parent = nullptr);
+
+    // The row of the section model (through a filter, for the sounds
+    // editor's lists) that is selected, or -1.
+    int selectedEntryRow() const;
+    // Selects the model's row (none for -1 or a row this list does not show).
+    void selectEntryRow(int row);
+    int entryRowOf(const QModelIndex& index) const;
+    // The list's own row of a model row (-1 when it does not show it), and
+    // the selection of the list's own row (none when there is no such row).
+    int shownRowOf(int entryRow) const;
+    void selectShownRow(int row);
 
 Q_SIGNALS:
     void deletePressed();

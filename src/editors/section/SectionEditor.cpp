@@ -1,6 +1,7 @@
 #include "editors/section/SectionEditor.h"
 
 #include "editors/section/OffsetFrame.h"
+#include "editors/section/SectionControls.h"
 #include "platform/ChooserService.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
@@ -8,13 +9,19 @@
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 #include "shared/ui/PictureBox.h"
-#include "shared/ui/SectionList.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 namespace winzarv {
 
@@ -33,37 +40,168 @@ bool UnfitForDirective(const QString& file)
 
 } // namespace
 
-SectionEditor::SectionEditor(Services& services, QString section, int mode, QWidget* parent)
-    : EditorWindow(parent), m_services(services), m_tools(services), m_section(std::move(section)),
-      m_mode(mode)
+// One change of the section: an entry added, removed (with the deletion of
+// its file the user agreed to), changed or moved. Each step selects the row
+// it concerns in the list it was made in.
+class EntryCommand : public QUndoCommand
 {
-    connect(WadInfo, &CaptionLabel::captionChanged, this, [this] { EditorLoad(); });
+public:
+    enum Kind
+    {
+        Insert,
+        Remove,
+        Replace,
+        Move,
+    };
+
+    EntryCommand(SectionEditor* editor, SectionListView* list, Kind kind, int row,
+                 SectionEntry before, SectionEntry after, const QString& text)
+        : QUndoCommand(text), m_editor(editor), m_list(list), m_kind(kind), m_row(row),
+          m_before(std::move(before)), m_after(std::move(after))
+    {
+    }
+
+    // Removal: the file to delete with the entry.
+    void setFile(const QString& path) { m_file = path; }
+    // Moving: where the entry goes.
+    void setTarget(int row) { m_target = row; }
+    // Adding: whether the new row is selected.
+    void setSelectAdded(bool select) { m_selectAdded = select; }
+
+    void redo() override
+    {
+        SectionModel* model = m_editor->m_model;
+        switch (m_kind) {
+        case Insert:
+            model->insertEntry(m_row, m_after);
+            if (m_selectAdded)
+                m_list->selectEntryRow(m_row);
+            break;
+        case Remove: {
+            if (!m_file.isEmpty())
+                m_trashed = m_editor->TrashOrLater(m_file);
+            const int shown = m_list->shownRowOf(m_row);
+            model->removeEntry(m_row);
+            // The row now at the same place of the list, if any, is the
+            // selected one.
+            m_list->selectShownRow(-1);
+            m_list->selectShownRow(shown);
+            break;
+        }
+        case Replace:
+            model->replaceEntry(m_row, m_after);
+            reselect(m_row);
+            break;
+        case Move:
+            model->moveEntry(m_row, m_target);
+            m_list->selectEntryRow(m_target);
+            break;
+        }
+    }
+
+    void undo() override
+    {
+        SectionModel* model = m_editor->m_model;
+        switch (m_kind) {
+        case Insert:
+            model->removeEntry(m_row);
+            m_list->selectEntryRow(-1);
+            break;
+        case Remove:
+            if (!m_file.isEmpty())
+                m_editor->Restore(m_file, m_trashed);
+            model->insertEntry(m_row, m_before);
+            m_list->selectEntryRow(m_row);
+            break;
+        case Replace:
+            model->replaceEntry(m_row, m_before);
+            reselect(m_row);
+            break;
+        case Move:
+            model->moveEntry(m_target, m_row);
+            m_list->selectEntryRow(m_row);
+            break;
+        }
+    }
+
+private:
+    // Selecting the row again runs the list's selection handling, so that
+    // the controls show the entry as it now is.
+    void reselect(int row)
+    {
+        m_list->selectEntryRow(-1);
+        m_list->selectEntryRow(row);
+    }
+
+    SectionEditor* m_editor;
+    SectionListView* m_list;
+    Kind m_kind;
+    int m_row;
+    SectionEntry m_before;
+    SectionEntry m_after;
+    QString m_file;
+    QString m_trashed;
+    int m_target = -1;
+    bool m_selectAdded = false;
+};
+
+SectionEditor::SectionEditor(Services& services, const EditorContext& context, QString section,
+                             RowForm form, QWidget* parent)
+    : EditorWindow(parent), m_services(services), m_context(context), m_tools(services),
+      m_section(std::move(section)), m_model(new SectionModel(form, this)),
+      m_undo(new QUndoStack(this))
+{
+    m_undoAction = m_undo->createUndoAction(this, QStringLiteral("Undo"));
+    m_undoAction->setObjectName(QStringLiteral("ActUndo"));
+    m_undoAction->setShortcut(QKeySequence::Undo);
+    m_redoAction = m_undo->createRedoAction(this, QStringLiteral("Redo"));
+    m_redoAction->setObjectName(QStringLiteral("ActRedo"));
+    // Ctrl+Shift+Z, and the desktop's own redo keys (Ctrl+Y), each once: a key
+    // bound twice to one action would be ambiguous and do nothing.
+    QList<QKeySequence> redoKeys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!redoKeys.contains(key))
+            redoKeys.append(key);
+    }
+    m_redoAction->setShortcuts(redoKeys);
+    auto* save = new QAction(QStringLiteral("Save"), this);
+    save->setObjectName(QStringLiteral("ActSave"));
+    save->setShortcut(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &SectionEditor::SaveEditor);
+    addActions({m_undoAction, m_redoAction, save});
 }
 
-QStringList SectionEditor::RowsToSave() const
+bool SectionEditor::isModified() const
 {
-    return SectionRowsOf(sectionList());
+    return !m_undo->isClean() || m_touched;
 }
 
 void SectionEditor::EditorLoad()
 {
     LoadIdentRows();
-    m_modified = false;
     QString error;
-    LoadSection(sectionList(), WadInfo->caption(), m_section, m_mode, &error);
-    if (!error.isEmpty())
+    if (!m_document.read(m_context.directiveFile, m_section, &error))
         Report(error);
+    m_model->setEntries(m_document.entries());
+    m_undo->clear();
+    m_touched = false;
+    // Each list selects its first row, which runs its selection handling.
+    for (SectionListView* list : findChildren<SectionListView*>()) {
+        if (list->model()->rowCount() > 0)
+            list->selectEntryRow(list->entryRowOf(list->model()->index(0, 0)));
+    }
     AfterLoad();
 }
 
 bool SectionEditor::EditorClose()
 {
-    if (!m_modified)
+    if (!isModified())
         return true;
+    // Enter takes the default answer: it saves.
     const MessageAnswer answer = m_services.messages.show(
-        {QStringLiteral("Save file ") + WadInfo->caption() + QStringLiteral(" ?"),
+        {QStringLiteral("Save file ") + m_context.directiveFile + QStringLiteral(" ?"),
          QStringLiteral("Warning"), MessageIcon::Stop, MessageButtons::OkCancel,
-         MessageAnswer::Cancel});
+         MessageAnswer::Ok});
     if (answer != MessageAnswer::Ok)
         return true;
     // A save that failed keeps the window open, so that the edits are not
@@ -74,97 +212,220 @@ bool SectionEditor::EditorClose()
 bool SectionEditor::SaveRows()
 {
     QString error;
-    if (!SaveSectionRows(WadInfo->caption(), m_section, RowsToSave(), &error)) {
+    if (!m_document.save(m_model->entries(), &error)) {
         Report(error);
         return false;
     }
-    m_modified = false;
+    for (const QString& path : std::as_const(m_deleteAtSave)) {
+        QString deleteError;
+        if (FileExists(path) && !DeleteFileReporting(path, &deleteError))
+            Report(deleteError);
+    }
+    m_deleteAtSave.clear();
+    m_undo->setClean();
+    m_touched = false;
     return true;
 }
 
-void SectionEditor::ForgetEntry(QListWidget* list, const QString& ext)
+namespace {
+
+// The user's trash of the desktop (XDG), made when missing as the desktops
+// make it: without it the trash of Qt may take the file into the current
+// directory.
+bool HomeTrashReady()
 {
-    RemoveEntry(list, WorkDirec->caption(), ext, m_services.messages);
-    m_modified = true;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    QDir trash(data + QStringLiteral("/Trash"));
+    return trash.mkpath(QStringLiteral("files")) && trash.mkpath(QStringLiteral("info"));
+}
+
+} // namespace
+
+// The desktop's trash takes the file, so that undoing the removal brings it
+// back; where there is none, the file is deleted when the section is saved.
+QString SectionEditor::TrashOrLater(const QString& path)
+{
+    QString trashed;
+    if (HomeTrashReady() && QFile::moveToTrash(path, &trashed)) {
+        if (QFileInfo(trashed).isAbsolute())
+            return trashed;
+        // Not a trash the desktop knows: the file goes back where it was.
+        QFile::rename(trashed, path);
+    }
+    m_deleteAtSave.append(path);
+    return {};
+}
+
+void SectionEditor::Restore(const QString& path, const QString& trashed)
+{
+    if (trashed.isEmpty()) {
+        m_deleteAtSave.removeOne(path);
+        return;
+    }
+    if (!QFile::rename(trashed, path))
+        Report(QStringLiteral("Cannot bring %1 back from the trash (%2)").arg(path, trashed));
+}
+
+void SectionEditor::ForgetEntry(SectionListView* list, const QString& ext)
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row)) {
+        m_touched = true;
+        return;
+    }
+    QString file;
+    if (!entry.repeat) {
+        const QString path = ExistingPath(WorkPath(entry.fileOrName() + ext));
+        if (FileExists(path) &&
+            m_services.messages.show({path, QStringLiteral("File Deletion"), MessageIcon::Question,
+                                      MessageButtons::OkCancel, MessageAnswer::Cancel}) ==
+                MessageAnswer::Ok)
+            file = path;
+    }
+    auto* command = new EntryCommand(this, list, EntryCommand::Remove, row, entry, SectionEntry(),
+                                     QStringLiteral("Remove %1").arg(entry.name));
+    command->setFile(file);
+    m_undo->push(command);
 }
 
 void SectionEditor::SaveEditor()
 {
-    if (m_modified)
+    if (isModified())
         SaveRows();
 }
 
-void SectionEditor::IdentifySelected(QListWidget* list, QComboBox* identBox)
+void SectionEditor::IdentifySelected(SectionListView* list, QComboBox* identBox)
 {
-    DirectiveEntry entry;
+    SectionEntry entry;
     if (SelectedEntry(list, &entry))
         IdentifyEntry(identBox, entry.name);
 }
 
-bool SectionEditor::NewEntryFromFile(QListWidget* list, QComboBox* nameBox,
-                                     const NewEntryVariant& variant)
+SectionEntry SectionEditor::NewEntry(const QString& name)
 {
-    QString name;
-    if (variant.nameFirst) {
-        name = variant.givenName.isEmpty() ? GetEntryName(nameBox, m_services.messages)
-                                           : variant.givenName;
-        if (name.isEmpty() || (variant.nameCheck && !variant.nameCheck(name)))
-            return false;
-    }
+    SectionEntry entry;
+    entry.name = UpperName(name);
+    entry.id = m_document.newId();
+    return entry;
+}
+
+bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
+                                     const QString& givenName, const NewEntryVariant& variant)
+{
+    // The name first: nothing is copied for a name that cannot be used.
+    const QString name =
+        givenName.isEmpty() ? GetEntryName(nameBox, m_services.messages) : givenName;
+    if (name.isEmpty() || (variant.nameCheck && !variant.nameCheck(name)))
+        return false;
     const QString source = AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true);
-    QString file;
-    bool repeat = false;
+    SectionEntry entry = NewEntry(name);
+    entry.x = variant.x;
+    entry.y = variant.y;
     if (!FileExists(source)) {
         if (!variant.noFileMakesRepeat)
             return false;
-        repeat = true;
-    } else {
-        file = FileNamePart(source);
-        if (UnfitForDirective(file)) {
-            Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
-                                  "creation-directive file cannot hold. Rename the file.")
-                       .arg(file));
-            return false;
-        }
-        const QString target = WorkPath(file);
-        QString error;
-        if (!CopyFileReplacing(source, target, &error)) {
-            Report(error);
-            return false;
-        }
-        if (variant.convertMidi)
-            m_tools.RunMidi2Mus(PathForWrite(target));
-        const int dot = file.indexOf(QLatin1Char('.'));
-        if (dot > 0)
-            file.truncate(dot);
-    }
-    if (!variant.nameFirst) {
-        name = GetEntryName(nameBox, m_services.messages);
-        if (name.isEmpty())
-            return false;
-    }
-    const QString row = FormatEntryLine(name, variant.x, variant.y, file, repeat);
-    if (row.isEmpty())
+        entry.repeat = true;
+    } else if (!CopyIntoWork(source, variant.convertMidi, &entry.file)) {
         return false;
-    list->addItem(row);
-    if (variant.selectNewRow)
-        list->setCurrentRow(list->count() - 1);
-    m_modified = true;
+    }
+    AddEntry(list, entry, variant.selectNewRow, QStringLiteral("New %1").arg(entry.name));
     return true;
 }
 
-void SectionEditor::ShowEntryPicture(QListWidget* list, QLabel* picture)
+bool SectionEditor::CopyIntoWork(const QString& source, bool convertMidi, QString* filePart)
 {
-    DirectiveEntry entry;
+    QString file = FileNamePart(source);
+    if (UnfitForDirective(file)) {
+        Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
+                              "creation-directive file cannot hold. Rename the file.")
+                   .arg(file));
+        return false;
+    }
+    const QString target = WorkPath(file);
+    QString error;
+    if (!CopyFileReplacing(source, target, &error)) {
+        Report(error);
+        return false;
+    }
+    if (convertMidi)
+        m_tools.RunMidi2Mus(PathForWrite(target));
+    const int dot = file.indexOf(QLatin1Char('.'));
+    if (dot > 0)
+        file.truncate(dot);
+    *filePart = file;
+    return true;
+}
+
+void SectionEditor::ReplaceSelected(SectionListView* list, const QString& pattern)
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row))
+        return;
+    const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
+    if (!FileExists(source) || !CopyIntoWork(source, false, &entry.file))
+        return;
+    // The entry's data is now the file of its own: no longer a repeat.
+    entry.repeat = false;
+    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
+}
+
+void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
+                             const QString& what)
+{
+    auto* command = new EntryCommand(this, list, EntryCommand::Insert, m_model->rowCount(),
+                                     SectionEntry(), entry, what);
+    command->setSelectAdded(select);
+    m_undo->push(command);
+}
+
+void SectionEditor::ChangeEntry(SectionListView* list, int row, SectionEntry changed,
+                                const QString& what)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const SectionEntry& before = m_model->entry(row);
+    if (changed.sameFields(before))
+        return;
+    changed.raw.clear();
+    m_undo->push(new EntryCommand(this, list, EntryCommand::Replace, row, before, changed, what));
+}
+
+void SectionEditor::MoveSelected(SectionListView* list, int step)
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row))
+        return;
+    // The neighbour the list shows: in a list of part of the section, the
+    // entry moves past the next entry of that part.
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    const int shown = selected.first().row() + step;
+    if (shown < 0 || shown >= list->model()->rowCount())
+        return;
+    const int target = list->entryRowOf(list->model()->index(shown, 0));
+    auto* command = new EntryCommand(this, list, EntryCommand::Move, row, entry, entry,
+                                     QStringLiteral("Move %1").arg(entry.name));
+    command->setTarget(target);
+    m_undo->push(command);
+}
+
+void SectionEditor::ShowEntryPicture(SectionListView* list, QLabel* picture)
+{
+    SectionEntry entry;
     if (!SelectedEntry(list, &entry))
         return;
-    QString path = entry.repeat ? QString() : WorkPath(entry.file + QStringLiteral(".bmp"));
+    const QString file = entry.fileOrName();
+    QString path = entry.repeat ? QString() : WorkPath(file + QStringLiteral(".bmp"));
     // Without a bitmap, the PNG file of a picture extracted as PNG, or the
     // PNG lump a row names with its extension.
     if (!path.isEmpty() && !FileExists(ExistingPath(path))) {
-        const QString png = WorkPath(entry.file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
-                                         ? entry.file
-                                         : entry.file + QStringLiteral(".png"));
+        const QString png = WorkPath(file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                         ? file
+                                         : file + QStringLiteral(".png"));
         if (FileExists(ExistingPath(png)))
             path = png;
     }
@@ -174,41 +435,53 @@ void SectionEditor::ShowEntryPicture(QListWidget* list, QLabel* picture)
         Report(error);
 }
 
-void SectionEditor::SetRepeatMark(QListWidget* list, bool repeat)
+void SectionEditor::SetRepeatMark(SectionListView* list, bool repeat)
 {
-    DirectiveEntry entry;
-    if (!SelectedEntry(list, &entry) || entry.repeat == repeat)
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row) || entry.repeat == repeat)
         return;
-    ReplaceSelectedRow(list, FormatEntryLine(entry.name, entry.x, entry.y, entry.file, repeat));
-    m_modified = true;
+    entry.repeat = repeat;
+    ChangeEntry(list, row, entry,
+                repeat ? QStringLiteral("Set repeat mark") : QStringLiteral("Clear repeat mark"));
 }
 
-// The selected row, not the current one: a mouse press makes a row current
-// before it selects it, and the lists react to the selection.
-static QListWidgetItem* SelectedItem(QListWidget* list)
+bool SectionEditor::SelectedEntry(SectionListView* list, SectionEntry* entry, int* row) const
 {
-    const QList<QListWidgetItem*> items = list ? list->selectedItems() : QList<QListWidgetItem*>();
-    return items.isEmpty() ? nullptr : items.first();
-}
-
-bool SectionEditor::SelectedEntry(QListWidget* list, DirectiveEntry* entry) const
-{
-    QListWidgetItem* item = SelectedItem(list);
-    if (!item)
+    const int selected = list ? list->selectedEntryRow() : -1;
+    if (selected < 0 || selected >= m_model->rowCount())
         return false;
-    *entry = ParseEntryLine(item->text());
+    *entry = m_model->entry(selected);
+    if (row)
+        *row = selected;
     return true;
 }
 
-void SectionEditor::ReplaceSelectedRow(QListWidget* list, const QString& row)
+SectionListView* SectionEditor::MakeList(const QString& name, const QString& pattern,
+                                         QAbstractItemModel* filter)
 {
-    if (QListWidgetItem* item = SelectedItem(list))
-        item->setText(row);
+    auto* list = new SectionListView(name, this);
+    list->setModel(filter ? filter : m_model);
+    auto* replace = new QAction(QStringLiteral("Replace..."), list);
+    replace->setObjectName(QStringLiteral("ActReplace"));
+    auto* up = new QAction(QStringLiteral("Move Up"), list);
+    up->setObjectName(QStringLiteral("ActMoveUp"));
+    auto* down = new QAction(QStringLiteral("Move Down"), list);
+    down->setObjectName(QStringLiteral("ActMoveDown"));
+    connect(replace, &QAction::triggered, this,
+            [this, list, pattern] { ReplaceSelected(list, pattern); });
+    connect(up, &QAction::triggered, this, [this, list] { MoveSelected(list, -1); });
+    connect(down, &QAction::triggered, this, [this, list] { MoveSelected(list, 1); });
+    auto* separator = new QAction(list);
+    separator->setSeparator(true);
+    list->addActions({m_undoAction, m_redoAction, separator, replace, up, down});
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    return list;
 }
 
 QString SectionEditor::WorkPath(const QString& name) const
 {
-    return PathJoin(WorkDirec->caption(), name);
+    return PathJoin(m_context.sectionDirectory, name);
 }
 
 QPushButton* SectionEditor::MakeButton(const QString& name, const QString& caption)
@@ -218,6 +491,15 @@ QPushButton* SectionEditor::MakeButton(const QString& name, const QString& capti
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
+}
+
+ClickablePicture* SectionEditor::MakeForget()
+{
+    auto* forget = new ClickablePicture(QStringLiteral("CmdForget"), this);
+    forget->setAccessibleName(QStringLiteral("Remove the selected entry"));
+    forget->setPixmap(WasteBinPixmap());
+    forget->setToolTip(QStringLiteral("Remove the selected entry"));
+    return forget;
 }
 
 void SectionEditor::Report(const QString& error)
@@ -231,7 +513,7 @@ void SectionEditor::reject()
         EditorWindow::reject();
 }
 
-void SectionEditor::ShowRowOffsets(const DirectiveEntry& entry, OffsetFrame* frame)
+void SectionEditor::ShowRowOffsets(const SectionEntry& entry, OffsetFrame* frame)
 {
     if (entry.x != NoOffset)
         frame->SetOfsX->setValue(entry.x);
@@ -239,17 +521,18 @@ void SectionEditor::ShowRowOffsets(const DirectiveEntry& entry, OffsetFrame* fra
         frame->SetOfsY->setValue(entry.y);
 }
 
-void SectionEditor::ApplyOffsets(QListWidget* list, const OffsetFrame* frame)
+void SectionEditor::ApplyOffsets(SectionListView* list, const OffsetFrame* frame)
 {
-    DirectiveEntry entry;
-    if (!SelectedEntry(list, &entry))
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(list, &entry, &row))
         return;
-    ReplaceSelectedRow(
-        list, FormatEntryLine(entry.name, frame->X(), frame->Y(), entry.file, entry.repeat));
-    m_modified = true;
+    entry.x = frame->X();
+    entry.y = frame->Y();
+    ChangeEntry(list, row, entry, QStringLiteral("Apply offsets"));
 }
 
-void SectionEditor::NewPictureWithOffsets(QListWidget* list, QComboBox* nameBox)
+void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox)
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.bmp");
@@ -257,7 +540,56 @@ void SectionEditor::NewPictureWithOffsets(QListWidget* list, QComboBox* nameBox)
     variant.x = 0;
     variant.y = 0;
     variant.selectNewRow = true;
-    NewEntryFromFile(list, nameBox, variant);
+    NewEntryFromFile(list, nameBox, QString(), variant);
+}
+
+SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
+                                                            const QString& picture,
+                                                            const QString& identCaption)
+{
+    PictureParts parts;
+    parts.list = MakeList(list, QStringLiteral("*.bmp"));
+    parts.ident = MakeIdentBox(QStringLiteral("Ident"), this);
+    MakeFilteredNameBox(parts.ident);
+    parts.repeat = new QCheckBox(QStringLiteral("Repeat previous entry"), this);
+    parts.repeat->setObjectName(QStringLiteral("ERepeat"));
+    parts.picture = new ClickablePicture(picture, this);
+    parts.identButton = MakeButton(QStringLiteral("CmdIdent"), identCaption);
+    parts.newButton = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
+    parts.saveButton = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
+    parts.exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
+    parts.forget = MakeForget();
+    return parts;
+}
+
+void SectionEditor::ConnectPictureParts(const PictureParts& parts,
+                                        const std::function<void()>& show,
+                                        const std::function<void()>& makeNew, bool paintOnClick)
+{
+    SectionListView* list = parts.list;
+    QComboBox* ident = parts.ident;
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [show] { show(); });
+    connect(list, &QAbstractItemView::doubleClicked, this, [this, list, ident, show] {
+        show();
+        IdentifySelected(list, ident);
+    });
+    connect(parts.identButton, &QPushButton::clicked, this,
+            [this, list, ident] { IdentifySelected(list, ident); });
+    connect(list, &SectionListView::deletePressed, this,
+            [this, list] { ForgetEntry(list, QStringLiteral(".BMP")); });
+    connect(parts.forget, &ClickablePicture::clicked, this,
+            [this, list] { ForgetEntry(list, QStringLiteral(".BMP")); });
+    connect(parts.newButton, &QPushButton::clicked, this, [makeNew] { makeNew(); });
+    connect(parts.saveButton, &QPushButton::clicked, this, &SectionEditor::SaveEditor);
+    connect(parts.repeat, &QCheckBox::clicked, this,
+            [this, list](bool on) { SetRepeatMark(list, on); });
+    const auto paint = [this] { m_tools.RunEditBmp(m_shownFile); };
+    if (paintOnClick)
+        connect(parts.picture, &ClickablePicture::clicked, this, paint);
+    else
+        connect(parts.picture, &ClickablePicture::doubleClicked, this, paint);
+    connect(parts.exitButton, &QPushButton::clicked, this, &SectionEditor::reject);
 }
 
 } // namespace winzarv

@@ -1,23 +1,30 @@
 #pragma once
-// What the six section editors share: the window contract with the main
-// window (WorkDirec, then WadInfo, whose setting loads the section), the
-// modified flag and the closing question, and the shared procedures that work
-// on a section list and the identification box.
+// What the six section editors share: the section read once from the
+// directive file into a model of entries (SectionModel) that the lists show,
+// every change made through an undo stack, the modified flag and the closing
+// question, the shared commands on a section list and the identification box,
+// and the parts of the window the picture editors (sprites, flats, graphics)
+// build alike.
 
 #include "editors/EditorWindow.h"
-#include "shared/directive/DirectiveFile.h"
+#include "shared/directive/SectionDocument.h"
+#include "shared/directive/SectionModel.h"
 #include "shared/services/ExternalTools.h"
 
 #include <functional>
 
+class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
+class QUndoStack;
 
 namespace winzarv {
 
+class ClickablePicture;
 class OffsetFrame;
+class SectionListView;
 
 struct Services;
 
@@ -25,18 +32,21 @@ class SectionEditor : public EditorWindow
 {
     Q_OBJECT
 public:
-    SectionEditor(Services& services, QString section, int mode, QWidget* parent);
+    SectionEditor(Services& services, const EditorContext& context, QString section, RowForm form,
+                  QWidget* parent);
 
-    bool isModified() const { return m_modified; }
+    bool isModified() const;
     const QString& shownFile() const { return m_shownFile; }
+    const EditorContext& context() const override { return m_context; }
+    SectionModel* model() const { return m_model; }
+    QUndoStack* undoStack() const { return m_undo; }
 
 protected:
-    // How a "New" command makes its entry.
+    // How a "New" command makes its entry. The name is always checked before
+    // a file is chosen or copied.
     struct NewEntryVariant
     {
-        QString pattern;        // of the files offered, "*.bmp"
-        bool nameFirst = false; // ask the name before the file
-        QString givenName;      // a name not taken from the box (levels)
+        QString pattern; // of the files offered, "*.bmp"
         std::function<bool(const QString&)> nameCheck;
         bool noFileMakesRepeat = false; // no file chosen: a repeat row
         int x = NoOffset;
@@ -45,55 +55,107 @@ protected:
         bool convertMidi = false; // run the MIDI converter on the copy
     };
 
-    // The list that is loaded and saved, and the identification rows with
-    // the first-row rule. Run by EditorLoad.
-    virtual QListWidget* sectionList() const = 0;
+    // The identification rows with the first-row rule. Run by EditorLoad.
     virtual void LoadIdentRows() = 0;
     // Editor-specific steps after the section is loaded.
     virtual void AfterLoad() {}
-    // The rows to save (the sounds editor gathers its three lists).
-    virtual QStringList RowsToSave() const;
 
+    // Reads the section of the context's directive file into the model; each
+    // editor runs it at the end of its constructor.
     void EditorLoad();
     // False when the window must stay open (a save that failed).
     bool EditorClose();
-    void ForgetEntry(QListWidget* list, const QString& ext);
+    void ForgetEntry(SectionListView* list, const QString& ext);
     void SaveEditor();
-    void IdentifySelected(QListWidget* list, QComboBox* identBox);
-    bool NewEntryFromFile(QListWidget* list, QComboBox* nameBox, const NewEntryVariant& variant);
-    void ShowEntryPicture(QListWidget* list, QLabel* picture);
-    void SetRepeatMark(QListWidget* list, bool repeat);
+    void IdentifySelected(SectionListView* list, QComboBox* identBox);
+    bool NewEntryFromFile(SectionListView* list, QComboBox* nameBox, const QString& givenName,
+                          const NewEntryVariant& variant);
+    void ShowEntryPicture(SectionListView* list, QLabel* picture);
+    void SetRepeatMark(SectionListView* list, bool repeat);
 
     // The editors of pictures with offsets (sprites, graphics): the selected
     // row's offsets onto the scroll bars (a row without them leaves the bars),
-    // the bars' values written into the row by Apply, and "New", which takes
-    // the name last, starts at 0, 0 and makes a repeat row when no file is
-    // chosen.
-    static void ShowRowOffsets(const DirectiveEntry& entry, OffsetFrame* frame);
-    void ApplyOffsets(QListWidget* list, const OffsetFrame* frame);
-    void NewPictureWithOffsets(QListWidget* list, QComboBox* nameBox);
+    // the bars' values written into the entry by Apply, and "New", which
+    // starts at 0, 0 and makes a repeat row when no file is chosen.
+    static void ShowRowOffsets(const SectionEntry& entry, OffsetFrame* frame);
+    void ApplyOffsets(SectionListView* list, const OffsetFrame* frame);
+    void NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox);
 
-    // The selected row split, or false when no row is selected.
-    bool SelectedEntry(QListWidget* list, DirectiveEntry* entry) const;
-    void ReplaceSelectedRow(QListWidget* list, const QString& row);
+    // A list of the section (or, through `filter`, of part of it) with its
+    // context menu: Undo, Redo, Replace... (a file of `pattern` for the
+    // selected entry), Move Up, Move Down.
+    SectionListView* MakeList(const QString& name, const QString& pattern,
+                              QAbstractItemModel* filter = nullptr);
+    // Replace...: the selected entry takes a chosen file as its data, copied
+    // into the work directory; it keeps its name, offsets and place.
+    void ReplaceSelected(SectionListView* list, const QString& pattern);
+    // The selected entry of a list, or false when no row is selected.
+    bool SelectedEntry(SectionListView* list, SectionEntry* entry, int* row = nullptr) const;
+    // Gives the entry at `row` new fields, as one step that can be undone;
+    // nothing when the fields are those it has.
+    void ChangeEntry(SectionListView* list, int row, SectionEntry changed, const QString& what);
+    void AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
+                  const QString& what);
+    void MoveSelected(SectionListView* list, int step);
+    // A new entry of the name (upper-cased), with no field but the name.
+    SectionEntry NewEntry(const QString& name);
     QString WorkPath(const QString& name) const;
     QString Section() const { return m_section; }
     // A push button that Enter in the name box does not press.
     QPushButton* MakeButton(const QString& name, const QString& caption);
+    ClickablePicture* MakeForget();
     void Report(const QString& error);
+
+    // The parts the picture editors share, made by MakePictureParts and
+    // wired by ConnectPictureParts: selecting a row shows it (`show`), a
+    // double click shows and identifies it, Ident identifies, Delete and the
+    // waste bin remove, New makes an entry, Save saves, the repeat box sets
+    // the mark, and a double click on the picture (a click for flats) paints it.
+    struct PictureParts
+    {
+        SectionListView* list = nullptr;
+        QComboBox* ident = nullptr;
+        QCheckBox* repeat = nullptr;
+        ClickablePicture* picture = nullptr;
+        QPushButton* identButton = nullptr;
+        QPushButton* newButton = nullptr;
+        QPushButton* saveButton = nullptr;
+        QPushButton* exitButton = nullptr;
+        ClickablePicture* forget = nullptr;
+    };
+    PictureParts MakePictureParts(const QString& list, const QString& picture,
+                                  const QString& identCaption);
+    void ConnectPictureParts(const PictureParts& parts, const std::function<void()>& show,
+                             const std::function<void()>& makeNew, bool paintOnClick);
 
     void reject() override;
 
     Services& m_services;
+    const EditorContext m_context;
     ExternalTools m_tools;
-    bool m_modified = false;
     QString m_shownFile;
 
 private:
+    friend class EntryCommand;
     bool SaveRows();
+    // Copies a chosen file into the work directory; *filePart is its name
+    // without extension. False (reported) when it cannot be used.
+    bool CopyIntoWork(const QString& source, bool convertMidi, QString* filePart);
+    QString TrashOrLater(const QString& path);
+    void Restore(const QString& path, const QString& trashed);
 
     QString m_section;
-    int m_mode;
+    SectionDocument m_document;
+    SectionModel* m_model;
+    QUndoStack* m_undo;
+    QAction* m_undoAction;
+    QAction* m_redoAction;
+    // A removal with no row selected: the closing question is asked all the
+    // same.
+    bool m_touched = false;
+    // Files the user agreed to delete where the desktop has no trash: they
+    // are deleted when the section is saved.
+    QStringList m_deleteAtSave;
 };
 
 } // namespace winzarv

@@ -33,6 +33,8 @@ class EdtTextu : public EditorWindow
     Q_OBJECT
 public:
     EdtTextu(Services& services, const EditorContext& context, QWidget* parent = nullptr);
+
+    const EditorContext& context() const override { return m_context; }
     ~EdtTextu() override;
 
     ComposedTexture* composed() const { return m_composed; }

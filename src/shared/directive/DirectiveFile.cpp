@@ -75,7 +75,7 @@ int HexDigit(QChar c)
 
 QString BackupName(const QString& file)
 {
-    const QString wanted = file.left(file.size() - 4) + QStringLiteral(".BAK");
+    const QString wanted = file.left(file.size() - 4) + QStringLiteral(".bak");
     const QString existing = ExistingFile(wanted);
     return existing.isEmpty() ? wanted : existing;
 }

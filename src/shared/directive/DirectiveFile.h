@@ -73,7 +73,7 @@ SectionRows LoadSectionRows(const QString& file, const QString& section, int mod
 
 // Replaces [section] by the rows (moved to the end of the file; a section
 // written in several blocks becomes one, in place of its first block),
-// keeping the previous file as NAME.BAK. Returns false and sets *error when the file could
+// keeping the previous file as NAME.bak. Returns false and sets *error when the file could
 // not be written; the directive file is then as it was. Does nothing (returns
 // true, *skipped set) when the file is missing or does not end in ".TXT".
 bool SaveSectionRows(const QString& file, const QString& section, const QStringList& rows,

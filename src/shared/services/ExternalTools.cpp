@@ -130,15 +130,12 @@ QString ExternalTools::acceptedInput(const QString& file, const QString& suffix,
 }
 
 // The checks of the level-editor launchers: an existing level WAD and an
-// existing game WAD; a target WAD that names no file is forgotten.
+// existing game WAD. The target WAD setting is left as it is, also when it
+// names no file yet: the next build makes it.
 bool ExternalTools::acceptedLevelWad(const QString& wad, QString* found) const
 {
     *found = acceptedInput(wad, QStringLiteral(".WAD"), false);
-    if (found->isEmpty() || !FileExists(m_services.settings.MainWad()))
-        return false;
-    if (!FileExists(m_services.settings.TargetWad()))
-        m_services.settings.SetTargetWad(QString());
-    return true;
+    return !found->isEmpty() && FileExists(m_services.settings.MainWad());
 }
 
 namespace {

@@ -108,6 +108,19 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            // The line edit would take undo, redo and save for its own text;
+            // they belong to the window (its section's undo and Ctrl+S).
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->matches(QKeySequence::Save) ||
+                key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier,
+                                                          Qt::Key_Z)) {
+                event->ignore();
+                return true;
+            }
+            break;
+        }
         case QEvent::KeyPress:
             return keyPress(watched, static_cast<QKeyEvent*>(event));
         case QEvent::InputMethod: {

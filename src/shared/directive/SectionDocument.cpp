@@ -1,0 +1,245 @@
+#include "shared/directive/SectionDocument.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
+#include "platform/WholeFile.h"
+
+#include <algorithm>
+#include <QFileInfo>
+#include <QHash>
+
+namespace winzarv {
+
+namespace {
+
+// The name of a header line ("[ sprites ] # mine" names SPRITES), or "" for
+// any other line: "[" with a "]" at its third or any later character.
+QString HeaderName(const QString& line)
+{
+    if (!line.startsWith(QLatin1Char('[')))
+        return {};
+    const qsizetype close = line.indexOf(QLatin1Char(']'), 2);
+    if (close < 2)
+        return {};
+    const QString name = line.mid(1, close - 1).trimmed().toUpper();
+    return name.isEmpty() ? QStringLiteral("[]") : name;
+}
+
+// Where the comment of a line begins, with the blanks before it; -1 without one.
+qsizetype CommentStart(const QString& line)
+{
+    const qsizetype hash = line.indexOf(QLatin1Char('#'));
+    const qsizetype semicolon = line.indexOf(QLatin1Char(';'));
+    qsizetype start = hash < 0 ? semicolon : (semicolon < 0 ? hash : std::min(hash, semicolon));
+    if (start < 0)
+        return -1;
+    while (start > 0 &&
+           (line.at(start - 1) == QLatin1Char(' ') || line.at(start - 1) == QLatin1Char('\t')))
+        --start;
+    return start;
+}
+
+} // namespace
+
+bool SectionEntry::sameFields(const SectionEntry& other) const
+{
+    return name == other.name && quoted == other.quoted && x == other.x && y == other.y &&
+           file == other.file && repeat == other.repeat && comment == other.comment;
+}
+
+QByteArray SectionEntry::line() const
+{
+    if (!raw.isEmpty())
+        return raw;
+    QString text = FormatEntryLine(name, x, y, file, repeat, quoted);
+    if (!comment.isEmpty()) {
+        if (!comment.at(0).isSpace())
+            text += QLatin1Char(' ');
+        text += comment;
+    }
+    return text.toUtf8();
+}
+
+bool EntryFromLine(const QByteArray& bytes, SectionEntry* entry)
+{
+    const QString line = QString::fromUtf8(bytes);
+    if (!HeaderName(line).isEmpty())
+        return false;
+    const DirectiveEntry read = ParseDirectiveLine(line);
+    if (read.name.isEmpty())
+        return false;
+    SectionEntry result;
+    result.name = read.name;
+    result.quoted = read.exactName;
+    result.x = read.x;
+    result.y = read.y;
+    result.repeat = read.repeat;
+    // The file part only when the line names one: "=" and a word before the
+    // repeat mark.
+    QStringList words = SplitWords(line);
+    if (words.size() >= 2 && words.last() == QLatin1String("*"))
+        words.removeLast();
+    if (words.size() >= 3 && words.at(words.size() - 2) == QLatin1String("="))
+        result.file = read.file;
+    const qsizetype comment = CommentStart(line);
+    if (comment >= 0)
+        result.comment = line.mid(comment);
+    result.raw = bytes;
+    *entry = result;
+    return true;
+}
+
+bool SectionDocument::read(const QString& path, const QString& section, QString* error)
+{
+    m_path = path;
+    m_section = section.toUpper();
+    m_fileRead = false;
+    m_found = false;
+    m_lines.clear();
+    m_entries.clear();
+    m_insertAfter = -1;
+    const QString existing = ExistingFile(path);
+    if (existing.isEmpty())
+        return true;
+    QByteArray content;
+    QString localError;
+    if (!ReadWholeFile(existing, &content, error ? error : &localError))
+        return false;
+    m_path = existing;
+    m_fileRead = true;
+    parse(content);
+    return true;
+}
+
+void SectionDocument::parse(const QByteArray& content)
+{
+    m_lines.clear();
+    m_entries.clear();
+    m_found = false;
+    m_insertAfter = -1;
+    int firstHeader = -1;
+    bool crlf = false;
+    bool lf = false;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype newline = content.indexOf('\n', start);
+        Line line;
+        if (newline < 0) {
+            line.text = content.mid(start);
+            start = content.size();
+        } else {
+            const bool cr = newline > start && content.at(newline - 1) == '\r';
+            line.text = content.mid(start, newline - start - (cr ? 1 : 0));
+            line.end = cr ? QByteArray("\r\n") : QByteArray("\n");
+            (cr ? crlf : lf) = true;
+            start = newline + 1;
+        }
+        m_lines.append(line);
+    }
+    // New lines end as the file's lines do; CR LF unless every line ends in LF.
+    m_lineEnd = lf && !crlf ? QByteArray("\n") : QByteArray("\r\n");
+    bool inSection = false;
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const QString header = HeaderName(QString::fromUtf8(m_lines.at(i).text));
+        if (!header.isEmpty()) {
+            inSection = header == m_section;
+            if (inSection && firstHeader < 0)
+                firstHeader = i;
+            continue;
+        }
+        SectionEntry entry;
+        if (!inSection || !EntryFromLine(m_lines.at(i).text, &entry))
+            continue;
+        entry.id = newId();
+        m_lines[i].entryId = entry.id;
+        m_entries.append(entry);
+        m_insertAfter = i;
+    }
+    m_found = firstHeader >= 0;
+    if (m_insertAfter < 0)
+        m_insertAfter = firstHeader;
+}
+
+QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
+{
+    QHash<int, qsizetype> position;
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        position.insert(entries.at(i).id, i);
+    QList<std::pair<QByteArray, QByteArray>> out; // line and its end
+    qsizetype next = 0;
+    const auto emitUpTo = [&](qsizetype last) {
+        for (; next <= last; ++next)
+            out.append({entries.at(next).line(), m_lineEnd});
+    };
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines.at(i);
+        if (line.entryId == 0) {
+            out.append({line.text, line.end});
+        } else {
+            // The entry of this line, with every entry before it that is not
+            // written yet (added or moved up); nothing when it was removed or
+            // already written (moved up).
+            const qsizetype at = position.value(line.entryId, -1);
+            if (at >= next) {
+                emitUpTo(at - 1);
+                out.append({entries.at(at).line(), line.end});
+                next = at + 1;
+            }
+        }
+        if (i == m_insertAfter)
+            emitUpTo(entries.size() - 1);
+    }
+    if (m_insertAfter < 0) {
+        out.append({QStringLiteral("[%1]").arg(m_section).toUtf8(), m_lineEnd});
+        emitUpTo(entries.size() - 1);
+    }
+    QByteArray content;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        content += out.at(i).first;
+        // A line that was the last of the file gets an end when others follow.
+        const QByteArray& end = out.at(i).second;
+        content += end.isEmpty() && i + 1 < out.size() ? m_lineEnd : end;
+    }
+    return content;
+}
+
+bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, bool* skipped)
+{
+    if (skipped)
+        *skipped = false;
+    const QString path = ExistingFile(m_path);
+    if (path.isEmpty() || path.size() < 5 || !path.toUpper().endsWith(QLatin1String(".TXT"))) {
+        if (skipped)
+            *skipped = true;
+        return true;
+    }
+    QString localError;
+    QString& message = error ? *error : localError;
+    QByteArray previous;
+    if (!ReadWholeFile(path, &previous, &message))
+        return false;
+    // The backup first: if it cannot be written, the directive file is not
+    // touched at all.
+    const QString wanted = path.left(path.size() - 4) + QStringLiteral(".bak");
+    const QString backup = PathForWrite(wanted);
+    if (!AtomicFile::write(backup, previous, &message))
+        return false;
+    const QByteArray content = compose(entries);
+    if (!AtomicFile::write(path, content, &message))
+        return false;
+    // The lines now stand as written, each entry on its own line.
+    const int lastId = m_lastId;
+    parse(content);
+    m_lastId = lastId;
+    // parse() numbered the entries anew: give each line the id of the entry
+    // written there, in order.
+    qsizetype k = 0;
+    for (Line& line : m_lines) {
+        if (line.entryId != 0 && k < entries.size())
+            line.entryId = entries.at(k++).id;
+    }
+    m_entries = entries;
+    return true;
+}
+
+} // namespace winzarv

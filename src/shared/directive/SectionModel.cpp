@@ -1,0 +1,88 @@
+#include "shared/directive/SectionModel.h"
+
+#include <algorithm>
+
+namespace winzarv {
+
+QString RowText(const SectionEntry& e, RowForm form)
+{
+    const bool offsets = form == RowForm::Full;
+    const bool repeat = form == RowForm::Full || form == RowForm::NoOffsets;
+    // A repeat entry that names no file has none of its own to show.
+    const QString file =
+        form == RowForm::NameOnly || (e.repeat && e.file.isEmpty()) ? QString() : e.fileOrName();
+    return FormatEntryLine(e.name, offsets ? e.x : NoOffset, offsets ? e.y : NoOffset, file,
+                           repeat && e.repeat, e.quoted);
+}
+
+SectionModel::SectionModel(RowForm form, QObject* parent) : QAbstractListModel(parent), m_form(form)
+{
+}
+
+int SectionModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+QVariant SectionModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return RowText(m_entries.at(index.row()), m_form);
+    return {};
+}
+
+int SectionModel::rowOfId(int id) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries.at(i).id == id)
+            return int(i);
+    }
+    return -1;
+}
+
+void SectionModel::setEntries(const QList<SectionEntry>& entries)
+{
+    beginResetModel();
+    m_entries = entries;
+    endResetModel();
+}
+
+void SectionModel::insertEntry(int row, const SectionEntry& entry)
+{
+    row = std::clamp(row, 0, int(m_entries.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.insert(row, entry);
+    endInsertRows();
+}
+
+void SectionModel::removeEntry(int row)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    beginRemoveRows(QModelIndex(), row, row);
+    m_entries.removeAt(row);
+    endRemoveRows();
+}
+
+void SectionModel::replaceEntry(int row, const SectionEntry& entry)
+{
+    if (row < 0 || row >= m_entries.size())
+        return;
+    m_entries[row] = entry;
+    Q_EMIT dataChanged(index(row), index(row));
+}
+
+void SectionModel::moveEntry(int from, int to)
+{
+    const int count = int(m_entries.size());
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    // beginMoveRows names the row before which the entry goes.
+    beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
+    m_entries.move(from, to);
+    endMoveRows();
+}
+
+} // namespace winzarv
