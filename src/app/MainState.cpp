@@ -1,5 +1,6 @@
 #include "app/MainState.h"
 
+#include "platform/ExtractionMark.h"
 #include "platform/FileOps.h"
 #include "platform/SystemFile.h"
 #include "shared/services/Settings.h"
@@ -185,6 +186,8 @@ QString MainState::refusal(Command command, bool toolRunning) const
                 .arg(target, gameWad);
         if (QString refused = dataDirectoryRefusal(); !refused.isEmpty())
             return refused;
+        if (QString unfinished = UnfinishedExtraction(m_dataDir); !unfinished.isEmpty())
+            return unfinished;
         if (!FileExists(m_wadinfoPath))
             return QStringLiteral("No Wad creation directive");
         return runRefusal(toolRunning);

@@ -153,6 +153,8 @@ private:
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
     bool refused(Command command);
+    // A data directory an extraction into did not finish.
+    bool extractionUnfinished(const QString& dataDirectory);
     void SelectAll(bool ticked);
     void SelectKind(int index);
     void ChoosePicture(int index);

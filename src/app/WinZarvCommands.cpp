@@ -4,14 +4,8 @@
 #include "app/AuthorInfo.h"
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
-#include "editors/section/EdtFlat.h"
-#include "editors/section/EdtGraph.h"
-#include "editors/section/EdtLevel.h"
-#include "editors/section/EdtLump.h"
-#include "editors/section/EdtSound.h"
-#include "editors/section/EdtSprit.h"
-#include "editors/texture/EdtTextu.h"
 #include "platform/DesktopServices.h"
+#include "platform/ExtractionMark.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
@@ -19,6 +13,14 @@
 #include "shared/services/Chooser.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+
+#include "editors/section/EdtFlat.h"
+#include "editors/section/EdtGraph.h"
+#include "editors/section/EdtLevel.h"
+#include "editors/section/EdtLump.h"
+#include "editors/section/EdtSound.h"
+#include "editors/section/EdtSprit.h"
+#include "editors/texture/EdtTextu.h"
 
 #include <QAction>
 #include <QDir>
@@ -136,6 +138,14 @@ bool WinZarv::refused(Command command)
         return false;
     m_services.messages.error(refusal);
     return true;
+}
+
+bool WinZarv::extractionUnfinished(const QString& dataDirectory)
+{
+    const QString unfinished = UnfinishedExtraction(dataDirectory);
+    if (!unfinished.isEmpty())
+        m_services.messages.error(unfinished);
+    return !unfinished.isEmpty();
 }
 
 bool WinZarv::runRefused()
@@ -345,7 +355,7 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
                          const QString& directivePath, int textureNumber)
 {
     QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
+    if (!DirExists(dataDirectory) || extractionUnfinished(dataDirectory))
         return;
     if (!DirExists(sub))
         QDir().mkdir(sub);

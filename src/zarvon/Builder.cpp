@@ -1,10 +1,12 @@
 #include "zarvon/Builder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ExtractionMark.h"
 #include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
+#include "wad/PngFile.h"
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
@@ -553,7 +555,11 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
             jobs.ready(std::move(job));
             continue;
         }
-        const qint64 weight = job.size;
+        // A picture weighs what it takes decoded, with what it is converted
+        // to: a small PNG file can hold a big picture.
+        const qint64 weight = job.path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                  ? std::max(job.size, 2 * PngDecodedBytes(job.path))
+                                  : job.size;
         jobs.run(
             [job = std::move(job), work = std::move(work)]() mutable {
                 work(job);
@@ -696,12 +702,26 @@ bool Build::run()
 
 } // namespace
 
+namespace {
+
+bool IsIwadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "IWAD";
+}
+
+} // namespace
+
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
 {
     Report& report = context.report();
     const QString dataDir = context.existingDataDir();
     if (dataDir.isEmpty())
         return false;
+    if (const QString unfinished = UnfinishedExtraction(dataDir); !unfinished.isEmpty()) {
+        report.error(unfinished);
+        return false;
+    }
     const QString directivePath = ExistingPath(wadinfo);
     if (directivePath.isEmpty()) {
         report.error(QStringLiteral("%1: no such directive file").arg(wadinfo));
@@ -726,6 +746,14 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         report.error(QStringLiteral("%1 is the main WAD; build into another file").arg(target));
         return false;
     }
+    if (targetIdentity && !context.options().iwad && IsIwadFile(targetPath)) {
+        report.error(QStringLiteral("%1 is an IWAD, a game's own WAD: a PWAD build does not "
+                                    "replace it. To build over it on purpose, delete it first "
+                                    "or build an IWAD (-iwad)")
+                         .arg(target));
+        return false;
+    }
+    AtomicFile::removeLeftovers(QFileInfo(targetPath).absolutePath());
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
     ChangesOnlyBuild changes(context, targetPath);
     if (!changes.prepare())

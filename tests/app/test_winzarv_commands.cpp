@@ -5,6 +5,7 @@
 #include "app/Panel3D.h"
 #include "editors/EditorWindow.h"
 #include "editors/section/SectionEditor.h"
+#include "platform/ExtractionMark.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void editMenu();
     void editNamesTheDirectiveFileAsOnDisk();
     void editNeedsDataAndDirective();
+    void unfinishedExtractionRefused_data();
+    void unfinishedExtractionRefused();
     void realEditors_data();
     void realEditors();
     void help();
@@ -619,6 +622,40 @@ void TestWinZarvCommands::editNeedsDataAndDirective()
     QCOMPARE(made, 0);
     QVERIFY(f.messages.shown().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(f.dataDirectory()).filePath(QStringLiteral("levels"))));
+}
+
+// A data directory an extraction into did not finish (the tool's mark
+// still in it) is neither built nor edited; the message says how to recover.
+void TestWinZarvCommands::unfinishedExtractionRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char* command : {"CmdBuild", "M_BuildI", "M_Edit(1)", "M_Edit(5)"})
+        QTest::newRow(command) << command;
+}
+
+void TestWinZarvCommands::unfinishedExtractionRefused()
+{
+    QFETCH(QString, command);
+    CommandFixture f;
+    QString error;
+    QVERIFY(SetExtractionMark(f.dataDirectory(), f.source(), &error));
+    f.startUnlocked();
+    f.window->show();
+    int made = 0;
+    f.window->setEditorFactory([&made](int, const EditorContext&) -> std::unique_ptr<EditorWindow> {
+        ++made;
+        return nullptr;
+    });
+    f.run(command);
+    QCOMPARE(f.messages.shown().size(), 1);
+    const QString text = f.messages.shown().first().text;
+    QVERIFY2(text.contains(QLatin1String("did not finish")) &&
+                 text.contains(QLatin1String("Extract the WAD again")) &&
+                 text.contains(QLatin1String("wadinfo.bak")),
+             qPrintable(text));
+    QCOMPARE(made, 0);
+    QVERIFY(!f.window->zarvonRunning());
+    QVERIFY(!QFile::exists(f.path(QStringLiteral("args.txt"))));
 }
 
 void TestWinZarvCommands::realEditors_data()

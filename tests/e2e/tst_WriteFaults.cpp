@@ -399,8 +399,9 @@ void TestWriteFaults::buildOverAnOldTarget()
 
 // -extract into a data directory that holds files of an earlier
 // extraction: each file afterwards is the old one or the whole new one (as a
-// run without the limit writes it), and the directive file is the old one,
-// since the entries it would list were not all written.
+// run without the limit writes it), the directive file is the old one, since
+// the entries it would list were not all written, and the directory carries
+// the mark of an unfinished extraction.
 void TestWriteFaults::extractionOverOldFiles()
 {
     QTemporaryDir dir;
@@ -454,7 +455,10 @@ void TestWriteFaults::extractionOverOldFiles()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(t.errors().startsWith(QLatin1String("Error: *** ")), qPrintable(t.errors()));
 
-    const Snapshot after = Snap(t.dataDir);
+    Snapshot after = Snap(t.dataDir);
+    // The extraction did not finish: the directory says so until the next
+    // one does.
+    QVERIFY(after.remove(QStringLiteral(".zarvon-extracting")) == 1);
     QStringList faults;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const bool asBefore = before.contains(it.key()) && before.value(it.key()) == it.value();
