@@ -286,4 +286,4 @@ void TestFileOps::copyFileReplacing()
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)
-#include "test_fileops.moc"
+#include "tst_fileops.moc"

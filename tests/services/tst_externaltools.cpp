@@ -557,4 +557,4 @@ void TestExternalTools::playWave()
 }
 
 QTEST_GUILESS_MAIN(TestExternalTools)
-#include "test_externaltools.moc"
+#include "tst_externaltools.moc"

@@ -223,4 +223,4 @@ private:
 };
 
 QTEST_MAIN(TestChooserTyping)
-#include "test_chooser_typing.moc"
+#include "tst_chooser_typing.moc"

@@ -58,4 +58,4 @@ void TestChooser::askFile()
 }
 
 QTEST_GUILESS_MAIN(TestChooser)
-#include "test_chooser.moc"
+#include "tst_chooser.moc"

@@ -746,4 +746,4 @@ void TestWinZarvCommands::authorBox()
 }
 
 QTEST_MAIN(TestWinZarvCommands)
-#include "test_winzarv_commands.moc"
+#include "tst_winzarv_commands.moc"

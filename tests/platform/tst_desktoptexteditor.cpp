@@ -171,4 +171,4 @@ void TestDesktopTextEditor::hangingQueryIsGivenUp()
 }
 
 QTEST_GUILESS_MAIN(TestDesktopTextEditor)
-#include "test_desktoptexteditor.moc"
+#include "tst_desktoptexteditor.moc"

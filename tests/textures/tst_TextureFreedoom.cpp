@@ -307,4 +307,4 @@ void TestTextureFreedoom::keepsEveryLine()
 }
 
 QTEST_MAIN(TestTextureFreedoom)
-#include "TestTextureFreedoom.moc"
+#include "tst_TextureFreedoom.moc"

@@ -1185,4 +1185,4 @@ void TestTextureComposer::droppedFilesBecomePatches()
 }
 
 QTEST_MAIN(TestTextureComposer)
-#include "TestTextureComposer.moc"
+#include "tst_TextureComposer.moc"

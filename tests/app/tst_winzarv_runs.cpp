@@ -816,4 +816,4 @@ void TestWinZarvRuns::realToolFromTheWindow()
 }
 
 QTEST_MAIN(TestWinZarvRuns)
-#include "test_winzarv_runs.moc"
+#include "tst_winzarv_runs.moc"

@@ -516,4 +516,4 @@ void TestWinZarvStartup::unwritableSettingsAreReportedOnce()
 }
 
 QTEST_MAIN(TestWinZarvStartup)
-#include "test_winzarv_startup.moc"
+#include "tst_winzarv_startup.moc"

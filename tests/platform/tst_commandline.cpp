@@ -80,4 +80,4 @@ void TestCommandLine::fillKeepsValuesAsData()
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
-#include "test_commandline.moc"
+#include "tst_commandline.moc"

@@ -284,4 +284,4 @@ void TestGetDir::badStartsKeepTheListsUsable()
 }
 
 QTEST_MAIN(TestGetDir)
-#include "test_getdir.moc"
+#include "tst_getdir.moc"

@@ -228,4 +228,4 @@ void TestAtomicFile::unflushedNewFile()
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
-#include "test_atomicfile.moc"
+#include "tst_atomicfile.moc"

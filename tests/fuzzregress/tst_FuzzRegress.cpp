@@ -59,4 +59,4 @@ void FuzzRegressTest::replay()
 }
 
 QTEST_GUILESS_MAIN(FuzzRegressTest)
-#include "FuzzRegressTest.moc"
+#include "tst_FuzzRegress.moc"

@@ -175,4 +175,4 @@ void TestTextureDefinitions::definitionsRoundTrip()
 }
 
 QTEST_GUILESS_MAIN(TestTextureDefinitions)
-#include "TestTextureDefinitions.moc"
+#include "tst_TextureDefinitions.moc"

@@ -312,4 +312,4 @@ void TestMainState::locksFreeTheirCommands()
 }
 
 QTEST_GUILESS_MAIN(TestMainState)
-#include "test_mainstate.moc"
+#include "tst_mainstate.moc"

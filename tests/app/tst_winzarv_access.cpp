@@ -392,4 +392,4 @@ void TestWinZarvAccess::sourceListFollowsItsDirectory()
 }
 
 QTEST_MAIN(TestWinZarvAccess)
-#include "test_winzarv_access.moc"
+#include "tst_winzarv_access.moc"
