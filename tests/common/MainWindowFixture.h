@@ -6,6 +6,7 @@
 // item the test names and the window lacks stops the test with its name.
 // Header only: a test includes it by its relative path.
 
+#include "../common/Controls.h"
 #include "../common/PersonInput.h"
 #include "../common/TestServices.h"
 #include "app/WinZarv.h"
@@ -101,17 +102,9 @@ public:
             with(*m_settings, runDirectory(), programs.programDirectory()));
     }
 
-    // The window's control or menu item of that name. A name the window
-    // lacks ends the test program, naming it, rather than leaving the test
-    // to crash on the missing object.
-    template <typename T> T* find(const QString& name) const
-    {
-        T* child = window->findChild<T*>(name);
-        if (!child)
-            qFatal("the window has no %s named %s", T::staticMetaObject.className(),
-                   qPrintable(name));
-        return child;
-    }
+    // The window's control or menu item of that name (a name it lacks ends
+    // the test program, naming it).
+    template <typename T> T* find(const QString& name) const { return Child<T>(window.get(), name); }
     // Opens the item's menu by its letter (Alt and the letter, sent to the
     // focused window) and picks the item by its own letter. An item that
     // cannot be picked so (no letter, the menu does not open) ends the test

@@ -32,13 +32,7 @@ using namespace winzarv::e2e;
 
 namespace {
 
-template <typename T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qWarning("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
-    return child;
-}
+using winzarv::test::Child;
 
 int RowStarting(QAbstractItemView* list, const QString& prefix)
 {

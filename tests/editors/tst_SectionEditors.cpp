@@ -1,6 +1,7 @@
 // The section editors driven offscreen through their controls, with scripted
 // message-box answers and chooser results, real files and real processes.
 
+#include "../common/Controls.h"
 #include "../common/PersonInput.h"
 #include "../common/WriteFault.h"
 #include "EditorActions.h"
@@ -43,13 +44,7 @@ using winzarv::test::WriteFaultScope;
 
 namespace {
 
-template <class T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
+using winzarv::test::Child;
 
 QStringList Rows(QWidget* window, const QString& list)
 {

@@ -3,6 +3,7 @@
 // a data directory with its sub-directories, bitmaps written by the test, and
 // the window opened the way the main window opens it.
 
+#include "../common/Controls.h"
 #include "../common/PersonInput.h"
 #include "../common/TestFiles.h"
 #include "../common/TestServices.h"
@@ -22,6 +23,7 @@
 
 namespace winzarv::testing {
 
+using test::Child;
 using test::ReadTestFile;
 using test::TestServices;
 
@@ -117,11 +119,6 @@ inline LineChange ChangedLines(const QByteArray& before, const QByteArray& after
            a.at(a.size() - 1 - tail) == b.at(b.size() - 1 - tail))
         ++tail;
     return {a.mid(head, a.size() - head - tail), b.mid(head, b.size() - head - tail)};
-}
-
-template <typename T> T* Child(QWidget* window, const QString& name)
-{
-    return window->findChild<T*>(name);
 }
 
 inline QStringList Rows(QListWidget* list)
