@@ -23,7 +23,7 @@ enum EditItem : int
     EditTexture1,
     EditGraphics,
     EditSprites,
-    EditPatches, // has no editor
+    EditPatches,
     EditFlats,
     EditTexture2,
     EditItemCount

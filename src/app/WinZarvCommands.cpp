@@ -18,6 +18,7 @@
 #include "editors/section/EdtGraph.h"
 #include "editors/section/EdtLevel.h"
 #include "editors/section/EdtLump.h"
+#include "editors/section/EdtPatch.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/texture/EdtTextu.h"
@@ -38,10 +39,10 @@ struct EditFolder
 };
 
 // The folder of the data directory each Edit item works in, in the menu's
-// order; Patches has no editor.
+// order.
 constexpr EditFolder EditFolders[EditItemCount] = {
     {"levels", 0},  {"lumps", 0}, {"sounds", 0}, {"textures", 1}, {"graphics", 0},
-    {"sprites", 0}, {"", 0},      {"flats", 0},  {"textures", 2},
+    {"sprites", 0}, {"patches", 0},      {"flats", 0},  {"textures", 2},
 };
 
 } // namespace
@@ -338,8 +339,6 @@ GameKind GameOfName(const QString& game)
 
 void WinZarv::EditSection(int item)
 {
-    if (item == EditPatches)
-        return;
     if (ZarvonTask) {
         m_services.messages.show({QStringLiteral("Zarvon is running."), QStringLiteral("Wait"),
                                   MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
@@ -398,6 +397,8 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext&
         return std::make_unique<EdtSprit>(services, context, this);
     case EditFlats:
         return std::make_unique<EdtFlat>(services, context, this);
+    case EditPatches:
+        return std::make_unique<EdtPatch>(services, context, this);
     case EditTexture1:
     case EditTexture2:
         return std::make_unique<EdtTextu>(services, context, this);

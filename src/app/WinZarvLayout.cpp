@@ -310,7 +310,6 @@ void WinZarv::createEditMenu()
         M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
         M_Edit[i]->setObjectName(indexed("M_Edit", i));
     }
-    M_Edit[EditPatches]->setEnabled(false);
 }
 
 void WinZarv::createToolMenus()

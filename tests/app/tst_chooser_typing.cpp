@@ -101,6 +101,29 @@ private Q_SLOTS:
         QCOMPARE(lineShown, path(QStringLiteral("wads/sub")));
     }
 
+    // Enter or Okay with no name in the box (its design blank, or emptied by
+    // going to a typed directory) chooses no file: the dialog stays, and the
+    // target is never set to a directory or to a file named " ".
+    void noNameChoosesNothing()
+    {
+        DialogChooser chooser;
+        QList<bool> open;
+        WhenOpen([&](GetDir* dialog) {
+            QCOMPARE(dialog->NewFile->text(), QStringLiteral(" "));
+            QTest::mouseClick(dialog->CmdOkay, Qt::LeftButton);
+            open << dialog->isVisible();
+            ClearNameBox(dialog);
+            person::Type(QStringLiteral("../wads/sub"));
+            person::Press(Qt::Key_Return);
+            person::Press(Qt::Key_Return);
+            open << dialog->isVisible();
+            person::Press(Qt::Key_Escape);
+        });
+        const QString start = path(QStringLiteral("data/NEW.WAD"));
+        QCOMPARE(AskFile(chooser, start, QStringLiteral("*.wad"), false), start);
+        QCOMPARE(open, (QList<bool>{true, true}));
+    }
+
     void pastedFilePathIsChosen_data()
     {
         QTest::addColumn<QString>("typed");

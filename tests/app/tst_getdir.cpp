@@ -67,6 +67,7 @@ private Q_SLOTS:
     void startingFileShowsItsDirectoryAndDrive();
     void patternMatchesWithoutRegardToCase();
     void currentDirectoryStartShowsTheLastChoice();
+    void fileInADirectoryListsThatDirectory();
     void badStartsKeepTheListsUsable();
 
 private:
@@ -281,6 +282,32 @@ void TestGetDir::badStartsKeepTheListsUsable()
     LoadedDialog drive(false, dir(QStringLiteral("wads")));
     Q_EMIT drive.dialog.Driv->driveChosen(dir(QStringLiteral("not-mounted")));
     QCOMPARE(drive.dialog.Direc->path(), dir(QStringLiteral("wads")));
+}
+
+// A file to be chosen in a given directory (a picture to export into the
+// data directory): the lists and the path line show that directory, not its
+// parent, and the file picked there is the choice.
+void TestGetDir::fileInADirectoryListsThatDirectory()
+{
+    DialogChooser chooser;
+    QString listed, pathLine;
+    QStringList files;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<GetDir*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        listed = dialog->Direc->path();
+        pathLine = dialog->Result->text();
+        for (int i = 0; i < dialog->Files->count(); ++i)
+            files << dialog->Files->item(i)->text();
+        pick(dialog->Files, QStringLiteral("mine.wad"));
+        dialog->CmdOkay->click();
+    });
+    QCOMPARE(
+        chooser.choose(ChooserMode::File, dir(QStringLiteral("wads")), QStringLiteral("*.wad")),
+        dir(QStringLiteral("wads/mine.wad")));
+    QCOMPARE(listed, dir(QStringLiteral("wads")));
+    QCOMPARE(pathLine, dir(QStringLiteral("wads")));
+    QCOMPARE(files, (QStringList{"DOOM.WAD", "mine.wad"}));
 }
 
 QTEST_MAIN(TestGetDir)

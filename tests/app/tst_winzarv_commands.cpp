@@ -618,7 +618,6 @@ void TestWinZarvCommands::editNeedsDataAndDirective()
         return nullptr;
     });
     f.pick(QStringLiteral("M_Edit(0)"));
-    QVERIFY(!f.find<QAction>(QStringLiteral("M_Edit(6)"))->isEnabled());
     QCOMPARE(made, 0);
     QVERIFY(f.messages.shown().isEmpty());
     QVERIFY(!QFileInfo::exists(QDir(f.dataDirectory()).filePath(QStringLiteral("levels"))));
@@ -668,6 +667,7 @@ void TestWinZarvCommands::realEditors_data()
     QTest::newRow("Graphics") << 4 << "EdtGraph";
     QTest::newRow("Sprites") << 5 << "EdtSprit";
     QTest::newRow("Flats") << 7 << "EdtFlat";
+    QTest::newRow("Patches") << 6 << "EdtPatch";
     QTest::newRow("Texture1") << 3 << "EdtTextu";
     QTest::newRow("Texture2") << 8 << "EdtTextu";
 }

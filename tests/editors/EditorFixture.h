@@ -5,6 +5,7 @@
 // script that records its arguments, and an editor opened the way the main
 // window opens it.
 
+#include "../common/Controls.h"
 #include "../common/TestFiles.h"
 #include "../common/TestServices.h"
 #include "editors/section/SectionEditor.h"
@@ -18,6 +19,7 @@
 
 namespace winzarv::testing {
 
+using test::Child;
 using test::ReadTestFile;
 using test::TestServices;
 

@@ -1082,6 +1082,17 @@ void TestTextureComposer::zoomOutsideAndTypedPosition()
     QCOMPARE(texture->TextureImage().pixel(0, 0), Red);
     QCOMPARE(texture->TextureImage().pixel(0, 8), Cyan);
     QCOMPARE(window->undoStack().count(), 1);
+
+    // Undo and redo, pressed while the box still has the focus, are the
+    // texture's: the move goes and comes back, and the box shows it.
+    QCOMPARE(QApplication::focusWidget(), y);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Describe(texture), QString("16x16 R@-4,12"));
+    QCOMPARE(y->value(), 12);
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Describe(texture), QString("16x16 R@-4,-3"));
+    QCOMPARE(y->value(), -3);
+    QCOMPARE(window->undoStack().count(), 1);
 }
 
 // Export PNG: the composed texture as the chooser names it, the pixels no
@@ -1117,6 +1128,14 @@ void TestTextureComposer::exportPng()
     person::ClickButton(exportButton);
     QCOMPARE(QImage(out + ".png").pixel(6, 3), Red);
     person::ClickButton(exportButton); // chooser cancelled
+    QCOMPARE(m_services->messages.shown().size(), 2);
+
+    // Okay with no name typed: the chooser gives its directory joined with
+    // the name box's blank, which names no picture.
+    QCOMPARE(m_services->chooser.calls().last().start, m_dir->data());
+    m_services->chooser.queueResult(m_dir->data() + "/ ");
+    person::ClickButton(exportButton);
+    QVERIFY(!QFileInfo::exists(m_dir->data() + "/ .png"));
     QCOMPARE(m_services->messages.shown().size(), 2);
 }
 

@@ -50,6 +50,12 @@ EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* pare
             [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
     connect(edit, &QPushButton::clicked, this, &EdtLump::Edit);
     connect(newLump, &QPushButton::clicked, this, &EdtLump::NewLump);
+    AcceptFileDrops(LumpLst, [](const QString&) {
+        NewEntryVariant variant;
+        variant.pattern = QStringLiteral("*.lmp");
+        variant.selectNewRow = true;
+        return variant;
+    });
     connect(exitButton, &QPushButton::clicked, this, &EdtLump::reject);
     EditorLoad();
 }

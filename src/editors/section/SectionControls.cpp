@@ -5,9 +5,27 @@
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 
 namespace winzarv {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
 
 SectionListView::SectionListView(const QString& name, QWidget* parent) : QListView(parent)
 {
@@ -16,6 +34,9 @@ SectionListView::SectionListView(const QString& name, QWidget* parent) : QListVi
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
 }
 
 int SectionListView::entryRowOf(const QModelIndex& index) const
@@ -73,6 +94,29 @@ void SectionListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void SectionListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void SectionListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void SectionListView::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(paths, entryRowOf(indexAt(event->position().toPoint())));
 }
 
 ClickablePicture::ClickablePicture(const QString& name, QWidget* parent) : QLabel(parent)

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -214,6 +215,8 @@ void ComposedTexture::buildControls()
     m_patchX->setToolTip(QStringLiteral("X of the selected patch"));
     m_patchY = PositionBox(QStringLiteral("PatchY"), this);
     m_patchY->setToolTip(QStringLiteral("Y of the selected patch"));
+    for (QSpinBox* box : {m_patchX, m_patchY})
+        box->installEventFilter(this);
     auto* position = new QGridLayout;
     auto* xLabel = new QLabel(QStringLiteral("&X"), this);
     xLabel->setBuddy(m_patchX);
@@ -731,6 +734,15 @@ void ComposedTexture::typedPosition()
 
 bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
 {
+    // A typed position is a step of the texture's history once entered: the
+    // position boxes leave the keys of undo and redo to the history, which
+    // their text editing would otherwise take.
+    if ((watched == m_patchX || watched == m_patchY) && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : std::as_const(m_menuActions))
+            if (action->shortcuts().contains(pressed))
+                return true;
+    }
     if (watched == m_lPatches && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Space) {

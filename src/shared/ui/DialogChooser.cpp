@@ -29,9 +29,11 @@ QString DialogChooser::directoryToShow(ChooserMode mode, const QString& start,
         fallback = ExistingPath(openIn);
     if (isCurrentDirectory(start))
         return fallback;
-    // A file that does not exist yet (a new target WAD) shows its directory.
-    const QString directory =
-        mode == ChooserMode::Directory ? start : QFileInfo(start).absolutePath();
+    // A file that does not exist yet (a new target WAD) shows its directory;
+    // a directory to choose a file in shows itself.
+    const QString directory = mode == ChooserMode::Directory || DirExists(start)
+                                  ? start
+                                  : QFileInfo(start).absolutePath();
     return DirExists(directory) ? ExistingPath(directory) : fallback;
 }
 

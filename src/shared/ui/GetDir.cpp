@@ -138,6 +138,10 @@ void GetDir::ResultChange()
             const QFileInfo file(ExistingPath(caption));
             Direc->setPath(file.absolutePath());
             Files->setFileName(file.fileName());
+        } else if (DirExists(caption)) {
+            // A directory to choose a file in: the lists show it, as the
+            // path line does.
+            Direc->setPath(ExistingPath(caption));
         }
     } else {
         NewFile->hide();
@@ -209,11 +213,11 @@ bool GetDir::GoToTypedPath(const QString& typed)
 
 void GetDir::CmdOkayClick()
 {
-    // Blanks around a typed name are no part of it; nothing typed still gives
-    // the directory joined with the box's blank.
-    const QString typed = NewFile->text();
-    const QString name = typed.trimmed().isEmpty() ? typed : typed.trimmed();
-    if (IsFile->isChecked() && !typed.trimmed().isEmpty() && GoToTypedPath(name))
+    // Blanks around a typed name are no part of it. In file mode a box with
+    // no name names no file: the dialog stays, rather than give the directory
+    // (or the directory and a blank) as the file chosen.
+    const QString name = NewFile->text().trimmed();
+    if (IsFile->isChecked() && (name.isEmpty() || GoToTypedPath(name)))
         return;
     Choose(IsFile->isChecked() ? PathJoin(Direc->path(), name) : Direc->path());
 }
