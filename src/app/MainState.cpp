@@ -1,8 +1,8 @@
 #include "app/MainState.h"
 
 #include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "platform/SystemFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Settings.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
 #include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/Panel3D.h"
 #include "app/PathLabel.h"
-#include "app/Twips.h"
 #include "app/WinZarv.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ThemeColours.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"

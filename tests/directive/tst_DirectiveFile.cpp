@@ -12,18 +12,6 @@
 using namespace winzarv;
 using namespace winzarv::test;
 
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-} // namespace
-
 class TestDirectiveFile : public QObject
 {
     Q_OBJECT
@@ -284,8 +272,8 @@ void TestDirectiveFile::saveSection()
                             &skipped));
     QVERIFY(!skipped);
     QVERIFY(error.isEmpty());
-    QTEST(ReadAll(file), "after");
-    QCOMPARE(ReadAll(dir.filePath("wadinfo.bak")), before);
+    QTEST(ReadTestFile(file), "after");
+    QCOMPARE(ReadTestFile(dir.filePath("wadinfo.bak")), before);
     // What was saved loads back as the rows saved.
     const SectionRows read = LoadSectionRows(file, "GRAPHICS", 0);
     QCOMPARE(read.rows, (QStringList{"HELP1       0    0 = MYHELP", "TITLEPIC = TITLEPIC *"}));
@@ -299,14 +287,14 @@ void TestDirectiveFile::saveKeepsBackupAndIsStable()
     QVERIFY(WriteTestFile(dir.filePath("wadinfo.bak"), "an older backup"));
     QString error;
     QVERIFY(SaveSectionRows(file, "SPRITES", {"TROOA1      3    4 = TROOA1"}, &error));
-    const QByteArray once = ReadAll(file);
+    const QByteArray once = ReadTestFile(file);
     // The older backup, whatever the case of its name, is replaced.
-    QCOMPARE(ReadAll(dir.filePath("wadinfo.bak")),
+    QCOMPARE(ReadTestFile(dir.filePath("wadinfo.bak")),
              QByteArray("[SPRITES]\r\ntrooa1 1 2\r\n[FLATS]\r\nf\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     QVERIFY(SaveSectionRows(file, "SPRITES", {"TROOA1      3    4 = TROOA1"}, &error));
-    QCOMPARE(ReadAll(file), once);
-    QCOMPARE(ReadAll(dir.filePath("wadinfo.bak")), once);
+    QCOMPARE(ReadTestFile(file), once);
+    QCOMPARE(ReadTestFile(dir.filePath("wadinfo.bak")), once);
 }
 
 void TestDirectiveFile::saveSkipsMissingOrWrongName()
@@ -320,7 +308,7 @@ void TestDirectiveFile::saveSkipsMissingOrWrongName()
         QVERIFY(SaveSectionRows(file, "LUMPS", {"PLAYPAL "}, &error, &skipped));
         QVERIFY(skipped);
     }
-    QCOMPARE(ReadAll(other), QByteArray("[LUMPS]\r\n"));
+    QCOMPARE(ReadTestFile(other), QByteArray("[LUMPS]\r\n"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"wadinfo.dat"});
     const SectionRows missing = LoadSectionRows(dir.filePath("missing.txt"), "LUMPS", 7);
     QVERIFY(!missing.fileRead);
@@ -364,9 +352,9 @@ void TestDirectiveFile::failedSaveKeepsFile()
     QFile::setPermissions(dir.path(), readOnly | QFileDevice::WriteOwner);
     QVERIFY(!saved);
     QVERIFY2(error.contains("wadinfo"), qPrintable(error));
-    QCOMPARE(ReadAll(file), before);
+    QCOMPARE(ReadTestFile(file), before);
     if (how != "backup" && how != "file")
-        QCOMPARE(ReadAll(backup), QByteArray("older"));
+        QCOMPARE(ReadTestFile(backup), QByteArray("older"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), how == "backup" ? 1 : 2);
 }
 

@@ -1,7 +1,7 @@
 #include "shared/directive/DirectiveFile.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
@@ -13,14 +13,6 @@
 namespace winzarv {
 
 namespace {
-
-// The existing file a path names, looked up without regard to case (DOS
-// names) as every other lookup of the program; empty when there is none.
-QString ExistingFileNoCase(const QString& path)
-{
-    const QString found = CaseInsensitivePath::existing(path);
-    return QFileInfo(found).isFile() ? found : QString();
-}
 
 // A line that opens a section: "[" with a "]" at its third or any later
 // character. Text after the "]" (a comment) is allowed.
@@ -84,7 +76,7 @@ int HexDigit(QChar c)
 QString BackupName(const QString& file)
 {
     const QString wanted = file.left(file.size() - 4) + QStringLiteral(".bak");
-    const QString existing = ExistingFileNoCase(wanted);
+    const QString existing = ExistingFile(wanted);
     return existing.isEmpty() ? wanted : existing;
 }
 
@@ -331,7 +323,7 @@ DirectiveEntry ParseEntryLine(const QString& row)
 SectionRows LoadSectionRows(const QString& file, const QString& section, int mode)
 {
     SectionRows result;
-    const QString path = ExistingFileNoCase(file);
+    const QString path = ExistingFile(file);
     if (path.isEmpty())
         return result;
     QByteArray content;
@@ -368,7 +360,7 @@ bool SaveSectionRows(const QString& file, const QString& section, const QStringL
 {
     if (skipped)
         *skipped = false;
-    const QString path = ExistingFileNoCase(file);
+    const QString path = ExistingFile(file);
     if (path.isEmpty() || file.size() < 5 || !file.toUpper().endsWith(QLatin1String(".TXT"))) {
         if (skipped)
             *skipped = true;
@@ -442,7 +434,7 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
 {
     QString localError;
     QString& message = error ? *error : localError;
-    const QString existing = ExistingFileNoCase(path);
+    const QString existing = ExistingFile(path);
     if (existing.isEmpty()) {
         message = QStringLiteral("Cannot read %1: no such file").arg(path);
         return false;
