@@ -3,13 +3,14 @@
 #include "inplace/RestoreRecord.h"
 #include "inplace/WadAppend.h"
 #include "inplace/WadMerge.h"
+#include "platform/FileOps.h"
 #include "platform/SystemFile.h"
+#include "platform/WholeFile.h"
 #include "wad/WadFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QFile>
-#include <QFileInfo>
-#include <sys/stat.h>
 
 namespace winzarv {
 
@@ -31,14 +32,9 @@ struct LoadedWad
 // cannot be read whole: a restore cut back by one would damage it.
 bool ReadBytes(const QString& path, QByteArray* bytes, InPlaceResult* result)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result->errors << QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result->errors << QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+    if (const int code = ReadFileBytes(path, bytes); code != 0) {
+        result->errors << QStringLiteral("Cannot open %1: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(code)));
         return false;
     }
     return true;
@@ -87,21 +83,6 @@ bool LoadWad(const QString& path, LoadedWad* loaded, InPlaceResult* result)
     loaded->header = head;
     loaded->unfinished = UnfinishedChangeStart(tail, named, head);
     return true;
-}
-
-// The same file, also through another name, a symbolic link or a hard link.
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat first
-    {
-    };
-    struct stat second
-    {
-    };
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The system's files (under /usr, through any link, also for root) and other

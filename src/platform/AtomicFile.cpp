@@ -1,6 +1,6 @@
 #include "platform/AtomicFile.h"
 
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 
 #include <cerrno>
 #include <csignal>
@@ -258,7 +258,7 @@ bool AtomicFile::open(QString* error)
         // replaced by the file, not followed.
         if (!linkRoot_.isEmpty()) {
             const QString root =
-                QFileInfo(CaseInsensitivePath::existing(linkRoot_)).canonicalFilePath();
+                QFileInfo(ExistingPath(linkRoot_)).canonicalFilePath();
             const QString destination = LinkDestination(path_);
             if (root.isEmpty() || destination.isEmpty() || !Within(root, destination))
                 target_ = path_;

@@ -2,8 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
 #include "wad/PngFile.h"
@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <sys/stat.h>
 
 namespace winzarv {
 
@@ -29,23 +28,6 @@ namespace {
 QString Upper(const QString& s)
 {
     return s.toUpper();
-}
-
-// A file as the system knows it: the same file through another path, another
-// case of its name or a link has the same identity.
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const QString& path)
-{
-    struct stat info = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 class Build
@@ -232,23 +214,22 @@ bool Build::buildTexturesNow() const
 bool Build::buildLumps()
 {
     const bool texturesMakePnames = buildTexturesNow();
-    return buildRows(
-        QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
-        [this, texturesMakePnames](RowJob& job, RowWork* work) {
-            // PNAMES is made with the textures; its listed file only gives the
-            // order of the names.
-            if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
-                job.row = RowJob::Row::Skip;
-                return true;
-            }
-            job.path =
-                entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")}, &job.size);
-            if (job.path.isEmpty())
-                return missingRow(job);
-            job.asItIs = true;
-            *work = [](RowJob& lump) { ReadLump(&lump); };
-            return true;
-        });
+    return buildRows(QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
+                     [this, texturesMakePnames](RowJob& job, RowWork* work) {
+                         // PNAMES is made with the textures; its listed file only gives the
+                         // order of the names.
+                         if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
+                             job.row = RowJob::Row::Skip;
+                             return true;
+                         }
+                         job.path = entryFile(QStringLiteral("LUMPS"), job.entry,
+                                              {QStringLiteral(".LMP")}, &job.size);
+                         if (job.path.isEmpty())
+                             return missingRow(job);
+                         job.asItIs = true;
+                         *work = [](RowJob& lump) { ReadLump(&lump); };
+                         return true;
+                     });
 }
 
 bool Build::planSound(RowJob& job, RowWork* work)

@@ -1,8 +1,7 @@
 #include "zarvon/EntryFiles.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/CaseInsensitivePath.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/BmpFile.h"
 #include "wad/PictureFile.h"
@@ -23,7 +22,7 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
         return QString();
     }
     const QString root =
-        QFileInfo(CaseInsensitivePath::existing(context.options().dataDir)).canonicalFilePath();
+        QFileInfo(ExistingPath(context.options().dataDir)).canonicalFilePath();
     const QString real = QFileInfo(dir).canonicalFilePath();
     if (!root.isEmpty() && real != root && !real.startsWith(root + QLatin1Char('/'))) {
         *error = QStringLiteral("%1 is a link that leads out of the data directory (to %2): "

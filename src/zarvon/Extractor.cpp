@@ -2,8 +2,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PngFile.h"
 #include "wad/Sound.h"

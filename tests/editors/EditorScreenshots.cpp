@@ -10,7 +10,7 @@
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/section/SectionControls.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/ui/OffsetPreview.h"
 
 #include <cstdio>

@@ -23,14 +23,6 @@ using namespace winzarv::testing;
 
 namespace {
 
-template <class T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
 struct EditorKind
 {
     const char* kind;
@@ -160,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(editor->model()->rowCount(), 2);
         const SectionEntry added = editor->model()->entry(1);
         QCOMPARE(added.name, QStringLiteral("DSNEW"));
-        QCOMPARE(ReadAll(f.work(QStringLiteral("DSNEW") + ext.toLower())), KindFile(kind, 4));
+        QCOMPARE(ReadTestFile(f.work(QStringLiteral("DSNEW") + ext.toLower())), KindFile(kind, 4));
         if (kind.kind == QByteArray("sprites"))
             QCOMPARE(QPoint(added.x, added.y), QPoint(0, 0));
 
@@ -177,8 +169,8 @@ private Q_SLOTS:
         const SectionEntry replaced = editor->model()->entry(0);
         QCOMPARE(replaced.name, QLatin1String(kind.first));
         QCOMPARE(replaced.file, QStringLiteral("OTHER"));
-        QCOMPARE(ReadAll(f.work(QStringLiteral("OTHER") + ext.toLower())), KindFile(kind, 6));
-        QCOMPARE(ReadAll(first), KindFile(kind, 1));
+        QCOMPARE(ReadTestFile(f.work(QStringLiteral("OTHER") + ext.toLower())), KindFile(kind, 6));
+        QCOMPARE(ReadTestFile(first), KindFile(kind, 1));
         // Several files are not one entry's file.
         QVERIFY(DropFiles(list, RowPoint(list, 0), {other, dropped}));
         QVERIFY(f.messages().shown().last().text.contains(QStringLiteral("one file")));

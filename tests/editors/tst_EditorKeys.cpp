@@ -43,14 +43,6 @@ std::unique_ptr<SectionEditor> Open(EditorFixture& f, const QString& kind)
     return f.open<EdtGraph>();
 }
 
-template <class T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
 void WriteBorderedPicture(const QString& path)
 {
     QImage image(12, 10, QImage::Format_RGB32);

@@ -25,14 +25,6 @@ namespace {
 
 constexpr QRgb Cyan = 0xFF00FFFF;
 
-template <class T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
 // A 20 by 30 picture whose opaque pixels are the rectangle x 4..13, y 6..25,
 // in a cyan (transparent) border.
 void WriteBorderedPicture(const QString& path)
@@ -191,7 +183,7 @@ private Q_SLOTS:
                         QByteArray("[") + kind.section + "]\nPIC1 10 28\nPIC2 * \nTIGHT 0 0\n");
         const QString file = f.work(QStringLiteral("PIC1.BMP"));
         WriteBorderedPicture(file);
-        const QByteArray original = ReadAll(file);
+        const QByteArray original = ReadTestFile(file);
         QImage tight(4, 4, QImage::Format_RGB32);
         tight.fill(qRgb(10, 20, 30));
         QVERIFY(tight.save(f.work(QStringLiteral("TIGHT.BMP")), "BMP"));
@@ -210,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(editor->undoStack()->count(), 1);
 
         PressInList(editor.get(), QLatin1String(kind.list), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(ReadAll(file), original);
+        QCOMPARE(ReadTestFile(file), original);
         QCOMPARE(EntryOffsets(editor.get(), 0), QPoint(10, 28));
         QCOMPARE(preview->picture().size(), QSize(20, 30));
         QVERIFY(!editor->isModified());

@@ -21,14 +21,6 @@ using namespace winzarv::testing;
 
 namespace {
 
-template <class T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
-
 std::optional<WadFile> Freedoom2(QString* error)
 {
     return WadFile::fromFile(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), error);

@@ -2,9 +2,9 @@
 
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "shared/directive/Identification.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"

@@ -1,7 +1,7 @@
 #include "editors/section/EdtLevel.h"
 
 #include "editors/section/SectionControls.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/ui/IdentBox.h"
 #include "shared/ui/LevelView.h"
 

@@ -2,11 +2,13 @@
 
 #include "editors/section/SectionControls.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
+#include "platform/WholeFile.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 
+#include <cstring>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
@@ -104,12 +106,13 @@ void EdtLump::Edit()
 // are not a complete line and are left out.
 void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
 {
-    QFile lump(ExistingPath(lumpPath).isEmpty() ? lumpPath : ExistingPath(lumpPath));
-    if (!lump.open(QIODevice::ReadOnly)) {
-        Report(QStringLiteral("Cannot read %1: %2").arg(lumpPath, lump.errorString()));
+    const QString found = ExistingPath(lumpPath);
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(found.isEmpty() ? lumpPath : found, &bytes); code != 0) {
+        Report(QStringLiteral("Cannot read %1: %2")
+                   .arg(lumpPath, QString::fromLocal8Bit(std::strerror(code))));
         return;
     }
-    const QByteArray bytes = lump.readAll();
     QByteArray text;
     qsizetype start = 0;
     for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', start)) {

@@ -1,8 +1,8 @@
 #include "editors/section/EdtSound.h"
 
 #include "editors/section/SectionControls.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 #include "wad/SoundWave.h"

@@ -8,8 +8,6 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace winzarv {
 
@@ -143,28 +141,7 @@ void ClickablePicture::mouseDoubleClickEvent(QMouseEvent* event)
 
 QPixmap WasteBinPixmap()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor metal(120, 130, 140);
-    p.setPen(QPen(Qt::black, 1.2));
-    // The lid with its handle.
-    p.setBrush(metal.lighter(130));
-    p.drawRect(QRectF(5, 6, 22, 3));
-    p.drawRect(QRectF(12, 3, 8, 3));
-    // The tapering bin with its ribs.
-    QPainterPath bin;
-    bin.moveTo(7, 10);
-    bin.lineTo(25, 10);
-    bin.lineTo(23, 29);
-    bin.lineTo(9, 29);
-    bin.closeSubpath();
-    p.setBrush(metal);
-    p.drawPath(bin);
-    for (const qreal x : {12.0, 16.0, 20.0})
-        p.drawLine(QPointF(x, 13), QPointF(x + (x - 16) * 0.1, 26));
-    return pixmap;
+    return QPixmap(QStringLiteral(":/winzarv/waste-bin.png"));
 }
 
 QComboBox* MakeIdentBox(const QString& name, QWidget* parent)

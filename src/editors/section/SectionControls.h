@@ -60,7 +60,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// The waste-bin picture of CmdForget.
+// The waste-bin picture of CmdForget (resources/waste-bin.png, drawn by
+// resources/tools/DrawIcons.cpp).
 QPixmap WasteBinPixmap();
 
 // An editable identification box named `name`, in the section font.

@@ -2,12 +2,14 @@
 
 #include "editors/texture/PictureBox.h"
 #include "editors/texture/TextureDrawing.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
-#include "shared/services/FileOps.h"
+#include "platform/WholeFile.h"
 #include "wad/PngFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
@@ -538,13 +540,13 @@ std::optional<QImage> ComposedTexture::LoadBitmap(const QString& file)
         // 0, which the drawing keys on as the transparent colour. Its grAb
         // offsets play no part, as a bitmap has none: a patch lies with its
         // top-left corner at its position.
-        QFile in(file);
+        QByteArray bytes;
         QString why;
         std::optional<PngImage> png;
-        if (in.open(QIODevice::ReadOnly))
-            png = DecodePng(in.readAll(), &why);
+        if (const int code = ReadFileBytes(file, &bytes); code == 0)
+            png = DecodePng(bytes, &why);
         else
-            why = in.errorString();
+            why = QString::fromLocal8Bit(std::strerror(code));
         if (!png) {
             cached.image.reset();
             m_messages.error(QStringLiteral("Cannot read the bitmap %1: %2").arg(file, why));

@@ -2,13 +2,13 @@
 
 #include "editors/texture/ComposedTexture.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 
 #include <QAction>

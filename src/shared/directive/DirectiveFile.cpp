@@ -1,6 +1,6 @@
 #include "shared/directive/DirectiveFile.h"
 
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
@@ -11,14 +11,6 @@
 namespace winzarv {
 
 namespace {
-
-// The existing file a path names, looked up without regard to case (DOS
-// names) as every other lookup of the program; empty when there is none.
-QString ExistingFileNoCase(const QString& path)
-{
-    const QString found = CaseInsensitivePath::existing(path);
-    return QFileInfo(found).isFile() ? found : QString();
-}
 
 // A line that opens a section: "[" with a "]" at its third or any later
 // character. Text after the "]" (a comment) is allowed.
@@ -322,7 +314,7 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
 {
     QString localError;
     QString& message = error ? *error : localError;
-    const QString existing = ExistingFileNoCase(path);
+    const QString existing = ExistingFile(path);
     if (existing.isEmpty()) {
         message = QStringLiteral("Cannot read %1: no such file").arg(path);
         return false;

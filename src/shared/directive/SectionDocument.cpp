@@ -1,7 +1,7 @@
 #include "shared/directive/SectionDocument.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -37,12 +37,6 @@ qsizetype CommentStart(const QString& line)
            (line.at(start - 1) == QLatin1Char(' ') || line.at(start - 1) == QLatin1Char('\t')))
         --start;
     return start;
-}
-
-QString ExistingFileNoCase(const QString& path)
-{
-    const QString found = CaseInsensitivePath::existing(path);
-    return QFileInfo(found).isFile() ? found : QString();
 }
 
 } // namespace
@@ -104,7 +98,7 @@ bool SectionDocument::read(const QString& path, const QString& section, QString*
     m_lines.clear();
     m_entries.clear();
     m_insertAfter = -1;
-    const QString existing = ExistingFileNoCase(path);
+    const QString existing = ExistingFile(path);
     if (existing.isEmpty())
         return true;
     QByteArray content;
@@ -219,7 +213,7 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
 {
     if (skipped)
         *skipped = false;
-    const QString path = ExistingFileNoCase(m_path);
+    const QString path = ExistingFile(m_path);
     if (path.isEmpty() || path.size() < 5 || !path.toUpper().endsWith(QLatin1String(".TXT"))) {
         if (skipped)
             *skipped = true;
@@ -233,7 +227,7 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
     // The backup first: if it cannot be written, the directive file is not
     // touched at all.
     const QString wanted = path.left(path.size() - 4) + QStringLiteral(".bak");
-    const QString backup = CaseInsensitivePath::forWrite(wanted);
+    const QString backup = PathForWrite(wanted);
     if (!AtomicFile::write(backup, previous, &message))
         return false;
     const QByteArray content = compose(entries);
