@@ -5,6 +5,7 @@
 #include "FuzzEntries.h"
 #include "platform/IniFile.h"
 #include "shared/directive/DirectiveFile.h"
+#include "shared/directive/SectionDocument.h"
 #include "shared/services/Settings.h"
 #include "shared/textures/TextureDefinitions.h"
 
@@ -41,9 +42,11 @@ QByteArray ReadBack(const QString& path)
 
 } // namespace
 
-// A directive file read whole and section by section in each editor mode;
-// every entry's row reads back as that entry, and a section saved reads back
-// with the same rows.
+// A directive file read whole, as the tool reads it, and section by section,
+// as the editors read it. Every entry's row reads back as that entry; the
+// editors see the entries the tool builds; a section written back unchanged
+// is the file as it was, and a section saved unchanged leaves the file and
+// its backup as the file was, and reads back with the same entries.
 void FuzzDirective(const QByteArray& data)
 {
     const QString path = WriteScratch(QStringLiteral("WADINFO.TXT"), data);
@@ -65,24 +68,47 @@ void FuzzDirective(const QByteArray& data)
         }
     }
     for (int i = 0; i < document.sections.size() && i < SectionsChecked; ++i) {
-        const QString& name = document.sections.at(i).name;
-        for (int mode : {0, 1, 5, 7}) {
-            const SectionRows rows = LoadSectionRows(path, name, mode);
-            FuzzCheck(rows.fileRead && rows.error.isEmpty(), "directive",
-                      "a section of a file that exists loads", rows.error);
+        const DirectiveSection& section = document.sections.at(i);
+        // "[ ]" opens a section without a name, which no editor edits.
+        if (section.name.isEmpty())
+            continue;
+        SectionDocument edited;
+        FuzzCheck(edited.read(path, section.name, &error) && edited.fileRead() && edited.found(),
+                  "directive", "a section of a file that exists reads", error);
+        FuzzCheck(edited.compose(edited.entries()) == data, "directive",
+                  "a section written back unchanged is the file as it was", section.name);
+        const QList<SectionEntry>& entries = edited.entries();
+        FuzzCheck(entries.size() == section.entries.size(), "directive",
+                  "the editors see as many entries as the tool", section.name);
+        for (qsizetype k = 0; k < entries.size() && k < section.entries.size(); ++k) {
+            const SectionEntry& e = entries.at(k);
+            const DirectiveEntry& tool = section.entries.at(k);
+            FuzzCheck(e.name == tool.name && e.quoted == tool.exactName && e.x == tool.x &&
+                          e.y == tool.y && e.fileOrName() == tool.file && e.repeat == tool.repeat,
+                      "directive", "the editors see the entry the tool builds",
+                      DescribeEntry(tool) + QStringLiteral(" -> '") + QString::fromUtf8(e.line()) +
+                          QLatin1Char('\''));
         }
     }
-    if (document.sections.isEmpty())
+    if (document.sections.isEmpty() || document.sections.first().name.isEmpty())
         return;
     const QString first = document.sections.first().name;
-    const SectionRows rows = LoadSectionRows(path, first, 0);
-    FuzzCheck(SaveSectionRows(path, first, rows.rows, &error), "directive", "a section saves",
+    SectionDocument edited;
+    FuzzCheck(edited.read(path, first, &error), "directive", "a section reads", error);
+    const QList<SectionEntry> entries = edited.entries();
+    bool skipped = true;
+    FuzzCheck(edited.save(entries, &error, &skipped) && !skipped, "directive", "a section saves",
               error);
-    const SectionRows again = LoadSectionRows(path, first, 0);
-    FuzzCheck(again.found && again.rows == rows.rows, "directive",
-              "a saved section loads with the same rows",
-              rows.rows.join(QLatin1Char('|')) + QStringLiteral(" -> ") +
-                  again.rows.join(QLatin1Char('|')));
+    FuzzCheck(ReadBack(path) == data, "directive",
+              "a section saved unchanged leaves the file as it was");
+    FuzzCheck(ReadBack(ScratchPath(QStringLiteral("WADINFO.bak"))) == data, "directive",
+              "the backup is the file as it was");
+    SectionDocument again;
+    FuzzCheck(again.read(path, first, &error), "directive", "a saved section reads", error);
+    bool same = again.entries().size() == entries.size();
+    for (qsizetype k = 0; same && k < entries.size(); ++k)
+        same = again.entries().at(k).sameFields(entries.at(k));
+    FuzzCheck(same, "directive", "a saved section reads back with the same entries", first);
 }
 
 // A texture definition file read, written and read again gives the same

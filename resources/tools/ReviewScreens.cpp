@@ -9,9 +9,6 @@
 //   -dmpatch wrote there. DATADIR is only read: every question that would
 //   delete or save something is answered Cancel.
 
-#include "app/DialogChooser.h"
-#include "app/DirListBox.h"
-#include "app/GetDir.h"
 #include "app/WinZarv.h"
 #include "platform/DesktopServices.h"
 #include "platform/IniFile.h"
@@ -20,6 +17,9 @@
 #include "platform/ui/HelpWindow.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/DialogChooser.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/GetDir.h"
 
 #include <cstdio>
 #include <functional>
@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPointer>
 #include <QPushButton>
 #include <QQueue>
@@ -452,6 +453,22 @@ void FirstStart(const QString& game, const QString& root, const QString& binDir,
 
 // A start on the data directory extracted from freedoom2.wad: the main
 // window, the chooser in both modes and every editor.
+QPalette DarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    dark.setColor(QPalette::Base, QColor(42, 42, 42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
 void OnFreedoomData(const QString& game, const QString& data, const QString& root,
                     const QString& binDir, Camera& camera)
 {
@@ -473,6 +490,13 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
     SelectRow(&window, "ZvnSWad", {QStringLiteral("DOOM2")}, false);
     Wait(200);
     camera.shoot(&window, QStringLiteral("main-window"));
+    // The same in a dark theme: every caption and picture must stay readable.
+    const QPalette light = QApplication::palette();
+    QApplication::setPalette(DarkPalette());
+    Wait(200);
+    camera.shoot(&window, QStringLiteral("-main-dark"));
+    QApplication::setPalette(light);
+    Wait(200);
     for (QAction* menu : window.menuBar()->actions()) {
         QStringList items;
         for (QAction* item : menu->menu()->actions())

@@ -1,8 +1,8 @@
 #include "app/AboutInfo.h"
 
-#include "app/Twips.h"
 #include "platform/DesktopServices.h"
 #include "platform/MessageService.h"
+#include "platform/ui/Twips.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "app/AuthorInfo.h"
 
-#include "app/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QLabel>
 #include <QPixmap>

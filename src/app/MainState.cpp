@@ -1,8 +1,11 @@
 #include "app/MainState.h"
 
+#include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "platform/SystemFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Settings.h"
+
+#include <algorithm>
 
 namespace winzarv {
 
@@ -79,6 +82,33 @@ bool MainState::unlocked(Command command) const
     default:
         return true;
     }
+}
+
+void MainState::selectAll(bool selected)
+{
+    m_kinds = selected ? 255 : 0;
+    m_selectOption = selected ? QStringLiteral("-select 255") : QStringLiteral("-select 0");
+}
+
+void MainState::setKindSelected(int kind, bool selected)
+{
+    if (kind < 0 || kind >= KindCount)
+        return;
+    m_kinds = selected ? m_kinds | 1 << kind : m_kinds & ~(1 << kind);
+    m_selectOption = QStringLiteral("-select  ") + QString::number(m_kinds);
+}
+
+void MainState::setTransparent(int channel, int value)
+{
+    if (channel >= 0 && channel < 3)
+        m_transparent.at(channel) = std::clamp(value, 0, 255);
+}
+
+QString MainState::colourOption() const
+{
+    return QStringLiteral("-rgb %1 %2 %3")
+        .arg(QString::number(m_transparent[0]), QString::number(m_transparent[1]),
+             QString::number(m_transparent[2]));
 }
 
 QString MainState::gameWadNamed(const QString& path) const
@@ -185,6 +215,8 @@ QString MainState::refusal(Command command, bool toolRunning) const
                 .arg(target, gameWad);
         if (QString refused = dataDirectoryRefusal(); !refused.isEmpty())
             return refused;
+        if (QString unfinished = UnfinishedExtraction(m_dataDir); !unfinished.isEmpty())
+            return unfinished;
         if (!FileExists(m_wadinfoPath))
             return QStringLiteral("No Wad creation directive");
         return runRefusal(toolRunning);

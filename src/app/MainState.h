@@ -7,6 +7,7 @@
 
 #include "platform/GameDirectory.h"
 
+#include <array>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -23,7 +24,7 @@ enum EditItem : int
     EditTexture1,
     EditGraphics,
     EditSprites,
-    EditPatches, // has no editor
+    EditPatches,
     EditFlats,
     EditTexture2,
     EditItemCount
@@ -99,6 +100,25 @@ public:
     // data directory).
     bool unlocked(Command command) const;
 
+    // The kinds of entry the tool works on, in the Select menu's order
+    // (levels, lumps, sounds, textures, graphics, sprites, patches, flats);
+    // all at first.
+    static constexpr int KindCount = 8;
+    void selectAll(bool selected);
+    void setKindSelected(int kind, bool selected);
+    bool kindSelected(int kind) const { return (m_kinds >> kind & 1) != 0; }
+    // The tool's -select option: "-select 255" or "-select 0" after All or
+    // None, and the kinds' bits after two blanks, "-select  190", once a kind
+    // has been ticked or cleared on its own.
+    const QString& selectOption() const { return m_selectOption; }
+
+    // The transparent colour, a channel (red, green, blue) at a time, each
+    // kept within 0 to 255; cyan at first.
+    void setTransparent(int channel, int value);
+    int transparent(int channel) const { return m_transparent.at(channel); }
+    // The tool's -rgb option: "-rgb 0 255 255".
+    QString colourOption() const;
+
     // Why the command is refused, as the text of its "Error" box, checked in
     // the order the user meets them; empty when it may go on (to its question,
     // if it asks one). toolRunning: a tool run is under way.
@@ -123,6 +143,9 @@ private:
     QString m_wadsDir;
     bool m_doomLocked = true;
     bool m_dataLocked = true;
+    int m_kinds = 255;
+    QString m_selectOption = QStringLiteral("-select 255");
+    std::array<int, 3> m_transparent{0, 255, 255};
 };
 
 } // namespace winzarv

@@ -1,6 +1,7 @@
 #include "app/ReportWindow.h"
 
 #include "app/ToolReports.h"
+#include "platform/WholeFile.h"
 #include "shared/services/ExternalTools.h"
 
 #include <QApplication>
@@ -113,10 +114,10 @@ void ReportWindow::showReport(const QString& title, const QString& summary,
 
 void ReportWindow::showFile(const QString& file, const QString& title, const QString& summary)
 {
-    QFile input(file);
+    QByteArray bytes;
     QStringList lines;
-    if (input.open(QIODevice::ReadOnly)) {
-        QString text = QString::fromUtf8(input.readAll());
+    if (ReadWholeFile(file, &bytes, nullptr)) {
+        QString text = QString::fromUtf8(bytes);
         text.remove(QLatin1Char('\r'));
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);

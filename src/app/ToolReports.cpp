@@ -1,7 +1,7 @@
 #include "app/ToolReports.h"
 
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 
 #include <QCoreApplication>

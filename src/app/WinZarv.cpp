@@ -1,11 +1,11 @@
 #include "app/WinZarv.h"
 
 #include "app/RunMonitor.h"
-#include "app/Twips.h"
 #include "editors/EditorWindow.h"
 #include "platform/ui/CaptionLabel.h"
-#include "shared/ui/FileListBox.h"
+#include "platform/ui/Twips.h"
 #include "shared/services/Services.h"
+#include "shared/ui/FileListBox.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -84,6 +84,8 @@ protected:
 private:
     // Building the window (WinZarvLayout.cpp).
     void createControls();
+    void createTitle();
+    void createRunIndicator();
     void createPanels();
     void createSourceFrame();
     void createColourPanel();
@@ -116,13 +118,20 @@ private:
     void ColScrollChange(int index);
     void CmdColDfClick();
     void setColour(int index, int value);
+    QColor transparentColour() const;
     void readStoredColours();
+    void resetChoices();
     void readStoredChoices();
+    void readStoredFormats();
+    void readStoredProgram();
     void showGameWads();
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
     void createRunMonitor();
+    void createRunDirectory();
+    void createStatusBar();
+    void showRunning(const QString& name);
     void ZarvonTimeTick();
     void ScanToolReports();
     void StopZarvon();
@@ -134,7 +143,11 @@ private:
 
     // Commands (WinZarvCommands.cpp).
     void connectCommands();
-    void CmdClick(int index);
+    void bindCommandButtons();
+    void followLocks();
+    void RestoreIwad();
+    void ExtractOldTextures();
+    void ExtractOldPatches();
     void BuildPwad();
     void BuildIwad();
     void BuildChanges();
@@ -144,15 +157,15 @@ private:
     void CheckSource();
     void ExtractEntries();
     void JoinPwads();
-    void RunNeedingSource(Command command, ToolOperation (*operation)(const QString&));
-    void RunBesideMainWad(Command command, ToolOperation (*operation)(const QString&));
-    void CompleteSource();
+    void runOnSource(Command command, ToolOperation (*operation)(const QString&));
     void RestorePwad();
     void UseWadTool(bool newWadTool);
     void ShowLastCommand();
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
     bool refused(Command command);
+    // A data directory an extraction into did not finish.
+    bool extractionUnfinished(const QString& dataDirectory);
     void SelectAll(bool ticked);
     void SelectKind(int index);
     void ChoosePicture(int index);
@@ -163,6 +176,7 @@ private:
     void EditSection(int item);
     void OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                     const QString& directivePath, int textureNumber);
+    static QString sectionDirectory(const QString& dataDirectory, const QString& subDirectory);
     std::unique_ptr<EditorWindow> makeEditor(int item, const EditorContext& context);
     void ShowAbout();
     void ShowHelp();
@@ -188,8 +202,6 @@ private:
     const QString& DataDir = m_state.dataDir();
     const QString& WadinfoPath = m_state.wadinfoPath();
     QString ZarvonProgram;
-    QString ColorOption;
-    QString SelectOption;
     QString PictureOption;
     QString SoundOption;
     QString LastCommand;

@@ -5,11 +5,12 @@
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
+#include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 
@@ -17,6 +18,7 @@
 #include "editors/section/EdtGraph.h"
 #include "editors/section/EdtLevel.h"
 #include "editors/section/EdtLump.h"
+#include "editors/section/EdtPatch.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/texture/EdtTextu.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <utility>
 
 namespace winzarv {
 
@@ -37,24 +40,26 @@ struct EditFolder
 };
 
 // The folder of the data directory each Edit item works in, in the menu's
-// order; Patches has no editor.
+// order.
 constexpr EditFolder EditFolders[EditItemCount] = {
     {"levels", 0},  {"lumps", 0}, {"sounds", 0}, {"textures", 1}, {"graphics", 0},
-    {"sprites", 0}, {"", 0},      {"flats", 0},  {"textures", 2},
+    {"sprites", 0}, {"patches", 0},      {"flats", 0},  {"textures", 2},
 };
+
+// A push button that stands for a menu item: a click triggers the item's
+// action, and the button is enabled when the action is, so that the two are
+// switched in one place. The button keeps its own caption.
+void BindButton(QPushButton* button, QAction* action)
+{
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
+    button->setEnabled(action->isEnabled());
+}
 
 } // namespace
 
 void WinZarv::connectCommands()
 {
-    for (int i = 0; i < 8; ++i)
-        connect(Cmd[i], &QPushButton::clicked, this, [this, i] { CmdClick(i); });
-    connect(CmdBuild, &QPushButton::clicked, this, &WinZarv::BuildPwad);
-    connect(CmdExtract, &QPushButton::clicked, this, &WinZarv::ExtractEntries);
-    connect(CmdJoin, &QPushButton::clicked, this, &WinZarv::JoinPwads);
-    connect(CmdApp, &QPushButton::clicked, this, &WinZarv::CompleteSource);
-    connect(CmdWadinfo, &QPushButton::clicked, this, [this] { m_tools.RunEditText(WadinfoPath); });
-
     connect(M_SetPwad, &QAction::triggered, this, &WinZarv::SetTargetPwad);
     connect(M_SetData, &QAction::triggered, this, &WinZarv::SetDataDirectory);
     connect(M_SetDoom, &QAction::triggered, this, &WinZarv::SetDoomDirectory);
@@ -62,25 +67,29 @@ void WinZarv::connectCommands()
     for (int i = 0; i < EditItemCount; ++i)
         connect(M_Edit[i], &QAction::triggered, this, [this, i] { EditSection(i); });
 
-    connect(M_ListDir, &QAction::triggered, this, [this] { CmdClick(4); });
-    connect(M_Unused, &QAction::triggered, this, [this] { CmdClick(5); });
+    connect(M_ListDir, &QAction::triggered, this,
+            [this] { runOnSource(Command::ListContents, &ToolOperation::listContents); });
+    connect(M_Unused, &QAction::triggered, this,
+            [this] { runOnSource(Command::WastedSpace, &ToolOperation::wastedSpace); });
     connect(M_Check, &QAction::triggered, this, &WinZarv::CheckSource);
     connect(M_NWT, &QAction::triggered, this, [this] { UseWadTool(true); });
     connect(M_WT, &QAction::triggered, this, [this] { UseWadTool(false); });
     connect(M_Zarvon, &QAction::triggered, this, &WinZarv::ShowLastCommand);
     connect(M_Extract, &QAction::triggered, this, &WinZarv::ExtractEntries);
-    connect(M_OldPatch, &QAction::triggered, this, [this] { CmdClick(3); });
-    connect(M_OldTex, &QAction::triggered, this, [this] { CmdClick(2); });
+    connect(M_OldPatch, &QAction::triggered, this, &WinZarv::ExtractOldPatches);
+    connect(M_OldTex, &QAction::triggered, this, &WinZarv::ExtractOldTextures);
     connect(M_BuildP, &QAction::triggered, this, &WinZarv::BuildPwad);
     connect(M_BuildI, &QAction::triggered, this, &WinZarv::BuildIwad);
     connect(M_BuildC, &QAction::triggered, this, &WinZarv::BuildChanges);
     connect(M_Check2, &QAction::triggered, this, &WinZarv::CheckTarget);
     connect(M_Play, &QAction::triggered, this, &WinZarv::PlayTarget);
-    connect(M_Merge, &QAction::triggered, this, [this] { CmdClick(1); });
+    connect(M_Merge, &QAction::triggered, this,
+            [this] { runOnSource(Command::MergePwad, &ToolOperation::merge); });
     connect(M_Join, &QAction::triggered, this, &WinZarv::JoinPwads);
-    connect(M_App, &QAction::triggered, this, &WinZarv::CompleteSource);
+    connect(M_App, &QAction::triggered, this,
+            [this] { runOnSource(Command::CompleteSource, &ToolOperation::complete); });
     connect(M_RestoreP, &QAction::triggered, this, &WinZarv::RestorePwad);
-    connect(M_RestoreI, &QAction::triggered, this, [this] { CmdClick(0); });
+    connect(M_RestoreI, &QAction::triggered, this, &WinZarv::RestoreIwad);
 
     connect(M_SelAll, &QAction::triggered, this, [this] { SelectAll(true); });
     connect(M_SelNone, &QAction::triggered, this, [this] { SelectAll(false); });
@@ -93,41 +102,54 @@ void WinZarv::connectCommands()
     connect(M_About, &QAction::triggered, this, &WinZarv::ShowAbout);
     connect(M_help, &QAction::triggered, this, &WinZarv::ShowHelp);
     connect(M_Author, &QAction::triggered, this, &WinZarv::ShowAuthor);
+
+    bindCommandButtons();
+    connect(CmdWadinfo, &QPushButton::clicked, this, [this] { m_tools.RunEditText(WadinfoPath); });
 }
 
-void WinZarv::CmdClick(int index)
+// Each command button is its menu item's: Check PWAD is Show, Check Wad,
+// Build WAD is Build PWAD.
+void WinZarv::bindCommandButtons()
 {
-    switch (index) {
-    case 0:
-        if (!refused(Command::RestoreIwad))
-            RunZarvon(ToolOperation::restoreIwad());
-        break;
-    case 1:
-        RunBesideMainWad(Command::MergePwad, &ToolOperation::merge);
-        break;
-    case 2:
-        if (!refused(Command::OldTextures))
-            RunZarvon(ToolOperation::oldTextures());
-        break;
-    case 3:
-        if (!refused(Command::OldPatches))
-            RunZarvon(ToolOperation::oldPatches());
-        break;
-    case 4:
-        RunNeedingSource(Command::ListContents, &ToolOperation::listContents);
-        break;
-    case 5:
-        RunNeedingSource(Command::WastedSpace, &ToolOperation::wastedSpace);
-        break;
-    case 6:
-        CheckSource();
-        break;
-    case 7:
-        RestorePwad();
-        break;
-    default:
-        break;
-    }
+    QAction* const actions[8] = {M_RestoreI, M_Merge,  M_OldTex, M_OldPatch,
+                                 M_ListDir,  M_Unused, M_Check,  M_RestoreP};
+    for (int i = 0; i < 8; ++i)
+        BindButton(Cmd[i], actions[i]);
+    BindButton(CmdBuild, M_BuildP);
+    BindButton(CmdExtract, M_Extract);
+    BindButton(CmdJoin, M_Join);
+    BindButton(CmdApp, M_App);
+}
+
+// The commands the locks guard, enabled as the state's locks leave them
+// (their buttons follow).
+void WinZarv::followLocks()
+{
+    const std::pair<Command, QAction*> guarded[] = {
+        {Command::RestoreIwad, M_RestoreI},   {Command::MergePwad, M_Merge},
+        {Command::ExtractEntries, M_Extract}, {Command::OldTextures, M_OldTex},
+        {Command::OldPatches, M_OldPatch},
+    };
+    for (const auto& [command, action] : guarded)
+        action->setEnabled(m_state.unlocked(command));
+}
+
+void WinZarv::RestoreIwad()
+{
+    if (!refused(Command::RestoreIwad))
+        RunZarvon(ToolOperation::restoreIwad());
+}
+
+void WinZarv::ExtractOldTextures()
+{
+    if (!refused(Command::OldTextures))
+        RunZarvon(ToolOperation::oldTextures());
+}
+
+void WinZarv::ExtractOldPatches()
+{
+    if (!refused(Command::OldPatches))
+        RunZarvon(ToolOperation::oldPatches());
 }
 
 bool WinZarv::refused(Command command)
@@ -137,6 +159,14 @@ bool WinZarv::refused(Command command)
         return false;
     m_services.messages.error(refusal);
     return true;
+}
+
+bool WinZarv::extractionUnfinished(const QString& dataDirectory)
+{
+    const QString unfinished = UnfinishedExtraction(dataDirectory);
+    if (!unfinished.isEmpty())
+        m_services.messages.error(unfinished);
+    return !unfinished.isEmpty();
 }
 
 bool WinZarv::runRefused()
@@ -215,23 +245,12 @@ void WinZarv::JoinPwads()
         RunZarvon(ToolOperation::join(m_services.settings.TargetWad(), m_state.sourceWad()));
 }
 
-void WinZarv::RunNeedingSource(Command command, ToolOperation (*operation)(const QString&))
+// A tool run on the source WAD. Merge and completion change one WAD from the
+// main WAD: their refusals ask for a source that is another file.
+void WinZarv::runOnSource(Command command, ToolOperation (*operation)(const QString&))
 {
     if (!refused(command))
         RunZarvon(operation(m_state.sourceWad()));
-}
-
-// Merge and completion change one WAD from the main WAD: the source must be
-// another file.
-void WinZarv::RunBesideMainWad(Command command, ToolOperation (*operation)(const QString&))
-{
-    if (!refused(command))
-        RunZarvon(operation(m_state.sourceWad()));
-}
-
-void WinZarv::CompleteSource()
-{
-    RunBesideMainWad(Command::CompleteSource, &ToolOperation::complete);
 }
 
 void WinZarv::RestorePwad()
@@ -258,20 +277,15 @@ void WinZarv::ShowLastCommand()
 
 void WinZarv::SelectAll(bool ticked)
 {
-    for (QAction* item : M_Select)
-        item->setChecked(ticked);
-    SelectOption = ticked ? QStringLiteral("-select 255") : QStringLiteral("-select 0");
+    m_state.selectAll(ticked);
+    for (int i = 0; i < MainState::KindCount; ++i)
+        M_Select[i]->setChecked(m_state.kindSelected(i));
 }
 
 void WinZarv::SelectKind(int index)
 {
     // A checkable item has already inverted its tick when it is triggered.
-    Q_UNUSED(index);
-    int n = 0;
-    for (int i = 7; i >= 0; --i)
-        n = n * 2 + (M_Select[i]->isChecked() ? 1 : 0);
-    // Two blanks before the number, unlike the fixed texts of All and None.
-    SelectOption = QStringLiteral("-select  ") + QString::number(n);
+    m_state.setKindSelected(index, M_Select[index]->isChecked());
 }
 
 void WinZarv::ChoosePicture(int index)
@@ -329,8 +343,6 @@ GameKind GameOfName(const QString& game)
 
 void WinZarv::EditSection(int item)
 {
-    if (item == EditPatches)
-        return;
     if (ZarvonTask) {
         m_services.messages.show({QStringLiteral("Zarvon is running."), QStringLiteral("Wait"),
                                   MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
@@ -345,15 +357,11 @@ void WinZarv::EditSection(int item)
 void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& dataDirectory,
                          const QString& directivePath, int textureNumber)
 {
-    QString sub = PathJoin(dataDirectory, subDirectory);
-    if (!DirExists(dataDirectory))
+    if (!DirExists(dataDirectory) || extractionUnfinished(dataDirectory))
         return;
-    if (!DirExists(sub))
-        QDir().mkdir(sub);
-    if (!DirExists(sub))
+    const QString sub = sectionDirectory(dataDirectory, subDirectory);
+    if (sub.isEmpty())
         return;
-    // An existing "LEVELS" serves for "levels".
-    sub = ExistingPath(sub);
     EditorContext context;
     context.dataDirectory = dataDirectory;
     context.sectionDirectory = sub;
@@ -361,7 +369,7 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
     // that the closing question names the file the user sees.
     context.directiveFile = ExistingPath(directivePath);
     context.textureList = textureNumber == 2 ? 2 : 1;
-    context.transparent = ColView->palette().color(QPalette::Window);
+    context.transparent = transparentColour();
     context.game = m_state.gameFound() ? GameOfName(m_state.gameName()) : GameKind::Unknown;
     context.gameDirectory = m_state.gameFound() ? DoomDir : QString();
     std::unique_ptr<EditorWindow> editor =
@@ -371,6 +379,19 @@ void WinZarv::OpenEditor(int item, const QString& subDirectory, const QString& d
     hide();
     editor->exec();
     show();
+}
+
+// The folder of the data directory an editor works in, made when it is not
+// there, by the name it has on disk (an existing "LEVELS" serves for
+// "levels"); "" when there is none and none can be made.
+QString WinZarv::sectionDirectory(const QString& dataDirectory, const QString& subDirectory)
+{
+    const QString sub = PathJoin(dataDirectory, subDirectory);
+    if (!DirExists(sub))
+        QDir().mkdir(sub);
+    if (!DirExists(sub))
+        return QString();
+    return ExistingPath(sub);
 }
 
 std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext& context)
@@ -389,6 +410,8 @@ std::unique_ptr<EditorWindow> WinZarv::makeEditor(int item, const EditorContext&
         return std::make_unique<EdtSprit>(services, context, this);
     case EditFlats:
         return std::make_unique<EdtFlat>(services, context, this);
+    case EditPatches:
+        return std::make_unique<EdtPatch>(services, context, this);
     case EditTexture1:
     case EditTexture2:
         return std::make_unique<EdtTextu>(services, context, this);

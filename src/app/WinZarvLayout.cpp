@@ -2,10 +2,10 @@
 
 #include "app/Panel3D.h"
 #include "app/PathLabel.h"
-#include "app/Twips.h"
 #include "app/WinZarv.h"
 #include "platform/ui/CaptionLabel.h"
 #include "platform/ui/ThemeColours.h"
+#include "platform/ui/Twips.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
@@ -75,6 +75,17 @@ void WinZarv::createControls()
     setCentralWidget(m_client);
 
     createDecoration();
+    createTitle();
+    createPanels();
+    createSourceFrame();
+    createColourPanel();
+    createButtons();
+    createRunIndicator();
+}
+
+// The program's name, the author's picture and the game's sign.
+void WinZarv::createTitle()
+{
     Info[0] = new QLabel(QStringLiteral("WinZarv 3.1"), m_client);
     Info[0]->setObjectName(QStringLiteral("Info(0)"));
     QFont large = Info[0]->font();
@@ -105,12 +116,11 @@ void WinZarv::createControls()
     DoomBad->setAccessibleName(QStringLiteral("No game: the Doom directory is not usable"));
     PlaceTwips(DoomBad, 2220, 180, 480, 480);
     DoomBad->raise();
+}
 
-    createPanels();
-    createSourceFrame();
-    createColourPanel();
-    createButtons();
-
+// "RUNNING", blinking while the tool runs, and the timer that polls the run.
+void WinZarv::createRunIndicator()
+{
     ZarvonRun = new QLabel(QStringLiteral("RUNNING"), m_client);
     ZarvonRun->setObjectName(QStringLiteral("ZarvonRun"));
     QFont bold = ZarvonRun->font();
@@ -310,7 +320,6 @@ void WinZarv::createEditMenu()
         M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
         M_Edit[i]->setObjectName(indexed("M_Edit", i));
     }
-    M_Edit[EditPatches]->setEnabled(false);
 }
 
 void WinZarv::createToolMenus()

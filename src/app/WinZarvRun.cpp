@@ -4,12 +4,12 @@
 #include "app/ReportWindow.h"
 #include "app/RunMonitor.h"
 #include "app/ToolReports.h"
-#include "app/Twips.h"
 #include "app/WinZarv.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
-#include "shared/services/FileOps.h"
+#include "platform/ui/Twips.h"
 #include "shared/services/Services.h"
 #include "shared/ui/FileListBox.h"
 
@@ -78,6 +78,17 @@ void RemoveLeftDirectories(const QString& runDirectory)
 void WinZarv::createRunMonitor()
 {
     m_run = std::make_unique<RunMonitor>();
+    createRunDirectory();
+    createStatusBar();
+    // The editors opened from this window show their text files there too.
+    m_tools.setOwnViewer([this](const QString& file) { showTextFile(file); });
+    ExternalTools::SetProgramViewer([this](const QString& file) { showTextFile(file); });
+}
+
+// A directory of the window's own for the tool's reports, locked while the
+// window lives; the ones that ended windows left behind are removed first.
+void WinZarv::createRunDirectory()
+{
     RemoveLeftDirectories(m_services.runDirectory);
     m_run->ownDirectory = std::make_unique<QTemporaryDir>(
         PathJoin(m_services.runDirectory, QStringLiteral("window-XXXXXX")));
@@ -88,7 +99,12 @@ void WinZarv::createRunMonitor()
         m_run->ownLock->setStaleLockTime(0);
         m_run->ownLock->tryLock(0);
     }
+}
 
+// Under the window: the outcome of the last run, and while one runs its
+// progress and Stop.
+void WinZarv::createStatusBar()
+{
     m_run->status = new QLabel(this);
     m_run->status->setObjectName(QStringLiteral("RunStatus"));
     m_run->status->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -107,10 +123,6 @@ void WinZarv::createRunMonitor()
     statusBar()->addPermanentWidget(m_run->bar);
     statusBar()->addPermanentWidget(m_run->stop);
     connect(m_run->stop, &QPushButton::clicked, this, &WinZarv::StopZarvon);
-
-    // The editors opened from this window show their text files there too.
-    m_tools.setOwnViewer([this](const QString& file) { showTextFile(file); });
-    ExternalTools::SetProgramViewer([this](const QString& file) { showTextFile(file); });
 }
 
 QString WinZarv::toolDirectory() const
@@ -120,8 +132,9 @@ QString WinZarv::toolDirectory() const
 
 ToolOptions WinZarv::toolOptions() const
 {
-    return {ZarvonProgram, SelectOption, PictureOption, SoundOption,
-            ColorOption,   DataDir,      DoomDir,       m_run->progressFile()};
+    return {ZarvonProgram, m_state.selectOption(), PictureOption,
+            SoundOption,   m_state.colourOption(), DataDir,
+            DoomDir,       m_run->progressFile()};
 }
 
 void WinZarv::RunZarvon(const ToolOperation& operation)
@@ -142,7 +155,13 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
         return;
     }
     ZarvonTask = process;
-    m_run->name = operation.name;
+    showRunning(operation.name);
+}
+
+// A run has started: its status, the busy bar and Stop, and the poll.
+void WinZarv::showRunning(const QString& name)
+{
+    m_run->name = name;
     m_run->stopRequested = false;
     m_run->time.start();
     m_run->status->setText(QStringLiteral("%1: running").arg(m_run->name));

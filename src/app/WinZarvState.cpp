@@ -4,9 +4,9 @@
 #include "app/Panel3D.h"
 #include "app/PathLabel.h"
 #include "app/WinZarv.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/CaptionLabel.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 #include "shared/ui/DirListBox.h"
@@ -49,15 +49,33 @@ void WinZarv::startUp()
     // The run directory is the program's current directory (main sets it);
     // the instance lock tells whether another instance runs.
     m_anotherInstance = !m_instanceLock.acquire() && m_instanceLock.anotherInstanceRuns();
-    // No run, the default tool program and options.
+    resetChoices();
+    // The game where the system keeps it (DOOMWADDIR, DOOMWADPATH, the data
+    // directories' games/doom), unless a game directory is stored below.
+    const QString gameDirectory = MainState::StartGameDirectory(m_environment);
+    if (!gameDirectory.isEmpty())
+        ZvnDoom->setCaption(gameDirectory);
+    // From here on settings are read and written: what was set before is
+    // not stored over the user's settings.
+    m_services.settings.InitSettingsFile();
+    readStoredColours();
+    if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
+        QLatin1String("ok"))
+        ShowAbout();
+    // The stored directories, target, formats and tool program.
+    readStoredChoices();
+}
+
+// What the window starts with before the settings are read: no run, the
+// default tool program, no paths, bitmaps and waves, both locks ticked.
+void WinZarv::resetChoices()
+{
     ZarvonTime->stop();
     ZarvonTask = nullptr;
     ZarvonProgram = QStringLiteral("zarvon.pif");
     LastCommand.clear();
-    ColorOption = QStringLiteral("-rgb 0 255 255");
-    SelectOption = QStringLiteral("-select 255");
     // Empty paths: the game panel says "Bad Doom directory", the target WAD
-    // is blank (its setting is not written yet, see below).
+    // is blank (its setting is not written yet: the settings are not open).
     ZvnDoom->setCaption(QString());
     ZvnData->setCaption(QString());
     ZvnTWad->setCaption(QString());
@@ -69,20 +87,6 @@ void WinZarv::startUp()
     LockDataClick(true);
     LockDoom->setChecked(true);
     LockDoomClick(true);
-    // The game where the system keeps it (DOOMWADDIR, DOOMWADPATH, the data
-    // directories' games/doom), unless a game directory is stored below.
-    const QString gameDirectory = MainState::StartGameDirectory(m_environment);
-    if (!gameDirectory.isEmpty())
-        ZvnDoom->setCaption(gameDirectory);
-    // From here on settings are read and written: what was set above is not
-    // stored over the user's settings.
-    m_services.settings.InitSettingsFile();
-    readStoredColours();
-    if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
-        QLatin1String("ok"))
-        ShowAbout();
-    // The stored directories, target, formats and tool program.
-    readStoredChoices();
 }
 
 void WinZarv::readStoredColours()
@@ -112,7 +116,13 @@ void WinZarv::readStoredChoices()
     const QString target = settings.GetIni(SettingsSection, QStringLiteral("Target"));
     if (!target.isEmpty())
         ZvnTWad->setCaption(target);
+    readStoredFormats();
+    readStoredProgram();
+}
 
+void WinZarv::readStoredFormats()
+{
+    Settings& settings = m_services.settings;
     const QString picture = settings.GetIni(SettingsSection, QStringLiteral("PicType")).toUpper();
     const int pictureIndex = QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"),
                                          QStringLiteral("PPM"), QStringLiteral("PNG")}
@@ -125,8 +135,14 @@ void WinZarv::readStoredChoices()
             sound);
     if (soundIndex >= 0)
         ChooseSound(soundIndex);
+}
 
-    const QString zarvon = settings.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
+// The tool program the settings name; the default is stored when they name
+// none, so that the user finds the key to change.
+void WinZarv::readStoredProgram()
+{
+    const QString zarvon =
+        m_services.settings.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
     if (!zarvon.isEmpty())
         ZarvonProgram = zarvon;
     else
@@ -168,7 +184,7 @@ void WinZarv::shutDown()
     if (!m_anotherInstance) {
         for (int i = 0; i < 3; ++i) {
             store(Transparent, QLatin1String(ColourKeys[i]),
-                  QLatin1Char(' ') + QString::number(ColScroll[i]->value()));
+                  QLatin1Char(' ') + QString::number(m_state.transparent(i)));
         }
     }
     m_instanceLock.release();
@@ -222,22 +238,14 @@ void WinZarv::ZvnSWadDelete()
 void WinZarv::LockDoomClick(bool ticked)
 {
     m_state.setDoomLocked(ticked);
-    for (QWidget* control : {static_cast<QWidget*>(Cmd[1]), static_cast<QWidget*>(Cmd[0])})
-        control->setEnabled(!ticked);
-    M_RestoreI->setEnabled(!ticked);
-    M_Merge->setEnabled(!ticked);
+    followLocks();
     Panel[0]->setCaptionColor(lockCaptionColour(ticked));
 }
 
 void WinZarv::LockDataClick(bool ticked)
 {
     m_state.setDataLocked(ticked);
-    for (QWidget* control : {static_cast<QWidget*>(CmdExtract), static_cast<QWidget*>(Cmd[2]),
-                             static_cast<QWidget*>(Cmd[3])})
-        control->setEnabled(!ticked);
-    M_Extract->setEnabled(!ticked);
-    M_OldTex->setEnabled(!ticked);
-    M_OldPatch->setEnabled(!ticked);
+    followLocks();
     Panel[1]->setCaptionColor(lockCaptionColour(ticked));
 }
 
@@ -250,8 +258,9 @@ void WinZarv::setColour(int index, int value)
 
 void WinZarv::ColScrollChange(int index)
 {
-    ColValue[index]->setText(QString::number(ColScroll[index]->value()));
-    const QColor colour(ColScroll[0]->value(), ColScroll[1]->value(), ColScroll[2]->value());
+    m_state.setTransparent(index, ColScroll[index]->value());
+    ColValue[index]->setText(QString::number(m_state.transparent(index)));
+    const QColor colour = transparentColour();
     QPalette palette = ColView->palette();
     palette.setColor(QPalette::Window, colour);
     ColView->setPalette(palette);
@@ -259,9 +268,11 @@ void WinZarv::ColScrollChange(int index)
                                    .arg(QString::number(colour.red()),
                                         QString::number(colour.green()),
                                         QString::number(colour.blue())));
-    ColorOption = QStringLiteral("-rgb %1 %2 %3")
-                      .arg(QString::number(colour.red()), QString::number(colour.green()),
-                           QString::number(colour.blue()));
+}
+
+QColor WinZarv::transparentColour() const
+{
+    return QColor(m_state.transparent(0), m_state.transparent(1), m_state.transparent(2));
 }
 
 void WinZarv::CmdColDfClick()

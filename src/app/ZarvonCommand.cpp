@@ -52,7 +52,8 @@ ToolOperation ToolOperation::buildIwad(const QString& wadinfo, const QString& ta
 ToolOperation ToolOperation::buildChanges(const QString& wadinfo, const QString& target)
 {
     return {QStringLiteral("-changes  -make ") + wadinfo + QLatin1Char(' ') + target,
-            {QStringLiteral("-changes"), QStringLiteral("-make"), wadinfo, target}};
+            {QStringLiteral("-changes"), QStringLiteral("-make"), wadinfo, target},
+            named("Build PWAD of Changes", target)};
 }
 
 ToolOperation ToolOperation::check(const QString& wad)

@@ -2,19 +2,19 @@
 // directory its current directory, puts the real services together and runs
 // the main window.
 
-#include "app/DialogChooser.h"
 #include "app/MainState.h"
 #include "app/WinZarv.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/ProgramPaths.h"
 #include "platform/ProgramRunner.h"
 #include "platform/ui/DialogMessageService.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/QtSoundPlayer.h"
 #include "platform/ui/SessionManagerRestart.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "shared/ui/DialogChooser.h"
 
 #include <cstdio>
 #include <QApplication>

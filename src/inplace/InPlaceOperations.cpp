@@ -3,72 +3,86 @@
 #include "inplace/RestoreRecord.h"
 #include "inplace/WadAppend.h"
 #include "inplace/WadMerge.h"
+#include "platform/FileOps.h"
 #include "platform/SystemFile.h"
+#include "platform/WholeFile.h"
 #include "wad/WadFile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <QFile>
-#include <QFileInfo>
-#include <sys/stat.h>
 
 namespace winzarv {
 
 namespace {
 
+// A WAD about to be changed: its directory, its header and what a change cut
+// off left at its end. The entries' data stays in the file, to be read only
+// where the change needs it, so that merging into the game's WAD takes the
+// same time and memory whatever its size.
 struct LoadedWad
 {
     QString path;
-    QByteArray bytes;
+    QByteArray header;
     WadFile wad;
+    std::optional<qint64> unfinished; // UnfinishedChangeStart
 };
 
 // The bytes of a file; false, with the reason in result->errors, when it
-// cannot be read whole: a change planned on a part of the WAD, or a restore
-// cut back by one, would damage it.
+// cannot be read whole: a restore cut back by one would damage it.
 bool ReadBytes(const QString& path, QByteArray* bytes, InPlaceResult* result)
+{
+    if (const int code = ReadFileBytes(path, bytes); code != 0) {
+        result->errors << QStringLiteral("Cannot open %1: %2")
+                              .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+        return false;
+    }
+    return true;
+}
+
+// Reads the bytes from `from` to the end of the file, or `size` of them.
+bool ReadTail(const QString& path, qint64 from, QByteArray* bytes, InPlaceResult* result,
+              qint64 size = -1)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         result->errors << QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    if (!file.seek(from) || (*bytes = size < 0 ? file.readAll() : file.read(size),
+                             file.error() != QFileDevice::NoError)) {
         result->errors << QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
         return false;
     }
     return true;
 }
 
-// Reads a WAD whole; a WAD whose directory lies is refused (WadFile's check,
-// the one every reader of WADs makes).
+// Reads a WAD's directory; a WAD whose directory lies is refused (WadFile's
+// check, the one every reader of WADs makes).
 bool LoadWad(const QString& path, LoadedWad* loaded, InPlaceResult* result)
 {
     loaded->path = path;
-    if (!ReadBytes(path, &loaded->bytes, result))
-        return false;
     QString error;
-    std::optional<WadFile> wad = WadFile::fromBytes(loaded->bytes, &error);
+    std::optional<WadFile> wad = WadFile::fromFile(path, &error);
     if (!wad) {
-        result->errors << QStringLiteral("%1: %2").arg(path, error);
+        result->errors << error;
         return false;
     }
     loaded->wad = *wad;
+    // A change cut off before its header was written left its pending
+    // record at the old end of the file, which lies past everything the
+    // header still names: only that tail is searched.
+    qint64 named = WadHeaderSize;
+    named = std::max(named, wad->directoryOffset() + qint64(wad->count()) * WadRecordSize);
+    for (const WadEntry& entry : wad->entries())
+        named = std::max(named, entry.offset + entry.size);
+    QByteArray head;
+    QByteArray tail;
+    if (!ReadTail(path, 0, &head, result, WadHeaderSize) || !ReadTail(path, named, &tail, result))
+        return false;
+    loaded->header = head;
+    loaded->unfinished = UnfinishedChangeStart(tail, named, head);
     return true;
-}
-
-// The same file, also through another name, a symbolic link or a hard link.
-bool SameFile(const QString& a, const QString& b)
-{
-    struct stat first
-    {
-    };
-    struct stat second
-    {
-    };
-    if (::stat(QFile::encodeName(a).constData(), &first) != 0 ||
-        ::stat(QFile::encodeName(b).constData(), &second) != 0)
-        return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
-    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The system's files (under /usr, through any link, also for root) and other
@@ -83,6 +97,15 @@ bool RefuseNotOwn(const QString& path, InPlaceResult* result)
                                      "directory of your own, given with -doom)")
                           .arg(path, reason);
     return true;
+}
+
+// Whether every entry the plan read from the WAD was read whole.
+bool ReadWhole(const LoadedWad& loaded, InPlaceResult* result)
+{
+    if (loaded.wad.readError().isEmpty())
+        return true;
+    result->errors << loaded.wad.readError();
+    return false;
 }
 
 bool RequirePwad(const LoadedWad& loaded, const QString& what, InPlaceResult* result)
@@ -104,8 +127,8 @@ void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
         return;
     }
     QString error;
-    qint64 length = target.bytes.size();
-    if (const std::optional<qint64> start = UnfinishedChangeStart(target.bytes)) {
+    qint64 length = target.wad.fileSize();
+    if (const std::optional<qint64> start = target.unfinished) {
         if (!CutBack(target.path, *start, &error)) {
             result->errors << error;
             return;
@@ -114,7 +137,7 @@ void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
         result->warnings
             << QStringLiteral("%1 ended in an unfinished change; it was removed").arg(target.path);
     }
-    if (!AppendChange(target.path, target.bytes.left(WadHeaderSize), length, plan, &error)) {
+    if (!AppendChange(target.path, target.header, length, plan, &error)) {
         result->errors << error;
         return;
     }
@@ -150,6 +173,8 @@ InPlaceResult MergeInto(const QString& basePath, const QString& sourcePath, bool
             << QStringLiteral("%1 and %2 cannot be merged: %3").arg(basePath, sourcePath, error);
         return result;
     }
+    if (!ReadWhole(base, &result) || !ReadWhole(source, &result))
+        return result;
     Commit(base, plan, &result);
     return result;
 }
@@ -183,6 +208,8 @@ InPlaceResult CompleteSpritesAndFlats(const QString& pwad, const QString& mainWa
         return result;
     WadPlan plan;
     PlanCompletion(target.wad, main.wad, &plan);
+    if (!ReadWhole(target, &result) || !ReadWhole(main, &result))
+        return result;
     Commit(target, plan, &result);
     return result;
 }

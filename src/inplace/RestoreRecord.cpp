@@ -21,6 +21,9 @@ quint64 ReadU64(const QByteArray& data, qsizetype pos)
     return quint64(ReadU32(data, pos)) | (quint64(ReadU32(data, pos + 4)) << 32);
 }
 
+std::optional<RestoreRecord> DecodeRecordAt(const QByteArray& file, qint64 pos, qint64 bytesStart,
+                                            RecordKind kind);
+
 } // namespace
 
 quint32 Crc32(const QByteArray& data)
@@ -50,6 +53,15 @@ QByteArray EncodeRestoreRecord(const RestoreRecord& record)
 std::optional<RestoreRecord> DecodeRestoreRecord(const QByteArray& file, qint64 pos,
                                                  RecordKind kind)
 {
+    return DecodeRecordAt(file, pos, 0, kind);
+}
+
+namespace {
+
+// The record at `pos` of bytes that start at `bytesStart` of the file.
+std::optional<RestoreRecord> DecodeRecordAt(const QByteArray& file, qint64 pos, qint64 bytesStart,
+                                            RecordKind kind)
+{
     if (!HasBytes(file, pos, kRestoreRecordSize))
         return std::nullopt;
     if (file.mid(pos, kMarkerSize) != Marker(kind))
@@ -61,10 +73,12 @@ std::optional<RestoreRecord> DecodeRestoreRecord(const QByteArray& file, qint64 
     record.oldHeader = file.mid(pos + kMarkerSize, WadHeaderSize);
     record.oldLength = qint64(ReadU64(file, pos + kMarkerSize + WadHeaderSize));
     record.newHeader = file.mid(pos + kMarkerSize + WadHeaderSize + 8, WadHeaderSize);
-    if (record.oldLength < WadHeaderSize || record.oldLength > pos)
+    if (record.oldLength < WadHeaderSize || record.oldLength > bytesStart + pos)
         return std::nullopt;
     return record;
 }
+
+} // namespace
 
 qint64 RestoreRecordPosition(const QByteArray& file)
 {
@@ -100,16 +114,21 @@ bool HoldsAnyRestoreRecord(const QByteArray& file)
 
 std::optional<qint64> UnfinishedChangeStart(const QByteArray& file)
 {
-    const QByteArray header = file.left(WadHeaderSize);
+    return UnfinishedChangeStart(file, 0, file.left(WadHeaderSize));
+}
+
+std::optional<qint64> UnfinishedChangeStart(const QByteArray& tail, qint64 tailStart,
+                                            const QByteArray& header)
+{
     const QByteArray marker = Marker(RecordKind::Pending);
-    for (qsizetype pos = file.lastIndexOf(marker); pos >= 0;
-         pos = pos > 0 ? file.lastIndexOf(marker, pos - 1) : -1) {
+    for (qsizetype pos = tail.lastIndexOf(marker); pos >= 0;
+         pos = pos > 0 ? tail.lastIndexOf(marker, pos - 1) : -1) {
         const std::optional<RestoreRecord> record =
-            DecodeRestoreRecord(file, pos, RecordKind::Pending);
+            DecodeRecordAt(tail, pos, tailStart, RecordKind::Pending);
         // A pending record of a change that did end names the header from
         // before it, which the file no longer has.
-        if (record && record->oldLength == pos && record->oldHeader == header)
-            return pos;
+        if (record && record->oldLength == tailStart + pos && record->oldHeader == header)
+            return tailStart + pos;
     }
     return std::nullopt;
 }

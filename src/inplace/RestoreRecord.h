@@ -60,6 +60,10 @@ bool HoldsAnyRestoreRecord(const QByteArray& file);
 // The file length before a change that was cut off before its header was
 // written: everything from there on belongs to it. nullopt when there is none.
 std::optional<qint64> UnfinishedChangeStart(const QByteArray& file);
+// The same from the file's bytes from `tailStart` on and its header: the
+// pending record lies past everything the header names.
+std::optional<qint64> UnfinishedChangeStart(const QByteArray& tail, qint64 tailStart,
+                                            const QByteArray& header);
 
 quint32 Crc32(const QByteArray& data);
 

@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileOps.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -8,12 +10,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <pthread.h>
+#include <random>
+#include <set>
+#include <shared_mutex>
+#include <string>
+#include <thread>
 
 namespace winzarv {
 
@@ -86,6 +97,93 @@ int SyncFile(int fd, bool dataOnly)
     return dataOnly ? ::fdatasync(fd) : ::fsync(fd);
 }
 
+// The files this process has made and not yet renamed into place or
+// removed: what a signal that ends the process removes. Each is made under
+// a shared hold of `making`, which the removal takes whole: none is made
+// unseen, and the files of several threads are still made at once.
+struct TemporaryFiles
+{
+    std::shared_mutex making;
+    std::mutex lock; // of paths
+    std::set<std::string> paths;
+
+    void add(const QByteArray& path)
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        paths.insert(path.toStdString());
+    }
+};
+
+TemporaryFiles& Temporaries()
+{
+    static TemporaryFiles* files = new TemporaryFiles; // lives to the process's end
+    return *files;
+}
+
+void Forget(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    TemporaryFiles& files = Temporaries();
+    const std::lock_guard<std::mutex> hold(files.lock);
+    files.paths.erase(QFile::encodeName(path).toStdString());
+}
+
+// ".NAME.winzarv-PID-XXXXXX": a name no user's file has by chance, which
+// tells a later run the process that made it.
+const QLatin1String TemporaryMark(".winzarv-");
+
+// Makes a new temporary file for fileName in directory with mode (less the umask), and
+// remembers it; -1 with errno set when it cannot.
+int CreateTemporary(const QString& directory, const QString& fileName, mode_t mode, QString* made)
+{
+    static thread_local std::minstd_rand random(std::random_device{}());
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const QString stem = directory + QLatin1String("/.") + fileName + TemporaryMark +
+                         QString::number(::getpid()) + QLatin1Char('-');
+    TemporaryFiles& files = Temporaries();
+    for (int tries = 0; tries < 100; ++tries) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[random() % (sizeof letters - 1)]);
+        const QByteArray encoded = QFile::encodeName(name);
+        const std::shared_lock<std::shared_mutex> hold(files.making);
+        const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            files.add(encoded);
+            *made = name;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool ProcessGone(qint64 pid)
+{
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Whether path is at or under root (both absolute, without links).
+bool Within(const QString& root, const QString& path)
+{
+    return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + '/');
+}
+
+// Where a link leads in the end, without links: the file, or for a dangling
+// link the file it would make.
+QString LinkDestination(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QFileInfo end(resolveTarget(path));
+    const QString directory = QFileInfo(end.absolutePath()).canonicalFilePath();
+    return directory.isEmpty() ? QString() : directory + QLatin1Char('/') + end.fileName();
+}
+
 } // namespace
 
 void AtomicFile::setSyncCallForTesting(SyncCall call)
@@ -110,8 +208,15 @@ bool AtomicFile::createInPlace(QString* error, bool* done)
     }
     // O_EXCL also refuses a link of that name, dangling or not: it is
     // followed by the write beside.
-    const int fd =
-        ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const QByteArray encoded = QFile::encodeName(path_);
+    int fd = -1;
+    {
+        TemporaryFiles& files = Temporaries();
+        const std::shared_lock<std::shared_mutex> hold(files.making);
+        fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            files.add(encoded);
+    }
     if (fd < 0) {
         if (errno == EEXIST)
             return false;
@@ -133,31 +238,48 @@ bool AtomicFile::open(QString* error)
     flushStarted_ = 0;
     flushError_ = 0;
     inPlace_ = false;
-    if (!flush_) {
+    exchange_ = false;
+    struct stat own {};
+    bool present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
+    if (!flush_ && !present) {
         bool done = false;
         const bool created = createInPlace(error, &done);
         if (done)
             return created;
+        // Made by someone else meanwhile.
+        present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
     }
-    target_ = resolveTarget(path_);
+    target_ = path_;
+    struct stat old = own;
+    bool replacing = present && !S_ISLNK(own.st_mode);
+    if (present && S_ISLNK(own.st_mode)) {
+        target_ = resolveTarget(path_);
+        // A link that leads out of the directory the writes are kept in is
+        // replaced by the file, not followed.
+        if (!linkRoot_.isEmpty()) {
+            const QString root =
+                QFileInfo(ExistingPath(linkRoot_)).canonicalFilePath();
+            const QString destination = LinkDestination(path_);
+            if (root.isEmpty() || destination.isEmpty() || !Within(root, destination))
+                target_ = path_;
+        }
+        replacing = target_ != path_ &&
+                    ::lstat(QFile::encodeName(target_).constData(), &old) == 0 &&
+                    !S_ISLNK(old.st_mode);
+    }
     const QFileInfo info(target_);
     const QString directory = info.path();
-    struct stat old {};
-    const QByteArray targetName = QFile::encodeName(target_);
-    const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if ((replacing && !(old.st_mode & S_IWUSR)) || markedReadOnly(directory))
         return fail(error, cannotWrite(path_, EACCES));
-    QByteArray pattern = QFile::encodeName(directory + QLatin1String("/.") + info.fileName() +
-                                           QLatin1String(".XXXXXX"));
-    fd_ = ::mkstemp(pattern.data());
+    // The permissions of the file it replaces, or those of a new file.
+    const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~processUmask());
+    fd_ = CreateTemporary(directory, info.fileName(), mode, &temporary_);
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, errno));
-    temporary_ = QFile::decodeName(pattern);
-
-    // mkstemp makes the file 0600; give it the permissions of the file it
-    // replaces, or those of a new file.
-    const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~processUmask());
-    ::fchmod(fd_, mode);
+    exchange_ = replacing && !flush_;
+    // open(2) has taken the umask off: put back what it took.
+    if ((mode & processUmask()) != 0)
+        ::fchmod(fd_, mode);
     return true;
 }
 
@@ -241,12 +363,35 @@ bool AtomicFile::commit(QString* error)
     }
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0 || (!inPlace_ && ::rename(QFile::encodeName(temporary_).constData(),
-                                                   QFile::encodeName(target_).constData()) != 0)) {
+    if (::close(fd) != 0) {
         const int code = errno;
         cancel(); // removes the temporary file
         return fail(error, cannotWrite(path_, code));
     }
+    if (inPlace_) {
+        Forget(temporary_);
+        temporary_.clear();
+        return true;
+    }
+    const QByteArray from = QFile::encodeName(temporary_);
+    const QByteArray to = QFile::encodeName(target_);
+    // A file replaced without a flush is exchanged with the new one and then
+    // removed: renaming over it would make some file systems (ext4) start
+    // writing the new file out at once, which for the thousands of files of
+    // an extraction costs more than the writes.
+    if (exchange_ &&
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
+        ::unlink(from.constData());
+        Forget(temporary_);
+        temporary_.clear();
+        return true;
+    }
+    if (::rename(from.constData(), to.constData()) != 0) {
+        const int code = errno;
+        cancel();
+        return fail(error, cannotWrite(path_, code));
+    }
+    Forget(temporary_);
     temporary_.clear();
     return true;
 }
@@ -261,29 +406,38 @@ void AtomicFile::cancel()
     }
     if (!temporary_.isEmpty()) {
         ::unlink(QFile::encodeName(temporary_).constData());
+        Forget(temporary_);
         temporary_.clear();
     }
 }
 
-bool AtomicFile::write(const QString& path, const QByteArray& content, QString* error)
+bool AtomicFile::write(const QString& path, const QByteArray& content, QString* error,
+                       const QString& linkRoot)
 {
     AtomicFile out(path);
+    out.setLinkRoot(linkRoot);
     return out.open(error) && out.write(content, error) && out.commit(error);
 }
 
-bool AtomicFile::writeUnflushed(const QString& path, const QByteArray& content, QString* error)
+bool AtomicFile::writeUnflushed(const QString& path, const QByteArray& content, QString* error,
+                                const QString& linkRoot)
 {
     AtomicFile out(path);
     out.setFlush(false);
+    out.setLinkRoot(linkRoot);
+    if (holdsAlready(path, content))
+        return true;
     return out.open(error) && out.write(content, error) && out.commit(error);
 }
 
-bool AtomicFile::copy(const QString& source, const QString& target, QString* error)
+bool AtomicFile::copy(const QString& source, const QString& target, QString* error,
+                      const QString& linkRoot)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Cannot read %1: %2").arg(source, in.errorString()));
     AtomicFile out(target);
+    out.setLinkRoot(linkRoot);
     if (!out.open(error))
         return false;
     char buffer[64 * 1024];
@@ -297,6 +451,88 @@ bool AtomicFile::copy(const QString& source, const QString& target, QString* err
             return false;
     }
     return out.commit(error);
+}
+
+bool AtomicFile::holdsAlready(const QString& path, const QByteArray& content)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        !(info.st_mode & S_IWUSR) || info.st_size != content.size() ||
+        markedReadOnly(QFileInfo(path).path()))
+        return false;
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QByteArray bytes(content.size(), Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < bytes.size()) {
+        const ssize_t done =
+            ::pread(fd, bytes.data() + got, static_cast<size_t>(bytes.size() - got), got);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            break;
+        got += done;
+    }
+    ::close(fd);
+    return got == content.size() && bytes == content;
+}
+
+void AtomicFile::setLinkRoot(const QString& directory)
+{
+    linkRoot_ = directory;
+}
+
+int AtomicFile::removeLeftovers(const QString& directory)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\..+\\.winzarv-(\\d+)-[A-Za-z0-9]{6}$"));
+    QDir dir(directory);
+    int removed = 0;
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.winzarv-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = pattern.match(name);
+        if (!match.hasMatch() || !ProcessGone(match.captured(1).toLongLong()))
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat info {};
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+            info.st_uid == ::geteuid() && ::unlink(path.constData()) == 0)
+            ++removed;
+    }
+    return removed;
+}
+
+void RemoveTemporaryFilesOnSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    sigaddset(&ending, SIGTERM);
+    sigaddset(&ending, SIGHUP);
+    sigaddset(&ending, SIGINT);
+    // Every thread made from now on inherits the mask: the signals reach
+    // only the thread that waits for them, which can take the lock.
+    pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    std::thread([ending] {
+        int signal = 0;
+        while (sigwait(&ending, &signal) != 0) {
+        }
+        TemporaryFiles& files = Temporaries();
+        files.making.lock(); // kept: no file is made after this
+        files.lock.lock();
+        for (const std::string& path : files.paths)
+            ::unlink(path.c_str());
+        // End as the signal would have ended the process.
+        std::signal(signal, SIG_DFL);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::raise(signal);
+        std::_Exit(128 + signal);
+    }).detach();
 }
 
 void IgnoreFileSizeSignal()

@@ -14,7 +14,9 @@
 // ("Permission denied"), also for a process that could write it anyway.
 //
 // The target is written through links: a link named as the target keeps
-// pointing at the file, which is replaced. A new file gets the permissions a
+// pointing at the file, which is replaced. The temporary file is named
+// ".NAME.winzarv-PID-XXXXXX", so that one a killed process left is known for
+// what it is (removeLeftovers). A new file gets the permissions a
 // new file would get (0666 less the umask); a replaced file keeps its own.
 
 #include <future>
@@ -29,16 +31,24 @@ public:
     // Replaces (or creates) path with content. False, with *error set
     // ("Cannot write PATH: reason"), when the file could not be written whole;
     // the old file is then untouched.
-    static bool write(const QString& path, const QByteArray& content, QString* error);
+    static bool write(const QString& path, const QByteArray& content, QString* error,
+                      const QString& linkRoot = QString());
     // The same without the flush to disk: for the many files of one run that
     // can be made again (an extraction's entry files). Still never half
     // written; only a crash of the whole system may lose the newest ones. A
     // file that does not exist yet is made in place rather than beside and
     // renamed (one change of its directory instead of two) and removed again
     // when the write fails.
-    static bool writeUnflushed(const QString& path, const QByteArray& content, QString* error);
+    // A file that holds the content already is left as it is (also its
+    // time).
+    // Links that lead out of linkRoot (when given) are replaced by the file
+    // rather than followed: a directory from someone else cannot redirect
+    // the writes into it.
+    static bool writeUnflushed(const QString& path, const QByteArray& content, QString* error,
+                               const QString& linkRoot = QString());
     // Replaces (or creates) target with a copy of source, the same way.
-    static bool copy(const QString& source, const QString& target, QString* error);
+    static bool copy(const QString& source, const QString& target, QString* error,
+                     const QString& linkRoot = QString());
 
     // Streaming use: open(), any number of write(), then commit(). Until
     // commit() succeeds the target is untouched; a destroyed or cancelled
@@ -62,6 +72,8 @@ public:
     // Flushes to disk (unless setFlush(false)) and renames over the target.
     bool commit(QString* error);
     void setFlush(bool flush) { flush_ = flush; }
+    // See writeUnflushed.
+    void setLinkRoot(const QString& directory);
     void cancel();
 
     // For tests: the call that flushes a file to the disk, in place of
@@ -69,8 +81,14 @@ public:
     // to fail.
     using SyncCall = int (*)(int fd);
     static void setSyncCallForTesting(SyncCall call);
+    // Removes from directory the temporary files that a process of this
+    // program that no longer runs left there (killed while it wrote);
+    // returns how many. A file of another name is never touched.
+    static int removeLeftovers(const QString& directory);
 
 private:
+    // Whether path is a writable file of exactly content.
+    static bool holdsAlready(const QString& path, const QByteArray& content);
     // Makes the target itself when no file of its name exists (only for
     // writes without a flush); false when one does, or the try failed.
     bool createInPlace(QString* error, bool* done);
@@ -78,8 +96,10 @@ private:
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
     QString target_;
-    QString temporary_;    // the file removed on cancel(): beside the target, or the new target
-    bool inPlace_ = false; // temporary_ is the target, committed without a rename
+    QString temporary_;     // the file removed on cancel(): beside the target, or the new target
+    bool inPlace_ = false;  // temporary_ is the target, committed without a rename
+    bool exchange_ = false; // an unflushed replacement: exchanged with the target
+    QString linkRoot_;      // empty: every link is followed
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.
@@ -93,6 +113,11 @@ private:
     static constexpr qint64 FlushEveryBytes = 8 * 1024 * 1024;
     bool flush_ = true;
 };
+
+// Makes SIGTERM, SIGHUP and SIGINT first remove the temporary files of the
+// writes under way, then end the process as they would. To be called before
+// any other thread is started.
+void RemoveTemporaryFilesOnSignals();
 
 // Makes the process ignore SIGXFSZ: a write past the file-size limit then
 // fails with "File too large" and is reported like any other write error.

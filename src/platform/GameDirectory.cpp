@@ -1,6 +1,6 @@
 #include "platform/GameDirectory.h"
 
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -36,7 +36,7 @@ GameWad FindGameWad(const QString& directory)
         return {};
     for (const auto& candidate : Candidates) {
         const QString path =
-            CaseInsensitivePath::existing(QDir(directory).filePath(QLatin1String(candidate.file)));
+            ExistingPath(QDir(directory).filePath(QLatin1String(candidate.file)));
         if (!path.isEmpty() && QFileInfo(path).isFile())
             return {QLatin1String(candidate.game), path};
     }

@@ -133,10 +133,10 @@ QByteArray IniFile::withValue(const QByteArray& content, const QString& section,
 
 QString IniFile::read(const QString& file, const QString& section, const QString& key, int limit)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadWholeFile(file, &bytes, nullptr))
         return {};
-    return valueIn(in.readAll(), section, key).left(limit);
+    return valueIn(bytes, section, key).left(limit);
 }
 
 bool IniFile::write(const QString& file, const QString& section, const QString& key,

@@ -1,6 +1,6 @@
 #include "platform/ProgramPaths.h"
 
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,7 +58,7 @@ QString ProgramPaths::dataFile(const QString& programDirectory, const QString& n
 {
     const QStringList places = dataFilePlaces(programDirectory, name);
     for (const QString& place : places) {
-        const QString found = CaseInsensitivePath::existing(place);
+        const QString found = ExistingPath(place);
         if (!found.isEmpty())
             return found;
     }

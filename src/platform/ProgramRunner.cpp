@@ -1,6 +1,6 @@
 #include "platform/ProgramRunner.h"
 
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,7 +43,7 @@ QString ProgramRunner::resolveProgram(const QString& name, const QString& workDi
         // A name with a directory: as given, relative to the working directory.
         const QString path =
             QDir::isAbsolutePath(name) || workDir.isEmpty() ? name : QDir(workDir).filePath(name);
-        const QString found = CaseInsensitivePath::existing(path);
+        const QString found = ExistingPath(path);
         return isProgram(found) ? QFileInfo(found).absoluteFilePath() : QString();
     }
     if (!m_programDirectory.isEmpty()) {

@@ -6,6 +6,7 @@
 #include <png.h>
 #include <QFile>
 #include <vector>
+#include <zlib.h>
 
 namespace winzarv {
 
@@ -76,7 +77,7 @@ struct Decoded
     png_uint_32 width = 0;
     png_uint_32 height = 0;
     bool indexed = false;
-    std::vector<png_byte> pixels; // 1 byte per pixel when indexed, else RGBA
+    QImage image; // decoded into: Format_Indexed8 or Format_ARGB32
     std::vector<png_bytep> rows;
     std::vector<QRgb> table;
     bool hasGrab = false;
@@ -138,7 +139,15 @@ bool RunDecode(png_structp png, png_infop info, png_infop end, ReadSource* sourc
         png_set_strip_16(png);
         if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
             png_set_gray_to_rgb(png);
+            // QImage's ARGB32 pixels, which the conversions read without a copy:
+            // one 32-bit word of alpha, red, green and blue.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        png_set_bgr(png);
         png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+#else
+        png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+        png_set_swap_alpha(png);
+#endif
     }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
@@ -146,10 +155,14 @@ bool RunDecode(png_structp png, png_infop info, png_infop end, ReadSource* sourc
     const size_t wanted = out->indexed ? size_t(out->width) : size_t(out->width) * 4;
     if (rowBytes != wanted)
         png_error(png, "unexpected row layout");
-    out->pixels.resize(rowBytes * out->height);
+    // Straight into the image: a big picture is held once, not twice.
+    out->image = QImage(int(out->width), int(out->height),
+                        out->indexed ? QImage::Format_Indexed8 : QImage::Format_ARGB32);
+    if (out->image.isNull())
+        png_error(png, "not enough memory for the picture");
     out->rows.resize(out->height);
     for (png_uint_32 y = 0; y < out->height; ++y)
-        out->rows[y] = out->pixels.data() + size_t(y) * rowBytes;
+        out->rows[y] = out->image.scanLine(int(y));
     png_read_image(png, out->rows.data());
     png_read_end(png, end);
     TakeGrab(png, info, out);
@@ -181,11 +194,44 @@ QString ChunkPastTheEnd(const QByteArray& bytes)
     return QString();
 }
 
+// The first grAb chunk whose CRC does not match its bytes: its offsets
+// cannot be trusted. Called once the chunks are known to end in the file.
+bool DamagedGrab(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const png_byte*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    for (size_t pos = 8; pos + 12 <= size;) {
+        const size_t length = size_t(uint32_t(BigEndian32(data + pos)));
+        if (length > size - pos - 12)
+            break;
+        if (memcmp(data + pos + 4, GrabName, 4) == 0) {
+            const uLong crc = crc32(crc32(0L, Z_NULL, 0), data + pos + 4, uInt(length + 4));
+            return uint32_t(crc) != uint32_t(BigEndian32(data + pos + 8 + length));
+        }
+        if (memcmp(data + pos + 4, "IEND", 4) == 0 || memcmp(data + pos + 4, "IDAT", 4) == 0)
+            break;
+        pos += 12 + length;
+    }
+    return false;
+}
+
 } // namespace
 
 bool IsPngData(const QByteArray& bytes)
 {
     return bytes.size() >= 8 && memcmp(bytes.constData(), Signature, 8) == 0;
+}
+
+qint64 PngDecodedBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !IsPngData(head) || head.mid(12, 4) != "IHDR")
+        return 0;
+    const auto* data = reinterpret_cast<const png_byte*>(head.constData());
+    return qint64(uint32_t(BigEndian32(data + 16))) * qint64(uint32_t(BigEndian32(data + 20))) * 4;
 }
 
 bool IsPngFile(const QString& path)
@@ -204,6 +250,13 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
     if (!pastTheEnd.isEmpty()) {
         *error = QStringLiteral("cut or broken PNG file (its %1 chunk runs past the end)")
                      .arg(pastTheEnd);
+        return std::nullopt;
+    }
+    // Offsets that are not what was written would misplace the picture in
+    // the game with no word: the file is refused, to be saved again.
+    if (DamagedGrab(bytes)) {
+        *error = QStringLiteral("broken PNG file: its grAb chunk (the picture's offsets) is "
+                                "damaged (bad CRC)");
         return std::nullopt;
     }
     PngErrors errors;
@@ -234,26 +287,31 @@ std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error)
         *error = QStringLiteral("PNG file without pixels");
         return std::nullopt;
     }
-    const int width = static_cast<int>(decoded.width);
-    const int height = static_cast<int>(decoded.height);
     PngImage result;
     if (decoded.indexed) {
-        QImage image(width, height, QImage::Format_Indexed8);
         QList<QRgb> table(decoded.table.begin(), decoded.table.end());
         result.paletteSize = static_cast<int>(table.size());
+        // An index past the file's colours has no colour: the file is broken.
+        if (result.paletteSize < 256) {
+            for (int y = 0; y < decoded.image.height(); ++y) {
+                const uchar* line = decoded.image.constScanLine(y);
+                for (int x = 0; x < decoded.image.width(); ++x) {
+                    if (line[x] >= result.paletteSize) {
+                        *error =
+                            QStringLiteral("broken PNG file: pixel %1, %2 has colour %3, "
+                                           "past the %4 colours of its palette (PLTE)")
+                                .arg(QString::number(x), QString::number(y),
+                                     QString::number(line[x]), QString::number(result.paletteSize));
+                        return std::nullopt;
+                    }
+                }
+            }
+        }
         while (table.size() < 256)
             table << qRgb(0, 0, 0);
-        image.setColorTable(table);
-        for (int y = 0; y < height; ++y)
-            memcpy(image.scanLine(y), decoded.pixels.data() + size_t(y) * width, size_t(width));
-        result.image = image;
-    } else {
-        QImage image(width, height, QImage::Format_RGBA8888);
-        for (int y = 0; y < height; ++y)
-            memcpy(image.scanLine(y), decoded.pixels.data() + size_t(y) * width * 4,
-                   size_t(width) * 4);
-        result.image = image;
+        decoded.image.setColorTable(table);
     }
+    result.image = std::move(decoded.image);
     if (decoded.hasGrab)
         result.grab = QPoint(decoded.grabX, decoded.grabY);
     return result;
@@ -295,6 +353,13 @@ bool RunEncode(png_structp png, png_infop info, const EncodeInput& in, QByteArra
     if (setjmp(png_jmpbuf(png)))
         return false;
     png_set_write_fn(png, out, WriteBytes, FlushNothing);
+    // Runs of one index are what a picture of the game holds: run-length
+    // matching compresses them nearly as well as the default search, at
+    // half its time. It uses no hash table, so zlib's smaller memory level
+    // only makes its blocks shorter (which fit the pictures slightly better)
+    // and spares clearing 64 KB for every file.
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_compression_mem_level(png, 5);
     png_set_IHDR(png, info, png_uint_32(in.width), png_uint_32(in.height), 8,
                  in.rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -366,11 +431,13 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
                                            QString* error)
 {
     const size_t area = size_t(picture.width) * picture.height;
+    const auto* indices = reinterpret_cast<const uint8_t*>(picture.pixels.constData());
+    const char* opaque = picture.opaque.constData();
     bool used[PaletteColours] = {};
     bool anyTransparent = false;
     for (size_t i = 0; i < area; ++i) {
-        if (picture.opaque[qsizetype(i)])
-            used[uint8_t(picture.pixels[qsizetype(i)])] = true;
+        if (opaque[i])
+            used[indices[i]] = true;
         else
             anyTransparent = true;
     }
@@ -390,9 +457,9 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
         in.rgba = true;
         pixels.resize(area * 4);
         for (size_t i = 0; i < area; ++i) {
-            if (!picture.opaque[qsizetype(i)])
+            if (!opaque[i])
                 continue; // 0, 0, 0, alpha 0
-            const QRgb rgb = palette.colour(uint8_t(picture.pixels[qsizetype(i)]));
+            const QRgb rgb = palette.colour(indices[i]);
             pixels[4 * i] = static_cast<png_byte>(qRed(rgb));
             pixels[4 * i + 1] = static_cast<png_byte>(qGreen(rgb));
             pixels[4 * i + 2] = static_cast<png_byte>(qBlue(rgb));
@@ -402,8 +469,7 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
         in.transparentIndex = anyTransparent ? unused : -1;
         pixels.resize(area);
         for (size_t i = 0; i < area; ++i)
-            pixels[i] = picture.opaque[qsizetype(i)] ? uint8_t(picture.pixels[qsizetype(i)])
-                                                     : static_cast<png_byte>(unused);
+            pixels[i] = opaque[i] ? indices[i] : static_cast<png_byte>(unused);
     }
     in.pixels = &pixels;
     return Encode(in, palette, error);

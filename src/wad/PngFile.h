@@ -4,7 +4,7 @@
 // Reading accepts every PNG colour type. A palette PNG keeps its indices and
 // its colour table (tRNS alphas in the table), so that a file carrying the
 // game palette gives its indices back exactly; every other file becomes
-// 8-bit RGBA. The grAb chunk (two big-endian int32, x then y) holds the
+// QImage's ARGB32. The grAb chunk (two big-endian int32, x then y) holds the
 // picture's offsets, as the source ports and the picture editors write it.
 //
 // Writing gives 8-bit palette PNGs with the 256 colours of the game
@@ -27,7 +27,7 @@ struct PngImage
 {
     // Format_Indexed8 for a palette PNG: 256 colours, the file's own ones
     // first (paletteSize of them) with their tRNS alpha; otherwise
-    // Format_RGBA8888.
+    // Format_ARGB32.
     QImage image;
     int paletteSize = 0;
     std::optional<QPoint> grab; // the grAb chunk's x and y
@@ -38,8 +38,14 @@ bool IsPngData(const QByteArray& bytes);
 // True when the file starts with the PNG signature.
 bool IsPngFile(const QString& path);
 
+// What the picture of a PNG file takes decoded, as RGBA, read from its
+// header alone; 0 when it is not a PNG file. For weighing the work on it.
+qint64 PngDecodedBytes(const QString& path);
+
 // Decodes the whole file: a cut or broken file is an error (*error holds
-// libpng's reason), never a picture filled in.
+// libpng's reason), never a picture filled in. So is a pixel whose palette
+// index is past the file's colours, and a grAb chunk whose CRC does not
+// match (offsets that cannot be trusted).
 std::optional<PngImage> DecodePng(const QByteArray& bytes, QString* error);
 
 // The image to convert with the game palette: a palette PNG whose colours

@@ -1,6 +1,7 @@
 #include "wad/SoundFile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/WholeFile.h"
 #include "wad/CutShort.h"
 
 #include <algorithm>
@@ -210,9 +211,8 @@ std::optional<QByteArray> EncodeSoundFile(const DmxSound& sound, SoundFormat for
 std::optional<DmxSound> ReadSoundFile(const QString& path, QString* error)
 {
     // libsndfile reads a file cut inside its samples as a shorter sound.
-    QFile whole(path);
-    if (whole.open(QIODevice::ReadOnly)) {
-        if (const QString cut = SoundFileCutShort(whole.readAll()); !cut.isEmpty()) {
+    if (QByteArray whole; ReadWholeFile(path, &whole, nullptr)) {
+        if (const QString cut = SoundFileCutShort(whole); !cut.isEmpty()) {
             *error = QStringLiteral("%1: %2").arg(path, cut);
             return std::nullopt;
         }

@@ -1,10 +1,12 @@
 #include "zarvon/Builder.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PictureFile.h"
+#include "wad/PngFile.h"
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <sys/stat.h>
 
 namespace winzarv {
 
@@ -27,23 +28,6 @@ namespace {
 QString Upper(const QString& s)
 {
     return s.toUpper();
-}
-
-// A file as the system knows it: the same file through another path, another
-// case of its name or a link has the same identity.
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const QString& path)
-{
-    struct stat info = {};
-    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino};
 }
 
 class Build
@@ -230,23 +214,22 @@ bool Build::buildTexturesNow() const
 bool Build::buildLumps()
 {
     const bool texturesMakePnames = buildTexturesNow();
-    return buildRows(
-        QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
-        [this, texturesMakePnames](RowJob& job, RowWork* work) {
-            // PNAMES is made with the textures; its listed file only gives the
-            // order of the names.
-            if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
-                job.row = RowJob::Row::Skip;
-                return true;
-            }
-            job.path =
-                entryFile(QStringLiteral("LUMPS"), job.entry, {QStringLiteral(".LMP")}, &job.size);
-            if (job.path.isEmpty())
-                return missingRow(job);
-            job.asItIs = true;
-            *work = [](RowJob& lump) { ReadLump(&lump); };
-            return true;
-        });
+    return buildRows(QStringLiteral("LUMPS"), entries(QStringLiteral("LUMPS")),
+                     [this, texturesMakePnames](RowJob& job, RowWork* work) {
+                         // PNAMES is made with the textures; its listed file only gives the
+                         // order of the names.
+                         if (job.entry.name == QLatin1String("PNAMES") && texturesMakePnames) {
+                             job.row = RowJob::Row::Skip;
+                             return true;
+                         }
+                         job.path = entryFile(QStringLiteral("LUMPS"), job.entry,
+                                              {QStringLiteral(".LMP")}, &job.size);
+                         if (job.path.isEmpty())
+                             return missingRow(job);
+                         job.asItIs = true;
+                         *work = [](RowJob& lump) { ReadLump(&lump); };
+                         return true;
+                     });
 }
 
 bool Build::planSound(RowJob& job, RowWork* work)
@@ -577,7 +560,11 @@ bool Build::buildRows(const QString& section, const QList<DirectiveEntry>& rows,
             jobs.ready(std::move(job));
             continue;
         }
-        const qint64 weight = job.size;
+        // A picture weighs what it takes decoded, with what it is converted
+        // to: a small PNG file can hold a big picture.
+        const qint64 weight = job.path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)
+                                  ? std::max(job.size, 2 * PngDecodedBytes(job.path))
+                                  : job.size;
         jobs.run(
             [job = std::move(job), work = std::move(work)]() mutable {
                 work(job);
@@ -720,12 +707,26 @@ bool Build::run()
 
 } // namespace
 
+namespace {
+
+bool IsIwadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == "IWAD";
+}
+
+} // namespace
+
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
 {
     Report& report = context.report();
     const QString dataDir = context.existingDataDir();
     if (dataDir.isEmpty())
         return false;
+    if (const QString unfinished = UnfinishedExtraction(dataDir); !unfinished.isEmpty()) {
+        report.error(unfinished);
+        return false;
+    }
     const QString directivePath = ExistingPath(wadinfo);
     if (directivePath.isEmpty()) {
         report.error(QStringLiteral("%1: no such directive file").arg(wadinfo));
@@ -750,6 +751,14 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         report.error(QStringLiteral("%1 is the main WAD; build into another file").arg(target));
         return false;
     }
+    if (targetIdentity && !context.options().iwad && IsIwadFile(targetPath)) {
+        report.error(QStringLiteral("%1 is an IWAD, a game's own WAD: a PWAD build does not "
+                                    "replace it. To build over it on purpose, delete it first "
+                                    "or build an IWAD (-iwad)")
+                         .arg(target));
+        return false;
+    }
+    AtomicFile::removeLeftovers(QFileInfo(targetPath).absolutePath());
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
     ChangesOnlyBuild changes(context, targetPath);
     if (!changes.prepare())

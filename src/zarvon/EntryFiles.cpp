@@ -1,7 +1,7 @@
 #include "zarvon/EntryFiles.h"
 
 #include "platform/AtomicFile.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/BmpFile.h"
 #include "wad/PictureFile.h"
@@ -21,6 +21,17 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
         *error = QStringLiteral("cannot create the directory %1").arg(dir);
         return QString();
     }
+    const QString root =
+        QFileInfo(ExistingPath(context.options().dataDir)).canonicalFilePath();
+    const QString real = QFileInfo(dir).canonicalFilePath();
+    if (!root.isEmpty() && real != root && !real.startsWith(root + QLatin1Char('/'))) {
+        *error = QStringLiteral("%1 is a link that leads out of the data directory (to %2): "
+                                "nothing is written through it; remove the link")
+                     .arg(dir, real);
+        return QString();
+    }
+    // What a killed run left there.
+    AtomicFile::removeLeftovers(dir);
     return dir;
 }
 
@@ -37,14 +48,16 @@ bool NotMarkedReadOnly(const QString& path, QString* error)
     return !readOnly;
 }
 
-bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error,
+                    const QString& linkRoot)
 {
-    return AtomicFile::write(path, bytes, error);
+    return AtomicFile::write(path, bytes, error, linkRoot);
 }
 
-bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error)
+bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error,
+                    const QString& linkRoot)
 {
-    return AtomicFile::writeUnflushed(path, bytes, error);
+    return AtomicFile::writeUnflushed(path, bytes, error, linkRoot);
 }
 
 namespace {
@@ -60,18 +73,19 @@ bool WriteImageEntry(const ZarvonContext& context, const QString& path, const QI
             *unfit = true;
         return false;
     }
-    return WriteEntryFile(path, *bytes, error);
+    return WriteEntryFile(path, *bytes, error, context.options().dataDir);
 }
 
 // A PNG file is made from the picture's indices, not from its colours: the
 // palette PNG keeps them exactly, and its grAb chunk the offsets.
-bool WritePngEntry(const QString& path, const std::optional<QByteArray>& bytes, QString* error)
+bool WritePngEntry(const ZarvonContext& context, const QString& path,
+                   const std::optional<QByteArray>& bytes, QString* error)
 {
     if (!bytes) {
         *error = QStringLiteral("%1: %2").arg(path, *error);
         return false;
     }
-    return WriteEntryFile(path, *bytes, error);
+    return WriteEntryFile(path, *bytes, error, context.options().dataDir);
 }
 
 } // namespace
@@ -80,10 +94,11 @@ bool WritePicture(const ZarvonContext& context, const QString& path, const DoomP
                   const Palette& palette, QString* error, bool* unfit)
 {
     if (context.options().pictureFormat == PictureFormat::Png)
-        return WritePngEntry(path, EncodePngPicture(picture, palette, error), error);
+        return WritePngEntry(context, path, EncodePngPicture(picture, palette, error), error);
     if (context.options().pictureFormat == PictureFormat::Bmp)
-        return WriteEntryFile(
-            path, EncodePictureBmp(picture, palette, context.options().transparent), error);
+        return WriteEntryFile(path,
+                              EncodePictureBmp(picture, palette, context.options().transparent),
+                              error, context.options().dataDir);
     return WriteImageEntry(context, path,
                            PictureToImage(picture, palette, context.options().transparent), error,
                            unfit);
@@ -93,9 +108,9 @@ bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArr
                const Palette& palette, QString* error)
 {
     if (context.options().pictureFormat == PictureFormat::Png)
-        return WritePngEntry(path, EncodePngFlat(flat, palette, error), error);
+        return WritePngEntry(context, path, EncodePngFlat(flat, palette, error), error);
     if (context.options().pictureFormat == PictureFormat::Bmp)
-        return WriteEntryFile(path, EncodeFlatBmp(flat, palette), error);
+        return WriteEntryFile(path, EncodeFlatBmp(flat, palette), error, context.options().dataDir);
     return WriteImageEntry(context, path, FlatToImage(flat, palette), error);
 }
 

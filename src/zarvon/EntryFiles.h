@@ -14,7 +14,8 @@
 
 namespace winzarv {
 
-// Creates DATA/section when needed; empty with *error when it cannot.
+// Creates DATA/section when needed; empty with *error when it cannot, or
+// when it is a link that leads out of the data directory.
 QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error);
 
 // A file, or the directory it is written in, that its owner may not write is
@@ -23,12 +24,18 @@ QString MakeSectionDir(const ZarvonContext& context, const QString& section, QSt
 bool NotMarkedReadOnly(const QString& path, QString* error);
 
 // The writers take the path as it stands: the caller has found the spelling
-// of an existing file (PathForWrite, or DirectoryNames for many files).
-bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error);
+// of an existing file (PathForWrite, or DirectoryNames for many files). A
+// link that leads out of linkRoot (when given: the data directory) is
+// replaced by the file instead of written through: a data directory from
+// someone else cannot redirect the writes.
+bool WriteBytesFile(const QString& path, const QByteArray& bytes, QString* error,
+                    const QString& linkRoot = QString());
 // The same for the many entry files of an extraction: never left half
 // written, but without the flush to disk of every single file (the files can
 // be extracted again; the directive file and the WADs are still flushed).
-bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error);
+bool WriteEntryFile(const QString& path, const QByteArray& bytes, QString* error,
+                    const QString& linkRoot = QString());
+// The picture writers keep to the data directory's links as above.
 // *unfit is set when the picture cannot be held by the chosen format (the
 // error says which formats hold it), rather than not written.
 bool WritePicture(const ZarvonContext& context, const QString& path, const DoomPicture& picture,

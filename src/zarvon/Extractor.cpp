@@ -1,8 +1,9 @@
 #include "zarvon/Extractor.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ExtractionMark.h"
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/services/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/PngFile.h"
 #include "wad/Sound.h"
@@ -59,8 +60,8 @@ struct SectionOut
 class Extraction
 {
 public:
-    Extraction(const ZarvonContext& context, const WadFile& wad)
-        : context_(context), wad_(wad), layout_(ClassifyWad(wad))
+    Extraction(const ZarvonContext& context, const WadFile& wad, const QString& wadPath)
+        : context_(context), wad_(wad), wadPath_(wadPath), layout_(ClassifyWad(wad))
     {
     }
 
@@ -116,7 +117,9 @@ private:
 
     const ZarvonContext& context_;
     const WadFile& wad_;
+    const QString wadPath_;
     const WadLayout layout_;
+    bool marked_ = false; // the data directory carries the mark
     std::optional<Palette> palette_;
     QHash<QString, SectionOut> sections_;
     QHash<QString, QString> dirs_;
@@ -129,6 +132,19 @@ private:
 
 QString Extraction::dirOf(const QString& section)
 {
+    // Before the first file is written: the directory is marked until the
+    // extraction's end.
+    if (!marked_) {
+        QString error;
+        const QString dataDir = context_.existingDataDir();
+        if (dataDir.isEmpty() || !SetExtractionMark(dataDir, wadPath_, &error)) {
+            if (!error.isEmpty())
+                context_.report().error(error);
+            return QString();
+        }
+        marked_ = true;
+        AtomicFile::removeLeftovers(dataDir);
+    }
     if (!dirs_.contains(section)) {
         QString error;
         const QString dir = MakeSectionDir(context_, section.toLower(), &error);
@@ -264,12 +280,13 @@ bool Extraction::extractSound(int index)
     if (!sound)
         return writeLater(path, bytes);
     const SoundFormat format = context_.options().soundFormat;
+    const QString dataDir = context_.options().dataDir;
     return writePictureFile(
-        [path, sound = std::move(*sound), format] {
+        [path, sound = std::move(*sound), format, dataDir] {
             PictureFileResult result;
             if (const std::optional<QByteArray> file =
                     EncodeSoundFile(sound, format, &result.error))
-                WriteEntryFile(path, *file, &result.error);
+                WriteEntryFile(path, *file, &result.error, dataDir);
             else
                 result.error = QStringLiteral("cannot write %1: %2").arg(path, result.error);
             return result;
@@ -309,7 +326,7 @@ bool Extraction::extractTextures(int index)
                     .arg(name, fault, file));
     }
     if (!WriteBytesFile(pathIn(QStringLiteral("TEXTURES"), file),
-                        TextureDefinitionText(*lump, *pnames), &error))
+                        TextureDefinitionText(*lump, *pnames), &error, context_.options().dataDir))
         return fail(error);
     sections_[name].rows << FormatEntryLine(file, NoOffset, NoOffset, QString(), false);
     return true;
@@ -396,10 +413,11 @@ bool Extraction::takePictureFile()
 
 bool Extraction::writeLater(const QString& path, const QByteArray& bytes)
 {
+    const QString dataDir = context_.options().dataDir;
     return writePictureFile(
-        [path, bytes] {
+        [path, bytes, dataDir] {
             PictureFileResult result;
-            WriteEntryFile(path, bytes, &result.error);
+            WriteEntryFile(path, bytes, &result.error, dataDir);
             return result;
         },
         bytes.size());
@@ -557,24 +575,27 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     report.progress(QStringLiteral("Extracting %1 (%2 entries) into %3")
                         .arg(path, QString::number(wad->count()), dataDir));
     report.beginPhase("extract", wad->count());
-    Extraction extraction(context, *wad);
+    Extraction extraction(context, *wad, path);
     if (!extraction.run())
         return false;
     report.endPhase();
     // The previous directive file may hold the user's edits: keep it.
     if (QFileInfo::exists(wadinfo)) {
         const QString backup = PathForWrite(QDir(dataDir).filePath(QStringLiteral("wadinfo.bak")));
-        if (!AtomicFile::copy(wadinfo, backup, &error)) {
+        if (!AtomicFile::copy(wadinfo, backup, &error, dataDir)) {
             report.error(QStringLiteral("cannot keep the previous %1: %2").arg(wadinfo, error));
             return false;
         }
         report.progress(QStringLiteral("Previous directive file kept as %1").arg(backup));
     }
-    if (!WriteBytesFile(wadinfo, extraction.directiveText(QFileInfo(path).fileName()), &error)) {
+    if (!WriteBytesFile(wadinfo, extraction.directiveText(QFileInfo(path).fileName()), &error,
+                        dataDir)) {
         report.error(error);
         return false;
     }
     qint64 written = 0;
+    // The entry files and the directive file agree again.
+    RemoveExtractionMark(dataDir);
     for (const QString& section : WadSections()) {
         const int rows = static_cast<int>(extraction.sections().value(section).rows.size());
         written += rows;

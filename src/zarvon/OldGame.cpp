@@ -1,6 +1,6 @@
 #include "zarvon/OldGame.h"
 
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"

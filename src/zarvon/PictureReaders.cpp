@@ -105,7 +105,9 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
                          .arg(entry.name, QString::number(x), QString::number(y), job->path);
         return;
     }
-    job->data = EncodePicture(ImageToPicture(*image, palette, transparent, x, y));
+    const DoomPicture picture = ImageToPicture(*image, palette, transparent, x, y);
+    image.reset(); // a big picture is held in one form at a time
+    job->data = EncodePicture(picture);
 }
 
 } // namespace winzarv

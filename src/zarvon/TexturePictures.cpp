@@ -1,6 +1,6 @@
 #include "zarvon/TexturePictures.h"
 
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "wad/PictureFile.h"
 #include "wad/PngFile.h"
 #include "wad/TextureComposition.h"

@@ -1,7 +1,7 @@
 #include "zarvon/ZarvonContext.h"
 
+#include "platform/FileOps.h"
 #include "platform/GameDirectory.h"
-#include "shared/services/FileOps.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +85,9 @@ namespace {
 ZarvonContext::Found Status(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (::stat(name.constData(), &info) == 0)
         return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size)};
     if (::lstat(name.constData(), &info) == 0)

@@ -5,15 +5,9 @@
 // per line, copies prepared report files into its working directory and,
 // while a "hold" file exists, keeps running.
 
+#include "../common/MainWindowFixture.h"
 #include "../common/PersonInput.h"
-#include "app/WinZarv.h"
-#include "platform/ChooserService.h"
-#include "platform/DesktopServices.h"
-#include "platform/IniFile.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramRunner.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
+#include "../common/TestFiles.h"
 #include "shared/ui/FileListBox.h"
 
 #include <functional>
@@ -42,12 +36,6 @@ inline bool writeFile(const QString& path, const QByteArray& content, bool execu
     if (executable)
         file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
     return true;
-}
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Clicks the named button of the next modal dialog once it is open; the
@@ -91,37 +79,19 @@ inline std::shared_ptr<QString> clickInNextDialog(const QString& buttonName)
     return clicked;
 }
 
-class WinZarvFixture
+class WinZarvFixture : public MainWindowFixture
 {
 public:
-    WinZarvFixture() : programs(root.filePath(QStringLiteral("bin")))
+    WinZarvFixture()
     {
-        QDir().mkpath(runDirectory());
-        QDir().mkpath(root.filePath(QStringLiteral("bin")));
         QDir().mkpath(gameDirectory());
         QDir().mkpath(dataDirectory());
         QFile::link(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"),
                     QDir(gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")));
         writeTool();
-        qunsetenv("DOOMWADDIR");
     }
 
-    QString path(const QString& name) const { return root.filePath(name); }
-    QString runDirectory() const { return root.filePath(QStringLiteral("run")); }
-    QString gameDirectory() const { return root.filePath(QStringLiteral("game")); }
-    QString dataDirectory() const { return root.filePath(QStringLiteral("data")); }
     QString toolPath() const { return root.filePath(QStringLiteral("bin/standin-tool")); }
-    QString settingsFile() const { return root.filePath(QStringLiteral("config/winzarv.ini")); }
-
-    void store(const QString& section, const QString& key, const QString& value)
-    {
-        QString error;
-        QVERIFY2(IniFile::write(settingsFile(), section, key, value, &error), qPrintable(error));
-    }
-    QString stored(const QString& section, const QString& key) const
-    {
-        return IniFile::read(settingsFile(), section, key);
-    }
 
     // The usual start: About box answered before, the stand-in tool, the game
     // and data directories stored.
@@ -131,27 +101,6 @@ public:
         store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), toolPath());
         store(QStringLiteral("Directory"), QStringLiteral("Doom"), gameDirectory());
         store(QStringLiteral("Directory"), QStringLiteral("Data"), dataDirectory());
-    }
-
-    // A new window with services of its own, as at a new start of the program.
-    WinZarv& startWindow(const QString& otherSettingsFile = QString())
-    {
-        newServices(otherSettingsFile);
-        window = std::make_unique<WinZarv>(*services);
-        window->setEnvironment(gameEnvironment());
-        window->startUp();
-        return *window;
-    }
-
-    // The program's environment with data directories of the fixture's own,
-    // so that no game the machine holds (Freedoom in /usr/share/games/doom)
-    // is found unless a test puts it there.
-    QProcessEnvironment gameEnvironment() const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("xdg/home")));
-        environment.insert(QStringLiteral("XDG_DATA_DIRS"), path(QStringLiteral("xdg/system")));
-        return environment;
     }
 
     // The game directory's DOOM2.WAD as a file of the user's own (an empty
@@ -164,32 +113,13 @@ public:
         writeFile(wad, QByteArray("IWAD\0\0\0\0\x0c\0\0\0", 12));
     }
 
-    template <typename T> T* find(const QString& name) const
-    {
-        T* child = window->findChild<T*>(name);
-        if (!child)
-            qWarning("no control %s", qPrintable(name));
-        return child;
-    }
-    // Opens the item's menu by its letter (Alt and the letter, sent to the
-    // focused window) and picks the item by its own letter.
-    void pick(const QString& item) const
-    {
-        QVERIFY2(person::PickFromMenu(window.get(), find<QAction>(item)), qPrintable(item));
-    }
-    // A click with the mouse.
-    void click(const QString& button) const { person::ClickButton(find<QAbstractButton>(button)); }
-    void unlock(const QString& lock) const
-    {
-        auto* box = find<QAbstractButton>(lock);
-        if (box->isChecked())
-            person::ClickButton(box);
-    }
-
     // The arguments the stand-in tool was started with, one per line.
     QStringList recordedArguments() const
     {
-        const QByteArray recorded = readFile(path(QStringLiteral("args.txt")));
+        const QString file = path(QStringLiteral("args.txt"));
+        if (!QFile::exists(file))
+            return {};
+        const QByteArray recorded = ReadTestFile(file);
         QStringList lines = QString::fromUtf8(recorded).split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
@@ -204,35 +134,6 @@ public:
     }
     void holdTool() { writeFile(path(QStringLiteral("hold")), "1"); }
     void releaseTool() { QFile::remove(path(QStringLiteral("hold"))); }
-    bool waitForIdle(int ms = 10000) const
-    {
-        return QTest::qWaitFor([this] { return !window->zarvonRunning(); }, ms);
-    }
-
-    Settings& settings() { return *m_settings; }
-    void newServices(const QString& otherSettingsFile = QString())
-    {
-        // A window moved out of the fixture keeps using the services it got.
-        if (m_settings)
-            m_retired.emplace_back(std::move(m_settings), std::move(services));
-        m_settings = std::make_unique<Settings>(otherSettingsFile.isEmpty() ? settingsFile()
-                                                                            : otherSettingsFile);
-        services = std::make_unique<Services>(Services{*m_settings, messages, chooser, programs,
-                                                       sound, help, restart, runDirectory(),
-                                                       root.filePath(QStringLiteral("bin"))});
-    }
-
-    QTemporaryDir root;
-    ScriptedMessageService messages;
-    ScriptedChooserService chooser;
-    ProgramRunner programs;
-    RecordingSoundPlayer sound;
-    RecordingHelpViewer help;
-    RecordingSessionRestart restart;
-    std::vector<std::pair<std::unique_ptr<Settings>, std::unique_ptr<Services>>> m_retired;
-    std::unique_ptr<Settings> m_settings;
-    std::unique_ptr<Services> services;
-    std::unique_ptr<WinZarv> window;
 
 private:
     void writeTool()

@@ -12,11 +12,12 @@
 
 namespace winzarv::test {
 
-// The file's bytes; empty when it cannot be read.
+// The file's bytes; "<missing>" when it cannot be read, so that a missing
+// file never passes for an empty one.
 inline QByteArray ReadTestFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Writes the bytes, making the directories on the way; false when the file

@@ -1,28 +1,14 @@
-// The creation-directive file: entry lines read into rows for each editor
-// mode, rows split back, and sections written through a backup.
+// The creation-directive file: the numbers of its words, rows written and
+// split back, and the whole file as the tool reads it.
 
 #include "../common/TestFiles.h"
 #include "shared/directive/DirectiveFile.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace winzarv;
 using namespace winzarv::test;
-
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-} // namespace
 
 class TestDirectiveFile : public QObject
 {
@@ -31,19 +17,9 @@ class TestDirectiveFile : public QObject
 private Q_SLOTS:
     void wordValues_data();
     void wordValues();
-    void rowsFromLines_data();
-    void rowsFromLines();
     void splitRows_data();
     void splitRows();
     void everyWrittenOffsetReadsBack();
-    void loadFindsSectionOrNot_data();
-    void loadFindsSectionOrNot();
-    void saveSection_data();
-    void saveSection();
-    void saveKeepsBackupAndIsStable();
-    void saveSkipsMissingOrWrongName();
-    void failedSaveKeepsFile_data();
-    void failedSaveKeepsFile();
     void readsWholeDocument();
 };
 
@@ -70,57 +46,6 @@ void TestDirectiveFile::wordValues()
     QFETCH(QString, word);
     QFETCH(int, value);
     QCOMPARE(WordValue(word), value);
-}
-
-// One line of a section read with LoadSectionRows in each mode.
-void TestDirectiveFile::rowsFromLines_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QStringList>("rows");
-    const QString titlepic = QStringLiteral("titlepic -5 120 = title.bmp *  # picture");
-    QTest::newRow("full") << titlepic << 0 << QStringList{"TITLEPIC   -5  120 = title.bmp *"};
-    QTest::newRow("flats") << titlepic << 1 << QStringList{"TITLEPIC = title.bmp *"};
-    QTest::newRow("name and file") << titlepic << 5 << QStringList{"TITLEPIC = title.bmp"};
-    QTest::newRow("name only") << titlepic << 7 << QStringList{"TITLEPIC"};
-    QTest::newRow("other mode is full")
-        << titlepic << 3 << QStringList{"TITLEPIC   -5  120 = title.bmp *"};
-    QTest::newRow("short name padded") << "map01" << 7 << QStringList{"MAP01   "};
-    QTest::newRow("semicolon comment, file defaults")
-        << "e1m1 ; start" << 5 << QStringList{"E1M1     = E1M1"};
-    QTest::newRow("= and * glued to words")
-        << "a 1 2 =b*" << 0 << QStringList{"A           1    2 = A"};
-    QTest::newRow("glued file") << "a =b" << 0 << QStringList{"A           0 = A"};
-    QTest::newRow("only a comment") << "   # nothing" << 0 << QStringList{};
-    QTest::newRow("blanks and tabs") << " \t \t " << 0 << QStringList{};
-    QTest::newRow("one number") << "E1M1 10" << 0 << QStringList{"E1M1       10 = E1M1"};
-    QTest::newRow("tabs separate")
-        << "trooa1\t33\t58\t=\ttroo" << 0 << QStringList{"TROOA1     33   58 = troo"};
-    QTest::newRow("not a number reads 0, fraction rounds")
-        << "x abc 2.6" << 0 << QStringList{"X           0    3 = X"};
-    QTest::newRow("words beyond the third ignored")
-        << "x 1 2 3 4 = f" << 0 << QStringList{"X           1    2 = f"};
-    QTest::newRow("wide offsets") << "e1m1 1000 -1000" << 0
-                                  << QStringList{"E1M1      1000 -1000 = E1M1"};
-    QTest::newRow("offsets limited to 16 bits")
-        << "e1m1 99999 -99999" << 0 << QStringList{"E1M1      32767 -32768 = E1M1"};
-    // Their rows would read back as section headers once saved.
-    QTest::newRow("indented bracket name is no entry") << " [x]" << 7 << QStringList{};
-    QTest::newRow("bracket name with a late close") << "[]A" << 0 << QStringList{};
-}
-
-void TestDirectiveFile::rowsFromLines()
-{
-    QFETCH(QString, line);
-    QFETCH(int, mode);
-    QFETCH(QStringList, rows);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("wadinfo.txt");
-    QVERIFY(WriteTestFile(file, "[S]\r\n" + line.toUtf8() + "\r\n[T]\r\nother\r\n"));
-    const SectionRows read = LoadSectionRows(file, "S", mode);
-    QVERIFY(read.fileRead);
-    QVERIFY(read.found);
-    QCOMPARE(read.rows, rows);
 }
 
 void TestDirectiveFile::splitRows_data()
@@ -206,168 +131,6 @@ void TestDirectiveFile::everyWrittenOffsetReadsBack()
     QCOMPARE(FormatEntryLine("D\u00DFRUNINI", NoOffset, NoOffset, "", false, true),
              "\"D\\xDFRUNINI\"");
     QCOMPARE(FormatEntryLine("d_runnin", NoOffset, NoOffset, "", false), "D_RUNNIN");
-}
-
-void TestDirectiveFile::loadFindsSectionOrNot_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("found");
-    QTest::addColumn<QStringList>("rows");
-    QTest::newRow("absent") << QByteArray("[LUMPS]\r\nplaypal\r\n") << false << QStringList{};
-    QTest::newRow("case matters") << QByteArray("[graphics]\r\ntitlepic\r\n") << false
-                                  << QStringList{};
-    QTest::newRow("empty section")
-        << QByteArray("[GRAPHICS]\r\n\r\n# none\r\n[LUMPS]\r\nx\r\n") << true << QStringList{};
-    QTest::newRow("header with comment, LF lines")
-        << QByteArray("[GRAPHICS] # pictures\nhelp1\n[LUMPS] ; next\nplaypal\n") << true
-        << QStringList{"HELP1    = HELP1"};
-    QTest::newRow("ends at a header with text after it")
-        << QByteArray("[GRAPHICS]\r\nhelp1 1 2\r\n[LUMPS]# c\r\nplaypal\r\n") << true
-        << QStringList{"HELP1       1    2 = HELP1"};
-    // "[]x" ends no section, and is no entry either: saved, its row would.
-    QTest::newRow("every block of a section written twice, in file order")
-        << QByteArray("[GRAPHICS]\r\nhelp1\r\n[LUMPS]\r\nplaypal\r\n[GRAPHICS] # more\r\n"
-                      "help2 3 4\r\n[graphics]\r\nother\r\n")
-        << true << QStringList{"HELP1    = HELP1", "HELP2       3    4 = HELP2"};
-    QTest::newRow("'[]' is not a header") << QByteArray("[GRAPHICS]\r\n[]x 1\r\nhelp1\r\n") << true
-                                          << QStringList{"HELP1    = HELP1"};
-}
-
-void TestDirectiveFile::loadFindsSectionOrNot()
-{
-    QFETCH(QByteArray, content);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("wadinfo.txt");
-    QVERIFY(WriteTestFile(file, content));
-    const SectionRows read = LoadSectionRows(file, "GRAPHICS", 0);
-    QTEST(read.found, "found");
-    QTEST(read.rows, "rows");
-}
-
-// Files before and after saving [GRAPHICS] with two rows.
-void TestDirectiveFile::saveSection_data()
-{
-    QTest::addColumn<QByteArray>("before");
-    QTest::addColumn<QByteArray>("after");
-    const QByteArray rows = "[GRAPHICS]\r\nHELP1       0    0 = MYHELP\r\nTITLEPIC *\r\n";
-    QTest::newRow("moved to the end, others kept")
-        << QByteArray("# made by hand\r\n[LEVELS]\r\ne1m1\r\n[GRAPHICS]\r\nold 1 2\r\n; "
-                      "gone\r\n[LUMPS]\r\nplaypal\r\n")
-        << "# made by hand\r\n[LEVELS]\r\ne1m1\r\n[LUMPS]\r\nplaypal\r\n" + rows;
-    QTest::newRow("header with a comment is replaced")
-        << QByteArray("[GRAPHICS] # pictures\r\nold\r\n[LUMPS]\r\nplaypal\r\n")
-        << "[LUMPS]\r\nplaypal\r\n" + rows;
-    QTest::newRow("next header with a comment ends the old section")
-        << QByteArray("[GRAPHICS]\r\nold\r\n[LUMPS] # data\r\nplaypal\r\n")
-        << "[LUMPS] # data\r\nplaypal\r\n" + rows;
-    QTest::newRow("absent section appended, LF lines written CR LF")
-        << QByteArray("[LUMPS]\nplaypal\n\n[FLATS]\nnukage1")
-        << "[LUMPS]\r\nplaypal\r\n\r\n[FLATS]\r\nnukage1\r\n" + rows;
-    QTest::newRow("lower-case section is another section")
-        << QByteArray("[graphics]\r\nkept\r\n") << "[graphics]\r\nkept\r\n" + rows;
-    QTest::newRow("written in two blocks: one block in place of the first")
-        << QByteArray("[LEVELS]\r\ne1m1\r\n[GRAPHICS]\r\nold1\r\n[LUMPS]\r\nplaypal\r\n"
-                      "[GRAPHICS] # more\r\nold2\r\n[FLATS]\r\nf\r\n")
-        << "[LEVELS]\r\ne1m1\r\n" + rows + "[LUMPS]\r\nplaypal\r\n[FLATS]\r\nf\r\n";
-    QTest::newRow("empty file") << QByteArray() << rows;
-}
-
-void TestDirectiveFile::saveSection()
-{
-    QFETCH(QByteArray, before);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("wadinfo.txt");
-    QVERIFY(WriteTestFile(file, before));
-    QString error;
-    bool skipped = true;
-    QVERIFY(SaveSectionRows(file, "GRAPHICS", {"HELP1       0    0 = MYHELP", "TITLEPIC *"}, &error,
-                            &skipped));
-    QVERIFY(!skipped);
-    QVERIFY(error.isEmpty());
-    QTEST(ReadAll(file), "after");
-    QCOMPARE(ReadAll(dir.filePath("wadinfo.bak")), before);
-    // What was saved loads back as the rows saved.
-    const SectionRows read = LoadSectionRows(file, "GRAPHICS", 0);
-    QCOMPARE(read.rows, (QStringList{"HELP1       0    0 = MYHELP", "TITLEPIC = TITLEPIC *"}));
-}
-
-void TestDirectiveFile::saveKeepsBackupAndIsStable()
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath("WADINFO.TXT");
-    QVERIFY(WriteTestFile(file, "[SPRITES]\r\ntrooa1 1 2\r\n[FLATS]\r\nf\r\n"));
-    QVERIFY(WriteTestFile(dir.filePath("wadinfo.bak"), "an older backup"));
-    QString error;
-    QVERIFY(SaveSectionRows(file, "SPRITES", {"TROOA1      3    4 = TROOA1"}, &error));
-    const QByteArray once = ReadAll(file);
-    // The older backup, whatever the case of its name, is replaced.
-    QCOMPARE(ReadAll(dir.filePath("wadinfo.bak")),
-             QByteArray("[SPRITES]\r\ntrooa1 1 2\r\n[FLATS]\r\nf\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
-    QVERIFY(SaveSectionRows(file, "SPRITES", {"TROOA1      3    4 = TROOA1"}, &error));
-    QCOMPARE(ReadAll(file), once);
-    QCOMPARE(ReadAll(dir.filePath("wadinfo.bak")), once);
-}
-
-void TestDirectiveFile::saveSkipsMissingOrWrongName()
-{
-    QTemporaryDir dir;
-    const QString other = dir.filePath("wadinfo.dat");
-    QVERIFY(WriteTestFile(other, "[LUMPS]\r\n"));
-    for (const QString& file : {dir.filePath("missing.txt"), other}) {
-        bool skipped = false;
-        QString error;
-        QVERIFY(SaveSectionRows(file, "LUMPS", {"PLAYPAL "}, &error, &skipped));
-        QVERIFY(skipped);
-    }
-    QCOMPARE(ReadAll(other), QByteArray("[LUMPS]\r\n"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"wadinfo.dat"});
-    const SectionRows missing = LoadSectionRows(dir.filePath("missing.txt"), "LUMPS", 7);
-    QVERIFY(!missing.fileRead);
-    QVERIFY(!missing.found);
-}
-
-// A save that cannot be written keeps the directive file (and an existing
-// backup) as they were and says why.
-void TestDirectiveFile::failedSaveKeepsFile_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::newRow("read-only file") << "file";
-    QTest::newRow("read-only directory") << "directory";
-    QTest::newRow("backup name taken by a directory") << "backup";
-    QTest::newRow("read-only backup") << "readonly-backup";
-}
-
-void TestDirectiveFile::failedSaveKeepsFile()
-{
-    QFETCH(QString, how);
-    QTemporaryDir dir;
-    const QString file = dir.filePath("wadinfo.txt");
-    const QByteArray before = "[LUMPS]\r\nplaypal\r\n";
-    QVERIFY(WriteTestFile(file, before));
-    const QString backup = dir.filePath("wadinfo.bak");
-    if (how == "backup") {
-        QVERIFY(QDir(dir.path()).mkdir("wadinfo.bak"));
-    } else {
-        QVERIFY(WriteTestFile(backup, "older"));
-    }
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                          QFileDevice::ReadOther;
-    if (how == "file")
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-    if (how == "readonly-backup")
-        QVERIFY(QFile::setPermissions(backup, QFileDevice::ReadOwner));
-    if (how == "directory")
-        QVERIFY(QFile::setPermissions(dir.path(), readOnly));
-    QString error;
-    const bool saved = SaveSectionRows(file, "LUMPS", {"COLORMAP"}, &error);
-    QFile::setPermissions(dir.path(), readOnly | QFileDevice::WriteOwner);
-    QVERIFY(!saved);
-    QVERIFY2(error.contains("wadinfo"), qPrintable(error));
-    QCOMPARE(ReadAll(file), before);
-    if (how != "backup" && how != "file")
-        QCOMPARE(ReadAll(backup), QByteArray("older"));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), how == "backup" ? 1 : 2);
 }
 
 void TestDirectiveFile::readsWholeDocument()

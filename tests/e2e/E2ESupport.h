@@ -3,6 +3,7 @@
 // to Freedoom, the real zarvon tool run as the window runs it, and a real
 // engine (Debian's chocolate-doom) playing a demo headless on a built PWAD.
 
+#include "../common/TestFiles.h"
 #include "wad/WadFile.h"
 
 #include <QByteArray>
@@ -17,11 +18,7 @@
 
 namespace winzarv::e2e {
 
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using test::ReadTestFile;
 
 inline bool WriteAll(const QString& path, const QByteArray& data)
 {

@@ -191,7 +191,7 @@ void TestEngineCheck::makeFlat()
 // the whole list) and E2EWALL, BIGDOOR1's patches with one more on top.
 void TestEngineCheck::composeTexture()
 {
-    QByteArray text = ReadAll(m_extracted + QStringLiteral("/textures/OLDTEX1.TXT"));
+    QByteArray text = ReadTestFile(m_extracted + QStringLiteral("/textures/OLDTEX1.TXT"));
     const qsizetype start = text.indexOf("BIGDOOR1\t128\t96\r\n");
     QVERIFY2(start >= 0, "BIGDOOR1 is not among the old textures");
     qsizetype end = text.indexOf("\r\n", start) + 2;

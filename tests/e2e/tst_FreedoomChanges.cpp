@@ -232,7 +232,7 @@ void TestFreedoomChanges::changeLevelAndTexture()
     QVERIFY(!m_texture.isEmpty());
 
     const QString definitions = m_tool.dataDir + QStringLiteral("/textures/TEXTURE1.TXT");
-    QList<QByteArray> lines = ReadAll(definitions).split('\n');
+    QList<QByteArray> lines = ReadTestFile(definitions).split('\n');
     bool changed = false;
     for (qsizetype i = 0; i + 1 < lines.size() && !changed; ++i) {
         if (!lines.at(i).startsWith(m_texture.toLatin1() + '\t'))

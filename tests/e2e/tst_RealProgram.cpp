@@ -3,6 +3,8 @@
 // input) and quits when its window closes, and under a headless Wayland
 // compositor (weston), each with a settings file of its own.
 
+#include "../common/TestFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,11 +15,7 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using winzarv::test::ReadTestFile;
 
 bool WriteAll(const QString& path, const QByteArray& data)
 {
@@ -66,7 +64,7 @@ struct Home
     {
         return QTest::qWaitFor(
             [&] {
-                return ReadAll(settings()).contains("Zarvon=zarvon.pif") ||
+                return ReadTestFile(settings()).contains("Zarvon=zarvon.pif") ||
                        window.state() == QProcess::NotRunning;
             },
             30000) &&
@@ -187,7 +185,7 @@ void TestRealProgram::takesKeysOnX11AndQuitsWhenItsWindowCloses()
     QVERIFY2(ended, "the program did not end with its window");
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 0);
-    const QByteArray stored = ReadAll(home.settings());
+    const QByteArray stored = ReadTestFile(home.settings());
     QVERIFY2(stored.contains("Red= 0") && stored.contains("Blue= 255"), stored.constData());
     manager.kill();
     manager.waitForFinished(5000);

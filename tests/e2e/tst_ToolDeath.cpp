@@ -91,7 +91,7 @@ void TestToolDeath::toolDiesMidRun()
     // The editor gets the output, then the error file's lines as they were.
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return ReadAll(f.editedText())
+            return ReadTestFile(f.editedText())
                 .startsWith("Building\r\nError: *** cannot read sprites/TROOA1.BMP ***\r\n");
         },
         10000));
@@ -101,8 +101,8 @@ void TestToolDeath::toolDiesMidRun()
     f.pick(QStringLiteral("M_BuildP"));
     QVERIFY(f.waitForIdle(20000));
     QCOMPARE(f.takeBoxes(), QStringList());
-    const QList<QByteArray> args = ReadAll(f.path(QStringLiteral("args.txt"))).split('\n');
-    QVERIFY2(args.contains("-make"), ReadAll(f.path(QStringLiteral("args.txt"))).constData());
+    const QList<QByteArray> args = ReadTestFile(f.path(QStringLiteral("args.txt"))).split('\n');
+    QVERIFY2(args.contains("-make"), ReadTestFile(f.path(QStringLiteral("args.txt"))).constData());
 }
 
 void TestToolDeath::toolEndsWithoutAReport_data()

@@ -32,13 +32,7 @@ using namespace winzarv::e2e;
 
 namespace {
 
-template <typename T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qWarning("no control %s in %s", qPrintable(name), qPrintable(window->objectName()));
-    return child;
-}
+using winzarv::test::Child;
 
 int RowStarting(QAbstractItemView* list, const QString& prefix)
 {
@@ -187,15 +181,15 @@ void TestUsersDay::extract(WindowFixture& f)
     // Each run's output went to the text editor.
     const QString edited = m_tools.filePath(QStringLiteral("edited.txt"));
     QVERIFY2(
-        QTest::qWaitFor([&] { return ReadAll(edited).contains("SPRITES: 1461 entries"); }, 10000),
-        ReadAll(edited).constData());
+        QTest::qWaitFor([&] { return ReadTestFile(edited).contains("SPRITES: 1461 entries"); }, 10000),
+        ReadTestFile(edited).constData());
 }
 
 // Edit -> Sprites: the pistol's insertion point moved and applied; Done, OK.
 void TestUsersDay::editSprite(WindowFixture& f)
 {
     const QString wadinfoPath = f.dataDirectory() + QStringLiteral("/wadinfo.txt");
-    const QByteArray extracted = ReadAll(wadinfoPath);
+    const QByteArray extracted = ReadTestFile(wadinfoPath);
     bool done = false;
     WhenModalOpens([&](QWidget* editor) {
         QCOMPARE(editor->objectName(), QStringLiteral("EdtSprit"));
@@ -217,13 +211,13 @@ void TestUsersDay::editSprite(WindowFixture& f)
     const QStringList boxes = f.takeBoxes();
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.at(0).startsWith(QLatin1String("Warning:Save file ")));
-    const QByteArray wadinfo = ReadAll(wadinfoPath);
+    const QByteArray wadinfo = ReadTestFile(wadinfoPath);
     QVERIFY(SectionOf(wadinfo, "SPRITES").contains(QLatin1String("\r\nPISGA0   -120  -90")));
     // The section stays where the tool wrote it, every other line as it
     // was; the file as extracted is the backup.
     QCOMPARE(wadinfo.indexOf("[SPRITES]"), extracted.indexOf("[SPRITES]"));
     QCOMPARE(wadinfo.count('\n'), extracted.count('\n'));
-    QCOMPARE(ReadAll(f.dataDirectory() + QStringLiteral("/wadinfo.bak")), extracted);
+    QCOMPARE(ReadTestFile(f.dataDirectory() + QStringLiteral("/wadinfo.bak")), extracted);
 }
 
 // Edit -> Flats: New, the name typed, a 64 x 64 BMP of the user's picked.
@@ -252,8 +246,8 @@ void TestUsersDay::addFlat(WindowFixture& f)
     f.pick(QStringLiteral("M_Edit(7)"));
     QVERIFY(done);
     QCOMPARE(f.takeBoxes().size(), 1); // Save file ... ?
-    QCOMPARE(ReadAll(f.dataDirectory() + QStringLiteral("/flats/GRASS64.BMP")), ReadAll(picture));
-    const QString section = SectionOf(ReadAll(f.dataDirectory() + "/wadinfo.txt"), "FLATS");
+    QCOMPARE(ReadTestFile(f.dataDirectory() + QStringLiteral("/flats/GRASS64.BMP")), ReadTestFile(picture));
+    const QString section = SectionOf(ReadTestFile(f.dataDirectory() + "/wadinfo.txt"), "FLATS");
     QVERIFY2(section.contains(QLatin1String("E2EFLAT")) && section.contains("GRASS64"),
              qPrintable(section));
 }
@@ -320,9 +314,9 @@ void TestUsersDay::composeTexture(WindowFixture& f)
     QVERIFY(done);
     NO_BOXES(f);
     const QByteArray textures =
-        ReadAll(f.dataDirectory() + QStringLiteral("/textures/TEXTURE1.TXT"));
+        ReadTestFile(f.dataDirectory() + QStringLiteral("/textures/TEXTURE1.TXT"));
     QVERIFY(textures.contains("\r\nE2EWALL\t128\t128\r\n*\tW13_1\t16\t8\r\n"));
-    QVERIFY(SectionOf(ReadAll(f.dataDirectory() + "/wadinfo.txt"), "TEXTURE1")
+    QVERIFY(SectionOf(ReadTestFile(f.dataDirectory() + "/wadinfo.txt"), "TEXTURE1")
                 .contains(QLatin1String("TEXTURE1.TXT")));
 }
 
@@ -402,7 +396,7 @@ void TestUsersDay::wholeDay()
     play(f);
     f.window->close();
     // What the day left in the settings file.
-    const QByteArray settings = ReadAll(f.settingsFile());
+    const QByteArray settings = ReadTestFile(f.settingsFile());
     for (const QByteArray& line : QList<QByteArray>{"Warned=ok", "Zarvon=zarvon.pif",
                                                     "Doom=" + QFile::encodeName(f.gameDirectory()),
                                                     "Data=" + QFile::encodeName(f.dataDirectory()),

@@ -11,17 +11,12 @@
 // that the backup (a copy of the old file) still fits and the new content
 // does not, or below the old size, so that the backup fails first.
 
+#include "../common/TestServices.h"
 #include "app/WinZarv.h"
 #include "E2ESupport.h"
 #include "editors/section/EdtSprit.h"
 #include "editors/section/OffsetFrame.h"
 #include "editors/texture/EdtTextu.h"
-#include "platform/ChooserService.h"
-#include "platform/DesktopServices.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramRunner.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
 
 #include <csignal>
 #include <cstdio>
@@ -49,7 +44,7 @@ Snapshot Snap(const QString& dir)
     QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        files.insert(QDir(dir).relativeFilePath(path), ReadAll(path));
+        files.insert(QDir(dir).relativeFilePath(path), ReadTestFile(path));
     }
     return files;
 }
@@ -103,25 +98,6 @@ ProcessResult RunLimited(const QString& program, const QStringList& arguments,
 
 // --------------------------------------------------------------- the child
 
-struct ChildServices
-{
-    explicit ChildServices(const QString& dir)
-        : settings(dir + QStringLiteral("/config/winzarv.ini")),
-          programs(dir), services{settings, messages, chooser, programs, sound,
-                                  help,     restart,  dir,     dir}
-    {
-        settings.InitSettingsFile();
-    }
-    Settings settings;
-    ScriptedMessageService messages;
-    ScriptedChooserService chooser;
-    ProgramRunner programs;
-    RecordingSoundPlayer sound;
-    RecordingHelpViewer help;
-    RecordingSessionRestart restart;
-    Services services;
-};
-
 void PrintBoxes(const ScriptedMessageService& messages)
 {
     for (const MessageRequest& box : messages.shown())
@@ -132,7 +108,7 @@ void PrintBoxes(const ScriptedMessageService& messages)
 // saved on Done with OK.
 int ChildSprites(const QString& dir)
 {
-    ChildServices s(dir);
+    test::TestServices s(dir);
     EditorContext context;
     context.dataDirectory = dir + QStringLiteral("/data");
     context.sectionDirectory = dir + QStringLiteral("/data/sprites");
@@ -155,7 +131,7 @@ int ChildSprites(const QString& dir)
 // The texture composer: an old texture added, then Save.
 int ChildTexture(const QString& dir)
 {
-    ChildServices s(dir);
+    test::TestServices s(dir);
     EditorContext context;
     context.dataDirectory = dir + QStringLiteral("/data");
     context.sectionDirectory = dir + QStringLiteral("/data/textures");
@@ -173,7 +149,7 @@ int ChildTexture(const QString& dir)
 // The main window stores a setting the moment it changes: Options, GIF.
 int ChildSettings(const QString& dir)
 {
-    ChildServices s(dir);
+    test::TestServices s(dir);
     WinZarv window(s.services);
     window.startUp();
     window.findChild<QAction*>(QStringLiteral("M_Picture(1)"))->trigger();
@@ -278,7 +254,7 @@ void TestWriteFaults::sectionSave()
     const QString changes = Changes(before, Snap(dir.filePath(QStringLiteral("data"))));
     // The directive file is untouched; the backup, if it was written, is
     // the directive file as it was.
-    const QByteArray backup = ReadAll(dir.filePath(QStringLiteral("data/wadinfo.BAK")));
+    const QByteArray backup = ReadTestFile(dir.filePath(QStringLiteral("data/wadinfo.BAK")));
     QVERIFY2(changes.isEmpty() ||
                  (changes == QLatin1String("changed wadinfo.BAK") && backup == old),
              qPrintable(changes));
@@ -319,7 +295,7 @@ void TestWriteFaults::textureFileSave()
     const ProcessResult child = runChild(QStringLiteral("texture"), dir.path(), old.size() + slack);
     QVERIFY2(child.exitCode == 0 && !child.crashed, child.output.constData());
     const QString changes = Changes(before, Snap(dir.filePath(QStringLiteral("data"))));
-    const QByteArray backup = ReadAll(dir.filePath(QStringLiteral("data/textures/TEXTURE1.bak")));
+    const QByteArray backup = ReadTestFile(dir.filePath(QStringLiteral("data/textures/TEXTURE1.bak")));
     QVERIFY2(changes.isEmpty() ||
                  (changes == QLatin1String("new textures/TEXTURE1.bak") && backup == old),
              qPrintable(changes));
@@ -387,7 +363,7 @@ void TestWriteFaults::windowProgramOverTheLimit()
     QCOMPARE(window.state(), QProcess::Running);
     window.kill();
     window.waitForFinished(5000);
-    QCOMPARE(ReadAll(settings), old);
+    QCOMPARE(ReadTestFile(settings), old);
 }
 
 // -make over an existing target: the build is bigger than the limit.
@@ -423,8 +399,9 @@ void TestWriteFaults::buildOverAnOldTarget()
 
 // -extract into a data directory that holds files of an earlier
 // extraction: each file afterwards is the old one or the whole new one (as a
-// run without the limit writes it), and the directive file is the old one,
-// since the entries it would list were not all written.
+// run without the limit writes it), the directive file is the old one, since
+// the entries it would list were not all written, and the directory carries
+// the mark of an unfinished extraction.
 void TestWriteFaults::extractionOverOldFiles()
 {
     QTemporaryDir dir;
@@ -478,7 +455,10 @@ void TestWriteFaults::extractionOverOldFiles()
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(t.errors().startsWith(QLatin1String("Error: *** ")), qPrintable(t.errors()));
 
-    const Snapshot after = Snap(t.dataDir);
+    Snapshot after = Snap(t.dataDir);
+    // The extraction did not finish: the directory says so until the next
+    // one does.
+    QVERIFY(after.remove(QStringLiteral(".zarvon-extracting")) == 1);
     QStringList faults;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const bool asBefore = before.contains(it.key()) && before.value(it.key()) == it.value();
@@ -523,7 +503,7 @@ void TestWriteFaults::inPlaceChangeOfAPwad()
     WadWriter other;
     other.add(QStringLiteral("BIGLUMP"), QByteArray(300000, 'o'));
     QVERIFY2(other.writeFile(source, &error), qPrintable(error));
-    const QByteArray old = ReadAll(target);
+    const QByteArray old = ReadTestFile(target);
 
     QStringList words{QStringLiteral("-output"), QStringLiteral("-v3"), QStringLiteral("-doom"),
                       t.gameDir};
@@ -536,7 +516,7 @@ void TestWriteFaults::inPlaceChangeOfAPwad()
     QVERIFY(!r.crashed);
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(t.errors().startsWith(QLatin1String("Error: *** ")), qPrintable(t.errors()));
-    QVERIFY(ReadAll(target) == old);
+    QVERIFY(ReadTestFile(target) == old);
 }
 
 int main(int argc, char** argv)

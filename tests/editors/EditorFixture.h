@@ -5,13 +5,10 @@
 // script that records its arguments, and an editor opened the way the main
 // window opens it.
 
+#include "../common/Controls.h"
+#include "../common/TestFiles.h"
+#include "../common/TestServices.h"
 #include "editors/section/SectionEditor.h"
-#include "platform/ChooserService.h"
-#include "platform/DesktopServices.h"
-#include "platform/MessageService.h"
-#include "platform/ProgramRunner.h"
-#include "shared/services/Services.h"
-#include "shared/services/Settings.h"
 
 #include <memory>
 #include <QDir>
@@ -22,11 +19,9 @@
 
 namespace winzarv::testing {
 
-inline QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using test::Child;
+using test::ReadTestFile;
+using test::TestServices;
 
 inline void WriteAll(const QString& path, const QByteArray& data)
 {
@@ -41,26 +36,6 @@ inline void WriteBitmap(const QString& path, int w, int h)
     image.fill(qRgb(200, 40, 40));
     image.save(path, "BMP");
 }
-
-struct TestServices
-{
-    explicit TestServices(const QString& dir)
-        : settings(dir + QStringLiteral("/config/winzarv.ini")),
-          programs(dir), services{settings, messages, chooser, programs, sound,
-                                  help,     restart,  dir,     dir}
-    {
-        QDir(dir).mkpath(QStringLiteral("config"));
-        settings.InitSettingsFile();
-    }
-    Settings settings;
-    ScriptedMessageService messages;
-    ScriptedChooserService chooser;
-    ProgramRunner programs;
-    RecordingSoundPlayer sound;
-    RecordingHelpViewer help;
-    RecordingSessionRestart restart;
-    Services services;
-};
 
 // A temporary data directory with the work directory of one editor, its
 // services and the window opened on them.
@@ -143,7 +118,7 @@ inline QStringList RecordedArguments(const QString& record)
 {
     if (!QTest::qWaitFor([&] { return QFile::exists(record); }, 10000))
         return {QStringLiteral("<not started>")};
-    return QString::fromUtf8(ReadAll(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(ReadTestFile(record)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 } // namespace winzarv::testing

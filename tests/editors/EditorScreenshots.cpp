@@ -9,9 +9,12 @@
 #include "editors/section/EdtLump.h"
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
-#include "shared/services/FileOps.h"
+#include "editors/section/SectionControls.h"
+#include "platform/FileOps.h"
+#include "shared/ui/OffsetPreview.h"
 
 #include <cstdio>
+#include <functional>
 #include <QApplication>
 
 using namespace winzarv;
@@ -19,8 +22,22 @@ using namespace winzarv::testing;
 
 namespace {
 
+// Selects the row of the entry named `name` in the list.
+void SelectEntry(SectionEditor& editor, const QString& list, const QString& name)
+{
+    auto* view = editor.findChild<SectionListView*>(list);
+    SectionModel* model = editor.model();
+    for (int row = 0; view && row < model->rowCount(); ++row) {
+        if (model->entry(row).name == name) {
+            view->selectEntryRow(row);
+            return;
+        }
+    }
+}
+
 template <class Editor>
-void Save(Services& services, const QString& data, const QString& sub, const QString& out)
+void Save(Services& services, const QString& data, const QString& sub, const QString& out,
+          const std::function<void(Editor&)>& prepare = {}, const QString& file = QString())
 {
     EditorContext context;
     context.dataDirectory = data;
@@ -29,8 +46,11 @@ void Save(Services& services, const QString& data, const QString& sub, const QSt
     context.game = GameKind::Doom2;
     Editor editor(services, context);
     editor.show();
+    if (prepare)
+        prepare(editor);
     QApplication::processEvents();
-    editor.grab().save(PathJoin(out, editor.objectName() + QStringLiteral(".png")));
+    editor.grab().save(
+        PathJoin(out, file.isEmpty() ? editor.objectName() + QStringLiteral(".png") : file));
 }
 
 } // namespace
@@ -52,5 +72,20 @@ int main(int argc, char** argv)
     Save<EdtFlat>(services.services, data, QStringLiteral("flats"), out);
     Save<EdtSprit>(services.services, data, QStringLiteral("sprites"), out);
     Save<EdtGraph>(services.services, data, QStringLiteral("graphics"), out);
+    // The imp zoomed to 4x with its offset point, and the picture of MAP01.
+    Save<EdtSprit>(
+        services.services, data, QStringLiteral("sprites"), out,
+        [](EdtSprit& editor) {
+            SelectEntry(editor, QStringLiteral("SprtLst"), QStringLiteral("TROOA1"));
+            editor.resize(1000, 820);
+            editor.findChild<OffsetPreview*>(QStringLiteral("SprtPreview"))->setZoom(4);
+        },
+        QStringLiteral("editor-sprites-zoom.png"));
+    Save<EdtLevel>(
+        services.services, data, QStringLiteral("levels"), out,
+        [](EdtLevel& editor) {
+            SelectEntry(editor, QStringLiteral("LevelLst"), QStringLiteral("MAP01"));
+        },
+        QStringLiteral("editor-levels-picture.png"));
     return 0;
 }

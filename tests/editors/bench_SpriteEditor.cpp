@@ -6,7 +6,7 @@
 #include "EditorFixture.h"
 #include "editors/section/EdtSprit.h"
 #include "FreedoomData.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/directive/SectionDocument.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "editors/section/EdtSound.h"
 #include "editors/section/EdtSprit.h"
 #include "FreedoomData.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 #include <QComboBox>
 #include <QImageReader>
@@ -195,12 +195,12 @@ void TestFreedoomEditors::roundTrip()
     QVERIFY(editor->isModified());
     person::Press(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!editor->isModified());
-    const QByteArray changed = ReadAll(wadinfo);
+    const QByteArray changed = ReadTestFile(wadinfo);
     QVERIFY(changed != original);
     QCOMPARE(LinesDiffering(original, changed), 1);
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     person::Press(Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(ReadAll(wadinfo) == original);
+    QVERIFY(ReadTestFile(wadinfo) == original);
     editor->close();
     // The files of removed entries were kept: the user answered Cancel.
     for (const MessageRequest& shown : m_services->messages.shown())

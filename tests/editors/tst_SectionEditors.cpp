@@ -1,6 +1,7 @@
 // The section editors driven offscreen through their controls, with scripted
 // message-box answers and chooser results, real files and real processes.
 
+#include "../common/Controls.h"
 #include "../common/PersonInput.h"
 #include "../common/WriteFault.h"
 #include "EditorActions.h"
@@ -43,13 +44,7 @@ using winzarv::test::WriteFaultScope;
 
 namespace {
 
-template <class T> T* Child(QWidget* window, const QString& name)
-{
-    T* child = window->findChild<T*>(name);
-    if (!child)
-        qFatal("no control %s", qPrintable(name));
-    return child;
-}
+using winzarv::test::Child;
 
 QStringList Rows(QWidget* window, const QString& list)
 {
@@ -224,7 +219,7 @@ void TestSectionEditors::closingWithoutChangeAsksNothing()
     Click(w.get(), "Exit");
     QVERIFY(f.messages().shown().isEmpty());
     QVERIFY(!w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
     QVERIFY(!QFile::exists(f.path("data/wadinfo.BAK")));
 }
 
@@ -253,7 +248,7 @@ void TestSectionEditors::enterOnTheClosingQuestionSaves()
     Click(&w, "Exit");
     QCOMPARE(question, "Save file " + f.wadinfoPath() + " ?");
     QVERIFY(!w.isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
 }
 
 void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
@@ -272,7 +267,7 @@ void TestSectionEditors::deleteWithNoRowStillAsksOnClosing()
     QCOMPARE(question.buttons, MessageButtons::OkCancel);
     QCOMPARE(question.defaultAnswer, MessageAnswer::Ok); // Enter saves
     QVERIFY(!w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
 }
 
 void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
@@ -289,7 +284,7 @@ void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 2);
     QCOMPARE(f.messages().shown()[0].title, "File Deletion");
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
     QVERIFY(!QFile::exists(f.work("MYMAP.WAD")));
 }
 
@@ -300,14 +295,16 @@ void TestSectionEditors::okSavesSectionInPlace()
     auto w = f.open<EdtLump>();
     f.messages().queueAnswer(MessageAnswer::Cancel); // no file to delete: ENDOOM.lmp missing
     SelectRow(w.get(), "LumpLst", 1);
+    // The waste bin shows the bundled picture.
+    QCOMPARE(Child<QLabel>(w.get(), "CmdForget")->pixmap().size(), QSize(32, 32));
     QTest::mouseClick(Child<QLabel>(w.get(), "CmdForget"), Qt::LeftButton);
     f.messages().clear();
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
-    QCOMPARE(ReadAll(f.wadinfoPath()),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
              QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\n[FLATS]\nf_sky1\n"));
-    QCOMPARE(ReadAll(f.path("data/wadinfo.bak")),
+    QCOMPARE(ReadTestFile(f.path("data/wadinfo.bak")),
              QByteArray("[LUMPS] # data\nplaypal 1 2 = pal.lmp *\nendoom\n[FLATS]\nf_sky1\n"));
 }
 
@@ -330,7 +327,7 @@ void TestSectionEditors::sectionInTwoBlocksIsKeptWhole()
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     QCOMPARE(f.messages().shown().size(), 1);
-    QCOMPARE(ReadAll(f.wadinfoPath()),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
              QByteArray("# mine\n[SPRITES]\ntrooa1 1 2\n[FLATS]\nfloor1\n[SPRITES] ; more\n"
                         "possa1 5 6\n[LUMPS]\nplaypal\n"));
 }
@@ -344,7 +341,7 @@ void TestSectionEditors::afterSaveClosingAsksNothing()
     Child<QScrollBar>(w.get(), "SetOfsX")->setValue(-7);
     Click(w.get(), "CmdApply");
     Click(w.get(), "CmdSave");
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SPRITES]\nTROOA1     -7    2\ntroob1 3 4\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[SPRITES]\nTROOA1     -7    2\ntroob1 3 4\n"));
     Click(w.get(), "Exit");
     QVERIFY(f.messages().shown().isEmpty());
 }
@@ -379,12 +376,12 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
                  text.contains(WriteFaultReason(fault)),
              qPrintable(text));
     QVERIFY(w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
     // Closing again with Cancel drops the edits.
     f.messages().queueAnswer(MessageAnswer::Cancel);
     Click(w.get(), "Exit");
     QVERIFY(!w->isVisible());
-    QCOMPARE(ReadAll(f.wadinfoPath()), before);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
 }
 
 // The name is checked first: no file is chosen or copied for a name that
@@ -666,9 +663,9 @@ void TestSectionEditors::roundTripKeepsOddRows()
         QSKIP("the list has no such row");
     person::Press(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!w->isModified());
-    const QByteArray changed = ReadAll(f.wadinfoPath());
+    const QByteArray changed = ReadTestFile(f.wadinfoPath());
     QCOMPARE(LinesDiffering(OddRows, changed), 1);
-    QVERIFY(ReadAll(f.path("data/wadinfo.bak")) == OddRows);
+    QVERIFY(ReadTestFile(f.path("data/wadinfo.bak")) == OddRows);
     // What was written reads back as what the editor shows.
     SectionDocument saved;
     QVERIFY(saved.read(f.wadinfoPath(), section, nullptr));
@@ -680,11 +677,11 @@ void TestSectionEditors::roundTripKeepsOddRows()
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QVERIFY(w->isModified());
     person::Press(Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(ReadAll(f.wadinfoPath()) == OddRows);
+    QVERIFY(ReadTestFile(f.wadinfoPath()) == OddRows);
     // Redo brings the change back, Ctrl+S writes it again.
     person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     person::Press(Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(ReadAll(f.wadinfoPath()) == changed);
+    QVERIFY(ReadTestFile(f.wadinfoPath()) == changed);
 }
 
 // A row's file the user agreed to delete goes, and comes back with the row
@@ -715,7 +712,7 @@ void TestSectionEditors::removedFileComesBackWithUndo()
     QCOMPARE(Rows(w.get(), list), rows.mid(1));
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Rows(w.get(), list), rows);
-    QCOMPARE(ReadAll(file), QByteArray("data"));
+    QCOMPARE(ReadTestFile(file), QByteArray("data"));
     QVERIFY(!w->isModified());
     person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Rows(w.get(), list), rows.mid(1));
@@ -728,7 +725,7 @@ void TestSectionEditors::removedFileComesBackWithUndo()
     QVERIFY(undo && undo->isEnabled());
     QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
     undo->trigger();
-    QCOMPARE(ReadAll(file), QByteArray("data"));
+    QCOMPARE(ReadTestFile(file), QByteArray("data"));
     w->close();
     QVERIFY(!w->isVisible());
 }
@@ -755,7 +752,7 @@ void TestSectionEditors::removedFileWithoutTrashGoesAtSave()
     QVERIFY(QFile::exists(f.work("ONE.BMP")));
     person::Press(Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!QFile::exists(f.work("ONE.BMP")));
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
     // Removed and closed with Cancel: the file stays.
     SelectRow(w.get(), "FlatLst", 0);
     f.messages().queueAnswer(MessageAnswer::Ok);     // File Deletion
@@ -763,7 +760,7 @@ void TestSectionEditors::removedFileWithoutTrashGoesAtSave()
     person::Press(Qt::Key_Delete);
     Click(w.get(), "Exit");
     QVERIFY(QFile::exists(f.work("TWO.BMP")));
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\ntwo\n"));
 }
 
 void TestSectionEditors::removeAsksForTheRowsOwnFile_data()
@@ -831,7 +828,7 @@ void TestSectionEditors::fileThatCannotBeDeletedIsReported()
     QCOMPARE(f.messages().shown()[1].title, "Error");
     QVERIFY2(f.messages().shown()[1].text.contains("IMP.BMP"), qPrintable(f.messages().shown()[1].text));
     QVERIFY(QFile::exists(file));
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[FLATS]\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[FLATS]\n"));
 }
 
 namespace {
@@ -879,7 +876,7 @@ void TestSectionEditors::moveFromTheContextMenu()
     QVERIFY(PickFromContextMenu(list, 0, "Move Up"));
     QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSB      = DSB", "DSA      = DSA"}));
     Click(w.get(), "Exit"); // the question, answered by its default: save
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsb\ndsa\ndpx ; pc\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsb\ndsa\ndpx ; pc\n"));
 }
 
 // Replace... takes a chosen file for the selected entry: the entry keeps its
@@ -906,7 +903,7 @@ void TestSectionEditors::replaceFromTheContextMenu()
     QVERIFY(PickFromContextMenu(list, 0, "Replace..."));
     QCOMPARE(f.chooser().calls().size(), 1);
     QCOMPARE(f.chooser().calls()[0].pattern, "*." + ExtensionOf(kind).toLower());
-    QCOMPARE(ReadAll(f.work("NEW." + ExtensionOf(kind))), ReadAll(outside));
+    QCOMPARE(ReadTestFile(f.work("NEW." + ExtensionOf(kind))), ReadTestFile(outside));
     QCOMPARE(w->model()->entry(0).name, name);
     QCOMPARE(w->model()->entry(0).fileOrName(), "NEW");
     QVERIFY(PickFromContextMenu(list, 0, "Undo"));
@@ -917,7 +914,7 @@ void TestSectionEditors::replaceFromTheContextMenu()
     person::Press(Qt::Key_S, Qt::ControlModifier);
     const QByteArray expected = QByteArray(before).replace(
         "\n" + name.toLatin1() + "\n", "\n" + name.leftJustified(8, ' ').toLatin1() + " = NEW\n");
-    QCOMPARE(ReadAll(f.wadinfoPath()), expected);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), expected);
 }
 
 // The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the
@@ -939,7 +936,7 @@ void TestSectionEditors::lumpsRemoveTheRowsOwnFile()
     QCOMPARE(f.messages().shown()[0].text, f.work("ABC~2.LMP"));
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QVERIFY(ReadAll(f.wadinfoPath()).contains("[LUMPS]\r\nDEHACKED\r\nDEHACKED = DEHACKED~2\r\n"
+    QVERIFY(ReadTestFile(f.wadinfoPath()).contains("[LUMPS]\r\nDEHACKED\r\nDEHACKED = DEHACKED~2\r\n"
                                               "\"abc\"\r\n[SOUNDS]"));
     QVERIFY(QFile::exists(f.work("ABC.LMP")));
 }
@@ -954,7 +951,7 @@ void TestSectionEditors::applyKeepsQuotedNameAndRepeatMark()
     Child<QScrollBar>(w.get(), "SetOfsX")->setValue(9);
     Click(w.get(), "CmdApply");
     Click(w.get(), "CmdSave");
-    const QByteArray saved = ReadAll(f.wadinfoPath());
+    const QByteArray saved = ReadTestFile(f.wadinfoPath());
     QVERIFY2(saved.contains("[SPRITES]\r\n\"trooa1\"   -7    2 = TROOA1\r\n"
                             "TROOB1      9    4 *   # repeated\r\n"),
              saved.constData());
@@ -1059,7 +1056,7 @@ void TestSectionEditors::newLevelAndSetLevel()
     f.chooser().queueResult(f.outside("MYMAP.WAD"));
     Click(w.get(), "Cmd(0)");
     QCOMPARE(f.chooser().calls()[0].pattern, "*.wad");
-    QCOMPARE(ReadAll(f.work("MYMAP.WAD")), QByteArray("PWAD"));
+    QCOMPARE(ReadTestFile(f.work("MYMAP.WAD")), QByteArray("PWAD"));
     QCOMPARE(Rows(w.get(), "LevelLst"), QStringList{"E1M1     = MYMAP"});
     // The new row is not selected: Set Level has nothing to work on.
     Child<QScrollBar>(w.get(), "CntEpisode")->setValue(0);
@@ -1073,7 +1070,7 @@ void TestSectionEditors::newLevelAndSetLevel()
     QCOMPARE(Rows(w.get(), "LevelLst").size(), 1);
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[LEVELS]\nMAP01    = MYMAP\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[LEVELS]\nMAP01    = MYMAP\n"));
 }
 
 void TestSectionEditors::levelIdentification()
@@ -1185,7 +1182,7 @@ void TestSectionEditors::lumpsKeepHelpAndAddIt()
     f.chooser().queueResult(f.outside("MYPAL.LMP"));
     Click(w.get(), "CmdNewLump");
     QCOMPARE(Rows(w.get(), "LumpLst"), (QStringList{"HELP    ", "PLAYPAL "}));
-    QCOMPARE(ReadAll(f.work("PLAYPAL.LMP")), QByteArray("palette"));
+    QCOMPARE(ReadTestFile(f.work("PLAYPAL.LMP")), QByteArray("palette"));
     QVERIFY(!QFile::exists(f.work("MYPAL.LMP")));
     // A name still holding "#" copies nothing.
     Child<QComboBox>(w.get(), "Ident")->setCurrentIndex(2);
@@ -1260,9 +1257,9 @@ void TestSectionEditors::dmxgusOpensAsText()
     const QString record = f.recordProgram("EditText", "%FILE%");
     auto w = f.open<EdtLump>();
     DoubleClickRow(w.get(), "LumpLst", 0);
-    QCOMPARE(ReadAll(f.work("DMXGUS.txt")), QByteArray("a\r\nb\r\r\n"));
+    QCOMPARE(ReadTestFile(f.work("DMXGUS.txt")), QByteArray("a\r\nb\r\r\n"));
     QCOMPARE(RecordedArguments(record), QStringList{f.work("DMXGUS.txt")});
-    QCOMPARE(ReadAll(f.work("DMXGUS.LMP")), QByteArray("a\nb\r\nc"));
+    QCOMPARE(ReadTestFile(f.work("DMXGUS.LMP")), QByteArray("a\nb\r\nc"));
     QCOMPARE(Rows(w.get(), "LumpLst"), QStringList{"DMXGUS  "});
     QVERIFY(!w->isModified());
 }
@@ -1284,7 +1281,7 @@ void TestSectionEditors::dmxgusTextThatCannotBeWritten()
     QCOMPARE(f.messages().shown()[0].title, "Error");
     QCOMPARE(f.messages().shown()[0].text,
              "Cannot write " + f.work("DMXGUS.txt") + ": Permission denied");
-    QCOMPARE(ReadAll(f.work("DMXGUS.txt")), QByteArray("old text\r\n"));
+    QCOMPARE(ReadTestFile(f.work("DMXGUS.txt")), QByteArray("old text\r\n"));
     QTest::qWait(200);
     QVERIFY(!QFile::exists(record));
 }
@@ -1332,7 +1329,7 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
     // Each list in file order; the section keeps its order and its lines.
-    QCOMPARE(ReadAll(f.wadinfoPath()),
+    QCOMPARE(ReadTestFile(f.wadinfoPath()),
              QByteArray("[SOUNDS]\ndspistol = pistol\ndppistol\nd_e1m1\nmus_titl\n"));
 }
 
@@ -1357,7 +1354,7 @@ void TestSectionEditors::soundsNewChecksTheKind()
     QCOMPARE(f.sound().played, QStringList{f.work("MY.WAV")});
     f.messages().queueAnswer(MessageAnswer::Ok);
     Click(w.get(), "Exit");
-    QCOMPARE(ReadAll(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsold\nDSMYSND  = MY\n"));
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("[SOUNDS]\ndsold\nDSMYSND  = MY\n"));
 }
 
 void TestSectionEditors::soundsNewMidiConvertsTheCopy()
@@ -1746,7 +1743,7 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
                       files->visualItemRect(files->item(0)).center());
     QCOMPARE(Child<QLabel>(w.get(), "GraphPic")->pixmap().size(), QSize(12, 9));
     Click(w.get(), "CmdReplace");
-    QCOMPARE(ReadAll(f.work("HELP1.bmp")), ReadAll(f.outside("NEWHELP.BMP")));
+    QCOMPARE(ReadTestFile(f.work("HELP1.bmp")), ReadTestFile(f.outside("NEWHELP.BMP")));
     QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1"});
     // Again: the existing bitmap is not overwritten on Cancel; the row is
     // rewritten all the same.
@@ -1756,7 +1753,7 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
     Click(w.get(), "CmdReplace");
     QCOMPARE(f.messages().shown().size(), 1);
     QCOMPARE(f.messages().shown()[0].text, "Overwrite file " + f.work("HELP1.bmp") + " ?");
-    QCOMPARE(ReadAll(f.work("HELP1.bmp")), QByteArray("mine"));
+    QCOMPARE(ReadTestFile(f.work("HELP1.bmp")), QByteArray("mine"));
 }
 
 void TestSectionEditors::graphicsExport()
@@ -1766,7 +1763,7 @@ void TestSectionEditors::graphicsExport()
     auto w = f.open<EdtGraph>();
     Child<DirListBox>(w.get(), "ImportDirec")->setPath(f.outside());
     Click(w.get(), "CmdExport");
-    QCOMPARE(ReadAll(f.outside("myhelp.bmp")), ReadAll(f.work("MYHELP.BMP")));
+    QCOMPARE(ReadTestFile(f.outside("myhelp.bmp")), ReadTestFile(f.work("MYHELP.BMP")));
     QCOMPARE(Child<FileListBox>(w.get(), "ImportFile")->count(), 1);
     SelectRow(w.get(), "GrphLst", 1);
     Click(w.get(), "CmdExport");

@@ -339,27 +339,49 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("png");
         QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("reason"); // in the message, when it is the tool's own
         const QByteArray good = PaletteSprite(256, 8, 255, true, 3, -4, false);
         const qsizetype idat = good.indexOf("IDAT");
         QByteArray badCrc = good;
         badCrc[idat + 6] = static_cast<char>(badCrc[idat + 6] ^ 0x55);
-        QTest::newRow("cut inside the pixels") << good.left(idat + 8) << QStringLiteral("TROOA1");
-        QTest::newRow("cut before IEND") << good.left(good.size() - 12) << QStringLiteral("TROOA1");
-        QTest::newRow("damaged pixels") << badCrc << QStringLiteral("TROOA1");
-        QTest::newRow("only the signature") << Signature << QStringLiteral("TROOA1");
+        QTest::newRow("cut inside the pixels")
+            << good.left(idat + 8) << QStringLiteral("TROOA1") << QString();
+        QTest::newRow("cut before IEND")
+            << good.left(good.size() - 12) << QStringLiteral("TROOA1") << QString();
+        QTest::newRow("damaged pixels") << badCrc << QStringLiteral("TROOA1") << QString();
+        QTest::newRow("only the signature") << Signature << QStringLiteral("TROOA1") << QString();
         // libpng would take room for the whole text before finding it cut.
         QTest::newRow("a text chunk longer than the file")
             << good.left(good.size() - 12) + BigEndian(536870949) +
                    QByteArray("tEXtComment\0abc", 15)
-            << QStringLiteral("TROOA1");
+            << QStringLiteral("TROOA1") << QString();
         QTest::newRow("cut, kept as a PNG lump")
-            << good.left(idat + 8) << QStringLiteral("TROOA1 = trooa1.png");
+            << good.left(idat + 8) << QStringLiteral("TROOA1 = trooa1.png") << QString();
+        // Index 9 of a palette of four colours has no colour.
+        PngLayout fourColours{4, 3, 3, 8, {}, {}, {}, false, 0, 0};
+        for (int k = 0; k < 4; ++k)
+            fourColours.palette << PaletteColour(k);
+        fourColours.rows = {QByteArray("\x00\x01\x02\x03", 4), QByteArray("\x03\x09\x01\x00", 4),
+                            QByteArray(4, '\x02')};
+        const QByteArray pastPalette = PngFile(fourColours);
+        const QString pastReason = QStringLiteral("pixel 1, 1 has colour 9, past the 4 colours");
+        QTest::newRow("palette index past the PLTE")
+            << pastPalette << QStringLiteral("TROOA1") << pastReason;
+        QTest::newRow("palette index past the PLTE, kept as a PNG lump")
+            << pastPalette << QStringLiteral("TROOA1 = trooa1.png") << pastReason;
+        // Offsets that are not what was written.
+        QByteArray badGrab = good;
+        const qsizetype grab = good.indexOf("grAb");
+        badGrab[grab + 5] = static_cast<char>(badGrab[grab + 5] ^ 0x01);
+        QTest::newRow("grAb with a bad CRC")
+            << badGrab << QStringLiteral("TROOA1") << QStringLiteral("grAb chunk");
     }
 
     void brokenPngIsAnError()
     {
         QFETCH(QByteArray, png);
         QFETCH(QString, row);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         ZarvonRun run;
@@ -370,6 +392,7 @@ private Q_SLOTS:
         QVERIFY2(run.errorText().startsWith(QStringLiteral("Error: *** TROOA1: ")) &&
                      run.errorText().contains(QStringLiteral("trooa1.png")),
                  qPrintable(run.errorText()));
+        QVERIFY2(run.errorText().contains(reason), qPrintable(run.errorText()));
         QVERIFY(!QFile::exists(target));
     }
 

@@ -3,7 +3,7 @@
 // comes back in its place, byte for byte but for the pictures, whose column
 // layout may differ and which are compared decoded.
 
-#include "shared/directive/DirectiveFile.h"
+#include "shared/directive/SectionDocument.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
 #include "wad/Sound.h"
@@ -82,7 +82,10 @@ QStringList TextureText(const WadFile& wad, const QString& list)
 
 int RowCount(const QString& wadinfo, const QString& section)
 {
-    return int(LoadSectionRows(wadinfo, section, 0).rows.size());
+    SectionDocument document;
+    if (!document.read(wadinfo, section, nullptr))
+        return -1;
+    return int(document.entries().size());
 }
 
 } // namespace

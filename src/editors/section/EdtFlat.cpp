@@ -46,7 +46,9 @@ EdtFlat::EdtFlat(Services& services, const EditorContext& context, QWidget* pare
     resize(460, 380);
 
     ConnectPictureParts(
-        parts, [this] { ShowEntryPicture(FlatLst, FlatPic); }, [this] { NewFlat(); }, true);
+        parts,
+        [this] { ShowEntryPicture(FlatLst, FlatPic); },
+        FlatVariant(), true);
     EditorLoad();
 }
 
@@ -75,13 +77,13 @@ void EdtFlat::LoadIdentRows()
     Ident->setCurrentIndex(0);
 }
 
-void EdtFlat::NewFlat()
+SectionEditor::NewEntryVariant EdtFlat::FlatVariant()
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.bmp");
     variant.noFileMakesRepeat = true;
     variant.selectNewRow = true;
-    NewEntryFromFile(FlatLst, Ident, QString(), variant);
+    return variant;
 }
 
 } // namespace winzarv

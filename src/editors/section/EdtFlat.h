@@ -16,7 +16,7 @@ protected:
     void LoadIdentRows() override;
 
 private:
-    void NewFlat();
+    static NewEntryVariant FlatVariant();
 
     SectionListView* FlatLst;
     QComboBox* Ident;

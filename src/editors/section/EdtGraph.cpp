@@ -2,14 +2,15 @@
 
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "shared/directive/Identification.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "shared/ui/IdentBox.h"
+#include "shared/ui/OffsetPreview.h"
 #include "shared/ui/PictureBox.h"
 
 #include <QCheckBox>
@@ -49,11 +50,17 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
 
     auto* picFrame = new QGroupBox(QStringLiteral("Picture"), this);
     picFrame->setObjectName(QStringLiteral("PicFrame"));
-    auto* picLayout = new QVBoxLayout(picFrame);
+    auto* picLayout = new QHBoxLayout(picFrame);
     picLayout->addWidget(GraphPic, 0, Qt::AlignLeft | Qt::AlignTop);
     GraphPic->setFixedSize(64, 64);
+    Preview = MakeOffsetPreview(GrphLst, FrameOfs);
+    Preview->setObjectName(QStringLiteral("GraphPreview"));
+    picLayout->addWidget(Preview, 1);
     // Room for a full screen picture (320 by 200).
-    picFrame->setMinimumSize(340, 225);
+    picFrame->setMinimumSize(420, 260);
+    QPushButton* crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
+    crop->setToolTip(QStringLiteral("Cut the transparent border off the picture file, moving "
+                                    "its offsets so that it stands where it stood"));
 
     auto* frameExtern = new QGroupBox(this);
     frameExtern->setObjectName(QStringLiteral("FrameExtern"));
@@ -67,8 +74,9 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     copyButtons->addStretch();
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             parts.identButton, parts.newButton, parts.forget, parts.saveButton, parts.exitButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
+                                         parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* copyRow = new QHBoxLayout;
     copyRow->addLayout(copyButtons);
@@ -87,13 +95,14 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
-    resize(760, 640);
+    resize(900, 700);
 
     ConnectPictureParts(
-        parts, [this] { ShowEntry(); }, [this] { NewPictureWithOffsets(GrphLst, Ident); }, false);
+        parts, [this] { ShowEntry(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtGraph::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(GrphLst, FrameOfs); });
+    connect(crop, &QPushButton::clicked, this, &EdtGraph::CropSelected);
     connect(replace, &QPushButton::clicked, this, &EdtGraph::ImportBitmap);
     connect(exportButton, &QPushButton::clicked, this, &EdtGraph::ExportBitmap);
     // A drive that cannot be read shows the directory list's drive again.
@@ -141,6 +150,7 @@ void EdtGraph::ShowEntry()
     ShowRowOffsets(entry, FrameOfs);
     ERepeat->setChecked(entry.repeat);
     ShowEntryPicture(GrphLst, GraphPic);
+    ShowPreview(entry);
     IdentifyEntry(Ident, entry.name);
 }
 

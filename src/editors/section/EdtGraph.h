@@ -39,6 +39,7 @@ private:
     QCheckBox* ERepeat;
     OffsetFrame* FrameOfs;
     ClickablePicture* GraphPic;
+    OffsetPreview* Preview;
     DriveListBox* ImportDrive;
     DirListBox* ImportDirec;
     FileListBox* ImportFile;

@@ -1,8 +1,9 @@
 #include "editors/section/EdtLevel.h"
 
 #include "editors/section/SectionControls.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 #include "shared/ui/IdentBox.h"
+#include "shared/ui/LevelView.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,7 +22,7 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
       CntEpisode(new QScrollBar(Qt::Horizontal, this)),
       CntMission(new QScrollBar(Qt::Horizontal, this)), Episode(new QLabel(this)),
-      Mission(new QLabel(this))
+      Mission(new QLabel(this)), LevelPic(new LevelView(this))
 {
     setObjectName(QStringLiteral("EdtLevel"));
     setWindowTitle(QStringLiteral("Levels"));
@@ -81,10 +82,15 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
     left->addWidget(Ident);
     left->addWidget(LevelLst, 1);
     left->addLayout(bottom);
+    LevelPic->setObjectName(QStringLiteral("LevelPic"));
+    LevelPic->setToolTip(QStringLiteral("The selected level: its walls, two-sided lines and "
+                                        "things, with their counts"));
+    LevelPic->setMinimumSize(280, 240);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
+    layout->addWidget(LevelPic, 2);
     layout->addLayout(right);
-    resize(560, 400);
+    resize(900, 460);
 
     connect(CntEpisode, &QScrollBar::valueChanged, this, &EdtLevel::EpisodeChanged);
     connect(CntMission, &QScrollBar::valueChanged, this, [this](int value) {
@@ -92,13 +98,17 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
         ShowChosenLevel();
     });
     connect(LevelLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { IdentifySelected(LevelLst, Ident); });
+            [this] {
+                IdentifySelected(LevelLst, Ident);
+                ShowLevelPicture();
+            });
     connect(LevelLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
     connect(forget, &ClickablePicture::clicked, this,
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
     connect(newLevel, &QPushButton::clicked, this, &EdtLevel::NewLevel);
     connect(setLevel, &QPushButton::clicked, this, &EdtLevel::SetLevel);
+    AcceptFileDrops(LevelLst, [](const QString&) { return LevelVariant(); });
     connect(custom, &QPushButton::clicked, this,
             [this] { RunOnSelected(&ExternalTools::RunEditor); });
     connect(windeu, &QPushButton::clicked, this,
@@ -175,11 +185,16 @@ QString EdtLevel::ChosenLevel() const
     return QStringLiteral("E%1M%2").arg(QString::number(e), QString::number(m));
 }
 
-void EdtLevel::NewLevel()
+SectionEditor::NewEntryVariant EdtLevel::LevelVariant()
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.wad");
-    NewEntryFromFile(LevelLst, Ident, QString(), variant);
+    return variant;
+}
+
+void EdtLevel::NewLevel()
+{
+    NewEntryFromFile(LevelLst, Ident, QString(), LevelVariant());
 }
 
 void EdtLevel::SetLevel()
@@ -203,6 +218,23 @@ void EdtLevel::RunOnSelected(void (ExternalTools::*run)(const QString&, const QS
     if (!SelectedEntry(LevelLst, &entry))
         return;
     (m_tools.*run)(WorkPath(entry.fileOrName() + QStringLiteral(".wad")), entry.name);
+}
+
+// The level WAD of the selected entry, drawn; a row without one (or none
+// selected) leaves the picture empty, a WAD that holds no level says why.
+void EdtLevel::ShowLevelPicture()
+{
+    SectionEntry entry;
+    if (!SelectedEntry(LevelLst, &entry) || entry.repeat) {
+        LevelPic->clear();
+        return;
+    }
+    const QString path = ExistingPath(WorkPath(entry.fileOrName() + QStringLiteral(".WAD")));
+    if (!FileExists(path)) {
+        LevelPic->clear();
+        return;
+    }
+    LevelPic->showLevelFile(path);
 }
 
 } // namespace winzarv

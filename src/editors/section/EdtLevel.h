@@ -10,6 +10,7 @@ class QScrollBar;
 
 namespace winzarv {
 
+class LevelView;
 class SectionListView;
 
 class EdtLevel : public SectionEditor
@@ -28,7 +29,9 @@ private:
     void EpisodeChanged(int value);
     void ShowChosenLevel();
     void NewLevel();
+    static NewEntryVariant LevelVariant();
     void SetLevel();
+    void ShowLevelPicture();
     void RunOnSelected(void (ExternalTools::*run)(const QString&, const QString&));
 
     SectionListView* LevelLst;
@@ -37,6 +40,7 @@ private:
     QScrollBar* CntMission;
     QLabel* Episode;
     QLabel* Mission;
+    LevelView* LevelPic;
 };
 
 } // namespace winzarv

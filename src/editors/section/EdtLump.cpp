@@ -2,12 +2,14 @@
 
 #include "editors/section/SectionControls.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
+#include "platform/WholeFile.h"
 #include "shared/directive/SectionModel.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
 
+#include <cstring>
 #include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
@@ -49,6 +51,12 @@ EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* pare
             [this] { ForgetEntry(LumpLst, QStringLiteral(".LMP")); });
     connect(edit, &QPushButton::clicked, this, &EdtLump::Edit);
     connect(newLump, &QPushButton::clicked, this, &EdtLump::NewLump);
+    AcceptFileDrops(LumpLst, [](const QString&) {
+        NewEntryVariant variant;
+        variant.pattern = QStringLiteral("*.lmp");
+        variant.selectNewRow = true;
+        return variant;
+    });
     connect(exitButton, &QPushButton::clicked, this, &EdtLump::reject);
     EditorLoad();
 }
@@ -99,12 +107,13 @@ void EdtLump::Edit()
 // are not a complete line and are left out.
 void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
 {
-    QFile lump(ExistingPath(lumpPath).isEmpty() ? lumpPath : ExistingPath(lumpPath));
-    if (!lump.open(QIODevice::ReadOnly)) {
-        Report(QStringLiteral("Cannot read %1: %2").arg(lumpPath, lump.errorString()));
+    const QString found = ExistingPath(lumpPath);
+    QByteArray bytes;
+    if (const int code = ReadFileBytes(found.isEmpty() ? lumpPath : found, &bytes); code != 0) {
+        Report(QStringLiteral("Cannot read %1: %2")
+                   .arg(lumpPath, QString::fromLocal8Bit(std::strerror(code))));
         return;
     }
-    const QByteArray bytes = lump.readAll();
     QByteArray text;
     qsizetype start = 0;
     for (qsizetype end = bytes.indexOf('\n'); end >= 0; end = bytes.indexOf('\n', start)) {

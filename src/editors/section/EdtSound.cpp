@@ -1,10 +1,11 @@
 #include "editors/section/EdtSound.h"
 
 #include "editors/section/SectionControls.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
+#include "wad/SoundWave.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,6 +17,8 @@
 namespace winzarv {
 
 namespace {
+
+constexpr QSize WaveSize(160, 40);
 
 QLabel* MakeTitle(const QString& name, const QString& caption, QWidget* parent)
 {
@@ -74,7 +77,8 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
       MusLst(MakeList(QStringLiteral("MusLst"), QStringLiteral("*.mus"),
                       new SoundKindFilter(model(), SoundKind::Music, this))),
       Ident(MakeIdentBox(QStringLiteral("Ident"), this)),
-      MusicIdent(MakeIdentBox(QStringLiteral("MusicIdent"), this))
+      MusicIdent(MakeIdentBox(QStringLiteral("MusicIdent"), this)), WavePic(new QLabel(this)),
+      PlayInfo(new QLabel(this))
 {
     setObjectName(QStringLiteral("EdtSound"));
     setWindowTitle(QStringLiteral("Edit Sounds"));
@@ -110,6 +114,22 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     layout->addWidget(Ident, 2, 0, 1, 2);
     layout->addWidget(MusicIdent, 2, 2);
     layout->addLayout(buttons, 3, 0, 1, 3);
+    QPushButton* play = MakeButton(QStringLiteral("CmdPlay"), QStringLiteral("&Play"));
+    play->setToolTip(QStringLiteral("Play the selected wave sound"));
+    QPushButton* remove = MakeButton(QStringLiteral("CmdDelete"), QStringLiteral("&Delete"));
+    remove->setToolTip(QStringLiteral("Remove the selected entry of the list chosen last"));
+    WavePic->setObjectName(QStringLiteral("WavePic"));
+    WavePic->setFixedSize(WaveSize);
+    WavePic->setFrameShape(QFrame::Box);
+    WavePic->setToolTip(QStringLiteral("The wave of the selected sound"));
+    PlayInfo->setObjectName(QStringLiteral("PlayInfo"));
+    PlayInfo->setWordWrap(true);
+    auto* playRow = new QHBoxLayout;
+    playRow->addWidget(play);
+    playRow->addWidget(remove);
+    playRow->addWidget(WavePic);
+    playRow->addWidget(PlayInfo, 1);
+    layout->addLayout(playRow, 4, 0, 1, 3);
     resize(720, 380);
 
     connect(PcLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -125,6 +145,23 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(MusLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         PlayMusic(model()->entry(MusLst->entryRowOf(index)));
     });
+    connect(play, &QPushButton::clicked, this, &EdtSound::PlaySelected);
+    connect(remove, &QPushButton::clicked, this, [this] {
+        if (m_chosenList)
+            ForgetEntry(m_chosenList, m_chosenList == PcLst     ? QStringLiteral(".TXT")
+                                      : m_chosenList == SoundLst ? QStringLiteral(".WAV")
+                                                                 : QStringLiteral(".MUS"));
+    });
+    connect(SoundLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &EdtSound::ShowWave);
+    for (SectionListView* list : {PcLst, SoundLst, MusLst}) {
+        connect(list, &QAbstractItemView::pressed, this, [this, list] { m_chosenList = list; });
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, list] {
+                    if (list->hasFocus())
+                        m_chosenList = list;
+                });
+    }
     connect(PcLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(PcLst, QStringLiteral(".TXT")); });
     connect(SoundLst, &SectionListView::deletePressed, this,
@@ -132,6 +169,12 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(MusLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(MusLst, QStringLiteral(".MUS")); });
     connect(exitButton, &QPushButton::clicked, this, &EdtSound::reject);
+    AcceptFileDrops(PcLst, [this](const QString&) { return Variant(0); });
+    AcceptFileDrops(SoundLst, [this](const QString&) { return Variant(1); });
+    // A MIDI file dropped on the musics is converted, as New MIDI does.
+    AcceptFileDrops(MusLst, [this](const QString& file) {
+        return Variant(file.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive) ? 4 : 2);
+    });
     EditorLoad();
 }
 
@@ -188,18 +231,15 @@ void EdtSound::AfterLoad()
     }
 }
 
-void EdtSound::NewEntry(int command)
+SectionEditor::NewEntryVariant EdtSound::Variant(int command) const
 {
     NewEntryVariant variant;
-    QComboBox* box = Ident;
-    SectionListView* list = SoundLst;
     switch (command) {
     case 0:
         variant.pattern = QStringLiteral("*.txt");
         variant.nameCheck = [](const QString& name) {
             return name.startsWith(QLatin1String("DP"));
         };
-        list = PcLst;
         break;
     case 1:
         variant.pattern = QStringLiteral("*.wav");
@@ -209,17 +249,20 @@ void EdtSound::NewEntry(int command)
         break;
     case 2:
         variant.pattern = QStringLiteral("*.mus");
-        box = MusicIdent;
-        list = MusLst;
         break;
     default:
         variant.pattern = QStringLiteral("*.mid");
         variant.convertMidi = true;
-        box = MusicIdent;
-        list = MusLst;
         break;
     }
-    NewEntryFromFile(list, box, QString(), variant);
+    return variant;
+}
+
+void EdtSound::NewEntry(int command)
+{
+    QComboBox* box = command >= 2 ? MusicIdent : Ident;
+    SectionListView* list = command == 0 ? PcLst : command == 1 ? SoundLst : MusLst;
+    NewEntryFromFile(list, box, QString(), Variant(command));
 }
 
 void EdtSound::MusToMidi()
@@ -246,6 +289,44 @@ QString EdtSound::EntryPath(const SectionListView* list, const QModelIndex& inde
                             const QString& ext) const
 {
     return WorkPath(model()->entry(list->entryRowOf(index)).fileOrName() + ext);
+}
+
+void EdtSound::PlaySelected()
+{
+    SectionEntry entry;
+    if (!SelectedEntry(SoundLst, &entry)) {
+        PlayInfo->setText(QStringLiteral("Select a wave sound to play."));
+        return;
+    }
+    const QString reason =
+        m_tools.PlayWave(WorkPath(entry.fileOrName() + QStringLiteral(".wav")));
+    if (reason.isEmpty()) {
+        PlayInfo->setText(QStringLiteral("Playing %1").arg(entry.name));
+        return;
+    }
+    PlayInfo->setText(reason);
+    Report(reason);
+}
+
+void EdtSound::ShowWave()
+{
+    SectionEntry entry;
+    QString reason;
+    if (SelectedEntry(SoundLst, &entry)) {
+        const QString path =
+            ExistingPath(WorkPath(entry.fileOrName() + QStringLiteral(".wav")));
+        if (const auto sound = ReadSoundForWave(path, &reason)) {
+            WavePic->setPixmap(QPixmap::fromImage(DrawSoundWave(sound->samples, WaveSize)));
+            WavePic->setToolTip(QStringLiteral("The wave of %1: %2 samples at %3 Hz")
+                                    .arg(entry.name)
+                                    .arg(sound->samples.size())
+                                    .arg(sound->rate));
+            return;
+        }
+    }
+    WavePic->setPixmap(QPixmap());
+    WavePic->setToolTip(reason.isEmpty() ? QStringLiteral("The wave of the selected sound")
+                                         : reason);
 }
 
 } // namespace winzarv

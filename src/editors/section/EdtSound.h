@@ -21,8 +21,13 @@ protected:
 
 private:
     void NewEntry(int command);
+    // How New makes an entry of command 0 to 4 (the caption's order).
+    NewEntryVariant Variant(int command) const;
     void MusToMidi();
     void PlayMusic(const SectionEntry& entry);
+    // Play: the selected wave sound, or the reason nothing is heard.
+    void PlaySelected();
+    void ShowWave();
     QString EntryPath(const SectionListView* list, const QModelIndex& index,
                       const QString& ext) const;
 
@@ -31,6 +36,10 @@ private:
     SectionListView* MusLst;
     QComboBox* Ident;
     QComboBox* MusicIdent;
+    QLabel* WavePic;
+    QLabel* PlayInfo;
+    // The list chosen in last: Delete removes its selected entry.
+    SectionListView* m_chosenList = nullptr;
 };
 
 } // namespace winzarv

@@ -3,6 +3,7 @@
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
 #include "shared/ui/IdentBox.h"
+#include "shared/ui/OffsetPreview.h"
 #include "shared/ui/PictureBox.h"
 
 #include <QButtonGroup>
@@ -52,10 +53,16 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 
     auto* frameSprt = new QGroupBox(QStringLiteral("SPRITE"), this);
     frameSprt->setObjectName(QStringLiteral("FrameSprt"));
-    auto* sprtLayout = new QVBoxLayout(frameSprt);
-    sprtLayout->addWidget(SprtPic, 0, Qt::AlignCenter);
+    auto* sprtLayout = new QHBoxLayout(frameSprt);
+    sprtLayout->addWidget(SprtPic, 0, Qt::AlignLeft | Qt::AlignTop);
     SprtPic->setFixedSize(64, 64);
-    frameSprt->setMinimumSize(200, 160);
+    Preview = MakeOffsetPreview(SprtLst, FrameOfs);
+    Preview->setObjectName(QStringLiteral("SprtPreview"));
+    sprtLayout->addWidget(Preview, 1);
+    frameSprt->setMinimumSize(360, 260);
+    QPushButton* crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
+    crop->setToolTip(QStringLiteral("Cut the transparent border off the sprite's picture file, "
+                                    "moving its offsets so that it stands where it stood"));
 
     auto* framePhase = new QGroupBox(QStringLiteral("Phase"), this);
     framePhase->setObjectName(QStringLiteral("FramePhase"));
@@ -76,6 +83,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     for (int i = 0; i < 9; ++i) {
         auto* button = new QRadioButton(frameView);
         button->setObjectName(QStringLiteral("ViewP(%1)").arg(i));
+        button->setToolTip(i == 0 ? QStringLiteral("The sprite is seen from every angle")
+                                  : QStringLiteral("The angle the sprite is seen from"));
         ViewP.append(button);
         m_viewGroup->addButton(button, i);
         viewLayout->addWidget(button, ViewCells[i][0], ViewCells[i][1]);
@@ -86,8 +95,9 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     ViewP[0]->setChecked(true);
 
     auto* buttons = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             parts.identButton, parts.newButton, parts.forget, parts.saveButton, parts.exitButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
+                                         parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
@@ -99,13 +109,16 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     layout->addWidget(ERepeat, 4, 1, 1, 2);
     layout->addLayout(buttons, 5, 0, 1, 3);
     layout->setColumnStretch(0, 1);
-    resize(720, 520);
+    // The room the window gains goes to the preview.
+    layout->setRowStretch(1, 1);
+    resize(860, 640);
 
     ConnectPictureParts(
-        parts, [this] { ShowSprite(); }, [this] { NewPictureWithOffsets(SprtLst, Ident); }, false);
+        parts, [this] { ShowSprite(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtSprit::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(SprtLst, FrameOfs); });
+    connect(crop, &QPushButton::clicked, this, &EdtSprit::CropSelected);
     connect(Phase, &QScrollBar::valueChanged, this, &EdtSprit::PhaseChanged);
     connect(PhaseNam, &CaptionLabel::captionChanged, this, &EdtSprit::PhaseDescription);
     connect(ViewArti, &QRadioButton::clicked, this, [this] { Phase->setValue(0); });
@@ -140,6 +153,7 @@ void EdtSprit::ShowSprite()
     ShowRowOffsets(entry, FrameOfs);
     ERepeat->setChecked(entry.repeat);
     ShowEntryPicture(SprtLst, SprtPic);
+    ShowPreview(entry);
     ShowFrameAndViewpoint(entry.name);
 }
 

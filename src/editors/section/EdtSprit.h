@@ -39,6 +39,7 @@ private:
     QCheckBox* ERepeat;
     OffsetFrame* FrameOfs;
     ClickablePicture* SprtPic;
+    OffsetPreview* Preview;
     QScrollBar* Phase;
     CaptionLabel* PhaseNam;
     QLabel* PhaseInfo;

@@ -5,11 +5,27 @@
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPainterPath>
+#include <QMimeData>
 
 namespace winzarv {
+
+namespace {
+
+QStringList LocalFiles(const QMimeData* data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
 
 SectionListView::SectionListView(const QString& name, QWidget* parent) : QListView(parent)
 {
@@ -18,6 +34,9 @@ SectionListView::SectionListView(const QString& name, QWidget* parent) : QListVi
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setDropIndicatorShown(false);
 }
 
 int SectionListView::entryRowOf(const QModelIndex& index) const
@@ -77,6 +96,29 @@ void SectionListView::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
+void SectionListView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void SectionListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (LocalFiles(event->mimeData()).isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+}
+
+void SectionListView::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (paths.isEmpty())
+        return event->ignore();
+    event->acceptProposedAction();
+    Q_EMIT filesDropped(paths, entryRowOf(indexAt(event->position().toPoint())));
+}
+
 ClickablePicture::ClickablePicture(const QString& name, QWidget* parent) : QLabel(parent)
 {
     setObjectName(name);
@@ -99,28 +141,7 @@ void ClickablePicture::mouseDoubleClickEvent(QMouseEvent* event)
 
 QPixmap WasteBinPixmap()
 {
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor metal(120, 130, 140);
-    p.setPen(QPen(Qt::black, 1.2));
-    // The lid with its handle.
-    p.setBrush(metal.lighter(130));
-    p.drawRect(QRectF(5, 6, 22, 3));
-    p.drawRect(QRectF(12, 3, 8, 3));
-    // The tapering bin with its ribs.
-    QPainterPath bin;
-    bin.moveTo(7, 10);
-    bin.lineTo(25, 10);
-    bin.lineTo(23, 29);
-    bin.lineTo(9, 29);
-    bin.closeSubpath();
-    p.setBrush(metal);
-    p.drawPath(bin);
-    for (const qreal x : {12.0, 16.0, 20.0})
-        p.drawLine(QPointF(x, 13), QPointF(x + (x - 16) * 0.1, 26));
-    return pixmap;
+    return QPixmap(QStringLiteral(":/winzarv/waste-bin.png"));
 }
 
 QComboBox* MakeIdentBox(const QString& name, QWidget* parent)

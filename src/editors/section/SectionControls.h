@@ -12,7 +12,8 @@ namespace winzarv {
 
 // A section list: a view of the section's entries, in file order, in the
 // fixed-pitch font, one row selected at a time. The Delete key (key code 46)
-// is reported instead of being handled by the list.
+// is reported instead of being handled by the list, and so are files
+// dropped on it from a file manager.
 class SectionListView : public QListView
 {
     Q_OBJECT
@@ -32,9 +33,15 @@ public:
 
 Q_SIGNALS:
     void deletePressed();
+    // Local files dropped on the row of the model's `entryRow`, or on no
+    // row (-1).
+    void filesDropped(const QStringList& paths, int entryRow);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 // A picture (a label) that reports clicks and double clicks.
@@ -53,7 +60,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
-// The waste-bin picture of CmdForget.
+// The waste-bin picture of CmdForget (resources/waste-bin.png, drawn by
+// resources/tools/DrawIcons.cpp).
 QPixmap WasteBinPixmap();
 
 // An editable identification box named `name`, in the section font.

@@ -1,14 +1,20 @@
 #include "editors/section/SectionEditor.h"
 
+#include "editors/section/EditorKeys.h"
 #include "editors/section/OffsetFrame.h"
 #include "editors/section/SectionControls.h"
+#include "platform/AtomicFile.h"
 #include "platform/ChooserService.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
+#include "platform/WholeFile.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
+#include "shared/ui/OffsetPreview.h"
 #include "shared/ui/PictureBox.h"
+#include "wad/PictureFile.h"
+#include "wad/PictureFileCrop.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -145,6 +152,59 @@ private:
     bool m_selectAdded = false;
 };
 
+// A file of the section given other bytes (a crop, a replacement): undoing
+// writes the bytes it held back, or removes it when there was no file.
+class FileCommand : public QUndoCommand
+{
+public:
+    FileCommand(SectionEditor* editor, SectionListView* list, int row, QString path,
+                std::optional<QByteArray> before, QByteArray after, bool written)
+        : m_editor(editor), m_list(list), m_row(row), m_path(std::move(path)),
+          m_before(std::move(before)), m_after(std::move(after)), m_skipWrite(written)
+    {
+    }
+
+    void redo() override
+    {
+        if (!m_skipWrite)
+            write(m_after);
+        m_skipWrite = false;
+        reselect();
+    }
+
+    void undo() override
+    {
+        if (m_before)
+            write(*m_before);
+        else if (!QFile::remove(m_path))
+            m_editor->Report(QStringLiteral("Cannot remove %1").arg(m_path));
+        reselect();
+    }
+
+private:
+    // The entry is shown again, with its file as it now is.
+    void reselect()
+    {
+        m_list->selectEntryRow(-1);
+        m_list->selectEntryRow(m_row);
+    }
+
+    void write(const QByteArray& content)
+    {
+        QString error;
+        if (!AtomicFile::write(m_path, content, &error))
+            m_editor->Report(error);
+    }
+
+    SectionEditor* m_editor;
+    SectionListView* m_list;
+    int m_row;
+    QString m_path;
+    std::optional<QByteArray> m_before;
+    QByteArray m_after;
+    bool m_skipWrite;
+};
+
 SectionEditor::SectionEditor(Services& services, const EditorContext& context, QString section,
                              RowForm form, QWidget* parent)
     : EditorWindow(parent), m_services(services), m_context(context), m_tools(services),
@@ -178,6 +238,10 @@ bool SectionEditor::isModified() const
 
 void SectionEditor::EditorLoad()
 {
+    if (!m_keysAdded) {
+        AddEditorKeys(this);
+        m_keysAdded = true;
+    }
     LoadIdentRows();
     QString error;
     if (!m_document.read(m_context.directiveFile, m_section, &error))
@@ -313,14 +377,18 @@ SectionEntry SectionEditor::NewEntry(const QString& name)
 }
 
 bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
-                                     const QString& givenName, const NewEntryVariant& variant)
+                                     const QString& givenName, const NewEntryVariant& variant,
+                                     const QString& givenSource)
 {
     // The name first: nothing is copied for a name that cannot be used.
     const QString name =
         givenName.isEmpty() ? GetEntryName(nameBox, m_services.messages) : givenName;
     if (name.isEmpty() || (variant.nameCheck && !variant.nameCheck(name)))
         return false;
-    const QString source = AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true);
+    const QString source =
+        givenSource.isEmpty()
+            ? AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true)
+            : givenSource;
     SectionEntry entry = NewEntry(name);
     entry.x = variant.x;
     entry.y = variant.y;
@@ -532,7 +600,7 @@ void SectionEditor::ApplyOffsets(SectionListView* list, const OffsetFrame* frame
     ChangeEntry(list, row, entry, QStringLiteral("Apply offsets"));
 }
 
-void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox)
+SectionEditor::NewEntryVariant SectionEditor::PictureWithOffsetsVariant()
 {
     NewEntryVariant variant;
     variant.pattern = QStringLiteral("*.bmp");
@@ -540,7 +608,12 @@ void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* name
     variant.x = 0;
     variant.y = 0;
     variant.selectNewRow = true;
-    NewEntryFromFile(list, nameBox, QString(), variant);
+    return variant;
+}
+
+void SectionEditor::NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox)
+{
+    NewEntryFromFile(list, nameBox, QString(), PictureWithOffsetsVariant());
 }
 
 SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
@@ -564,7 +637,7 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
 
 void SectionEditor::ConnectPictureParts(const PictureParts& parts,
                                         const std::function<void()>& show,
-                                        const std::function<void()>& makeNew, bool paintOnClick)
+                                        const NewEntryVariant& newVariant, bool paintOnClick)
 {
     SectionListView* list = parts.list;
     QComboBox* ident = parts.ident;
@@ -580,7 +653,11 @@ void SectionEditor::ConnectPictureParts(const PictureParts& parts,
             [this, list] { ForgetEntry(list, QStringLiteral(".BMP")); });
     connect(parts.forget, &ClickablePicture::clicked, this,
             [this, list] { ForgetEntry(list, QStringLiteral(".BMP")); });
-    connect(parts.newButton, &QPushButton::clicked, this, [makeNew] { makeNew(); });
+    QComboBox* nameBox = parts.ident;
+    connect(parts.newButton, &QPushButton::clicked, this, [this, list, nameBox, newVariant] {
+        NewEntryFromFile(list, nameBox, QString(), newVariant);
+    });
+    AcceptFileDrops(list, [newVariant](const QString&) { return newVariant; });
     connect(parts.saveButton, &QPushButton::clicked, this, &SectionEditor::SaveEditor);
     connect(parts.repeat, &QCheckBox::clicked, this,
             [this, list](bool on) { SetRepeatMark(list, on); });
@@ -590,6 +667,176 @@ void SectionEditor::ConnectPictureParts(const PictureParts& parts,
     else
         connect(parts.picture, &ClickablePicture::doubleClicked, this, paint);
     connect(parts.exitButton, &QPushButton::clicked, this, &SectionEditor::reject);
+}
+
+void SectionEditor::ChangeFileAndEntry(SectionListView* list, int row, const QString& path,
+                                       const std::optional<QByteArray>& before,
+                                       const QByteArray& after, const SectionEntry& changed,
+                                       const QString& what, bool written)
+{
+    m_undo->beginMacro(what);
+    m_undo->push(new FileCommand(this, list, row, path, before, after, written));
+    ChangeEntry(list, row, changed, what); // nothing when the fields stay
+    m_undo->endMacro();
+}
+
+OffsetPreview* SectionEditor::MakeOffsetPreview(SectionListView* list, OffsetFrame* frame)
+{
+    auto* preview = new OffsetPreview(this);
+    preview->setToolTip(QStringLiteral("The picture with its offset point: drag the crosshair or "
+                                       "type the offsets to move it (Ctrl+wheel, + and - zoom)"));
+    m_preview = preview;
+    m_previewList = list;
+    m_previewFrame = frame;
+    const auto barsMoved = [this] {
+        if (!m_barsFromPreview)
+            m_preview->setOffsets(QPoint(m_previewFrame->X(), m_previewFrame->Y()));
+    };
+    connect(frame->SetOfsX, &QScrollBar::valueChanged, this, barsMoved);
+    connect(frame->SetOfsY, &QScrollBar::valueChanged, this, barsMoved);
+    connect(preview, &OffsetPreview::offsetsChanged, this, [this](QPoint offsets) {
+        m_barsFromPreview = true;
+        m_previewFrame->SetOffsets(offsets.x(), offsets.y());
+        m_barsFromPreview = false;
+        if (!m_previewDragging)
+            ApplyPreviewOffsets();
+    });
+    preview->canvas()->installEventFilter(this);
+    return preview;
+}
+
+bool SectionEditor::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if (m_preview && watched == m_preview->canvas() &&
+        (press || event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (press) {
+            m_previewDragging = true;
+        } else if (m_previewDragging) {
+            m_previewDragging = false;
+            ApplyPreviewOffsets();
+        }
+    }
+    return EditorWindow::eventFilter(watched, event);
+}
+
+void SectionEditor::ApplyPreviewOffsets()
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(m_previewList, &entry, &row))
+        return;
+    const QPoint offsets = m_preview->offsets();
+    entry.x = offsets.x();
+    entry.y = offsets.y();
+    ChangeEntry(m_previewList, row, entry, QStringLiteral("Move offset point"));
+}
+
+void SectionEditor::ShowPreview(const SectionEntry& entry)
+{
+    QImage image;
+    if (!m_shownFile.isEmpty()) {
+        const QString path = ExistingPath(m_shownFile);
+        QString error;
+        if (const auto read = ReadPictureFile(path, &error))
+            image = *read;
+        else
+            image = QImage(path);
+    }
+    m_preview->setPicture(image, m_context.transparent.rgb());
+    m_preview->setOffsets(QPoint(entry.x != NoOffset ? entry.x : m_previewFrame->X(),
+                                 entry.y != NoOffset ? entry.y : m_previewFrame->Y()));
+}
+
+void SectionEditor::CropSelected()
+{
+    SectionEntry entry;
+    int row = -1;
+    if (!SelectedEntry(m_previewList, &entry, &row))
+        return;
+    const QString path = m_shownFile.isEmpty() ? QString() : ExistingPath(m_shownFile);
+    if (entry.repeat || path.isEmpty()) {
+        Report(QStringLiteral("%1 has no picture file to crop.").arg(entry.name));
+        return;
+    }
+    QByteArray before;
+    QString error;
+    if (!ReadWholeFile(path, &before, &error)) {
+        Report(error);
+        return;
+    }
+    // An entry without offsets of its own stands at 0, 0 until cropped.
+    const QPoint offsets(entry.x != NoOffset ? entry.x : 0, entry.y != NoOffset ? entry.y : 0);
+    const auto result = CropPictureFile(path, m_context.transparent.rgb(), offsets, &error);
+    if (!result) {
+        Report(error);
+        return;
+    }
+    if (!result->changed)
+        return;
+    QByteArray after;
+    if (!ReadWholeFile(path, &after, &error)) {
+        Report(error);
+        return;
+    }
+    entry.x = result->offsets.x();
+    entry.y = result->offsets.y();
+    ChangeFileAndEntry(m_previewList, row, path, before, after, entry,
+                       QStringLiteral("Crop %1").arg(entry.name), true);
+}
+
+void SectionEditor::ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
+                                         bool convertMidi)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    SectionEntry entry = m_model->entry(row);
+    if (m_services.messages.show(
+            {QStringLiteral("Replace the file of %1 by %2 ?").arg(entry.name, source),
+             QStringLiteral("Replace"), MessageIcon::Question, MessageButtons::OkCancel,
+             MessageAnswer::Ok}) != MessageAnswer::Ok)
+        return;
+    if (!CopyIntoWork(source, convertMidi, &entry.file))
+        return;
+    entry.repeat = false;
+    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
+}
+
+void SectionEditor::AcceptFileDrops(SectionListView* list,
+                                    std::function<NewEntryVariant(const QString& file)> variant)
+{
+    connect(list, &SectionListView::filesDropped, this,
+            [this, list, variant](const QStringList& paths, int row) {
+                activateWindow();
+                if (row >= 0) {
+                    if (paths.size() != 1) {
+                        Report(QStringLiteral("Drop one file on an entry to replace its file."));
+                        return;
+                    }
+                    if (FileExists(paths.first()))
+                        ReplaceByDroppedFile(list, row, paths.first(),
+                                             variant(paths.first()).convertMidi);
+                    return;
+                }
+                for (const QString& path : paths) {
+                    if (!FileExists(path))
+                        continue;
+                    QString name = FileNamePart(path);
+                    const int dot = name.indexOf(QLatin1Char('.'));
+                    if (dot >= 0)
+                        name.truncate(dot);
+                    if (name.isEmpty() || name.size() > 8) {
+                        Report(QStringLiteral("The file name %1 gives no entry name: an entry's "
+                                              "name has 1 to 8 characters.")
+                                   .arg(FileNamePart(path)));
+                        continue;
+                    }
+                    NewEntryVariant drop = variant(path);
+                    drop.noFileMakesRepeat = false;
+                    NewEntryFromFile(list, nullptr, name, drop, path);
+                }
+            });
 }
 
 } // namespace winzarv

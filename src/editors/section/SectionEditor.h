@@ -12,6 +12,7 @@
 #include "shared/services/ExternalTools.h"
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -24,6 +25,7 @@ namespace winzarv {
 
 class ClickablePicture;
 class OffsetFrame;
+class OffsetPreview;
 class SectionListView;
 
 struct Services;
@@ -68,8 +70,15 @@ protected:
     void ForgetEntry(SectionListView* list, const QString& ext);
     void SaveEditor();
     void IdentifySelected(SectionListView* list, QComboBox* identBox);
+    // A new entry, its file chosen (or `givenSource`, a dropped file).
     bool NewEntryFromFile(SectionListView* list, QComboBox* nameBox, const QString& givenName,
-                          const NewEntryVariant& variant);
+                          const NewEntryVariant& variant, const QString& givenSource = QString());
+
+    // Files dropped on the list: onto no row, each becomes a new entry named
+    // after it as "New" makes one with `variant(file)`; onto a row, the file
+    // becomes that entry's file as Replace... makes it, once the user agrees.
+    void AcceptFileDrops(SectionListView* list,
+                         std::function<NewEntryVariant(const QString& file)> variant);
     void ShowEntryPicture(SectionListView* list, QLabel* picture);
     void SetRepeatMark(SectionListView* list, bool repeat);
 
@@ -80,6 +89,26 @@ protected:
     static void ShowRowOffsets(const SectionEntry& entry, OffsetFrame* frame);
     void ApplyOffsets(SectionListView* list, const OffsetFrame* frame);
     void NewPictureWithOffsets(SectionListView* list, QComboBox* nameBox);
+
+    // The zoomable preview of the sprites and graphics editors, in step with
+    // the offset frame: the scroll bars and presets move its crosshair, and
+    // an offset point dragged or typed in it moves the bars and is at once
+    // the entry's new offsets, one undoable step (a drag is one step, taken
+    // when the button is let go).
+    OffsetPreview* MakeOffsetPreview(SectionListView* list, OffsetFrame* frame);
+    // Shows the picture shown (m_shownFile) and the entry's offsets in it;
+    // run after the row's offsets went onto the bars.
+    void ShowPreview(const SectionEntry& entry);
+    // "Crop": the selected entry's picture file loses its transparent border
+    // and the entry's offsets what was cut at the left and top, one step.
+    void CropSelected();
+
+    // The entry's file given new bytes together with new fields for the
+    // entry, one step; undoing it writes the old bytes back (removes the file
+    // when there was none). `written`: the file already holds `after`.
+    void ChangeFileAndEntry(SectionListView* list, int row, const QString& path,
+                            const std::optional<QByteArray>& before, const QByteArray& after,
+                            const SectionEntry& changed, const QString& what, bool written);
 
     // A list of the section (or, through `filter`, of part of it) with its
     // context menu: Undo, Redo, Replace... (a file of `pattern` for the
@@ -125,10 +154,14 @@ protected:
     };
     PictureParts MakePictureParts(const QString& list, const QString& picture,
                                   const QString& identCaption);
+    // `newVariant`: how New and a dropped file make an entry.
     void ConnectPictureParts(const PictureParts& parts, const std::function<void()>& show,
-                             const std::function<void()>& makeNew, bool paintOnClick);
+                             const NewEntryVariant& newVariant, bool paintOnClick);
+    // New of the sprites and graphics editors.
+    static NewEntryVariant PictureWithOffsetsVariant();
 
     void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     Services& m_services;
     const EditorContext m_context;
@@ -137,6 +170,10 @@ protected:
 
 private:
     friend class EntryCommand;
+    friend class FileCommand;
+    void ApplyPreviewOffsets();
+    void ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
+                              bool convertMidi);
     bool SaveRows();
     // Copies a chosen file into the work directory; *filePart is its name
     // without extension. False (reported) when it cannot be used.
@@ -156,6 +193,13 @@ private:
     // Files the user agreed to delete where the desktop has no trash: they
     // are deleted when the section is saved.
     QStringList m_deleteAtSave;
+
+    OffsetPreview* m_preview = nullptr;
+    SectionListView* m_previewList = nullptr;
+    OffsetFrame* m_previewFrame = nullptr;
+    bool m_previewDragging = false;
+    bool m_barsFromPreview = false;
+    bool m_keysAdded = false;
 };
 
 } // namespace winzarv

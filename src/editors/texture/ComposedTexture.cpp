@@ -2,12 +2,15 @@
 
 #include "editors/texture/PictureBox.h"
 #include "editors/texture/TextureDrawing.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
-#include "shared/services/FileOps.h"
+#include "platform/WholeFile.h"
 #include "wad/PngFile.h"
 
 #include <algorithm>
+#include <cstring>
+#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -212,6 +215,8 @@ void ComposedTexture::buildControls()
     m_patchX->setToolTip(QStringLiteral("X of the selected patch"));
     m_patchY = PositionBox(QStringLiteral("PatchY"), this);
     m_patchY->setToolTip(QStringLiteral("Y of the selected patch"));
+    for (QSpinBox* box : {m_patchX, m_patchY})
+        box->installEventFilter(this);
     auto* position = new QGridLayout;
     auto* xLabel = new QLabel(QStringLiteral("&X"), this);
     xLabel->setBuddy(m_patchX);
@@ -535,13 +540,13 @@ std::optional<QImage> ComposedTexture::LoadBitmap(const QString& file)
         // 0, which the drawing keys on as the transparent colour. Its grAb
         // offsets play no part, as a bitmap has none: a patch lies with its
         // top-left corner at its position.
-        QFile in(file);
+        QByteArray bytes;
         QString why;
         std::optional<PngImage> png;
-        if (in.open(QIODevice::ReadOnly))
-            png = DecodePng(in.readAll(), &why);
+        if (const int code = ReadFileBytes(file, &bytes); code == 0)
+            png = DecodePng(bytes, &why);
         else
-            why = in.errorString();
+            why = QString::fromLocal8Bit(std::strerror(code));
         if (!png) {
             cached.image.reset();
             m_messages.error(QStringLiteral("Cannot read the bitmap %1: %2").arg(file, why));
@@ -729,6 +734,15 @@ void ComposedTexture::typedPosition()
 
 bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
 {
+    // A typed position is a step of the texture's history once entered: the
+    // position boxes leave the keys of undo and redo to the history, which
+    // their text editing would otherwise take.
+    if ((watched == m_patchX || watched == m_patchY) && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : std::as_const(m_menuActions))
+            if (action->shortcuts().contains(pressed))
+                return true;
+    }
     if (watched == m_lPatches && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Delete || key == Qt::Key_Space) {

@@ -2,13 +2,13 @@
 
 #include "editors/texture/ComposedTexture.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 
 #include <QAction>
@@ -640,7 +640,9 @@ void EdtTextu::ExportPng()
     const QString start =
         m_context.dataDirectory.isEmpty() ? m_context.sectionDirectory : m_context.dataDirectory;
     QString file = AskFile(m_services.chooser, start, QStringLiteral("*.png"), false);
-    if (file.isEmpty() || file == start || QFileInfo(file).isDir())
+    // Okay with no name typed gives the directory joined with a blank.
+    if (file.isEmpty() || file == start || QFileInfo(file).isDir() ||
+        QFileInfo(file).fileName().trimmed().isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         file += QStringLiteral(".png");

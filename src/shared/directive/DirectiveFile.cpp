@@ -1,37 +1,22 @@
 #include "shared/directive/DirectiveFile.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <QFileInfo>
-#include <utility>
 
 namespace winzarv {
 
 namespace {
-
-// The existing file a path names, looked up without regard to case (DOS
-// names) as every other lookup of the program; empty when there is none.
-QString ExistingFileNoCase(const QString& path)
-{
-    const QString found = CaseInsensitivePath::existing(path);
-    return QFileInfo(found).isFile() ? found : QString();
-}
 
 // A line that opens a section: "[" with a "]" at its third or any later
 // character. Text after the "]" (a comment) is allowed.
 bool IsHeaderLine(const QString& line)
 {
     return line.startsWith(QLatin1Char('[')) && line.indexOf(QLatin1Char(']'), 2) >= 2;
-}
-
-bool IsHeaderOf(const QString& line, const QString& section)
-{
-    return line.startsWith(QLatin1Char('[') + section + QLatin1Char(']'));
 }
 
 // An offset as a word gives it, limited to the 16 bits of the WAD fields.
@@ -45,21 +30,6 @@ QString OffsetText(int value)
     const QString text =
         value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
     return text.rightJustified(4, QLatin1Char(' '));
-}
-
-QString RowFromLine(const QString& line, int mode)
-{
-    const DirectiveEntry e = ParseDirectiveLine(line);
-    switch (mode) {
-    case 1:
-        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, e.repeat, e.exactName);
-    case 5:
-        return FormatEntryLine(e.name, NoOffset, NoOffset, e.file, false, e.exactName);
-    case 7:
-        return FormatEntryLine(e.name, NoOffset, NoOffset, QString(), false, e.exactName);
-    default:
-        return FormatEntryLine(e.name, e.x, e.y, e.file, e.repeat, e.exactName);
-    }
 }
 
 // Bytes that stand as themselves inside a quoted name.
@@ -79,13 +49,6 @@ int HexDigit(QChar c)
     if (u >= 'a' && u <= 'f')
         return u - 'a' + 10;
     return -1;
-}
-
-QString BackupName(const QString& file)
-{
-    const QString wanted = file.left(file.size() - 4) + QStringLiteral(".bak");
-    const QString existing = ExistingFileNoCase(wanted);
-    return existing.isEmpty() ? wanted : existing;
 }
 
 } // namespace
@@ -328,97 +291,6 @@ DirectiveEntry ParseEntryLine(const QString& row)
     return entry;
 }
 
-SectionRows LoadSectionRows(const QString& file, const QString& section, int mode)
-{
-    SectionRows result;
-    const QString path = ExistingFileNoCase(file);
-    if (path.isEmpty())
-        return result;
-    QByteArray content;
-    if (!ReadWholeFile(path, &content, &result.error))
-        return result;
-    result.fileRead = true;
-    const QList<QByteArray> lines = SplitLines(content);
-    int i = 0;
-    while (i < lines.size() && !IsHeaderOf(QString::fromUtf8(lines.at(i)), section))
-        ++i;
-    if (i == lines.size())
-        return result;
-    result.found = true;
-    // A section written in several blocks (a second "[SPRITES]" further
-    // down, as people write by hand) is read whole, block after block.
-    bool inSection = true;
-    for (++i; i < lines.size(); ++i) {
-        const QString line = QString::fromUtf8(lines.at(i));
-        if (IsHeaderLine(line)) {
-            inSection = IsHeaderOf(line, section);
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const QString row = RowFromLine(line, mode);
-        if (!row.isEmpty())
-            result.rows.append(row);
-    }
-    return result;
-}
-
-bool SaveSectionRows(const QString& file, const QString& section, const QStringList& rows,
-                     QString* error, bool* skipped)
-{
-    if (skipped)
-        *skipped = false;
-    const QString path = ExistingFileNoCase(file);
-    if (path.isEmpty() || file.size() < 5 || !file.toUpper().endsWith(QLatin1String(".TXT"))) {
-        if (skipped)
-            *skipped = true;
-        return true;
-    }
-    QString localError;
-    QString& message = error ? *error : localError;
-    QByteArray previous;
-    if (!ReadWholeFile(path, &previous, &message))
-        return false;
-    // The backup first: if it cannot be written, the directive file is not
-    // touched at all.
-    if (!AtomicFile::write(BackupName(path), previous, &message))
-        return false;
-
-    const QList<QByteArray> lines = SplitLines(previous);
-    const QByteArray newSection = [&] {
-        QByteArray text = QStringLiteral("[%1]\r\n").arg(section).toUtf8();
-        for (const QString& row : rows)
-            text += row.toUtf8() + "\r\n";
-        return text;
-    }();
-    // Every block of the old section goes. A section in one block (or none)
-    // is written at the end of the file; one in several blocks is written
-    // once, in place of its first block.
-    const auto blocks = std::count_if(lines.cbegin(), lines.cend(), [&](const QByteArray& bytes) {
-        return IsHeaderOf(QString::fromUtf8(bytes), section);
-    });
-    QByteArray content;
-    bool inOldSection = false;
-    bool written = false;
-    for (const QByteArray& bytes : lines) {
-        const QString line = QString::fromUtf8(bytes);
-        if (IsHeaderOf(line, section)) {
-            inOldSection = true;
-            if (blocks > 1 && !written) {
-                content += newSection;
-                written = true;
-            }
-        } else if (IsHeaderLine(line)) {
-            inOldSection = false;
-        }
-        if (!inOldSection)
-            content += bytes + "\r\n";
-    }
-    if (!written)
-        content += newSection;
-    return AtomicFile::write(path, content, &message);
-}
-
 const DirectiveSection* DirectiveDocument::section(const QString& name) const
 {
     const QString wanted = name.toUpper();
@@ -442,7 +314,7 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
 {
     QString localError;
     QString& message = error ? *error : localError;
-    const QString existing = ExistingFileNoCase(path);
+    const QString existing = ExistingFile(path);
     if (existing.isEmpty()) {
         message = QStringLiteral("Cannot read %1: no such file").arg(path);
         return false;

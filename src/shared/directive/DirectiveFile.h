@@ -1,8 +1,8 @@
 #pragma once
 // The creation-directive file (wadinfo.txt): its entry lines, the fixed-column
-// rows the editors show, and reading and writing one section. Shared by the
-// window program and the zarvon tool. No widgets here; the list-box forms of
-// LoadSection/SaveSection/RemoveEntry live in shared/ui.
+// rows, and the whole file as the tool reads it. Shared by the window program
+// and the zarvon tool. No widgets here; one section as the editors edit it is
+// SectionDocument.
 
 #include <QList>
 #include <QString>
@@ -57,27 +57,6 @@ QString FormatEntryLine(const QString& name, int x, int y, const QString& file, 
 // Splits a row back. The offsets are read as the words after the name, so
 // every row FormatEntryLine writes (1000 and beyond included) reads back.
 DirectiveEntry ParseEntryLine(const QString& row);
-
-// Reading one section into rows, with the editors' modes (0 full, 1 flats,
-// 5 name and file, 7 name only); every block of a section written in
-// several blocks, in file order. `found` tells whether the section header was
-// there (the list keeps its rows when it was not).
-struct SectionRows
-{
-    bool fileRead = false;
-    bool found = false;
-    QStringList rows;
-    QString error; // why the file could not be read
-};
-SectionRows LoadSectionRows(const QString& file, const QString& section, int mode);
-
-// Replaces [section] by the rows (moved to the end of the file; a section
-// written in several blocks becomes one, in place of its first block),
-// keeping the previous file as NAME.bak. Returns false and sets *error when the file could
-// not be written; the directive file is then as it was. Does nothing (returns
-// true, *skipped set) when the file is missing or does not end in ".TXT".
-bool SaveSectionRows(const QString& file, const QString& section, const QStringList& rows,
-                     QString* error, bool* skipped = nullptr);
 
 // The whole file as the tool reads it: every section with its entries in file
 // order (section names upper-cased). Lines before the first section are kept

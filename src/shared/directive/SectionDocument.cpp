@@ -1,7 +1,7 @@
 #include "shared/directive/SectionDocument.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/CaseInsensitivePath.h"
+#include "platform/FileOps.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
@@ -37,12 +37,6 @@ qsizetype CommentStart(const QString& line)
            (line.at(start - 1) == QLatin1Char(' ') || line.at(start - 1) == QLatin1Char('\t')))
         --start;
     return start;
-}
-
-QString ExistingFileNoCase(const QString& path)
-{
-    const QString found = CaseInsensitivePath::existing(path);
-    return QFileInfo(found).isFile() ? found : QString();
 }
 
 } // namespace
@@ -104,7 +98,7 @@ bool SectionDocument::read(const QString& path, const QString& section, QString*
     m_lines.clear();
     m_entries.clear();
     m_insertAfter = -1;
-    const QString existing = ExistingFileNoCase(path);
+    const QString existing = ExistingFile(path);
     if (existing.isEmpty())
         return true;
     QByteArray content;
@@ -133,6 +127,11 @@ void SectionDocument::parse(const QByteArray& content)
         if (newline < 0) {
             line.text = content.mid(start);
             start = content.size();
+            // A CR that ends the file ends its last line, as the tool reads it.
+            if (line.text.endsWith('\r')) {
+                line.text.chop(1);
+                line.end = "\r";
+            }
         } else {
             const bool cr = newline > start && content.at(newline - 1) == '\r';
             line.text = content.mid(start, newline - start - (cr ? 1 : 0));
@@ -202,9 +201,10 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
     QByteArray content;
     for (qsizetype i = 0; i < out.size(); ++i) {
         content += out.at(i).first;
-        // A line that was the last of the file gets an end when others follow.
+        // A line that was the last of the file gets a whole end when others
+        // follow.
         const QByteArray& end = out.at(i).second;
-        content += end.isEmpty() && i + 1 < out.size() ? m_lineEnd : end;
+        content += (end.isEmpty() || end == "\r") && i + 1 < out.size() ? m_lineEnd : end;
     }
     return content;
 }
@@ -213,7 +213,7 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
 {
     if (skipped)
         *skipped = false;
-    const QString path = ExistingFileNoCase(m_path);
+    const QString path = ExistingFile(m_path);
     if (path.isEmpty() || path.size() < 5 || !path.toUpper().endsWith(QLatin1String(".TXT"))) {
         if (skipped)
             *skipped = true;
@@ -227,7 +227,7 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
     // The backup first: if it cannot be written, the directive file is not
     // touched at all.
     const QString wanted = path.left(path.size() - 4) + QStringLiteral(".bak");
-    const QString backup = CaseInsensitivePath::forWrite(wanted);
+    const QString backup = PathForWrite(wanted);
     if (!AtomicFile::write(backup, previous, &message))
         return false;
     const QByteArray content = compose(entries);

@@ -1,7 +1,7 @@
 #include "shared/services/Chooser.h"
 
 #include "platform/ChooserService.h"
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 namespace winzarv {
 

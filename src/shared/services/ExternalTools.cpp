@@ -5,11 +5,11 @@
 #include "platform/CommandLine.h"
 #include "platform/DesktopServices.h"
 #include "platform/DesktopTextEditor.h"
+#include "platform/FileOps.h"
 #include "platform/IniFile.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramRunner.h"
 #include "shared/services/Chooser.h"
-#include "shared/services/FileOps.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
 

@@ -1,6 +1,6 @@
 #include "shared/ui/PictureBox.h"
 
-#include "shared/services/FileOps.h"
+#include "platform/FileOps.h"
 
 #include <QImageReader>
 #include <QLabel>

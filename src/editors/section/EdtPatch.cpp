@@ -1,0 +1,103 @@
+#include "editors/section/EdtPatch.h"
+
+#include "editors/section/OffsetFrame.h"
+#include "editors/section/SectionControls.h"
+#include "shared/ui/IdentBox.h"
+#include "shared/ui/OffsetPreview.h"
+#include "shared/ui/PictureBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace winzarv {
+
+EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* parent)
+    : SectionEditor(services, context, QStringLiteral("PATCHES"), RowForm::Full, parent),
+      FrameOfs(new OffsetFrame(QStringLiteral("Patch Offset"),
+                               {QStringLiteral("None"), QStringLiteral("Normal")}, this))
+{
+    setObjectName(QStringLiteral("EdtPatch"));
+    setWindowTitle(QStringLiteral("Edit Patches"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("PatchLst"),
+                                                QStringLiteral("PatchPic"), QStringLiteral("Ident"));
+    PatchLst = parts.list;
+    Ident = parts.ident;
+    ERepeat = parts.repeat;
+    PatchPic = parts.picture;
+
+    auto* frame = new QGroupBox(QStringLiteral("PATCH"), this);
+    frame->setObjectName(QStringLiteral("FramePatch"));
+    auto* frameLayout = new QHBoxLayout(frame);
+    frameLayout->addWidget(PatchPic, 0, Qt::AlignLeft | Qt::AlignTop);
+    PatchPic->setFixedSize(64, 64);
+    Preview = MakeOffsetPreview(PatchLst, FrameOfs);
+    Preview->setObjectName(QStringLiteral("PatchPreview"));
+    frameLayout->addWidget(Preview, 1);
+    frame->setMinimumSize(360, 260);
+    QPushButton* crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
+    crop->setToolTip(QStringLiteral("Cut the transparent border off the patch's picture file, "
+                                    "moving its offsets so that it stands where it stood"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Ident, 0, 0, 1, 2);
+    layout->addWidget(PatchLst, 1, 0, 8, 1);
+    layout->addWidget(frame, 1, 1);
+    layout->addWidget(FrameOfs, 2, 1);
+    layout->addWidget(ERepeat, 3, 1);
+    layout->addWidget(parts.identButton, 4, 1);
+    layout->addWidget(parts.newButton, 5, 1);
+    layout->addWidget(crop, 6, 1);
+    layout->addWidget(parts.forget, 7, 1, Qt::AlignCenter);
+    layout->addWidget(parts.saveButton, 8, 1);
+    layout->addWidget(parts.exitButton, 9, 1);
+    layout->setColumnStretch(0, 1);
+    resize(760, 640);
+
+    ConnectPictureParts(parts, [this] { ShowPatch(); }, PictureWithOffsetsVariant(), false);
+    connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtPatch::PresetOffsets);
+    connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
+            [this] { ApplyOffsets(PatchLst, FrameOfs); });
+    connect(crop, &QPushButton::clicked, this, &EdtPatch::CropSelected);
+    EditorLoad();
+}
+
+void EdtPatch::LoadIdentRows()
+{
+    static const char* const rows[][2] = {
+        {"P#_START", "Start of the patches"}, {"P#_END", "End of the patches"},
+        {"SW1#####", "Switch, off"},          {"SW2#####", "Switch, on"},
+        {"DOOR####", "Door"},                 {"########", "Wall patch"},
+    };
+    for (const auto& row : rows)
+        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    Ident->setCurrentIndex(0);
+}
+
+void EdtPatch::ShowPatch()
+{
+    SectionEntry entry;
+    if (!SelectedEntry(PatchLst, &entry))
+        return;
+    ShowRowOffsets(entry, FrameOfs);
+    ERepeat->setChecked(entry.repeat);
+    ShowEntryPicture(PatchLst, PatchPic);
+    ShowPreview(entry);
+    IdentifyEntry(Ident, entry.name);
+}
+
+// None: the top-left corner; Normal: the middle of the bottom line, as a
+// patch used as a sprite stands.
+void EdtPatch::PresetOffsets(int preset)
+{
+    const QSize size = PictureSizeInPixels(PatchPic);
+    if (preset == 0)
+        FrameOfs->SetOffsets(0, 0);
+    else
+        FrameOfs->SetOffsets(size.width() / 2, size.height() - 5);
+}
+
+} // namespace winzarv

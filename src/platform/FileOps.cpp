@@ -1,0 +1,202 @@
+#include "platform/FileOps.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/MessageService.h"
+
+#include <algorithm>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <sys/stat.h>
+
+namespace winzarv {
+
+namespace {
+
+// A guard that keeps ReplaceText finite whatever the texts: no command line
+// or name of the program comes near this length.
+constexpr qsizetype ReplaceTextLimit = 1 << 20;
+
+bool entryExists(const QString& path)
+{
+    // A link counts even when its target is missing: it still takes the name.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// The child of dir whose name equals name without regard to case; the
+// alphabetically first one when several differ only in case.
+QString matchChild(const QString& dir, const QString& name)
+{
+    const QDir directory(dir.isEmpty() ? QStringLiteral(".") : dir);
+    const QStringList entries = directory.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+QString joined(const QString& prefix, const QString& name)
+{
+    if (prefix.isEmpty())
+        return name;
+    return prefix.endsWith(QLatin1Char('/')) ? prefix + name : prefix + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty() || path == QLatin1String(".") || path.endsWith(QLatin1Char('/')))
+        return false;
+    const QString found = ExistingPath(path);
+    if (found.isEmpty())
+        return false;
+    const QFileInfo info(found);
+    return info.isFile() && info.fileName() != QLatin1String(".");
+}
+
+bool DirExists(const QString& path)
+{
+    if (path.isEmpty() || FileExists(path))
+        return false;
+    QString dir = path;
+    if (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    const QString found = ExistingPath(dir);
+    return !found.isEmpty() && QFileInfo(found).isDir();
+}
+
+QString PathJoin(const QString& dir, const QString& name)
+{
+    if (dir.endsWith(QLatin1Char('/')))
+        return dir + name;
+    return dir + QLatin1Char('/') + name;
+}
+
+QString FileNamePart(const QString& path)
+{
+    const qsizetype cut =
+        std::max({path.lastIndexOf(QLatin1Char(':')), path.lastIndexOf(QLatin1Char('\\')),
+                  path.lastIndexOf(QLatin1Char('/'))});
+    return cut < 0 ? path : path.mid(cut + 1);
+}
+
+QString ReplaceText(const QString& text, const QString& find, const QString& repl)
+{
+    if (find.isEmpty() || repl.contains(find))
+        return text;
+    QString result = text;
+    qsizetype at = result.indexOf(find);
+    while (at >= 0 && result.size() <= ReplaceTextLimit) {
+        result.replace(at, find.size(), repl);
+        at = result.indexOf(find);
+    }
+    return result;
+}
+
+QString ExistingPath(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    if (entryExists(path))
+        return path;
+
+    const bool absolute = path.startsWith(QLatin1Char('/'));
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current = absolute ? QStringLiteral("/") : QString();
+    for (const QString& part : parts) {
+        QString next = joined(current, part);
+        if (part != QLatin1String(".") && part != QLatin1String("..") && !entryExists(next)) {
+            const QString match = matchChild(current, part);
+            if (match.isEmpty())
+                return {};
+            next = joined(current, match);
+        }
+        current = next;
+    }
+    if (path.endsWith(QLatin1Char('/')) && !current.endsWith(QLatin1Char('/')))
+        current += QLatin1Char('/');
+    return entryExists(current) ? current : QString();
+}
+
+QString PathForWrite(const QString& path)
+{
+    const QString found = ExistingPath(path);
+    if (!found.isEmpty())
+        return found;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    const QString dir = path.left(slash + 1);
+    const QString foundDir = ExistingPath(dir);
+    return foundDir.isEmpty() ? path : joined(foundDir, path.mid(slash + 1));
+}
+
+QString ExistingFile(const QString& path)
+{
+    return FileExists(path) ? ExistingPath(path) : QString();
+}
+
+void AskDeleteFile(MessageService& messages, const QString& file)
+{
+    if (!FileExists(file))
+        return;
+    const MessageAnswer answer =
+        messages.show({file, QStringLiteral("File Deletion"), MessageIcon::Question,
+                       MessageButtons::OkCancel, MessageAnswer::Cancel});
+    if (answer != MessageAnswer::Ok)
+        return;
+    QString error;
+    if (!DeleteFileReporting(file, &error))
+        messages.error(error);
+}
+
+bool CopyFileReplacing(const QString& source, const QString& target, QString* error)
+{
+    auto fail = [error](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    const QString from = ExistingPath(source);
+    if (from.isEmpty() || !QFileInfo(from).isFile())
+        return fail(QStringLiteral("%1 not found").arg(source));
+    const QString to = PathForWrite(target);
+    if (SameFile(from, to))
+        return true;
+
+    return AtomicFile::copy(from, to, error);
+}
+
+std::optional<FileIdentity> IdentityOf(const QString& path)
+{
+    struct stat info = {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const std::optional<FileIdentity> first = IdentityOf(ExistingPath(a));
+    return first && first == IdentityOf(ExistingPath(b));
+}
+
+bool DeleteFileReporting(const QString& path, QString* error)
+{
+    const QString found = ExistingPath(path);
+    if (found.isEmpty())
+        return true;
+    QFile file(found);
+    if (file.remove())
+        return true;
+    if (error)
+        *error = QStringLiteral("Cannot delete %1: %2").arg(found, file.errorString());
+    return false;
+}
+
+} // namespace winzarv

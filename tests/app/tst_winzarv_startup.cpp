@@ -1,0 +1,526 @@
+// Start-up and shut-down of the main window, game detection, the About box.
+
+#include "../common/TestFiles.h"
+#include "app/Panel3D.h"
+#include "platform/ui/CaptionLabel.h"
+#include "shared/ui/DirListBox.h"
+#include "shared/ui/FileListBox.h"
+#include "WinZarvFixture.h"
+
+#include <memory>
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace winzarv;
+using namespace winzarv::test;
+
+namespace {
+
+// Answers the About box with a button if it comes up while the answerer
+// lives, and tells whether it came.
+class AboutAnswerer : public QObject
+{
+public:
+    explicit AboutAnswerer(QString button) : m_button(std::move(button)) { poll(); }
+    bool came() const { return m_came; }
+
+private:
+    void poll()
+    {
+        QTimer::singleShot(10, this, [this] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog && dialog->objectName() == QLatin1String("AboutInfo")) {
+                m_came = true;
+                dialog->findChild<QAbstractButton*>(m_button)->click();
+            } else {
+                poll();
+            }
+        });
+    }
+
+    QString m_button;
+    bool m_came = false;
+};
+
+// The non-empty lines of the settings file other than section headers.
+QStringList storedLines(const WinZarvFixture& f)
+{
+    QStringList lines;
+    for (const QString& line :
+         QString::fromUtf8(ReadTestFile(f.settingsFile())).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (!text.isEmpty() && !text.startsWith(QLatin1Char('[')))
+            lines.append(text);
+    }
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class TestWinZarvStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptySettingsGiveTheInitialState();
+    void aboutBoxAnswers_data();
+    void aboutBoxAnswers();
+    void storedFormats_data();
+    void storedFormats();
+    void storedTargetSurvivesRestart();
+    void clearedLocksAreTickedAtTheNextStart();
+    void gameDetection_data();
+    void gameDetection();
+    void storedGameDirectoryWinsOverDoomWadDir();
+    void doomWadDirAloneIsUsedButNotStored();
+    void sourceListOpensOnTheGameWads_data();
+    void sourceListOpensOnTheGameWads();
+    void freedoomOnDoomWadPathIsTheGame();
+    void storedColours();
+    void secondInstanceDoesNotStoreTheColour();
+    void unwritableSettingsAreReportedOnce();
+};
+
+void TestWinZarvStartup::emptySettingsGiveTheInitialState()
+{
+    WinZarvFixture f;
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.startWindow();
+    QVERIFY(about.came());
+
+    for (const char* label : {"ZvnDoom", "ZvnData", "ZvnTWad"})
+        QCOMPARE(f.find<CaptionLabel>(QLatin1String(label))->caption(), QString());
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
+             QStringLiteral("Bad Doom directory"));
+    QVERIFY(!f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden());
+    QVERIFY(f.find<QCheckBox>(QStringLiteral("LockDoom"))->isChecked());
+    QVERIFY(f.find<QCheckBox>(QStringLiteral("LockData"))->isChecked());
+    QVERIFY(!f.find<QAbstractButton>(QStringLiteral("Cmd(0)"))->isEnabled());
+    QVERIFY(!f.find<QAbstractButton>(QStringLiteral("CmdExtract"))->isEnabled());
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(0)"))->isChecked());
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Sound(0)"))->isChecked());
+    QCOMPARE(f.find<QScrollBar>(QStringLiteral("ColScroll(0)"))->value(), 0);
+    QCOMPARE(f.find<QScrollBar>(QStringLiteral("ColScroll(1)"))->value(), 255);
+    QCOMPARE(f.find<QScrollBar>(QStringLiteral("ColScroll(2)"))->value(), 255);
+    QCOMPARE(f.window->windowTitle(), QStringLiteral("Zarvon for Windoze "));
+    QCOMPARE(f.find<QWidget>(QStringLiteral("Client"))->size(), QSize(598, 404));
+
+    QCOMPARE(storedLines(f),
+             (QStringList{QStringLiteral("Warned=ok"), QStringLiteral("Zarvon=zarvon.pif")}));
+    // At shut-down the colour joins them, each value after a blank.
+    f.window->close();
+    QVERIFY(ReadTestFile(f.settingsFile()).contains("Green= 255\r\n"));
+}
+
+void TestWinZarvStartup::aboutBoxAnswers_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QList<MessageAnswer>>("answers");
+    QTest::addColumn<int>("session"); // what the session does with a restart request
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("warned");
+    QTest::addColumn<int>("reboots");
+
+    const int refused = int(RestartRequest::Refused);
+    QTest::newRow("SUCKS closes silently") << QStringLiteral("Command3") << QList<MessageAnswer>{}
+                                           << refused << QStringList{} << QStringLiteral("ok") << 0;
+    QTest::newRow("SCREWS") << QStringLiteral("Command2") << QList<MessageAnswer>{} << refused
+                            << QStringList{QStringLiteral("MicroSloth is screwing YOU")}
+                            << QStringLiteral("ok") << 0;
+    QTest::newRow("RULES, No") << QStringLiteral("Command1")
+                               << QList<MessageAnswer>{MessageAnswer::No} << refused
+                               << QStringList{QStringLiteral("Keep smiling.")} << QString() << 0;
+    QTest::newRow("RULES, Yes, restart refused")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes} << refused
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!"),
+                       QStringLiteral("Lucky Bastard!"), QStringLiteral("Be screwing you...")}
+        << QString() << 1;
+    // The session manager asks the user and the programs: nothing more here.
+    QTest::newRow("RULES, Yes, the session asks")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << int(RestartRequest::Asked)
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!")}
+        << QString() << 1;
+    QTest::newRow("RULES, Yes, no session manager")
+        << QStringLiteral("Command1") << QList<MessageAnswer>{MessageAnswer::Yes}
+        << int(RestartRequest::NoSessionManager)
+        << QStringList{QStringLiteral("Keep smiling."), QStringLiteral("You must be thrilled!"),
+                       QStringLiteral("WinZarv"), QStringLiteral("Lucky Bastard!"),
+                       QStringLiteral("Be screwing you...")}
+        << QString() << 1;
+}
+
+void TestWinZarvStartup::aboutBoxAnswers()
+{
+    QFETCH(QString, button);
+    QFETCH(QList<MessageAnswer>, answers);
+    QFETCH(int, session);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, warned);
+    QFETCH(int, reboots);
+
+    WinZarvFixture f;
+    f.restart.answer = RestartRequest(session);
+    for (MessageAnswer answer : answers)
+        f.messages.queueAnswer(answer);
+    {
+        AboutAnswerer about(button);
+        f.startWindow();
+        QVERIFY(about.came());
+    }
+    QStringList shownTitles;
+    for (const MessageRequest& request : f.messages.shown())
+        shownTitles.append(request.title);
+    QCOMPARE(shownTitles, titles);
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Warned")), warned);
+    QCOMPARE(f.restart.requests, reboots);
+    if (session == int(RestartRequest::NoSessionManager))
+        QVERIFY(f.messages.shown().at(2).text.contains(QStringLiteral("No session manager")));
+    if (button == QLatin1String("Command1")) {
+        QCOMPARE(f.messages.shown().first().text,
+                 QStringLiteral("So you're a shameless fan of MicroSOB? "));
+        QCOMPARE(f.messages.shown().first().defaultAnswer, MessageAnswer::No);
+    }
+
+    // The next start shows the box again unless it was answered for good.
+    f.window.reset();
+    AboutAnswerer again(QStringLiteral("Command3"));
+    f.startWindow();
+    QCOMPARE(again.came(), warned.isEmpty());
+}
+
+void TestWinZarvStartup::storedFormats_data()
+{
+    QTest::addColumn<QString>("picType");
+    QTest::addColumn<QString>("soundType");
+    QTest::addColumn<int>("picture");
+    QTest::addColumn<int>("sound");
+
+    QTest::newRow("gif in lower case, au") << "gif"
+                                           << "au" << 1 << 1;
+    QTest::newRow("Ppm, VOC") << "Ppm"
+                              << "VOC" << 2 << 2;
+    QTest::newRow("png, wav") << "png"
+                              << "wav" << 3 << 0;
+    QTest::newRow("unknown values keep Bitmap and Wave") << "jpg"
+                                                         << "mp3" << 0 << 0;
+}
+
+void TestWinZarvStartup::storedFormats()
+{
+    QFETCH(QString, picType);
+    QFETCH(QString, soundType);
+    QFETCH(int, picture);
+    QFETCH(int, sound);
+
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    f.store(QStringLiteral("Settings"), QStringLiteral("PicType"), picType);
+    f.store(QStringLiteral("Settings"), QStringLiteral("SoundType"), soundType);
+    f.startWindow();
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(),
+                 i == picture);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.find<QAction>(QStringLiteral("M_Sound(%1)").arg(i))->isChecked(), i == sound);
+    const char* pictureOptions[] = {"-bmp", "-gif", "-ppm", "-png"};
+    const char* soundOptions[] = {"-wav", "-au", "-voc"};
+    f.unlock(QStringLiteral("LockData"));
+    f.pick(QStringLiteral("M_OldTex"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY(f.window->lastCommand().contains(QStringLiteral(" %1 %2 ").arg(
+        QLatin1String(pictureOptions[picture]), QLatin1String(soundOptions[sound]))));
+}
+
+void TestWinZarvStartup::storedTargetSurvivesRestart()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    const QString target = f.path(QStringLiteral("wads/NEW.WAD"));
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"), target);
+    for (int start = 0; start < 2; ++start) {
+        f.startWindow();
+        QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnTWad"))->caption(), target);
+        QCOMPARE(f.settings().TargetWad(), target);
+        f.window->close();
+        f.window.reset();
+        QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Target")), target);
+    }
+}
+
+// The locks are the guard: clearing one is for this run only.
+void TestWinZarvStartup::clearedLocksAreTickedAtTheNextStart()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    for (int start = 0; start < 2; ++start) {
+        f.startWindow();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        for (const char* name : {"LockDoom", "LockData"}) {
+            auto* lock = f.find<QCheckBox>(QLatin1String(name));
+            QVERIFY2(lock->isChecked(), name);
+            QTest::mouseClick(lock, Qt::LeftButton, {}, QPoint(8, lock->height() / 2));
+            QVERIFY2(!lock->isChecked(), name);
+        }
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("CmdExtract"))->isEnabled());
+        QVERIFY(f.find<QAbstractButton>(QStringLiteral("Cmd(0)"))->isEnabled());
+        f.window->close();
+        f.window.reset();
+    }
+}
+
+void TestWinZarvStartup::gameDetection_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("mainWad");
+
+    QTest::newRow("DOOM and DOOM2: DOOM")
+        << QStringList{"DOOM2.WAD", "DOOM.WAD"} << "DOOM directory"
+        << "DOOM.WAD";
+    QTest::newRow("DOOM1 only") << QStringList{"DOOM1.WAD"} << "No Doom files"
+                                << "";
+    QTest::newRow("heretic in lower case") << QStringList{"heretic.wad"} << "HERETIC directory"
+                                           << "heretic.wad";
+    QTest::newRow("HERETIC1 before nothing")
+        << QStringList{"Heretic1.Wad", "x.wad"} << "HERETIC1 directory"
+        << "Heretic1.Wad";
+}
+
+void TestWinZarvStartup::gameDetection()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, caption);
+    QFETCH(QString, mainWad);
+
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    const QString game = f.path(QStringLiteral("othergame"));
+    for (const QString& file : files)
+        QVERIFY(writeFile(QDir(game).filePath(file), "IWAD"));
+    f.startWindow();
+    f.chooser.queueResult(game);
+    f.pick(QStringLiteral("M_SetDoom"));
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), game);
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(), caption);
+    QCOMPARE(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden(), !mainWad.isEmpty());
+    if (mainWad.isEmpty()) {
+        // A failed detection keeps the game WAD found before, and the stored directory.
+        QCOMPARE(QFileInfo(f.settings().MainWad()).fileName(), QStringLiteral("DOOM2.WAD"));
+        QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), f.gameDirectory());
+    } else {
+        QCOMPARE(f.settings().MainWad(), QDir(game).filePath(mainWad));
+        QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), game);
+    }
+}
+
+void TestWinZarvStartup::storedGameDirectoryWinsOverDoomWadDir()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    const QString other = f.path(QStringLiteral("heretic"));
+    QVERIFY(writeFile(QDir(other).filePath(QStringLiteral("HERETIC.WAD")), "IWAD"));
+    qputenv("DOOMWADDIR", other.toLocal8Bit());
+    f.startWindow();
+    qunsetenv("DOOMWADDIR");
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), f.gameDirectory());
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
+             QStringLiteral("DOOM2 directory"));
+}
+
+void TestWinZarvStartup::doomWadDirAloneIsUsedButNotStored()
+{
+    WinZarvFixture f;
+    f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
+    qputenv("DOOMWADDIR", f.gameDirectory().toLocal8Bit());
+    f.startWindow();
+    qunsetenv("DOOMWADDIR");
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), f.gameDirectory());
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
+             QStringLiteral("DOOM2 directory"));
+    QVERIFY(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden());
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), QString());
+}
+
+// The source list shows the game directory's WADs unless a directory of the
+// user's own is stored; a click on the game WAD makes it the source.
+void TestWinZarvStartup::sourceListOpensOnTheGameWads_data()
+{
+    QTest::addColumn<bool>("doomWadDir");
+    QTest::addColumn<bool>("storedGame");
+    QTest::addColumn<bool>("storedWads");
+    QTest::newRow("game from DOOMWADDIR") << true << false << false;
+    QTest::newRow("stored game") << false << true << false;
+    QTest::newRow("stored WAD directory wins") << true << true << true;
+    QTest::newRow("no game: home") << false << false << false;
+}
+
+void TestWinZarvStartup::sourceListOpensOnTheGameWads()
+{
+    QFETCH(bool, doomWadDir);
+    QFETCH(bool, storedGame);
+    QFETCH(bool, storedWads);
+    WinZarvFixture f;
+    f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
+    if (storedGame)
+        f.store(QStringLiteral("Directory"), QStringLiteral("Doom"), f.gameDirectory());
+    const QString wadsDir = f.path(QStringLiteral("mywads"));
+    QVERIFY(writeFile(QDir(wadsDir).filePath(QStringLiteral("MINE.WAD")), "PWAD"));
+    if (storedWads)
+        f.store(QStringLiteral("Directory"), QStringLiteral("Wads"), wadsDir);
+    if (doomWadDir)
+        qputenv("DOOMWADDIR", f.gameDirectory().toLocal8Bit());
+    f.startWindow();
+    qunsetenv("DOOMWADDIR");
+
+    auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
+    const QString expected = storedWads                 ? wadsDir
+                             : doomWadDir || storedGame ? f.gameDirectory()
+                                                        : QDir::homePath();
+    QCOMPARE(f.find<DirListBox>(QStringLiteral("ZvnSDir"))->path(), expected);
+    QCOMPARE(wads->path(), expected);
+    // Only a directory the user chose is stored.
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Wads")),
+             storedWads ? wadsDir : QString());
+    if (expected != f.gameDirectory())
+        return;
+    const QList<QListWidgetItem*> games =
+        wads->findItems(QStringLiteral("DOOM2.WAD"), Qt::MatchFixedString);
+    QCOMPARE(games.size(), 1);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTest::mouseClick(wads->viewport(), Qt::LeftButton, {},
+                      wads->visualItemRect(games.first()).center());
+    QCOMPARE(f.window->sourceWad(), QDir(f.gameDirectory()).filePath(QStringLiteral("DOOM2.WAD")));
+}
+
+// A first start on a Debian system: Freedoom's freedoom2.wad in a game
+// directory on DOOMWADPATH, no DOOM2.WAD and no setting. The game is found
+// (and not stored); Merge PWAD and Restore IWAD refuse to rewrite the
+// system's file and say how to make a copy of one's own. The system's file is
+// a small IWAD the test puts under /usr/local/share, so that a broken refusal
+// rewrites nothing the package manager installed.
+void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
+{
+    const SystemTestDirectory system;
+    if (!system.isValid())
+        QSKIP("no directory of the test's own can be made under /usr/local/share");
+    const QString freedoom = system.filePath(QStringLiteral("freedoom2.wad"));
+    const QByteArray iwad("IWAD\0\0\0\0\x0c\0\0\0", 12);
+    QVERIFY(writeFile(freedoom, iwad));
+    WinZarvFixture f;
+    const QString game = f.path(QStringLiteral("share/doom"));
+    QVERIFY(QDir().mkpath(game));
+    QVERIFY(QFile::link(freedoom, game + QStringLiteral("/freedoom2.wad")));
+    QVERIFY(
+        writeFile(game + QStringLiteral("/MINE.WAD"), QByteArray("PWAD\0\0\0\0\x0c\0\0\0", 12)));
+    QProcessEnvironment environment = f.gameEnvironment();
+    environment.remove(QStringLiteral("DOOMWADDIR"));
+    environment.insert(QStringLiteral("DOOMWADPATH"),
+                       f.path(QStringLiteral("nothing")) + QLatin1Char(':') + game);
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.newServices();
+    f.window = std::make_unique<WinZarv>(*f.services);
+    f.window->setEnvironment(environment);
+    f.window->startUp();
+    QVERIFY(about.came());
+
+    QCOMPARE(f.find<Panel3D>(QStringLiteral("Panel(0)"))->caption(),
+             QStringLiteral("DOOM2 directory"));
+    QVERIFY(f.find<QLabel>(QStringLiteral("DoomBad"))->isHidden());
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), game);
+    QCOMPARE(f.settings().MainWad(), game + QStringLiteral("/freedoom2.wad"));
+    QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Doom")), QString());
+    auto* wads = f.find<FileListBox>(QStringLiteral("ZvnSWad"));
+    QCOMPARE(wads->path(), game);
+
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QList<QListWidgetItem*> mine =
+        wads->findItems(QStringLiteral("MINE.WAD"), Qt::MatchExactly);
+    QCOMPARE(mine.size(), 1);
+    person::ClickRow(wads, wads->indexFromItem(mine.first()));
+    QCOMPARE(f.window->sourceWad(), game + QStringLiteral("/MINE.WAD"));
+    f.unlock(QStringLiteral("LockDoom"));
+    const QFileInfo before(freedoom);
+    for (const char* command : {"Cmd(1)", "Cmd(0)"}) {
+        f.messages.clear();
+        f.click(QLatin1String(command));
+        QCOMPARE(f.messages.shown().size(), 1);
+        const MessageRequest& box = f.messages.shown().first();
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QVERIFY2(box.text.contains(QStringLiteral("(under /usr)")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("Copy it into a game directory of your own")),
+                 qPrintable(box.text));
+        QVERIFY(!f.window->zarvonRunning());
+    }
+    QCOMPARE(QFileInfo(freedoom).lastModified(), before.lastModified());
+    QCOMPARE(readFile(freedoom), iwad);
+}
+
+void TestWinZarvStartup::storedColours()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    f.store(QStringLiteral("Transparent"), QStringLiteral("Red"), QStringLiteral(" 300"));
+    f.store(QStringLiteral("Transparent"), QStringLiteral("Green"), QStringLiteral("abc"));
+    f.store(QStringLiteral("Transparent"), QStringLiteral("Blue"), QStringLiteral(" 7"));
+    f.startWindow();
+    QCOMPARE(f.find<QLabel>(QStringLiteral("ColValue(0)"))->text(), QStringLiteral("255"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("ColValue(1)"))->text(), QStringLiteral("0"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("ColValue(2)"))->text(), QStringLiteral("7"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("ColView"))->palette().color(QPalette::Window),
+             QColor(255, 0, 7));
+    f.unlock(QStringLiteral("LockData"));
+    f.pick(QStringLiteral("M_OldPatch"));
+    QVERIFY(f.waitForIdle());
+    QVERIFY(f.window->lastCommand().contains(QStringLiteral(" -rgb 255 0 7  -dir ")));
+
+    f.click(QStringLiteral("CmdColDf"));
+    QCOMPARE(f.find<QLabel>(QStringLiteral("ColView"))->palette().color(QPalette::Window),
+             QColor(0, 255, 255));
+}
+
+void TestWinZarvStartup::secondInstanceDoesNotStoreTheColour()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    f.startWindow();
+    auto first = std::move(f.window);
+    QVERIFY(!first->anotherInstanceRuns());
+    f.startWindow();
+    QVERIFY(f.window->anotherInstanceRuns());
+    f.find<QScrollBar>(QStringLiteral("ColScroll(2)"))->setValue(12);
+    f.window->close();
+    QCOMPARE(f.stored(QStringLiteral("Transparent"), QStringLiteral("Blue")), QString());
+
+    first->findChild<QScrollBar*>(QStringLiteral("ColScroll(0)"))->setValue(40);
+    first->close();
+    QVERIFY(ReadTestFile(f.settingsFile()).contains("Red= 40\r\n"));
+    QVERIFY(ReadTestFile(f.settingsFile()).contains("Blue= 255\r\n"));
+}
+
+void TestWinZarvStartup::unwritableSettingsAreReportedOnce()
+{
+    WinZarvFixture f;
+    // A settings file nobody may create: /proc takes no new files.
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.startWindow(QStringLiteral("/proc/winzarv-test.ini"));
+    QVERIFY(about.came());
+    QCOMPARE(f.messages.shown().size(), 1);
+    QCOMPARE(f.messages.shown().first().title, QStringLiteral("Error"));
+    QVERIFY(f.messages.shown().first().text.startsWith(
+        QStringLiteral("The settings cannot be stored.")));
+    f.pick(QStringLiteral("M_Picture(1)"));
+    f.window->close();
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(1)"))->isChecked());
+}
+
+QTEST_MAIN(TestWinZarvStartup)
+#include "tst_winzarv_startup.moc"

@@ -1,0 +1,2 @@
+#include "shared/directive/DirectiveFile.h"
+#include "../app/WinZarv.h"

@@ -1,0 +1,2 @@
+#include "shared/services/Settings.h"
+#include "shared/directive/DirectiveFile.h"

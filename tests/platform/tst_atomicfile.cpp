@@ -1,0 +1,231 @@
+// Writes that fail through the one whole-or-nothing writer: the old file is
+// still there byte for byte, no temporary file is left beside it, and the
+// error names the file and gives the system's own reason.
+
+#include "../common/TestFiles.h"
+#include "../common/WriteFault.h"
+#include "platform/AtomicFile.h"
+
+#include <optional>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+using namespace winzarv;
+using namespace winzarv::test;
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void failedWriteKeepsOldFile_data();
+    void failedWriteKeepsOldFile();
+    void fullDiskKeepsOldFile();
+    void streamUntouchedUntilCommit();
+    void flushedBeforeTheRename_data();
+    void flushedBeforeTheRename();
+    void unflushedNewFile_data();
+    void unflushedNewFile();
+};
+
+void TestAtomicFile::failedWriteKeepsOldFile_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+    QTest::addColumn<bool>("streaming");
+    for (const bool streaming : {false, true}) {
+        const char* how = streaming ? ", streamed" : "";
+        QTest::addRow("read-only file%s", how) << WriteFault::ReadOnlyFile << streaming;
+        QTest::addRow("read-only directory%s", how) << WriteFault::ReadOnlyDirectory << streaming;
+        QTest::addRow("file-size limit%s", how) << WriteFault::FileSizeLimit << streaming;
+    }
+}
+
+void TestAtomicFile::failedWriteKeepsOldFile()
+{
+    QFETCH(WriteFault, fault);
+    QFETCH(bool, streaming);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("box/wadinfo.txt"));
+    const QByteArray old = "[LUMPS]\r\nPLAYPAL\r\n";
+    QVERIFY(WriteTestFile(path, old));
+    const QByteArray content(100000, 'n');
+
+    QString error;
+    bool written = false;
+    {
+        WriteFaultScope scope(fault, path, 4096);
+        if (streaming) {
+            AtomicFile out(path);
+            written = out.open(&error) && out.write(content.left(1000), &error) &&
+                      out.write(content.mid(1000), &error) && out.commit(&error);
+        } else {
+            written = AtomicFile::write(path, content, &error);
+        }
+    }
+    QVERIFY(!written);
+    QCOMPARE(error, QStringLiteral("Cannot write %1: %2").arg(path, WriteFaultReason(fault)));
+    QCOMPARE(ReadTestFile(path), old);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("box"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{"wadinfo.txt"});
+}
+
+// A full disk: a small tmpfs, where the system lets the test mount one.
+void TestAtomicFile::fullDiskKeepsOldFile()
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(disk));
+    if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no small tmpfs can be mounted here");
+    const QString path = disk + QStringLiteral("/TEXTURE1.TXT");
+    const QByteArray old = "MYWALL\t64\t128\r\n";
+    const bool oldWritten = WriteTestFile(path, old);
+    QString error;
+    const bool written = AtomicFile::write(path, QByteArray(200000, 'n'), &error);
+    const QByteArray after = ReadTestFile(path);
+    const QStringList left = QDir(disk).entryList(QDir::Files | QDir::Hidden);
+    ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    QVERIFY(oldWritten);
+    QVERIFY(!written);
+    QCOMPARE(error, QStringLiteral("Cannot write %1: No space left on device").arg(path));
+    QCOMPARE(after, old);
+    QCOMPARE(left, QStringList{"TEXTURE1.TXT"});
+}
+
+void TestAtomicFile::streamUntouchedUntilCommit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("winzarv.ini"));
+    QVERIFY(WriteTestFile(path, "old"));
+    {
+        AtomicFile out(path);
+        QString error;
+        QVERIFY(out.open(&error));
+        QVERIFY(out.write(QByteArray("new content"), &error));
+        QCOMPARE(ReadTestFile(path), QByteArray("old"));
+        // Destroyed without commit: the old file stays, the temporary goes.
+    }
+    QCOMPARE(ReadTestFile(path), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"winzarv.ini"});
+    QString error;
+    QVERIFY(AtomicFile::write(path, "new", &error));
+    QCOMPARE(ReadTestFile(path), QByteArray("new"));
+}
+
+namespace {
+// What the target held when the file was flushed, and whether the flush fails.
+QString g_syncTarget;
+QByteArray g_atSync;
+bool g_syncFails = false;
+
+int RecordingSync(int)
+{
+    g_atSync = ReadTestFile(g_syncTarget);
+    if (g_syncFails) {
+        errno = EIO;
+        return -1;
+    }
+    return 0;
+}
+} // namespace
+
+// The new bytes reach the disk before the rename puts them in place: at the
+// flush the target is still the old file, and a failed flush leaves it so.
+void TestAtomicFile::flushedBeforeTheRename_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("flush succeeds") << false;
+    QTest::newRow("flush fails") << true;
+}
+
+void TestAtomicFile::flushedBeforeTheRename()
+{
+    QFETCH(bool, fails);
+    QTemporaryDir dir;
+    g_syncTarget = dir.filePath(QStringLiteral("OUT.WAD"));
+    g_syncFails = fails;
+    g_atSync.clear();
+    QVERIFY(WriteTestFile(g_syncTarget, "old"));
+    AtomicFile::setSyncCallForTesting(&RecordingSync);
+    QString error;
+    const bool written = AtomicFile::write(g_syncTarget, "new", &error);
+    AtomicFile::setSyncCallForTesting(nullptr);
+    QCOMPARE(g_atSync, QByteArray("old"));
+    QCOMPARE(written, !fails);
+    QCOMPARE(ReadTestFile(g_syncTarget), fails ? QByteArray("old") : QByteArray("new"));
+    if (fails)
+        QCOMPARE(error, QStringLiteral("Cannot write %1: Input/output error").arg(g_syncTarget));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"OUT.WAD"});
+}
+
+// An entry file of an extraction that does not exist yet is made in place:
+// whole when the write succeeds, not there at all when it fails. A name that
+// exists, a link among them, is still replaced by a file written beside.
+void TestAtomicFile::unflushedNewFile_data()
+{
+    QTest::addColumn<QString>("before"); // "", "file" or "link"
+    QTest::addColumn<int>("fault");      // -1 for none, else a WriteFault
+    QTest::newRow("new") << "" << -1;
+    QTest::newRow("new, file-size limit") << "" << int(WriteFault::FileSizeLimit);
+    QTest::newRow("new, read-only directory") << "" << int(WriteFault::ReadOnlyDirectory);
+    QTest::newRow("existing") << "file" << -1;
+    QTest::newRow("existing, file-size limit") << "file" << int(WriteFault::FileSizeLimit);
+    QTest::newRow("dangling link") << "link" << -1;
+}
+
+void TestAtomicFile::unflushedNewFile()
+{
+    QFETCH(QString, before);
+    QFETCH(int, fault);
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("sprites"));
+    QVERIFY(QDir().mkpath(box));
+    const QString path = box + QStringLiteral("/TROOA1.BMP");
+    const QString linked = dir.filePath(QStringLiteral("elsewhere.bmp"));
+    if (before == QLatin1String("file"))
+        QVERIFY(WriteTestFile(path, "old"));
+    if (before == QLatin1String("link"))
+        QVERIFY(QFile::link(linked, path));
+    const QByteArray content(100000, 'p');
+
+    QString error;
+    bool written = false;
+    {
+        std::optional<WriteFaultScope> scope;
+        if (fault >= 0)
+            scope.emplace(WriteFault(fault), path, 4096);
+        written = AtomicFile::writeUnflushed(path, content, &error);
+    }
+    const QStringList left = QDir(box).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    if (fault >= 0) {
+        QVERIFY(!written);
+        QCOMPARE(
+            error,
+            QStringLiteral("Cannot write %1: %2").arg(path, WriteFaultReason(WriteFault(fault))));
+        QCOMPARE(left, before.isEmpty() ? QStringList() : QStringList{"TROOA1.BMP"});
+        if (before == QLatin1String("file"))
+            QCOMPARE(ReadTestFile(path), QByteArray("old"));
+        return;
+    }
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(left, QStringList{"TROOA1.BMP"});
+    QCOMPARE(ReadTestFile(path), content);
+    if (before == QLatin1String("link")) {
+        QVERIFY(QFileInfo(path).isSymLink());
+        QCOMPARE(ReadTestFile(linked), content);
+    }
+    // A new file gets the permissions of any new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (before.isEmpty()) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"
