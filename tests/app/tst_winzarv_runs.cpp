@@ -719,26 +719,26 @@ void TestWinZarvRuns::stopKillsAToolThatIgnoresIt()
     QVERIFY(writeFile(toolPath, tool, true));
     f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), toolPath);
     f.startWindow();
-    const QByteArray oldTarget = readFile(f.target());
+    const QByteArray oldTarget = ReadTestFile(f.target());
     auto* stop = f.find<QPushButton>(QStringLiteral("CmdStop"));
     f.pick(QStringLiteral("M_Check2"));
     QVERIFY(f.window->zarvonRunning());
-    QVERIFY(QTest::qWaitFor([&] { return readFile(started).endsWith('\n'); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return ReadTestFile(started).endsWith('\n'); }, 10000));
     // A failed check leaves no stubborn tool behind it.
     const auto endTool = qScopeGuard([&] {
-        const int pid = readFile(started).trimmed().toInt();
+        const int pid = ReadTestFile(started).trimmed().toInt();
         if (pid > 0)
             ::kill(pid, SIGKILL);
     });
 
     person::ClickButton(stop);
-    QVERIFY(QTest::qWaitFor([&] { return readFile(terms).contains("TERM"); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return ReadTestFile(terms).contains("TERM"); }, 5000));
     QVERIFY(f.window->zarvonRunning());
     QVERIFY2(statusLine(f).endsWith(QStringLiteral(": stopping")), qPrintable(statusLine(f)));
     QVERIFY(f.waitForIdle(30000));
     QVERIFY2(statusLine(f).contains(QStringLiteral(": stopped")), qPrintable(statusLine(f)));
     QVERIFY(stop->isHidden());
-    QCOMPARE(readFile(f.target()), oldTarget);
+    QCOMPARE(ReadTestFile(f.target()), oldTarget);
     for (const MessageRequest& request : f.messages.shown())
         QVERIFY2(!request.text.contains(QStringLiteral("ended")), qPrintable(request.text));
 }

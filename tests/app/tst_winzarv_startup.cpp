@@ -460,7 +460,7 @@ void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
         QVERIFY(!f.window->zarvonRunning());
     }
     QCOMPARE(QFileInfo(freedoom).lastModified(), before.lastModified());
-    QCOMPARE(readFile(freedoom), iwad);
+    QCOMPARE(ReadTestFile(freedoom), iwad);
 }
 
 void TestWinZarvStartup::storedColours()

@@ -1208,13 +1208,13 @@ void TestSectionEditors::newLumpOfATakenNameHasItsOwnFile()
     Click(w.get(), "CmdNewLump");
     QCOMPARE(Rows(w.get(), "LumpLst"),
              (QStringList{"HELP    ", "HELP    ", "OTHER   ", "HELP    "}));
-    QCOMPARE(ReadAll(f.work("HELP.LMP")), QByteArray("first"));
-    QCOMPARE(ReadAll(f.work("HELP~2.LMP")), QByteArray("second"));
-    QCOMPARE(ReadAll(f.work("help~3.lmp")), QByteArray("other"));
-    QCOMPARE(ReadAll(f.work("HELP~4.LMP")), QByteArray("new"));
+    QCOMPARE(ReadTestFile(f.work("HELP.LMP")), QByteArray("first"));
+    QCOMPARE(ReadTestFile(f.work("HELP~2.LMP")), QByteArray("second"));
+    QCOMPARE(ReadTestFile(f.work("help~3.lmp")), QByteArray("other"));
+    QCOMPARE(ReadTestFile(f.work("HELP~4.LMP")), QByteArray("new"));
     Click(w.get(), "Exit");
-    QVERIFY2(ReadAll(f.wadinfoPath()).contains("OTHER = help~3.lmp\nHELP     = HELP~4\n"),
-             ReadAll(f.wadinfoPath()).constData());
+    QVERIFY2(ReadTestFile(f.wadinfoPath()).contains("OTHER = help~3.lmp\nHELP     = HELP~4\n"),
+             ReadTestFile(f.wadinfoPath()).constData());
 }
 
 void TestSectionEditors::lumpIdentification_data()
