@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,6 +107,7 @@ struct TemporaryFiles
     std::shared_mutex making;
     std::mutex lock; // of paths
     std::set<std::string> paths;
+    std::set<std::string> directories; // removed with what they hold
 
     void add(const QByteArray& path)
     {
@@ -113,6 +115,22 @@ struct TemporaryFiles
         paths.insert(path.toStdString());
     }
 };
+
+int RemoveOne(const char* path, const struct stat*, int type, struct FTW*)
+{
+    if (type == FTW_DP)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+    return 0;
+}
+
+// Removes the directory and everything in it; links in it are removed, not
+// followed.
+void RemoveTree(const char* path)
+{
+    ::nftw(path, RemoveOne, 16, FTW_DEPTH | FTW_PHYS);
+}
 
 TemporaryFiles& Temporaries()
 {
@@ -133,19 +151,25 @@ void Forget(const QString& path)
 // tells a later run the process that made it.
 const QLatin1String TemporaryMark(".winzarv-");
 
+// A new temporary name for fileName in directory.
+QString TemporaryName(const QString& directory, const QString& fileName)
+{
+    static thread_local std::minstd_rand random(std::random_device{}());
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = directory + QLatin1String("/.") + fileName + TemporaryMark +
+                   QString::number(::getpid()) + QLatin1Char('-');
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(letters[random() % (sizeof letters - 1)]);
+    return name;
+}
+
 // Makes a new temporary file for fileName in directory with mode (less the umask), and
 // remembers it; -1 with errno set when it cannot.
 int CreateTemporary(const QString& directory, const QString& fileName, mode_t mode, QString* made)
 {
-    static thread_local std::minstd_rand random(std::random_device{}());
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    const QString stem = directory + QLatin1String("/.") + fileName + TemporaryMark +
-                         QString::number(::getpid()) + QLatin1Char('-');
     TemporaryFiles& files = Temporaries();
     for (int tries = 0; tries < 100; ++tries) {
-        QString name = stem;
-        for (int i = 0; i < 6; ++i)
-            name += QLatin1Char(letters[random() % (sizeof letters - 1)]);
+        const QString name = TemporaryName(directory, fileName);
         const QByteArray encoded = QFile::encodeName(name);
         const std::shared_lock<std::shared_mutex> hold(files.making);
         const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
@@ -257,8 +281,7 @@ bool AtomicFile::open(QString* error)
         // A link that leads out of the directory the writes are kept in is
         // replaced by the file, not followed.
         if (!linkRoot_.isEmpty()) {
-            const QString root =
-                QFileInfo(ExistingPath(linkRoot_)).canonicalFilePath();
+            const QString root = QFileInfo(ExistingPath(linkRoot_)).canonicalFilePath();
             const QString destination = LinkDestination(path_);
             if (root.isEmpty() || destination.isEmpty() || !Within(root, destination))
                 target_ = path_;
@@ -490,19 +513,63 @@ int AtomicFile::removeLeftovers(const QString& directory)
         QStringLiteral("^\\..+\\.winzarv-(\\d+)-[A-Za-z0-9]{6}$"));
     QDir dir(directory);
     int removed = 0;
-    const QStringList names =
-        dir.entryList({QStringLiteral(".*.winzarv-*")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({QStringLiteral(".*.winzarv-*")},
+                                            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = pattern.match(name);
         if (!match.hasMatch() || !ProcessGone(match.captured(1).toLongLong()))
             continue;
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat info {};
-        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) &&
-            info.st_uid == ::geteuid() && ::unlink(path.constData()) == 0)
+        if (::lstat(path.constData(), &info) != 0 || info.st_uid != ::geteuid())
+            continue;
+        if (S_ISREG(info.st_mode) && ::unlink(path.constData()) == 0) {
             ++removed;
+        } else if (S_ISDIR(info.st_mode)) {
+            RemoveTree(path.constData());
+            if (::lstat(path.constData(), &info) != 0)
+                ++removed;
+        }
     }
     return removed;
+}
+
+QString AtomicFile::makeTemporaryDirectory(const QString& target, QString* error)
+{
+    const QFileInfo info(target);
+    const QString directory = info.absolutePath();
+    if (markedReadOnly(directory)) {
+        fail(error, cannotWrite(directory, EACCES));
+        return QString();
+    }
+    TemporaryFiles& files = Temporaries();
+    for (int tries = 0; tries < 100; ++tries) {
+        const QString name = TemporaryName(directory, info.fileName());
+        const QByteArray encoded = QFile::encodeName(name);
+        const std::shared_lock<std::shared_mutex> hold(files.making);
+        if (::mkdir(encoded.constData(), 0700) == 0) {
+            const std::lock_guard<std::mutex> listed(files.lock);
+            files.directories.insert(encoded.toStdString());
+            return name;
+        }
+        if (errno != EEXIST) {
+            fail(error, cannotWrite(directory, errno));
+            return QString();
+        }
+    }
+    fail(error, cannotWrite(directory, EEXIST));
+    return QString();
+}
+
+void AtomicFile::removeTemporaryDirectory(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    const QByteArray encoded = QFile::encodeName(path);
+    RemoveTree(encoded.constData());
+    TemporaryFiles& files = Temporaries();
+    const std::lock_guard<std::mutex> hold(files.lock);
+    files.directories.erase(encoded.toStdString());
 }
 
 void RemoveTemporaryFilesOnSignals()
@@ -524,6 +591,8 @@ void RemoveTemporaryFilesOnSignals()
         files.lock.lock();
         for (const std::string& path : files.paths)
             ::unlink(path.c_str());
+        for (const std::string& path : files.directories)
+            RemoveTree(path.c_str());
         // End as the signal would have ended the process.
         std::signal(signal, SIG_DFL);
         sigset_t one;

@@ -81,10 +81,19 @@ public:
     // to fail.
     using SyncCall = int (*)(int fd);
     static void setSyncCallForTesting(SyncCall call);
-    // Removes from directory the temporary files that a process of this
-    // program that no longer runs left there (killed while it wrote);
-    // returns how many. A file of another name is never touched.
+    // Removes from directory the temporary files and directories that a
+    // process of this program that no longer runs left there (killed while
+    // it wrote); returns how many. A file of another name is never touched.
     static int removeLeftovers(const QString& directory);
+
+    // A new scratch directory beside target, named as a temporary file
+    // (".NAME.winzarv-PID-XXXXXX"), which the signals above remove with what
+    // it holds, and a later run's removeLeftovers once this process is gone;
+    // empty, with *error set ("Cannot write DIRECTORY: reason"), when it
+    // cannot be made.
+    static QString makeTemporaryDirectory(const QString& target, QString* error);
+    // Removes it with what it holds.
+    static void removeTemporaryDirectory(const QString& path);
 
 private:
     // Whether path is a writable file of exactly content.
@@ -115,8 +124,8 @@ private:
 };
 
 // Makes SIGTERM, SIGHUP and SIGINT first remove the temporary files of the
-// writes under way, then end the process as they would. To be called before
-// any other thread is started.
+// writes under way and the scratch directories, then end the process as they
+// would. To be called before any other thread is started.
 void RemoveTemporaryFilesOnSignals();
 
 // Makes the process ignore SIGXFSZ: a write past the file-size limit then

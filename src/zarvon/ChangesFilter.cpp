@@ -1,5 +1,6 @@
 #include "zarvon/ChangesFilter.h"
 
+#include "platform/AtomicFile.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
 #include <vector>
 
 namespace winzarv {
@@ -364,7 +364,10 @@ ChangesOnlyBuild::ChangesOnlyBuild(const ZarvonContext& context, const QString& 
 {
 }
 
-ChangesOnlyBuild::~ChangesOnlyBuild() = default;
+ChangesOnlyBuild::~ChangesOnlyBuild()
+{
+    AtomicFile::removeTemporaryDirectory(scratch_);
+}
 
 bool ChangesOnlyBuild::prepare()
 {
@@ -379,11 +382,10 @@ bool ChangesOnlyBuild::prepare()
     if (!context_.mainWad(true))
         return false;
     // Beside the target: the whole build needs the room the target has.
-    const QString dir = QFileInfo(target_).absolutePath();
-    scratch_ =
-        std::make_unique<QTemporaryDir>(QDir(dir).filePath(QStringLiteral(".zarvon-XXXXXX")));
-    if (!scratch_->isValid()) {
-        report.error(QStringLiteral("Cannot write %1: %2").arg(dir, scratch_->errorString()));
+    QString error;
+    scratch_ = AtomicFile::makeTemporaryDirectory(target_, &error);
+    if (scratch_.isEmpty()) {
+        report.error(error);
         return false;
     }
     return true;
@@ -391,12 +393,12 @@ bool ChangesOnlyBuild::prepare()
 
 QString ChangesOnlyBuild::fullBuildPath() const
 {
-    return scratch_ ? scratch_->filePath(QStringLiteral("FULL.WAD")) : target_;
+    return scratch_.isEmpty() ? target_ : scratch_ + QStringLiteral("/FULL.WAD");
 }
 
 bool ChangesOnlyBuild::finish(int* count)
 {
-    if (!scratch_)
+    if (scratch_.isEmpty())
         return true;
     QString error;
     const std::optional<WadFile> full = WadFile::fromFile(fullBuildPath(), &error);

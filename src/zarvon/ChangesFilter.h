@@ -17,10 +17,7 @@
 
 #include "zarvon/ZarvonContext.h"
 
-#include <memory>
 #include <QString>
-
-class QTemporaryDir;
 
 namespace winzarv {
 
@@ -51,7 +48,7 @@ public:
 private:
     const ZarvonContext& context_;
     const QString target_;
-    std::unique_ptr<QTemporaryDir> scratch_;
+    QString scratch_; // empty without -changes
 };
 
 } // namespace winzarv

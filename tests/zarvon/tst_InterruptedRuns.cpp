@@ -24,11 +24,12 @@ namespace {
 const QString Freedoom1 = QStringLiteral(FREEDOOM_DIR "/freedoom1.wad");
 const QString Freedoom2 = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
 
-// The tool's temporary files under dir, and any hidden file beside them.
+// The tool's temporary files and scratch directories under dir.
 QStringList TemporaryFiles(const QString& dir)
 {
     QStringList found;
-    QDirIterator it(dir, {QStringLiteral(".*")}, QDir::Files | QDir::Hidden | QDir::System,
+    QDirIterator it(dir, {QStringLiteral(".*")},
+                    QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -173,9 +174,10 @@ private Q_SLOTS:
         QCOMPARE(ReadTestFile(gameWad), before);
     }
 
-    // SIGTERM (the window's Stop), SIGHUP and SIGINT end a build and an
+    // SIGTERM (the window's Stop), SIGHUP and SIGINT end a build, a build of
+    // the changes (with its scratch directory of the whole build) and an
     // extraction under way: the old target stays whole, no temporary file
-    // stays, and the process ends by the signal.
+    // or directory stays, and the process ends by the signal.
     void aSignalLeavesNoTemporaryFile_data()
     {
         QTest::addColumn<int>("signal");
@@ -184,6 +186,7 @@ private Q_SLOTS:
              {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"},
               std::pair{SIGINT, "SIGINT"}}) {
             QTest::addRow("%s, build", name) << signal << "make";
+            QTest::addRow("%s, build of the changes", name) << signal << "changes";
             QTest::addRow("%s, extraction", name) << signal << "extract";
         }
     }
@@ -196,14 +199,17 @@ private Q_SLOTS:
         QProcess process;
         QString target;
         std::function<bool()> underWay;
-        if (operation == QLatin1String("make")) {
+        if (operation != QLatin1String("extract")) {
             const QString data = copyOfData(dir.path());
             target = dir.filePath(QStringLiteral("out/NEW.WAD"));
             QVERIFY(WriteTestFile(target, "the user's old WAD"));
+            const QStringList changes = operation == QLatin1String("changes")
+                                            ? QStringList{QStringLiteral("-changes")}
+                                            : QStringList();
             Start(process, dir.path(),
-                  globals(data, game_) + QStringList{QStringLiteral("-make"),
-                                                     data + QStringLiteral("/wadinfo.txt"),
-                                                     target});
+                  globals(data, game_) + changes +
+                      QStringList{QStringLiteral("-make"), data + QStringLiteral("/wadinfo.txt"),
+                                  target});
         } else {
             // A lump big enough to be caught while it is written, over the
             // file an earlier extraction made of it.
@@ -225,6 +231,10 @@ private Q_SLOTS:
         QCOMPARE(process.exitCode(), signal);
         QCOMPARE(TemporaryFiles(dir.path()), QStringList());
         QCOMPARE(ReadTestFile(target), QByteArray("the user's old WAD"));
+        if (operation != QLatin1String("extract"))
+            QCOMPARE(QDir(QFileInfo(target).path())
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList{QStringLiteral("NEW.WAD")});
     }
 
     // A build killed outright leaves its temporary file; the next build
@@ -256,6 +266,10 @@ private Q_SLOTS:
             QVERIFY(WriteTestFile(path, "the user's"));
         const QString leftToo = out + QStringLiteral("/.OLD.WAD.winzarv-%1-xY34zW").arg(GonePid());
         QVERIFY(WriteTestFile(leftToo, "left by a killed run"));
+        // The scratch directory of a killed build of the changes, with its
+        // whole build half written.
+        const QString leftDir = out + QStringLiteral("/.NEW.WAD.winzarv-%1-Qw56Er").arg(GonePid());
+        QVERIFY(WriteTestFile(leftDir + QStringLiteral("/.FULL.WAD.winzarv-1-Ab12Cd"), "half"));
 
         const ZarvonRun run =
             RunZarvon(dir.path(), globals(data_, game_) +
@@ -264,6 +278,7 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!QFileInfo::exists(left.first()));
         QVERIFY(!QFileInfo::exists(leftToo));
+        QVERIFY(!QFileInfo::exists(leftDir));
         for (const QString& path : kept)
             QCOMPARE(ReadTestFile(path), QByteArray("the user's"));
     }
