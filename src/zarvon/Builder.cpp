@@ -739,6 +739,12 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     }
     const QString targetPath = PathForWrite(target);
+    // A name that ends in "/" or names a directory is no WAD to write: said
+    // so before the build starts, not as an odd failure of its last rename.
+    if (target.endsWith(QLatin1Char('/')) || QFileInfo(targetPath).isDir()) {
+        report.error(QStringLiteral("Cannot write %1: Is a directory").arg(target));
+        return false;
+    }
     const std::optional<FileIdentity> targetIdentity = IdentityOf(targetPath);
     if (targetIdentity && IdentityOf(directivePath) == targetIdentity) {
         report.error(QStringLiteral("%1 is the directive file %2: the build would write over its "

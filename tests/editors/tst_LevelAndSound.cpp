@@ -184,11 +184,18 @@ private Q_SLOTS:
         QCOMPARE(info->text(), f.sound().answer);
         QCOMPARE(f.messages().shown().size(), 1);
         QVERIFY(f.messages().shown().last().text.contains(QStringLiteral("No audio device")));
+        // A double click on a row plays as Play does, and says the answer.
+        info->clear();
+        f.messages().queueAnswer(MessageAnswer::Ok);
+        person::DoubleClickRow(list, list->model()->index(0, 0));
+        QCOMPARE(f.sound().played.size(), 3);
+        QCOMPARE(info->text(), f.sound().answer);
+        QCOMPARE(f.messages().shown().size(), 2);
         // A missing file is said without asking the sound service.
         person::ClickRow(list, list->model()->index(2, 0));
         f.messages().queueAnswer(MessageAnswer::Ok);
         person::ClickButton(play);
-        QCOMPARE(f.sound().played.size(), 2);
+        QCOMPARE(f.sound().played.size(), 3);
         QVERIFY(info->text().contains(QStringLiteral("cannot be found")));
 
         // Delete removes the selected entry of the list chosen in, its file

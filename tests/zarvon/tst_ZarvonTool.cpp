@@ -471,6 +471,37 @@ private Q_SLOTS:
                                      QStringLiteral("output.txt")}));
     }
 
+    // A target that names a directory (an existing one, or any name ending
+    // in "/") is refused before the build, with the reason the system gives
+    // for it, and nothing is written there.
+    void aDirectoryIsNoTarget_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("existing directory, with /") << "out/";
+        QTest::newRow("existing directory") << "out";
+        QTest::newRow("new name ending in /") << "NEW.WAD/";
+    }
+
+    void aDirectoryIsNoTarget()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(QStringLiteral("data"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"), "[LUMPS]\nLUMPA\n"));
+        QVERIFY(WriteTestFile(data + QStringLiteral("/lumps/LUMPA.LMP"), "a"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
+        const ZarvonRun run = RunZarvon(
+            dir.path(), globals(data) + QStringList{QStringLiteral("-make"),
+                                                    data + QStringLiteral("/wadinfo.txt"), target});
+        QCOMPARE(run.exitCode, 1);
+        const QString refusal = QStringLiteral("Cannot write %1: Is a directory").arg(target);
+        QVERIFY2(run.errorText().contains(refusal), qPrintable(run.errorText()));
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("out")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("NEW.WAD"))));
+    }
+
     void warningsGoOn()
     {
         QTemporaryDir dir;

@@ -139,9 +139,8 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(PcLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         m_tools.RunEditText(EntryPath(PcLst, index, QStringLiteral(".txt")));
     });
-    connect(SoundLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        m_tools.PlayWave(EntryPath(SoundLst, index, QStringLiteral(".wav")));
-    });
+    // A double click plays as Play does, and says so, or why it cannot.
+    connect(SoundLst, &QAbstractItemView::doubleClicked, this, &EdtSound::PlaySelected);
     connect(MusLst, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         PlayMusic(model()->entry(MusLst->entryRowOf(index)));
     });
