@@ -143,6 +143,14 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     placeArea();
 }
 
+// The number boxes lose the focus while the window closes around them, when
+// this preview is half gone: their edits are not heard from then on.
+OffsetPreview::~OffsetPreview()
+{
+    m_x->disconnect(this);
+    m_y->disconnect(this);
+}
+
 void OffsetPreview::setPicture(const QImage& image, QRgb transparent)
 {
     if (image.isNull()) {

@@ -30,6 +30,7 @@ class OffsetPreview : public QWidget
     Q_OBJECT
 public:
     explicit OffsetPreview(QWidget* parent = nullptr);
+    ~OffsetPreview() override;
 
     static constexpr int MinZoom = 1;
     static constexpr int MaxZoom = 8;
