@@ -80,6 +80,10 @@ private Q_SLOTS:
     void savedSizesAndPositions_data();
     void savedSizesAndPositions();
     void failedSaveKeepsFileAndWindow();
+    void refusedLinesToldAndKept_data();
+    void refusedLinesToldAndKept();
+    void refusedTextureNotSaved_data();
+    void refusedTextureNotSaved();
     void closingQuestion();
     void newTextureByName();
     void addOldTextureAndAddTextures();
@@ -275,6 +279,121 @@ void TestTextureComposer::failedSaveKeepsFileAndWindow()
     Child<QPushButton>(window.get(), "Exit")->click();
     QVERIFY(!window->isVisible());
     QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n* P 0 0\r\n"));
+}
+
+void TestTextureComposer::refusedLinesToldAndKept_data()
+{
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<QStringList>("told");    // in the box
+    QTest::addColumn<QStringList>("notTold"); // not in it
+
+    QTest::newRow("bad number")
+        << QByteArray("WALL 64 6x4\r\n* P 0 0\r\n")
+        << QStringList{"line 1: height of texture WALL \"6x4\" is not a whole decimal number"}
+        << QStringList{"line 2"};
+    QTest::newRow("word too many")
+        << QByteArray("WALL 64 64\r\n* P 0 0 9 # nine\r\n* Q 0 0\r\n")
+        << QStringList{"line 2: patch line of texture WALL has 4 words; a patch line holds "
+                       "\"*\", the patch, X and Y"}
+        << QStringList{"line 1", "line 3"};
+    QTest::newRow("patch line before a texture")
+        << QByteArray("# walls\n* P 0 0\nWALL 64 64\n* P 0 0")
+        << QStringList{"line 2: patch P follows no texture"} << QStringList{"line 4"};
+    QTest::newRow("texture without a patch")
+        << QByteArray("WALL 64 64\r\n* P 0 0\r\nEMPTY 64 64\r\n")
+        << QStringList{"line 3: texture EMPTY has no patch; a texture is drawn from at least one"}
+        << QStringList{"WALL"};
+    // Twelve refused lines: the first ten, then a count of the rest.
+    QByteArray twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "* P 0 0\r\n";
+    QTest::newRow("many lines") << QByteArray(twelve + "WALL 64 64\r\n* P 0 0\r\n")
+                                << QStringList{"line 1: patch P follows",
+                                               "line 10: patch P follows", "\nand 2 more"}
+                                << QStringList{"line 11"};
+}
+
+// A definition file with lines the tool refuses: one box at opening names
+// the file, each line and why, and the file stays as it was.
+void TestTextureComposer::refusedLinesToldAndKept()
+{
+    QFETCH(QByteArray, definition);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, notTold);
+    writeDefinitions(definition);
+    auto window = open();
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    const MessageRequest& box = m_services->messages.shown().at(0);
+    QCOMPARE(box.title, QString("Warning"));
+    QVERIFY2(box.text.contains(textureFile()), qPrintable(box.text));
+    for (const QString& text : told)
+        QVERIFY2(box.text.contains(text), qPrintable(box.text));
+    for (const QString& text : notTold)
+        QVERIFY2(!box.text.contains(text), qPrintable(box.text));
+
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    for (int i = 0; i < list->count(); ++i)
+        DoubleClickRow(list, i);
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(ReadTestFile(textureFile()), definition);
+}
+
+void TestTextureComposer::refusedTextureNotSaved_data()
+{
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("toldAtOpening");
+
+    QTest::newRow("only patch removed")
+        << QByteArray("# walls\r\nWALL 64 64\r\n* P 0 0\r\n") << "Delete"
+        << "texture WALL has no patch; a texture is drawn from at least one" << 0;
+    QTest::newRow("patch moved in a texture 0 wide")
+        << QByteArray("WALL 0 64\r\n* P 0 0\r\n") << "CmdMove(3)"
+        << "texture WALL has width 0; a texture's width and height are 1 to 32767" << 1;
+}
+
+// A texture the build refuses is not saved: Save and the closing question's
+// OK tell why and leave the file and the composer as they are; Cancel drops
+// the edit.
+void TestTextureComposer::refusedTextureNotSaved()
+{
+    QFETCH(QByteArray, definition);
+    QFETCH(QString, edit);
+    QFETCH(QString, fault);
+    QFETCH(int, toldAtOpening);
+    writeDefinitions(definition);
+    auto window = open();
+    QCOMPARE(m_services->messages.shown().size(), toldAtOpening);
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    auto* rows = Child<QListWidget>(window.get(), "LPatches");
+    person::ClickRow(rows, 0);
+    if (edit == "Delete")
+        QTest::keyClick(rows, Qt::Key_Delete);
+    else
+        person::ClickButton(Child<QPushButton>(window.get(), edit));
+    QVERIFY(window->isModified());
+
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(m_services->messages.shown().size(), toldAtOpening + 1);
+    const MessageRequest box = m_services->messages.shown().last();
+    QCOMPARE(box.title, QString("Error"));
+    QVERIFY2(box.text.contains(textureFile()) && box.text.contains(fault), qPrintable(box.text));
+    QCOMPARE(ReadTestFile(textureFile()), definition);
+    QVERIFY(!QFile::exists(m_dir->textures() + "/TEXTURE1.bak"));
+    QVERIFY(window->isModified());
+
+    m_services->messages.queueAnswer(MessageAnswer::Ok);
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_services->messages.shown().size(), toldAtOpening + 3);
+    QCOMPARE(m_services->messages.shown().last().text, box.text);
+    m_services->messages.queueAnswer(MessageAnswer::Cancel);
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(ReadTestFile(textureFile()), definition);
 }
 
 void TestTextureComposer::closingQuestion()
@@ -866,8 +985,7 @@ void TestTextureComposer::keepsEveryLine()
             auto* rows = Child<QListWidget>(window.get(), "LPatches");
             person::ClickRow(rows, rows->count() - 1);
             QTest::keyClick(rows, Qt::Key_Delete);
-        }
-        else
+        } else
             person::ClickButton(Child<QPushButton>(window.get(), action));
         QVERIFY(window->isModified());
     }

@@ -126,8 +126,8 @@ QString ListedFaults(const QStringList& faults)
 // The same texture as read: the save gives it back in the lines it had.
 bool SameAsRead(const SetTexture& texture, const SetTexture& read)
 {
-    if (texture.name != read.name || texture.width != read.width ||
-        texture.height != read.height || texture.patches.size() != read.patches.size())
+    if (texture.name != read.name || texture.width != read.width || texture.height != read.height ||
+        texture.patches.size() != read.patches.size())
         return false;
     for (qsizetype i = 0; i < texture.patches.size(); ++i) {
         const SetPatch& a = texture.patches.at(i);
@@ -419,8 +419,8 @@ QStringList EdtTextu::refusedTextures() const
         // when the file was opened.
         if (i < m_set.textures.size() && SameAsRead(texture, m_set.textures.at(i)))
             continue;
-        faults += TextureSizeFaults(texture.name, texture.width, texture.height,
-                                    texture.patches.size());
+        faults +=
+            TextureSizeFaults(texture.name, texture.width, texture.height, texture.patches.size());
     }
     return faults;
 }
