@@ -80,6 +80,10 @@ private Q_SLOTS:
     void savedSizesAndPositions_data();
     void savedSizesAndPositions();
     void failedSaveKeepsFileAndWindow();
+    void refusedLinesToldAndKept_data();
+    void refusedLinesToldAndKept();
+    void refusedTextureNotSaved_data();
+    void refusedTextureNotSaved();
     void closingQuestion();
     void newTextureByName();
     void addOldTextureAndAddTextures();
@@ -183,7 +187,11 @@ void TestTextureComposer::readsNewAndOldTextures()
     QCOMPARE(window->composed()->TextureName(), QString());
     QVERIFY(!window->isModified());
     window->close();
-    QVERIFY(m_services->messages.shown().isEmpty());
+    // The patch line of two words is one the tool refuses: told once, at
+    // opening; the old textures' file is not the tool's.
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QVERIFY(m_services->messages.shown().at(0).text.contains(
+        "line 7: patch line of texture STARTAN3 has 2 words"));
 }
 
 void TestTextureComposer::savedSizesAndPositions_data()
@@ -202,16 +210,18 @@ void TestTextureComposer::savedSizesAndPositions_data()
         << QByteArray("BIGDOOR5 200 120\r\n* P -1200 5\r\n* Q 7 -3\r\n") << "200 x 120"
         << "TexHeight" << up << QByteArray("BIGDOOR5\t200\t121\r\n* P -1200 5\r\n* Q 7 -3\r\n");
     QTest::newRow("width 200 to the power of two below")
-        << QByteArray("BIGDOOR5 200 120\r\n") << "200 x 120"
-        << "TexWidth" << down << QByteArray("BIGDOOR5\t128\t120\r\n");
-    QTest::newRow("width 1024") << QByteArray("ODD 1024 64\r\n") << "1024 x 64"
-                                << "TexWidth" << down << QByteArray("ODD\t256\t64\r\n");
-    QTest::newRow("height above 128") << QByteArray("TALL 64 200\r\n") << "64 x 200"
-                                      << "TexHeight" << down << QByteArray("TALL\t64\t127\r\n");
-    QTest::newRow("larger than drawn") << QByteArray("HUGE 30000 8000\r\n") << "30000 x 8000"
-                                       << "TexHeight" << down << QByteArray("HUGE\t30000\t127\r\n");
-    QTest::newRow("smallest sizes") << QByteArray("TINY 2 4\r\n") << "2 x 4"
-                                    << "TexHeight" << up << QByteArray("TINY\t2\t9\r\n");
+        << QByteArray("BIGDOOR5 200 120\r\n* P 0 0\r\n") << "200 x 120"
+        << "TexWidth" << down << QByteArray("BIGDOOR5\t128\t120\r\n* P 0 0\r\n");
+    QTest::newRow("width 1024") << QByteArray("ODD 1024 64\r\n* P 0 0\r\n") << "1024 x 64"
+                                << "TexWidth" << down << QByteArray("ODD\t256\t64\r\n* P 0 0\r\n");
+    QTest::newRow("height above 128")
+        << QByteArray("TALL 64 200\r\n* P 0 0\r\n") << "64 x 200"
+        << "TexHeight" << down << QByteArray("TALL\t64\t127\r\n* P 0 0\r\n");
+    QTest::newRow("larger than drawn")
+        << QByteArray("HUGE 30000 8000\r\n* P 0 0\r\n") << "30000 x 8000"
+        << "TexHeight" << down << QByteArray("HUGE\t30000\t127\r\n* P 0 0\r\n");
+    QTest::newRow("smallest sizes") << QByteArray("TINY 2 4\r\n* P 0 0\r\n") << "2 x 4"
+                                    << "TexHeight" << up << QByteArray("TINY\t2\t9\r\n* P 0 0\r\n");
 }
 
 void TestTextureComposer::savedSizesAndPositions()
@@ -245,17 +255,18 @@ void TestTextureComposer::savedSizesAndPositions()
 
 void TestTextureComposer::failedSaveKeepsFileAndWindow()
 {
-    writeDefinitions("A 64 64\r\n");
+    writeDefinitions("A 64 64\r\n* P 0 0\r\n");
     // A backup that cannot be replaced stops the save before the file changes.
     QVERIFY(QDir(m_dir->textures()).mkpath("TEXTURE1.bak/keep"));
     auto window = open();
-    QLineEdit* name = Child<QLineEdit>(window.get(), "TexuName");
-    name->setText("newone");
-    QTest::keyClick(name, Qt::Key_Return);
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    Child<QScrollBar>(window.get(), "TexHeight")
+        ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(m_services->messages.shown().size(), 1);
     QCOMPARE(m_services->messages.shown().at(0).title, QString("Error"));
-    QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n"));
+    QVERIFY(m_services->messages.shown().at(0).text.contains("backup"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n* P 0 0\r\n"));
     QVERIFY(window->isModified());
 
     // OK at the closing question saves, fails again, and the window stays.
@@ -267,7 +278,122 @@ void TestTextureComposer::failedSaveKeepsFileAndWindow()
     m_services->messages.queueAnswer(MessageAnswer::Cancel);
     Child<QPushButton>(window.get(), "Exit")->click();
     QVERIFY(!window->isVisible());
-    QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("A 64 64\r\n* P 0 0\r\n"));
+}
+
+void TestTextureComposer::refusedLinesToldAndKept_data()
+{
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<QStringList>("told");    // in the box
+    QTest::addColumn<QStringList>("notTold"); // not in it
+
+    QTest::newRow("bad number")
+        << QByteArray("WALL 64 6x4\r\n* P 0 0\r\n")
+        << QStringList{"line 1: height of texture WALL \"6x4\" is not a whole decimal number"}
+        << QStringList{"line 2"};
+    QTest::newRow("word too many")
+        << QByteArray("WALL 64 64\r\n* P 0 0 9 # nine\r\n* Q 0 0\r\n")
+        << QStringList{"line 2: patch line of texture WALL has 4 words; a patch line holds "
+                       "\"*\", the patch, X and Y"}
+        << QStringList{"line 1", "line 3"};
+    QTest::newRow("patch line before a texture")
+        << QByteArray("# walls\n* P 0 0\nWALL 64 64\n* P 0 0")
+        << QStringList{"line 2: patch P follows no texture"} << QStringList{"line 4"};
+    QTest::newRow("texture without a patch")
+        << QByteArray("WALL 64 64\r\n* P 0 0\r\nEMPTY 64 64\r\n")
+        << QStringList{"line 3: texture EMPTY has no patch; a texture is drawn from at least one"}
+        << QStringList{"WALL"};
+    // Twelve refused lines: the first ten, then a count of the rest.
+    QByteArray twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve += "* P 0 0\r\n";
+    QTest::newRow("many lines") << QByteArray(twelve + "WALL 64 64\r\n* P 0 0\r\n")
+                                << QStringList{"line 1: patch P follows",
+                                               "line 10: patch P follows", "\nand 2 more"}
+                                << QStringList{"line 11"};
+}
+
+// A definition file with lines the tool refuses: one box at opening names
+// the file, each line and why, and the file stays as it was.
+void TestTextureComposer::refusedLinesToldAndKept()
+{
+    QFETCH(QByteArray, definition);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, notTold);
+    writeDefinitions(definition);
+    auto window = open();
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    const MessageRequest& box = m_services->messages.shown().at(0);
+    QCOMPARE(box.title, QString("Warning"));
+    QVERIFY2(box.text.contains(textureFile()), qPrintable(box.text));
+    for (const QString& text : told)
+        QVERIFY2(box.text.contains(text), qPrintable(box.text));
+    for (const QString& text : notTold)
+        QVERIFY2(!box.text.contains(text), qPrintable(box.text));
+
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    for (int i = 0; i < list->count(); ++i)
+        DoubleClickRow(list, i);
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(ReadTestFile(textureFile()), definition);
+}
+
+void TestTextureComposer::refusedTextureNotSaved_data()
+{
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("toldAtOpening");
+
+    QTest::newRow("only patch removed")
+        << QByteArray("# walls\r\nWALL 64 64\r\n* P 0 0\r\n") << "Delete"
+        << "texture WALL has no patch; a texture is drawn from at least one" << 0;
+    QTest::newRow("patch moved in a texture 0 wide")
+        << QByteArray("WALL 0 64\r\n* P 0 0\r\n") << "CmdMove(3)"
+        << "texture WALL has width 0; a texture's width and height are 1 to 32767" << 1;
+}
+
+// A texture the build refuses is not saved: Save and the closing question's
+// OK tell why and leave the file and the composer as they are; Cancel drops
+// the edit.
+void TestTextureComposer::refusedTextureNotSaved()
+{
+    QFETCH(QByteArray, definition);
+    QFETCH(QString, edit);
+    QFETCH(QString, fault);
+    QFETCH(int, toldAtOpening);
+    writeDefinitions(definition);
+    auto window = open();
+    QCOMPARE(m_services->messages.shown().size(), toldAtOpening);
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    auto* rows = Child<QListWidget>(window.get(), "LPatches");
+    person::ClickRow(rows, 0);
+    if (edit == "Delete")
+        QTest::keyClick(rows, Qt::Key_Delete);
+    else
+        person::ClickButton(Child<QPushButton>(window.get(), edit));
+    QVERIFY(window->isModified());
+
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(m_services->messages.shown().size(), toldAtOpening + 1);
+    const MessageRequest box = m_services->messages.shown().last();
+    QCOMPARE(box.title, QString("Error"));
+    QVERIFY2(box.text.contains(textureFile()) && box.text.contains(fault), qPrintable(box.text));
+    QCOMPARE(ReadTestFile(textureFile()), definition);
+    QVERIFY(!QFile::exists(m_dir->textures() + "/TEXTURE1.bak"));
+    QVERIFY(window->isModified());
+
+    m_services->messages.queueAnswer(MessageAnswer::Ok);
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_services->messages.shown().size(), toldAtOpening + 3);
+    QCOMPARE(m_services->messages.shown().last().text, box.text);
+    m_services->messages.queueAnswer(MessageAnswer::Cancel);
+    person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+    QVERIFY(!window->isVisible());
+    QCOMPARE(ReadTestFile(textureFile()), definition);
 }
 
 void TestTextureComposer::closingQuestion()
@@ -363,11 +489,24 @@ void TestTextureComposer::newTextureByName()
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(Rows(list), (QStringList{"WALL 128 128", "LITE3 128 128", "VERYLONG 128 128"}));
 
+    // The new textures have no patch yet: the build would refuse them, and
+    // the save waits until they have one.
+    Child<QPushButton>(window.get(), "CmdSave")->click();
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    const QString refused = m_services->messages.shown().at(0).text;
+    QVERIFY(refused.contains("texture LITE3 has no patch"));
+    QVERIFY(refused.contains("texture VERYLONG has no patch"));
+    QVERIFY(!refused.contains("WALL"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("WALL 64 64\r\n* P 1 1\r\n"));
+    for (int row : {1, 2}) {
+        DoubleClickRow(list, row);
+        window->composed()->PlacePatches({"P"}, {0, 0});
+    }
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(ReadTestFile(textureFile()),
-             QByteArray("WALL\t128\t128\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n"
-                        "VERYLONG\t128\t128\r\n"));
-    QVERIFY(m_services->messages.shown().isEmpty());
+             QByteArray("WALL\t128\t128\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n*\tP\t0\t0\r\n"
+                        "VERYLONG\t128\t128\r\n*\tP\t0\t0\r\n"));
+    QCOMPARE(m_services->messages.shown().size(), 1);
 }
 
 void TestTextureComposer::addOldTextureAndAddTextures()
@@ -445,7 +584,7 @@ void TestTextureComposer::patchListsAndAddPatch()
 
 void TestTextureComposer::sizeScrollBars()
 {
-    writeDefinitions("T 128 128\r\n");
+    writeDefinitions("T 128 128\r\n* P 0 0\r\n");
     auto window = open();
     QScrollBar* height = Child<QScrollBar>(window.get(), "TexHeight");
     QScrollBar* width = Child<QScrollBar>(window.get(), "TexWidth");
@@ -462,7 +601,7 @@ void TestTextureComposer::sizeScrollBars()
     COMPARE_IMAGE(window->composed()->TextureImage(), 64, 72, [](int, int) { return Cyan; });
     QVERIFY(window->isModified());
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t64\t72\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t64\t72\r\n* P 0 0\r\n"));
 }
 
 void TestTextureComposer::transparencyOrderAndPatchLookup()
@@ -796,6 +935,7 @@ static const QByteArray OddDefinitions = "# my textures\n"
                                          "* Q 0 0\n"
                                          "End: walls\n"
                                          "LAST 8 8\n"
+                                         "* Y 0 0\n"
                                          "* Z 1 1";
 
 void TestTextureComposer::keepsEveryLine_data()
@@ -815,7 +955,8 @@ void TestTextureComposer::keepsEveryLine_data()
         << 1 << "CmdMove(1)" << Lines{"* pAtch1 1.5 -2\r"} << Lines{"*\tpAtch1\t2\t-1\r"};
     QTest::newRow("long name: the lines of the cut name")
         << 2 << "CmdMove(0)" << Lines{"* Q 0 0"} << Lines{"*\tQ\t0\t-1"};
-    QTest::newRow("last patch removed") << 3 << "Delete" << Lines{"* Z 1 1"} << Lines{""};
+    QTest::newRow("patch of the last line removed")
+        << 3 << "Delete last" << Lines{"* Z 1 1"} << Lines{""};
 }
 
 // Opening the file and saving it gives it back byte for byte; a change of one
@@ -840,9 +981,11 @@ void TestTextureComposer::keepsEveryLine()
         if (action == "taller")
             Child<QScrollBar>(window.get(), "TexHeight")
                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        else if (action == "Delete")
-            QTest::keyClick(Child<QListWidget>(window.get(), "LPatches"), Qt::Key_Delete);
-        else
+        else if (action == "Delete last") {
+            auto* rows = Child<QListWidget>(window.get(), "LPatches");
+            person::ClickRow(rows, rows->count() - 1);
+            QTest::keyClick(rows, Qt::Key_Delete);
+        } else
             person::ClickButton(Child<QPushButton>(window.get(), action));
         QVERIFY(window->isModified());
     }
@@ -850,7 +993,9 @@ void TestTextureComposer::keepsEveryLine()
     const LineChange change = ChangedLines(OddDefinitions, ReadTestFile(textureFile()));
     QCOMPARE(change.removed, removed);
     QCOMPARE(change.added, added);
-    QVERIFY(m_services->messages.shown().isEmpty());
+    // The lines the tool refuses were told once, at opening.
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(m_services->messages.shown().at(0).title, QString("Warning"));
 }
 
 namespace {
@@ -1151,6 +1296,9 @@ void TestTextureComposer::droppedFilesBecomePatches()
     const QString note = m_dir->root.filePath("note.txt");
     WriteAll(note, "no picture");
     auto window = open();
+    // T has no patch yet, which the box at opening tells.
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    m_services->messages.clear();
     QVERIFY(person::Activate(window.get()));
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     auto* area = Child<PictureBox>(window.get(), "TexImg");

@@ -10,6 +10,7 @@
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
 #include "shared/services/Services.h"
+#include "shared/textures/TextureDefinitions.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -110,6 +111,31 @@ QByteArray WithSectionLine(const QByteArray& data, const QString& section, const
     if (insertAt > 0 && out.at(insertAt - 1) != '\n')
         added = end + line;
     return out.insert(insertAt, added);
+}
+
+// Faults one per line, at most ten of them; the rest are counted.
+QString ListedFaults(const QStringList& faults)
+{
+    constexpr qsizetype Shown = 10;
+    QString text = faults.mid(0, Shown).join(QLatin1Char('\n'));
+    if (faults.size() > Shown)
+        text += QStringLiteral("\nand %1 more").arg(faults.size() - Shown);
+    return text;
+}
+
+// The same texture as read: the save gives it back in the lines it had.
+bool SameAsRead(const SetTexture& texture, const SetTexture& read)
+{
+    if (texture.name != read.name || texture.width != read.width || texture.height != read.height ||
+        texture.patches.size() != read.patches.size())
+        return false;
+    for (qsizetype i = 0; i < texture.patches.size(); ++i) {
+        const SetPatch& a = texture.patches.at(i);
+        const SetPatch& b = read.patches.at(i);
+        if (a.name != b.name || a.x != b.x || a.y != b.y)
+            return false;
+    }
+    return true;
 }
 
 // One step of the undo history: the composer's state before and after it.
@@ -312,10 +338,12 @@ void EdtTextu::load()
 
     keepDirectivePointing();
     m_set = TextureSet();
-    readTextureFile(textureFilePath(), &m_set);
+    readTextureFile(textureFilePath(), &m_set, true);
     m_state = State{m_set.textures, -1, -1};
     TextureSet old;
-    readTextureFile(PathJoin(m_context.sectionDirectory, m_oldTextureFile), &old);
+    // The game's textures are not built: what the tool thinks of their file
+    // is not the user's concern.
+    readTextureFile(PathJoin(m_context.sectionDirectory, m_oldTextureFile), &old, false);
     m_oldTextures = old.textures;
     m_texuOld->clear();
     for (const SetTexture& texture : m_oldTextures)
@@ -354,17 +382,47 @@ void EdtTextu::keepDirectivePointing()
         m_services.messages.error(error);
 }
 
-bool EdtTextu::readTextureFile(const QString& file, TextureSet* set)
+bool EdtTextu::readTextureFile(const QString& file, TextureSet* set, bool tellRefused)
 {
     const QString path = ExistingPath(file);
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return false;
+    QByteArray text;
     QString error;
-    if (!ReadTextureSet(path, set, &error)) {
+    if (!ReadWholeFile(path, &text, &error)) {
         m_services.messages.error(error);
         return false;
     }
+    *set = TextureSet::parse(text);
+    if (!tellRefused)
+        return true;
+    // The tool's own reading of the same bytes: what -make would stop at.
+    const QStringList faults = TextureDefinitionFaults(text);
+    if (!faults.isEmpty()) {
+        MessageRequest warning;
+        warning.text = QStringLiteral("zarvon -make refuses these lines of %1:\n\n%2\n\n"
+                                      "They are kept as they are; mend them before you build.")
+                           .arg(path, ListedFaults(faults));
+        warning.title = QStringLiteral("Warning");
+        warning.icon = MessageIcon::Exclamation;
+        m_services.messages.show(warning);
+    }
     return true;
+}
+
+QStringList EdtTextu::refusedTextures() const
+{
+    QStringList faults;
+    for (qsizetype i = 0; i < m_state.textures.size(); ++i) {
+        const SetTexture& texture = m_state.textures.at(i);
+        // A texture kept as read keeps its lines; what they hold was told
+        // when the file was opened.
+        if (i < m_set.textures.size() && SameAsRead(texture, m_set.textures.at(i)))
+            continue;
+        faults +=
+            TextureSizeFaults(texture.name, texture.width, texture.height, texture.patches.size());
+    }
+    return faults;
 }
 
 void EdtTextu::fillPatchList(QListWidget* list, const QString& directory)
@@ -529,7 +587,7 @@ void EdtTextu::addTextures()
     if (!FileExists(file))
         return;
     TextureSet added;
-    if (!readTextureFile(file, &added) || added.textures.isEmpty())
+    if (!readTextureFile(file, &added, true) || added.textures.isEmpty())
         return;
     State after = current();
     for (const SetTexture& texture : added.textures)
@@ -621,6 +679,14 @@ bool EdtTextu::SaveTextureFile(const QString& file)
     QString backup;
     if (QFileInfo(path).isFile() && path.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
         backup = PathForWrite(path.left(path.size() - 3) + QStringLiteral("bak"));
+    // A texture the build refuses is not written: the save stops, and the
+    // edits stay in the composer to be mended.
+    if (const QStringList refused = refusedTextures(); !refused.isEmpty()) {
+        m_services.messages.error(QStringLiteral("%1 is not saved: zarvon -make would refuse "
+                                                 "it.\n\n%2")
+                                      .arg(path, ListedFaults(refused)));
+        return false;
+    }
     TextureSet set = m_set;
     set.textures = m_state.textures;
     QString error;

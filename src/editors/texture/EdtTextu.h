@@ -64,7 +64,11 @@ private:
     void buildActions();
     void load();
     void keepDirectivePointing();
-    bool readTextureFile(const QString& file, TextureSet* set);
+    // Reads a definition file; with `tellRefused` the lines the tool would
+    // refuse are told in one box (the set keeps them as they are).
+    bool readTextureFile(const QString& file, TextureSet* set, bool tellRefused);
+    // What the tool's build would refuse of the textures a save writes anew.
+    QStringList refusedTextures() const;
     void newTexture();
     void openSelected();
     void addOldTexture();

@@ -92,14 +92,21 @@ QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
 
 namespace {
 
-// The file's lines, each byte one character.
+// The lines of a file's text, each byte one character.
+QStringList LinesOf(const QByteArray& data)
+{
+    QStringList lines;
+    for (const QByteArray& line : SplitLines(data))
+        lines.append(QString::fromLatin1(line));
+    return lines;
+}
+
 bool ReadLines(const QString& path, QStringList* lines, QString* error)
 {
     QByteArray data;
     if (!ReadWholeFile(path, &data, error))
         return false;
-    for (const QByteArray& line : SplitLines(data))
-        lines->append(QString::fromLatin1(line));
+    *lines = LinesOf(data);
     return true;
 }
 
@@ -331,6 +338,13 @@ bool ReadTextureDefinitionNumbers(const QString& path, QList<TextureDefinition>*
         return false;
     *definitions = ParseTextureDefinitionNumbers(lines, faults);
     return true;
+}
+
+QStringList TextureDefinitionFaults(const QByteArray& data)
+{
+    QStringList faults;
+    ParseTextureDefinitionNumbers(LinesOf(data), &faults);
+    return faults;
 }
 
 QByteArray FormatTextureDefinitionNumbers(const QList<TextureDefinition>& definitions)

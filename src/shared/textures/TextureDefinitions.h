@@ -77,6 +77,9 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
                                                        QStringList* faults);
 bool ReadTextureDefinitionNumbers(const QString& path, QList<TextureDefinition>* definitions,
                                   QStringList* faults, QString* error);
+// The faults of the text of a definition file, as the tool reads the file:
+// what ParseTextureDefinitionNumbers finds in its lines.
+QStringList TextureDefinitionFaults(const QByteArray& data);
 // The text of numeric definitions, every number as it is.
 QByteArray FormatTextureDefinitionNumbers(const QList<TextureDefinition>& definitions);
 
