@@ -33,7 +33,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -110,13 +110,14 @@ void ReportCutTexts(QWidget* top)
         if (group->isVisibleTo(top) && need > group->width())
             Log(QStringLiteral("  CUT frame %1 \"%2\"").arg(group->objectName(), group->title()));
     }
-    for (QListWidget* list : top->findChildren<QListWidget*>()) {
-        if (!list->isVisibleTo(top))
+    for (QListView* list : top->findChildren<QListView*>()) {
+        if (!list->isVisibleTo(top) || !list->model())
             continue;
         int wider = 0;
         QString example;
-        for (int i = 0; i < list->count(); ++i) {
-            const QString text = list->item(i)->text();
+        for (int i = 0; i < list->model()->rowCount(list->rootIndex()); ++i) {
+            const QString text =
+                list->model()->index(i, list->modelColumn(), list->rootIndex()).data().toString();
             const int need = list->fontMetrics().horizontalAdvance(text) + 6;
             if (need > list->viewport()->width()) {
                 if (!wider)
@@ -128,7 +129,7 @@ void ReportCutTexts(QWidget* top)
             Log(QStringLiteral("  WIDE list %1: %2 of %3 rows wider than the list, e.g. \"%4\"")
                     .arg(list->objectName())
                     .arg(wider)
-                    .arg(list->count())
+                    .arg(list->model()->rowCount(list->rootIndex()))
                     .arg(example));
     }
 }
@@ -291,18 +292,22 @@ void Reject(QWidget* window)
 // Selects the first row of a list that begins with one of the texts.
 void SelectRow(QWidget* window, const char* list, const QStringList& starts, bool doubleClick)
 {
-    auto* box = window->findChild<QListWidget*>(QLatin1String(list));
-    if (!box)
+    auto* box = window->findChild<QListView*>(QLatin1String(list));
+    if (!box || !box->model()) {
+        Log(QStringLiteral("  NO list %1").arg(QLatin1String(list)));
         return;
+    }
+    QAbstractItemModel* model = box->model();
     for (const QString& start : starts) {
-        for (int i = 0; i < box->count(); ++i) {
-            if (!box->item(i)->text().startsWith(start))
+        for (int i = 0; i < model->rowCount(box->rootIndex()); ++i) {
+            const QModelIndex index = model->index(i, box->modelColumn(), box->rootIndex());
+            if (!index.data().toString().startsWith(start))
                 continue;
-            box->setCurrentRow(i);
-            box->scrollToItem(box->item(i), QAbstractItemView::PositionAtCenter);
-            Q_EMIT box->itemClicked(box->item(i));
+            box->setCurrentIndex(index);
+            box->scrollTo(index, QAbstractItemView::PositionAtCenter);
+            Q_EMIT box->clicked(index);
             if (doubleClick)
-                Q_EMIT box->itemDoubleClicked(box->item(i));
+                Q_EMIT box->doubleClicked(index);
             return;
         }
     }
@@ -527,7 +532,7 @@ void OnFreedoomData(const QString& game, const QString& data, const QString& roo
 
     script.expect({QStringLiteral("editor-lumps"),
                    [](QWidget* w) {
-                       auto* list = w->findChild<QListWidget*>(QStringLiteral("LumpLst"));
+                       auto* list = w->findChild<QListView*>(QStringLiteral("LumpLst"));
                        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
                        QApplication::sendEvent(list, &del);
                        Click(w, "Exit");
