@@ -82,7 +82,9 @@ void ReportCutTexts(QWidget* top)
                         .arg(label->heightForWidth(room.width()))
                         .arg(room.height()));
         } else {
-            const QSize need = label->fontMetrics().size(0, label->text());
+            // A label with a buddy draws its "&" as the underline of the next letter.
+            const int flags = label->buddy() ? Qt::TextShowMnemonic : 0;
+            const QSize need = label->fontMetrics().size(flags, label->text());
             if (need.width() > room.width() || need.height() > room.height())
                 Log(QStringLiteral("  CUT label %1 \"%2\": needs %3x%4, has %5x%6")
                         .arg(label->objectName(), label->text())
