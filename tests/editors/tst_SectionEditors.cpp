@@ -128,6 +128,7 @@ private Q_SLOTS:
     void afterSaveClosingAsksNothing();
     void failedSaveReportsAndKeepsWindowOpen_data();
     void failedSaveReportsAndKeepsWindowOpen();
+    void fileChangedOutsideIsNotOverwrittenUnasked();
     void newWithPlaceholderLeftCopiesNothing();
     void newRefusesFileNameTheDirectiveCannotHold();
     void copyErrorIsReportedAndListUnchanged();
@@ -382,6 +383,48 @@ void TestSectionEditors::failedSaveReportsAndKeepsWindowOpen()
     Click(w.get(), "Exit");
     QVERIFY(!w->isVisible());
     QCOMPARE(ReadTestFile(f.wadinfoPath()), before);
+}
+
+// The directive file changed by a text editor while the section editor was
+// open: a save asks before it writes over that, No (the default) keeps the
+// file and the window as they are, Yes saves and keeps the file as it was in
+// wadinfo.bak.
+void TestSectionEditors::fileChangedOutsideIsNotOverwrittenUnasked()
+{
+    EditorFixture f("flats", "[FLATS]\nnukage1\nnukage2\n");
+    auto w = f.open<EdtFlat>();
+    PressDelete(w.get(), "FlatLst");
+    const QByteArray outside = "[FLATS]\nnukage1\nnukage2\n[LUMPS]\nmylump\n";
+    QVERIFY(test::WriteTestFile(f.wadinfoPath(), outside));
+    QVERIFY(person::Activate(w.get()));
+    f.messages().queueAnswer(MessageAnswer::No);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.messages().shown().size(), 1);
+    const MessageRequest asked = f.messages().shown()[0];
+    QVERIFY2(asked.text.contains("was changed by another program"), qPrintable(asked.text));
+    QCOMPARE(asked.defaultAnswer, MessageAnswer::No);
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), outside);
+    QVERIFY(w->isModified());
+    // Closing: the save question, then this one; No keeps the window open.
+    f.messages().queueAnswer(MessageAnswer::Ok);
+    f.messages().queueAnswer(MessageAnswer::No);
+    Click(w.get(), "Exit");
+    QCOMPARE(f.messages().shown().size(), 3);
+    QVERIFY(w->isVisible());
+    QCOMPARE(ReadTestFile(f.wadinfoPath()), outside);
+    // Yes saves; the file as the other program left it is the backup.
+    f.messages().queueAnswer(MessageAnswer::Yes);
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.messages().shown().size(), 4);
+    QVERIFY(!w->isModified());
+    QCOMPARE(ReadTestFile(f.path("data/wadinfo.bak")), outside);
+    const QByteArray saved = ReadTestFile(f.wadinfoPath());
+    QCOMPARE(saved.count("nukage"), 1);
+    // The file is the editor's own again: the next save asks nothing.
+    PressDelete(w.get(), "FlatLst");
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(f.messages().shown().size(), 4);
+    QVERIFY(ReadTestFile(f.wadinfoPath()) != saved);
 }
 
 // The name is checked first: no file is chosen or copied for a name that

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void refusedTextureNotSaved_data();
     void refusedTextureNotSaved();
     void closingQuestion();
+    void fileChangedOutsideIsNotOverwrittenUnasked();
     void newTextureByName();
     void addOldTextureAndAddTextures();
     void patchListsAndAddPatch();
@@ -394,6 +395,43 @@ void TestTextureComposer::refusedTextureNotSaved()
     person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
     QVERIFY(!window->isVisible());
     QCOMPARE(ReadTestFile(textureFile()), definition);
+}
+
+// The definition file changed by a text editor while the composer was open:
+// Save asks before it writes over that; No (the default) keeps the file, Yes
+// saves and keeps the file as it was in its .bak.
+void TestTextureComposer::fileChangedOutsideIsNotOverwrittenUnasked()
+{
+    WriteBitmap(m_dir->patches() + "/P.bmp", 2, 2, [](int, int) { return Red; });
+    writeDefinitions("A 64 64\r\n* P 1 2\r\n");
+    auto window = open();
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
+    QVERIFY(window->isModified());
+    const QByteArray outside = "A 64 64\r\n* P 1 2\r\nB 32 32\r\n* P 0 0\r\n";
+    QVERIFY(test::WriteTestFile(textureFile(), outside));
+
+    m_services->messages.queueAnswer(MessageAnswer::No);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    const MessageRequest asked = m_services->messages.shown()[0];
+    QVERIFY2(asked.text.contains("was changed by another program"), qPrintable(asked.text));
+    QCOMPARE(asked.defaultAnswer, MessageAnswer::No);
+    QCOMPARE(ReadTestFile(textureFile()), outside);
+    QVERIFY(window->isModified());
+
+    m_services->messages.queueAnswer(MessageAnswer::Yes);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(m_services->messages.shown().size(), 2);
+    QVERIFY(!window->isModified());
+    QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE1.bak"), outside);
+    QVERIFY(!ReadTestFile(textureFile()).contains("B 32 32"));
+    // The file is the composer's own again: the next save asks nothing.
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(m_services->messages.shown().size(), 2);
+    QVERIFY(!window->isModified());
 }
 
 void TestTextureComposer::closingQuestion()

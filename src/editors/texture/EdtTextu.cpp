@@ -338,7 +338,8 @@ void EdtTextu::load()
 
     keepDirectivePointing();
     m_set = TextureSet();
-    readTextureFile(textureFilePath(), &m_set, true);
+    m_fileBytes.clear();
+    readTextureFile(textureFilePath(), &m_set, true, &m_fileBytes);
     m_state = State{m_set.textures, -1, -1};
     TextureSet old;
     // The game's textures are not built: what the tool thinks of their file
@@ -382,7 +383,8 @@ void EdtTextu::keepDirectivePointing()
         m_services.messages.error(error);
 }
 
-bool EdtTextu::readTextureFile(const QString& file, TextureSet* set, bool tellRefused)
+bool EdtTextu::readTextureFile(const QString& file, TextureSet* set, bool tellRefused,
+                               QByteArray* bytes)
 {
     const QString path = ExistingPath(file);
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -394,6 +396,8 @@ bool EdtTextu::readTextureFile(const QString& file, TextureSet* set, bool tellRe
         return false;
     }
     *set = TextureSet::parse(text);
+    if (bytes)
+        *bytes = text;
     if (!tellRefused)
         return true;
     // The tool's own reading of the same bytes: what -make would stop at.
@@ -687,6 +691,8 @@ bool EdtTextu::SaveTextureFile(const QString& file)
                                       .arg(path, ListedFaults(refused)));
         return false;
     }
+    if (keepsOutsideChanges(path))
+        return false;
     TextureSet set = m_set;
     set.textures = m_state.textures;
     QString error;
@@ -694,8 +700,31 @@ bool EdtTextu::SaveTextureFile(const QString& file)
         m_services.messages.error(error);
         return false;
     }
+    QString readError;
+    if (!ReadWholeFile(path, &m_fileBytes, &readError))
+        m_fileBytes.clear();
     m_undo.setClean();
     return true;
+}
+
+bool EdtTextu::keepsOutsideChanges(const QString& path)
+{
+    QByteArray now;
+    QString error;
+    if (m_fileBytes.isEmpty() || !SameFile(path, textureFilePath()) ||
+        !ReadWholeFile(path, &now, &error) || now == m_fileBytes)
+        return false;
+    MessageRequest question;
+    question.text = path + QStringLiteral(" was changed by another program after the composer "
+                                          "read it.\n\nSaving writes the textures as the "
+                                          "composer holds them: the changes made outside are "
+                                          "lost (the file as it is now is kept as its .bak)."
+                                          "\n\nSave anyway?");
+    question.title = QStringLiteral("Warning");
+    question.icon = MessageIcon::Exclamation;
+    question.buttons = MessageButtons::YesNo;
+    question.defaultAnswer = MessageAnswer::No;
+    return m_services.messages.show(question) != MessageAnswer::Yes;
 }
 
 void EdtTextu::ExportPng()

@@ -66,7 +66,11 @@ private:
     void keepDirectivePointing();
     // Reads a definition file; with `tellRefused` the lines the tool would
     // refuse are told in one box (the set keeps them as they are).
-    bool readTextureFile(const QString& file, TextureSet* set, bool tellRefused);
+    bool readTextureFile(const QString& file, TextureSet* set, bool tellRefused,
+                         QByteArray* bytes = nullptr);
+    // Whether the definition file is no longer what was read or last saved
+    // (a text editor changed it), and the user does not want it written over.
+    bool keepsOutsideChanges(const QString& path);
     // What the tool's build would refuse of the textures a save writes anew.
     QStringList refusedTextures() const;
     void newTexture();
@@ -94,6 +98,7 @@ private:
     QString m_dPatchesDir;
 
     TextureSet m_set; // the file read: its lines before the first texture, its line end
+    QByteArray m_fileBytes; // the definition file as read or last saved; empty when none was
     State m_state;
     QList<SetTexture> m_oldTextures;
     QUndoStack m_undo;

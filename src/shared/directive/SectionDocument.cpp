@@ -107,6 +107,7 @@ bool SectionDocument::read(const QString& path, const QString& section, QString*
         return false;
     m_path = existing;
     m_fileRead = true;
+    m_content = content;
     parse(content);
     return true;
 }
@@ -233,6 +234,7 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
     const QByteArray content = compose(entries);
     if (!AtomicFile::write(path, content, &message))
         return false;
+    m_content = content;
     // The lines now stand as written, each entry on its own line.
     const int lastId = m_lastId;
     parse(content);
@@ -246,6 +248,16 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
     }
     m_entries = entries;
     return true;
+}
+
+bool SectionDocument::changedOnDisk() const
+{
+    const QString path = ExistingFile(m_path);
+    if (!m_fileRead || path.isEmpty())
+        return false;
+    QByteArray now;
+    QString error;
+    return ReadWholeFile(path, &now, &error) && now != m_content;
 }
 
 } // namespace winzarv

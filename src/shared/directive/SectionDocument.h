@@ -63,6 +63,10 @@ public:
     // in ".TXT". False with *error when it could not be written: the file is
     // then as it was. After a save the document holds what was written.
     bool save(const QList<SectionEntry>& entries, QString* error, bool* skipped = nullptr);
+    // Whether the file is no longer what this document read or last wrote:
+    // another program changed it meanwhile. False when it cannot be read
+    // (the save says why).
+    bool changedOnDisk() const;
 
 private:
     struct Line
@@ -78,6 +82,7 @@ private:
     bool m_fileRead = false;
     bool m_found = false;
     QList<Line> m_lines;
+    QByteArray m_content; // the file as read or last written
     int m_insertAfter = -1; // where entries beyond the last entry line go
     QByteArray m_lineEnd = "\r\n";
     QList<SectionEntry> m_entries;
