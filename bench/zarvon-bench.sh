@@ -77,7 +77,10 @@ printf '  %-34s %6s   cp -r %6s   %5s x\n' "-iwad -make" "$make_s" "$copy_data_s
 rm -rf "$work/data" "$work/copy" "$work/rebuilt.wad"
 mkdir "$work/data"
 "$bigwad" "$work/big.wad" "$megabytes" > /dev/null
-read -r _ base_kb < <(measure "$zarvon" -version)
+# Two bases: zarvon itself (-wadir, -merge) and zarvon-full, which it hands
+# every operation on picture and sound files to.
+read -r _ front_kb < <(measure "$zarvon" -version)
+read -r _ base_kb < <(measure "$zarvon-full" -version)
 read -r _ wadir_kb < <(measure "$zarvon" -wadir "$work/big.wad")
 # -check reports the generated data's faults (its maps are noise): exit 1.
 /usr/bin/time -f "%M" -o "$work/time" "$zarvon" -check "$work/big.wad" > /dev/null 2>&1 || true
@@ -87,8 +90,8 @@ read -r extract_big_s extract_kb < <(measure "$zarvon" -select 255 -dir "$work/d
 read -r make_big_s make_kb < <(measure "$zarvon" -iwad -select 255 -dir "$work/data" \
   -doom "$work/game" -make "$work/data/wadinfo.txt" "$work/rebuilt.wad")
 echo "Memory on a generated WAD of $(( $(stat -c %s "$work/big.wad") / 1048576 )) MB" \
-  "(peak resident size over the base of zarvon -version, $((base_kb / 1024)) MB):"
-printf '  %-12s %5s MB\n' "-wadir" "$(( (wadir_kb - base_kb) / 1024 ))" \
+  "(peak resident size over the base of zarvon -version, $((front_kb / 1024)) MB, or of zarvon-full -version, $((base_kb / 1024)) MB):"
+printf '  %-12s %5s MB\n' "-wadir" "$(( (wadir_kb - front_kb) / 1024 ))" \
   "-check" "$(( (check_kb - base_kb) / 1024 ))" \
   "-extract" "$(( (extract_kb - base_kb) / 1024 ))" \
   "-make" "$(( (make_kb - base_kb) / 1024 ))"
@@ -168,7 +171,7 @@ printf '  %-44s %6s   %-30s %6s   %5s x (1.5)\n' "-extract again, $(basename "$o
 printf '  %-44s %6s   %-30s %6s   %5s x (1.3)\n' "-png -extract" "$png_s" "cp -r of its output" \
   "$copy_png_s" "$(ratio "$png_s" "$copy_png_s")"
 echo "Memory (peak resident size over the base):"
-printf '  %-44s %5s MB\n' "-merge into $(basename "$iwad")" "$(( (merge_kb - base_kb) / 1024 ))" \
-  "-merge into the generated WAD" "$(( (merge_big_kb - base_kb) / 1024 ))" \
+printf '  %-44s %5s MB\n' "-merge into $(basename "$iwad")" "$(( (merge_kb - front_kb) / 1024 ))" \
+  "-merge into the generated WAD" "$(( (merge_big_kb - front_kb) / 1024 ))" \
   "-make of 40 4096x4096 RGBA PNGs of 75 KB" "$(( (pngs_kb - base_kb) / 1024 ))"
 echo "  (the 40 PNGs took $pngs_s s)"

@@ -25,6 +25,28 @@ namespace winzarv {
 
 namespace {
 
+// Picture and sound file extensions, the chosen one first.
+QStringList PictureExtensions(PictureFormat first)
+{
+    QStringList list{PictureExtension(first)};
+    for (PictureFormat format :
+         {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm, PictureFormat::Png}) {
+        if (format != first)
+            list << PictureExtension(format);
+    }
+    return list;
+}
+
+QStringList SoundExtensions(SoundFormat first)
+{
+    QStringList list{SoundExtension(first)};
+    for (SoundFormat format : {SoundFormat::Wav, SoundFormat::Au, SoundFormat::Voc}) {
+        if (format != first)
+            list << SoundExtension(format);
+    }
+    return list;
+}
+
 QString Upper(const QString& s)
 {
     return s.toUpper();

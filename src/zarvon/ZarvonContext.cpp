@@ -184,25 +184,4 @@ qint64 WadRowCount(const DirectiveDocument& document)
     return rows;
 }
 
-QStringList PictureExtensions(PictureFormat first)
-{
-    QStringList list{PictureExtension(first)};
-    for (PictureFormat format :
-         {PictureFormat::Bmp, PictureFormat::Gif, PictureFormat::Ppm, PictureFormat::Png}) {
-        if (format != first)
-            list << PictureExtension(format);
-    }
-    return list;
-}
-
-QStringList SoundExtensions(SoundFormat first)
-{
-    QStringList list{SoundExtension(first)};
-    for (SoundFormat format : {SoundFormat::Wav, SoundFormat::Au, SoundFormat::Voc}) {
-        if (format != first)
-            list << SoundExtension(format);
-    }
-    return list;
-}
-
 } // namespace winzarv

@@ -84,8 +84,5 @@ private:
 // The rows of the document's WAD sections: what a build goes through.
 qint64 WadRowCount(const DirectiveDocument& document);
 
-// Picture file extensions, the chosen one first.
-QStringList PictureExtensions(PictureFormat first);
-QStringList SoundExtensions(SoundFormat first);
 
 } // namespace winzarv

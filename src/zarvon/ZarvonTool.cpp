@@ -1,12 +1,7 @@
 #include "zarvon/ZarvonTool.h"
 
 #include "inplace/InPlaceOperations.h"
-#include "zarvon/Builder.h"
-#include "zarvon/Checker.h"
-#include "zarvon/Extractor.h"
 #include "zarvon/Listing.h"
-#include "zarvon/OldGame.h"
-#include "zarvon/TexturePictures.h"
 #include "zarvon/ZarvonContext.h"
 
 #include <cstdio>
@@ -56,54 +51,59 @@ bool RunInPlace(const ZarvonContext& context)
     return ReportInPlace(report, CompleteSpritesAndFlats(source, main));
 }
 
-void RunOperation(const ZarvonContext& context)
+void RunOperation(const ZarvonContext& context, FullOperation full)
 {
     const ZarvonOptions& options = context.options();
-    const QStringList& args = options.arguments;
     switch (options.operation) {
-    case ZarvonOperation::Make:
-        BuildWad(context, args.at(0), args.at(1));
-        break;
-    case ZarvonOperation::Extract:
-        ExtractWad(context, args.at(0));
-        break;
-    case ZarvonOperation::DmTex:
-        ExtractOldTextures(context);
-        break;
-    case ZarvonOperation::DmPatch:
-        ExtractOldPatches(context);
-        break;
-    case ZarvonOperation::Check:
-        RunCheck(context, args.at(0));
-        break;
     case ZarvonOperation::Wadir:
-        ListDirectory(context, args.at(0));
-        break;
+        ListDirectory(context, options.arguments.at(0));
+        return;
     case ZarvonOperation::Unused:
-        ReportUnused(context, args.at(0));
-        break;
+        ReportUnused(context, options.arguments.at(0));
+        return;
     case ZarvonOperation::Join:
     case ZarvonOperation::Merge:
     case ZarvonOperation::App:
     case ZarvonOperation::Restore:
         RunInPlace(context);
-        break;
-    case ZarvonOperation::TexPng:
-        WriteTexturePictures(context, args.value(0));
-        break;
+        return;
     case ZarvonOperation::Help:
         for (const QString& line : ZarvonUsage().split(QLatin1Char('\n')))
             context.report().output(line);
-        break;
+        return;
     case ZarvonOperation::Version:
         context.report().output(QStringLiteral("zarvon %1").arg(QStringLiteral(WINZARV_VERSION)));
+        return;
+    default:
         break;
     }
+    if (full)
+        full(context);
+    else
+        context.report().error(QStringLiteral("this operation needs zarvon-full, which reads and "
+                                              "writes picture and sound files"));
 }
 
 } // namespace
 
-int RunZarvonTool(const QStringList& arguments)
+bool NeedsFullTool(ZarvonOperation operation)
+{
+    switch (operation) {
+    case ZarvonOperation::Wadir:
+    case ZarvonOperation::Unused:
+    case ZarvonOperation::Join:
+    case ZarvonOperation::Merge:
+    case ZarvonOperation::App:
+    case ZarvonOperation::Restore:
+    case ZarvonOperation::Help:
+    case ZarvonOperation::Version:
+        return false;
+    default:
+        return true;
+    }
+}
+
+int RunZarvonTool(const QStringList& arguments, FullOperation full)
 {
     QString error;
     const std::optional<ZarvonOptions> options = ParseZarvonOptions(arguments, &error);
@@ -117,7 +117,7 @@ int RunZarvonTool(const QStringList& arguments)
             !report.openProgressFile(options->progressFile, &failure))
             report.warning(QStringLiteral("no progress is shown: %1").arg(failure));
         const ZarvonContext context(*options, report);
-        RunOperation(context);
+        RunOperation(context, full);
     }
     if (toFiles) {
         QString failure;

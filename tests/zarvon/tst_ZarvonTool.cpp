@@ -471,6 +471,41 @@ private Q_SLOTS:
                                      QStringLiteral("output.txt")}));
     }
 
+    // zarvon runs the in-place changes and the listings on Qt Core alone, so
+    // that they start at once, and hands every operation on picture and
+    // sound files to zarvon-full beside it; without zarvon-full such an
+    // operation says so, in error.txt too, and ends with exit 1.
+    void theToolHandsPicturesToZarvonFull()
+    {
+        const QString bin = QFileInfo(QStringLiteral(ZARVON_PIF)).absolutePath();
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"),
+                      {QStringLiteral("-d"), bin + QStringLiteral("/zarvon")});
+        QVERIFY(readelf.waitForFinished());
+        const QByteArray needed = readelf.readAllStandardOutput();
+        QVERIFY2(needed.contains("libQt6Core") && !needed.contains("libQt6Gui"), needed.constData());
+
+        QTemporaryDir dir;
+        const QString alone = dir.filePath(QStringLiteral("zarvon"));
+        QVERIFY(QFile::copy(bin + QStringLiteral("/zarvon"), alone));
+        const QString iwad = QStringLiteral(FREEDOOM_DIR "/freedoom2.wad");
+        QProcess listing;
+        listing.setWorkingDirectory(dir.path());
+        listing.start(alone, {QStringLiteral("-wadir"), iwad});
+        QVERIFY(listing.waitForFinished());
+        QCOMPARE(listing.exitCode(), 0);
+        QVERIFY(listing.readAllStandardOutput().contains("PLAYPAL"));
+        QProcess extraction;
+        extraction.setWorkingDirectory(dir.path());
+        extraction.start(alone, {QStringLiteral("-output"), QStringLiteral("-dir"), dir.path(),
+                                 QStringLiteral("-extract"), iwad});
+        QVERIFY(extraction.waitForFinished());
+        QCOMPARE(extraction.exitCode(), 1);
+        const QByteArray errors = ReadTestFile(dir.filePath(QStringLiteral("error.txt")));
+        QVERIFY2(errors.startsWith("Error: *** cannot find zarvon-full beside "), errors.constData());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("wadinfo.txt"))));
+    }
+
     // A target that names a directory (an existing one, or any name ending
     // in "/") is refused before the build, with the reason the system gives
     // for it, and nothing is written there.
