@@ -8,6 +8,13 @@
 #include "../common/Controls.h"
 #include "../common/TestFiles.h"
 #include "../common/TestServices.h"
+#include "editors/section/EdtFlat.h"
+#include "editors/section/EdtGraph.h"
+#include "editors/section/EdtLevel.h"
+#include "editors/section/EdtLump.h"
+#include "editors/section/EdtPatch.h"
+#include "editors/section/EdtSound.h"
+#include "editors/section/EdtSprit.h"
 #include "editors/section/SectionEditor.h"
 
 #include <memory>
@@ -89,6 +96,25 @@ public:
         auto editor = std::make_unique<Editor>(m_services.services, context(game));
         editor->show();
         return editor;
+    }
+
+    // The editor of a section by the tests' name for it: "levels", "lumps",
+    // "sounds", "flats", "sprites", "patches" or "graphics".
+    std::unique_ptr<SectionEditor> openKind(const QString& kind)
+    {
+        if (kind == QLatin1String("levels"))
+            return open<EdtLevel>();
+        if (kind == QLatin1String("lumps"))
+            return open<EdtLump>();
+        if (kind == QLatin1String("sounds"))
+            return open<EdtSound>();
+        if (kind == QLatin1String("flats"))
+            return open<EdtFlat>();
+        if (kind == QLatin1String("sprites"))
+            return open<EdtSprit>();
+        if (kind == QLatin1String("patches"))
+            return open<EdtPatch>();
+        return open<EdtGraph>();
     }
 
     // The outside program of an Extern key replaced by a script that writes

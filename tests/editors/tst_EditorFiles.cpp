@@ -42,21 +42,6 @@ constexpr EditorKind Kinds[] = {
     {"graphics", "GRAPHICS", "GrphLst", ".BMP", "TITLEPIC", "HELP1"},
 };
 
-std::unique_ptr<SectionEditor> Open(EditorFixture& f, const QByteArray& kind)
-{
-    if (kind == "levels")
-        return f.open<EdtLevel>();
-    if (kind == "lumps")
-        return f.open<EdtLump>();
-    if (kind == "sounds")
-        return f.open<EdtSound>();
-    if (kind == "flats")
-        return f.open<EdtFlat>();
-    if (kind == "sprites")
-        return f.open<EdtSprit>();
-    return f.open<EdtGraph>();
-}
-
 bool IsPicture(const EditorKind& kind)
 {
     return QByteArray(kind.ext) == ".BMP";
@@ -143,7 +128,7 @@ private Q_SLOTS:
         WriteAll(first, KindFile(kind, 1));
         const QString dropped = f.outside(QStringLiteral("DSNEW") + ext.toLower());
         WriteAll(dropped, KindFile(kind, 4));
-        auto editor = Open(f, kind.kind);
+        auto editor = f.openKind(QString::fromLatin1(kind.kind));
         QVERIFY(person::Activate(editor.get()));
         auto* list = Child<QListView>(editor.get(), QLatin1String(kind.list));
 

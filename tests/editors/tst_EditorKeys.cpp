@@ -26,23 +26,6 @@ using namespace winzarv::testing;
 
 namespace {
 
-std::unique_ptr<SectionEditor> Open(EditorFixture& f, const QString& kind)
-{
-    if (kind == "levels")
-        return f.open<EdtLevel>();
-    if (kind == "lumps")
-        return f.open<EdtLump>();
-    if (kind == "sounds")
-        return f.open<EdtSound>();
-    if (kind == "flats")
-        return f.open<EdtFlat>();
-    if (kind == "sprites")
-        return f.open<EdtSprit>();
-    if (kind == "patches")
-        return f.open<EdtPatch>();
-    return f.open<EdtGraph>();
-}
-
 void WriteBorderedPicture(const QString& path)
 {
     QImage image(12, 10, QImage::Format_RGB32);
@@ -72,7 +55,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         EditorFixture f(kind);
-        auto editor = Open(f, kind);
+        auto editor = f.openKind(kind);
         QFile helpFile(QStringLiteral(WINZARV_HELP_FILE));
         QVERIFY(helpFile.open(QIODevice::ReadOnly));
         const QString help = QString::fromUtf8(helpFile.readAll());

@@ -71,15 +71,6 @@ constexpr PictureEditor PictureEditors[] = {
     {"patches", "PATCHES", "PatchLst", "PatchPreview"},
 };
 
-std::unique_ptr<SectionEditor> OpenPictureEditor(EditorFixture& f, const PictureEditor& kind)
-{
-    if (QByteArray(kind.kind) == "sprites")
-        return f.open<EdtSprit>();
-    if (QByteArray(kind.kind) == "patches")
-        return f.open<EdtPatch>();
-    return f.open<EdtGraph>();
-}
-
 } // namespace
 
 class TestEditorPictures : public QObject
@@ -102,7 +93,7 @@ private Q_SLOTS:
         EditorFixture f(kind.kind, QByteArray("[") + kind.section + "]\nPIC1 10 28\nPIC2 1 2\n");
         WriteBorderedPicture(f.work(QStringLiteral("PIC1.BMP")));
         WriteBorderedPicture(f.work(QStringLiteral("PIC2.BMP")));
-        auto editor = OpenPictureEditor(f, kind);
+        auto editor = f.openKind(QString::fromLatin1(kind.kind));
         QVERIFY(person::Activate(editor.get()));
         auto* preview = Child<OffsetPreview>(editor.get(), QLatin1String(kind.preview));
         auto* barX = Child<QScrollBar>(editor.get(), QStringLiteral("SetOfsX"));
@@ -187,7 +178,7 @@ private Q_SLOTS:
         QImage tight(4, 4, QImage::Format_RGB32);
         tight.fill(qRgb(10, 20, 30));
         QVERIFY(tight.save(f.work(QStringLiteral("TIGHT.BMP")), "BMP"));
-        auto editor = OpenPictureEditor(f, kind);
+        auto editor = f.openKind(QString::fromLatin1(kind.kind));
         QVERIFY(person::Activate(editor.get()));
         auto* preview = Child<OffsetPreview>(editor.get(), QLatin1String(kind.preview));
         auto* crop = Child<QPushButton>(editor.get(), QStringLiteral("CmdCrop"));

@@ -481,22 +481,6 @@ void TestSectionEditors::copyErrorIsReportedAndListUnchanged()
 
 namespace {
 
-// Every section editor, opened on a section of two rows.
-std::unique_ptr<SectionEditor> OpenEditorOf(EditorFixture& f, const QString& kind)
-{
-    if (kind == "levels")
-        return f.open<EdtLevel>();
-    if (kind == "lumps")
-        return f.open<EdtLump>();
-    if (kind == "sounds")
-        return f.open<EdtSound>();
-    if (kind == "flats")
-        return f.open<EdtFlat>();
-    if (kind == "sprites")
-        return f.open<EdtSprit>();
-    return f.open<EdtGraph>();
-}
-
 QByteArray TwoRowsOf(const QString& kind)
 {
     const QByteArray section = kind == "graphics" ? "GRAPHICS" : kind.toUpper().toLatin1();
@@ -526,7 +510,7 @@ void TestSectionEditors::escapeLeavesTheEditorOpen()
 {
     QFETCH(QString, kind);
     EditorFixture f(kind, TwoRowsOf(kind));
-    auto w = OpenEditorOf(f, kind);
+    auto w = f.openKind(kind);
     QVERIFY(person::Activate(w.get()));
     QListView* list = nullptr;
     for (QListView* candidate : w->findChildren<QListView*>()) {
@@ -563,7 +547,7 @@ void TestSectionEditors::listsAndBoxesDrawFixedPitch()
 {
     QFETCH(QString, kind);
     EditorFixture f(kind, TwoRowsOf(kind));
-    auto w = OpenEditorOf(f, kind);
+    auto w = f.openKind(kind);
     QList<QWidget*> widgets;
     for (QListView* list : w->findChildren<QListView*>()) {
         if (list->objectName().endsWith("Lst"))
@@ -607,7 +591,7 @@ void TestSectionEditors::everyNameBoxFiltersTypedKeys()
     QFETCH(QString, keys);
     QFETCH(QString, name);
     EditorFixture f(kind, TwoRowsOf(kind));
-    auto w = OpenEditorOf(f, kind);
+    auto w = f.openKind(kind);
     auto* ident = Child<QComboBox>(w.get(), box);
     int row = -1;
     for (int i = 0; i < ident->count() && row < 0; ++i) {
@@ -699,7 +683,7 @@ void TestSectionEditors::roundTripKeepsOddRows()
     SectionDocument document;
     QVERIFY(document.read(f.wadinfoPath(), section, nullptr));
     QVERIFY(document.compose(document.entries()) == OddRows);
-    auto w = OpenEditorOf(f, kind);
+    auto w = f.openKind(kind);
     QCOMPARE(w->model()->rowCount(), int(document.entries().size()));
     QVERIFY(person::Activate(w.get()));
     if (!ChangeEntryAt(w.get(), kind, row, f.messages()))
@@ -739,7 +723,7 @@ void TestSectionEditors::removedFileComesBackWithUndo()
     QFETCH(QString, kind);
     EditorFixture f(kind, TwoRowsOf(kind));
     const QString list = MainListOf(kind);
-    auto w = OpenEditorOf(f, kind);
+    auto w = f.openKind(kind);
     const QString first = w->model()->entry(0).name;
     const QString file = f.work(first + "." + ExtensionOf(kind));
     WriteAll(file, "data");
@@ -939,7 +923,7 @@ void TestSectionEditors::replaceFromTheContextMenu()
         WriteBitmap(outside, 8, 8);
     else
         WriteAll(outside, "new data");
-    auto w = OpenEditorOf(f, kind);
+    auto w = f.openKind(kind);
     auto* list = Child<QListView>(w.get(), MainListOf(kind));
     const QString name = w->model()->entry(0).name;
     f.chooser().queueResult(outside);
