@@ -13,6 +13,12 @@ bool MessageService::confirm(const QString& text)
                  MessageButtons::OkCancel, MessageAnswer::Cancel}) == MessageAnswer::Ok;
 }
 
+bool MessageService::agree(const QString& text, MessageIcon icon)
+{
+    return show({text, QStringLiteral("Warning"), icon, MessageButtons::YesNo,
+                 MessageAnswer::No}) == MessageAnswer::Yes;
+}
+
 MessageAnswer ScriptedMessageService::show(const MessageRequest& request)
 {
     m_shown.append(request);

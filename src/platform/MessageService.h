@@ -50,6 +50,10 @@ public:
     // The standard confirmation before destroying something: exclamation icon,
     // OK and Cancel, Cancel the default, title "Warning". True on OK.
     bool confirm(const QString& text);
+    // A question whose safe answer is No (replace a file, write over
+    // another's change): Yes and No, No the default, title "Warning". True on
+    // Yes.
+    bool agree(const QString& text, MessageIcon icon = MessageIcon::Question);
 };
 
 // Records every box and answers it from a queue of scripted answers. With the

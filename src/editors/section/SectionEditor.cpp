@@ -278,18 +278,15 @@ bool SectionEditor::SaveRows()
     // A text editor may have changed the file while this window was open:
     // the save would write over that, so it asks first; No keeps the
     // window and the file as they are.
-    if (m_document.changedOnDisk()) {
-        const MessageAnswer answer = m_services.messages.show(
-            {m_context.directiveFile +
-                 QStringLiteral(" was changed by another program after this editor read it.\n\n"
-                                "Saving writes the file as this editor read it, with its "
-                                "changes: the changes made outside are lost (the file as it "
-                                "is now is kept as wadinfo.bak).\n\nSave anyway?"),
-             QStringLiteral("Warning"), MessageIcon::Exclamation, MessageButtons::YesNo,
-             MessageAnswer::No});
-        if (answer != MessageAnswer::Yes)
-            return false;
-    }
+    if (m_document.changedOnDisk() &&
+        !m_services.messages.agree(
+            m_context.directiveFile +
+                QStringLiteral(" was changed by another program after this editor read it.\n\n"
+                               "Saving writes the file as this editor read it, with its "
+                               "changes: the changes made outside are lost (the file as it "
+                               "is now is kept as wadinfo.bak).\n\nSave anyway?"),
+            MessageIcon::Exclamation))
+        return false;
     QString error;
     if (!m_document.save(m_model->entries(), &error)) {
         Report(error);

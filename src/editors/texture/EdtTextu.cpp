@@ -656,16 +656,10 @@ void EdtTextu::filesDropped(const QList<QUrl>& files, QPoint at)
                              SameFile(source, PathJoin(m_dPatchesDir, fileName));
         if (!inPlace) {
             const QString target = ExistingPath(PathJoin(m_patchesDir, fileName));
-            if (!target.isEmpty()) {
-                MessageRequest question;
-                question.text = QStringLiteral("Replace the patch file %1 ?").arg(target);
-                question.title = QStringLiteral("Warning");
-                question.icon = MessageIcon::Question;
-                question.buttons = MessageButtons::YesNo;
-                question.defaultAnswer = MessageAnswer::No;
-                if (m_services.messages.show(question) != MessageAnswer::Yes)
-                    continue;
-            }
+            if (!target.isEmpty() &&
+                !m_services.messages.agree(
+                    QStringLiteral("Replace the patch file %1 ?").arg(target)))
+                continue;
             if (!copyIntoPatches(source))
                 continue;
         }
@@ -714,17 +708,12 @@ bool EdtTextu::keepsOutsideChanges(const QString& path)
     if (m_fileBytes.isEmpty() || !SameFile(path, textureFilePath()) ||
         !ReadWholeFile(path, &now, &error) || now == m_fileBytes)
         return false;
-    MessageRequest question;
-    question.text = path + QStringLiteral(" was changed by another program after the composer "
-                                          "read it.\n\nSaving writes the textures as the "
-                                          "composer holds them: the changes made outside are "
-                                          "lost (the file as it is now is kept as its .bak)."
-                                          "\n\nSave anyway?");
-    question.title = QStringLiteral("Warning");
-    question.icon = MessageIcon::Exclamation;
-    question.buttons = MessageButtons::YesNo;
-    question.defaultAnswer = MessageAnswer::No;
-    return m_services.messages.show(question) != MessageAnswer::Yes;
+    return !m_services.messages.agree(
+        path + QStringLiteral(" was changed by another program after the composer read it.\n\n"
+                              "Saving writes the textures as the composer holds them: the "
+                              "changes made outside are lost (the file as it is now is kept as "
+                              "its .bak).\n\nSave anyway?"),
+        MessageIcon::Exclamation);
 }
 
 void EdtTextu::ExportPng()
@@ -742,16 +731,9 @@ void EdtTextu::ExportPng()
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
         file += QStringLiteral(".png");
     const QString path = PathForWrite(file);
-    if (QFileInfo::exists(path)) {
-        MessageRequest question;
-        question.text = QStringLiteral("Replace %1 ?").arg(path);
-        question.title = QStringLiteral("Warning");
-        question.icon = MessageIcon::Question;
-        question.buttons = MessageButtons::YesNo;
-        question.defaultAnswer = MessageAnswer::No;
-        if (m_services.messages.show(question) != MessageAnswer::Yes)
-            return;
-    }
+    if (QFileInfo::exists(path) &&
+        !m_services.messages.agree(QStringLiteral("Replace %1 ?").arg(path)))
+        return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
