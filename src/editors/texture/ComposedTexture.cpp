@@ -665,15 +665,7 @@ void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
 
 void ComposedTexture::drop(QPoint position)
 {
-    if (!m_hasTexture)
-        return;
-    SetTexture after = m_texture;
-    SetPatch patch;
-    patch.name = m_currentName;
-    patch.x = position.x();
-    patch.y = position.y();
-    after.patches.append(patch);
-    edit(after, m_selectedPatch, QStringLiteral("Add patch"));
+    PlacePatches({m_currentName}, position);
 }
 
 void ComposedTexture::previewMoved(QPoint pixel, Qt::MouseButtons buttons)
