@@ -55,4 +55,10 @@ bool ReadWholeFile(const QString& path, QByteArray* content, QString* error)
     return code == 0;
 }
 
+bool FileChangedFrom(const QString& path, const QByteArray& content)
+{
+    QByteArray now;
+    return ReadFileBytes(path, &now) == 0 && now != content;
+}
+
 } // namespace winzarv

@@ -703,10 +703,8 @@ bool EdtTextu::SaveTextureFile(const QString& file)
 
 bool EdtTextu::keepsOutsideChanges(const QString& path)
 {
-    QByteArray now;
-    QString error;
     if (m_fileBytes.isEmpty() || !SameFile(path, textureFilePath()) ||
-        !ReadWholeFile(path, &now, &error) || now == m_fileBytes)
+        !FileChangedFrom(path, m_fileBytes))
         return false;
     return !m_services.messages.agree(
         path + QStringLiteral(" was changed by another program after the composer read it.\n\n"

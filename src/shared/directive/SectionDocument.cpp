@@ -253,11 +253,7 @@ bool SectionDocument::save(const QList<SectionEntry>& entries, QString* error, b
 bool SectionDocument::changedOnDisk() const
 {
     const QString path = ExistingFile(m_path);
-    if (!m_fileRead || path.isEmpty())
-        return false;
-    QByteArray now;
-    QString error;
-    return ReadWholeFile(path, &now, &error) && now != m_content;
+    return m_fileRead && !path.isEmpty() && FileChangedFrom(path, m_content);
 }
 
 } // namespace winzarv
