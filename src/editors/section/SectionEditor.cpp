@@ -397,10 +397,9 @@ bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
         givenName.isEmpty() ? GetEntryName(nameBox, m_services.messages) : givenName;
     if (name.isEmpty() || (variant.nameCheck && !variant.nameCheck(name)))
         return false;
-    const QString source =
-        givenSource.isEmpty()
-            ? AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true)
-            : givenSource;
+    const QString source = givenSource.isEmpty() ? AskFile(m_services.chooser, QStringLiteral("."),
+                                                           variant.pattern, true)
+                                                 : givenSource;
     SectionEntry entry = NewEntry(name);
     entry.x = variant.x;
     entry.y = variant.y;
@@ -446,11 +445,63 @@ void SectionEditor::ReplaceSelected(SectionListView* list, const QString& patter
     if (!SelectedEntry(list, &entry, &row))
         return;
     const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
-    if (!FileExists(source) || !CopyIntoWork(source, false, &entry.file))
+    if (FileExists(source))
+        ReplaceEntryFile(list, row, source, false);
+}
+
+// The chosen file is copied into the work directory under its own name, or,
+// when another row keeps its data under that name, under NAME~2, NAME~3...
+// (a name no file has yet), so that the other entry keeps its data. The copy
+// and the entry's new file part are one step: undoing it gives the file
+// written the bytes it held (removes it when it is new). The entry keeps its
+// name, offsets and place; it is no longer a repeat.
+void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QString& source,
+                                     bool convertMidi)
+{
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    // The entry's data is now the file of its own: no longer a repeat.
+    const QString chosen = FileNamePart(source);
+    if (UnfitForDirective(chosen)) {
+        Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
+                              "creation-directive file cannot hold. Rename the file.")
+                   .arg(chosen));
+        return;
+    }
+    const qsizetype dot = chosen.indexOf(QLatin1Char('.'));
+    const QString wanted = dot > 0 ? chosen.left(dot) : chosen;
+    const QString suffix = dot > 0 ? chosen.mid(dot) : QString();
+    QString part = wanted;
+    for (int n = 2; m_model->filePartUsed(part, row) ||
+                    (part != wanted && FileExists(ExistingPath(WorkPath(part + suffix))));
+         ++n)
+        part = QStringLiteral("%1~%2").arg(wanted, QString::number(n));
+    const QString target = PathForWrite(WorkPath(part + suffix));
+    QByteArray after;
+    QString error;
+    if (!ReadWholeFile(source, &after, &error)) {
+        Report(error);
+        return;
+    }
+    std::optional<QByteArray> before;
+    if (FileExists(target)) {
+        QByteArray old;
+        if (!ReadWholeFile(target, &old, &error)) {
+            Report(error);
+            return;
+        }
+        before = old;
+    }
+    if (!AtomicFile::write(target, after, &error)) {
+        Report(error);
+        return;
+    }
+    if (convertMidi)
+        m_tools.RunMidi2Mus(target);
+    SectionEntry entry = m_model->entry(row);
+    entry.file = part;
     entry.repeat = false;
-    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
+    ChangeFileAndEntry(list, row, target, before, after, entry,
+                       QStringLiteral("Replace %1").arg(entry.name), true);
 }
 
 void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
@@ -803,16 +854,13 @@ void SectionEditor::ReplaceByDroppedFile(SectionListView* list, int row, const Q
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    SectionEntry entry = m_model->entry(row);
+    const SectionEntry& entry = m_model->entry(row);
     if (m_services.messages.show(
             {QStringLiteral("Replace the file of %1 by %2 ?").arg(entry.name, source),
              QStringLiteral("Replace"), MessageIcon::Question, MessageButtons::OkCancel,
              MessageAnswer::Ok}) != MessageAnswer::Ok)
         return;
-    if (!CopyIntoWork(source, convertMidi, &entry.file))
-        return;
-    entry.repeat = false;
-    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
+    ReplaceEntryFile(list, row, source, convertMidi);
 }
 
 void SectionEditor::AcceptFileDrops(SectionListView* list,

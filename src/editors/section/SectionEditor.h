@@ -174,6 +174,7 @@ private:
     void ApplyPreviewOffsets();
     void ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
                               bool convertMidi);
+    void ReplaceEntryFile(SectionListView* list, int row, const QString& source, bool convertMidi);
     bool SaveRows();
     // Copies a chosen file into the work directory; *filePart is its name
     // without extension. False (reported) when it cannot be used.

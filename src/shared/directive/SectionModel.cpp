@@ -42,6 +42,21 @@ int SectionModel::rowOfId(int id) const
     return -1;
 }
 
+bool SectionModel::filePartUsed(const QString& part, int exceptRow) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (i == exceptRow)
+            continue;
+        QString file = m_entries.at(i).fileOrName();
+        const qsizetype dot = file.indexOf(QLatin1Char('.'));
+        if (dot > 0)
+            file.truncate(dot);
+        if (file.compare(part, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void SectionModel::setEntries(const QList<SectionEntry>& entries)
 {
     beginResetModel();

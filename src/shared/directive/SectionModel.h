@@ -33,6 +33,10 @@ public:
     const QList<SectionEntry>& entries() const { return m_entries; }
     const SectionEntry& entry(int row) const { return m_entries.at(row); }
     int rowOfId(int id) const;
+    // Whether a row other than `exceptRow` keeps its data in the file part
+    // `part` (its own file part, an extension after its first "." aside),
+    // compared as the work directory's files are: without regard to case.
+    bool filePartUsed(const QString& part, int exceptRow = -1) const;
 
     void setEntries(const QList<SectionEntry>& entries);
     void insertEntry(int row, const SectionEntry& entry);
