@@ -8,6 +8,7 @@
 #include "WinZarvFixture.h"
 
 #include <csignal>
+#include <unistd.h>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void outcomeAndReport();
     void failedRunShowsItsErrorsMarked();
     void twoWindowsKeepTheirReports();
+    void startUpSweepNeverFollowsLinks();
     void progressAndStopWithTheRealTool();
     void stopKillsAToolThatIgnoresIt();
     void realTool();
@@ -604,6 +606,48 @@ void TestWinZarvRuns::twoWindowsKeepTheirReports()
     f.window.reset();
     QVERIFY(!QFileInfo::exists(QFileInfo(firstOutput).absolutePath()));
     QVERIFY(QFileInfo::exists(secondDirectory));
+}
+
+// What ended windows left is swept at the start, but never through a link:
+// a window-* that is a link to the user's directory, a link inside a left
+// directory, and a directory of another user stay with what they hold; a
+// run directory that is itself a link (to a directory others share) is not
+// swept at all.
+void TestWinZarvRuns::startUpSweepNeverFollowsLinks()
+{
+    RunFixture f;
+    const QString precious = f.path(QStringLiteral("precious"));
+    QVERIFY(writeFile(precious + QStringLiteral("/letter.txt"), "mine"));
+    const QString run = f.runDirectory();
+    QVERIFY(QFile::link(precious, run + QStringLiteral("/window-evil")));
+    const QString left = run + QStringLiteral("/window-left");
+    QVERIFY(writeFile(left + QStringLiteral("/output.txt"), "old report"));
+    QVERIFY(writeFile(left + QStringLiteral("/deeper/error.txt"), "old errors"));
+    QVERIFY(QFile::link(precious + QStringLiteral("/letter.txt"),
+                        left + QStringLiteral("/letter.txt")));
+    QVERIFY(QFile::link(precious, left + QStringLiteral("/deeper/precious")));
+    const QString others = run + QStringLiteral("/window-others");
+    QVERIFY(writeFile(others + QStringLiteral("/output.txt"), "another user's"));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+    f.startWindow();
+    QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(QFileInfo(run + QStringLiteral("/window-evil")).isSymLink());
+    QCOMPARE(ReadTestFile(precious + QStringLiteral("/letter.txt")), QByteArray("mine"));
+    QCOMPARE(QDir(precious).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("letter.txt")});
+    QCOMPARE(QFileInfo::exists(others), root);
+    f.window.reset();
+
+    // The run directory a link to a shared directory: nothing there goes.
+    const QString shared = f.path(QStringLiteral("shared"));
+    QVERIFY(writeFile(shared + QStringLiteral("/window-someone/output.txt"), "theirs"));
+    QVERIFY(QDir(run).removeRecursively() || QFile::remove(run));
+    QVERIFY(QFile::link(shared, run));
+    f.startWindow();
+    QCOMPARE(ReadTestFile(shared + QStringLiteral("/window-someone/output.txt")),
+             QByteArray("theirs"));
 }
 
 // The real tool builds a PWAD from Freedoom's extracted entries: the bar
