@@ -613,13 +613,15 @@ bool Build::namesFit()
             if (name.size() > 8)
                 return fail(
                     QStringLiteral("[%1] line %2: entry name %3 is longer than 8 characters")
-                        .arg(section.name, QString::number(section.lineNumbers.value(i)), name));
+                        .arg(section.name, QString::number(section.lineNumbers.value(i)),
+                             MessageWord(name)));
             // A WAD name holds bytes: Latin-1 characters, each as its byte.
             if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
                 return fail(
                     QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
                                    "not one byte (write it as \\xHH in a quoted name)")
-                        .arg(section.name, QString::number(section.lineNumbers.value(i)), name));
+                        .arg(section.name, QString::number(section.lineNumbers.value(i)),
+                             MessageWord(name)));
         }
     }
     return true;
@@ -758,6 +760,17 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     QString error;
     if (!ReadDirectiveFile(directivePath, &document, &error)) {
         report.error(error);
+        return false;
+    }
+    // Sections without a single row read build an empty WAD: a file that was
+    // not read as it was meant (its line ends, its text encoding) must not
+    // pass as a build that succeeded.
+    if (!document.sections.isEmpty() && document.rowCount() == 0) {
+        report.error(QStringLiteral("%1 has %2 and no entry row in them: nothing to build")
+                         .arg(directivePath, document.sections.size() == 1
+                                                 ? QStringLiteral("a section")
+                                                 : QStringLiteral("%1 sections").arg(
+                                                       document.sections.size())));
         return false;
     }
     const QString targetPath = PathForWrite(target);

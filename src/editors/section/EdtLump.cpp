@@ -92,13 +92,15 @@ void EdtLump::Edit()
     if (!SelectedEntry(LumpLst, &entry))
         return;
     IdentifyEntry(Ident, entry.name);
-    const QString path = WorkPath(entry.fileOrName() + QStringLiteral(".lmp"));
+    const QString path = EntryFile(entry, QStringLiteral(".lmp"));
+    if (path.isEmpty())
+        return;
     const QString& name = entry.name;
     if (name == QLatin1String("ENDTEXT") || name == QLatin1String("LOADING") ||
         name == QLatin1String("AUTOPAGE")) {
         m_tools.RunEditTed(path);
     } else if (name == QLatin1String("DMXGUS")) {
-        OpenDmxGus(path, WorkPath(entry.fileOrName() + QStringLiteral(".txt")));
+        OpenDmxGus(path, EntryFile(entry, QStringLiteral(".txt")));
     }
 }
 

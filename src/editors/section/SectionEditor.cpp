@@ -192,7 +192,7 @@ private:
     void write(const QByteArray& content)
     {
         QString error;
-        if (!AtomicFile::write(m_path, content, &error))
+        if (!AtomicFile::write(m_path, content, &error, m_editor->m_context.dataDirectory))
             m_editor->Report(error);
     }
 
@@ -353,8 +353,9 @@ void SectionEditor::ForgetEntry(SectionListView* list, const QString& ext)
         return;
     }
     QString file;
-    if (!entry.repeat) {
-        const QString path = ExistingPath(WorkPath(entry.fileOrName() + ext));
+    const QString own = entry.repeat ? QString() : EntryFile(entry, ext);
+    if (!own.isEmpty()) {
+        const QString path = ExistingPath(own);
         if (FileExists(path) &&
             m_services.messages.show({path, QStringLiteral("File Deletion"), MessageIcon::Question,
                                       MessageButtons::OkCancel, MessageAnswer::Cancel}) ==
@@ -475,6 +476,15 @@ void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QStri
                     (part != wanted && FileExists(ExistingPath(WorkPath(part + suffix))));
          ++n)
         part = QStringLiteral("%1~%2").arg(wanted, QString::number(n));
+    SectionEntry entry = m_model->entry(row);
+    entry.file = part;
+    entry.repeat = false;
+    // A row the build refuses for its name stays as it is: nothing is copied.
+    if (const QString refusal = RowRefusal(entry); !refusal.isEmpty()) {
+        Report(QStringLiteral("%1 is not changed: the build refuses its row, as %2.")
+                   .arg(MessageWord(entry.name), refusal));
+        return;
+    }
     const QString target = PathForWrite(WorkPath(part + suffix));
     QByteArray after;
     QString error;
@@ -491,15 +501,12 @@ void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QStri
         }
         before = old;
     }
-    if (!AtomicFile::write(target, after, &error)) {
+    if (!AtomicFile::write(target, after, &error, m_context.dataDirectory)) {
         Report(error);
         return;
     }
     if (convertMidi)
         m_tools.RunMidi2Mus(target);
-    SectionEntry entry = m_model->entry(row);
-    entry.file = part;
-    entry.repeat = false;
     ChangeFileAndEntry(list, row, target, before, after, entry,
                        QStringLiteral("Replace %1").arg(entry.name), true);
 }
@@ -507,6 +514,11 @@ void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QStri
 void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
                              const QString& what)
 {
+    if (const QString refusal = RowRefusal(entry); !refusal.isEmpty()) {
+        Report(QStringLiteral("%1 is not added: the build would refuse its row, as %2.")
+                   .arg(MessageWord(entry.name), refusal));
+        return;
+    }
     auto* command = new EntryCommand(this, list, EntryCommand::Insert, m_model->rowCount(),
                                      SectionEntry(), entry, what);
     command->setSelectAdded(select);
@@ -521,6 +533,13 @@ void SectionEditor::ChangeEntry(SectionListView* list, int row, SectionEntry cha
     const SectionEntry& before = m_model->entry(row);
     if (changed.sameFields(before))
         return;
+    // A refused row stays as it was read: formatted again it would read back
+    // as another entry, or still name a file outside.
+    if (const QString refusal = RowRefusal(changed); !refusal.isEmpty()) {
+        Report(QStringLiteral("%1 is not changed: the build refuses its row, as %2.")
+                   .arg(MessageWord(before.name), refusal));
+        return;
+    }
     changed.raw.clear();
     m_undo->push(new EntryCommand(this, list, EntryCommand::Replace, row, before, changed, what));
 }
@@ -550,7 +569,7 @@ void SectionEditor::ShowEntryPicture(SectionListView* list, QLabel* picture)
     if (!SelectedEntry(list, &entry))
         return;
     const QString file = entry.fileOrName();
-    QString path = entry.repeat ? QString() : WorkPath(file + QStringLiteral(".bmp"));
+    QString path = entry.repeat ? QString() : EntryFile(entry, QStringLiteral(".bmp"));
     // Without a bitmap, the PNG file of a picture extracted as PNG, or the
     // PNG lump a row names with its extension.
     if (!path.isEmpty() && !FileExists(ExistingPath(path))) {
@@ -613,6 +632,12 @@ SectionListView* SectionEditor::MakeList(const QString& name, const QString& pat
 QString SectionEditor::WorkPath(const QString& name) const
 {
     return PathJoin(m_context.sectionDirectory, name);
+}
+
+QString SectionEditor::EntryFile(const SectionEntry& entry, const QString& ext) const
+{
+    return FilePartLeavesData(entry.fileOrName()) ? QString()
+                                                  : WorkPath(entry.fileOrName() + ext);
 }
 
 QPushButton* SectionEditor::MakeButton(const QString& name, const QString& caption)

@@ -1,11 +1,11 @@
 #include "shared/directive/DirectiveFile.h"
 
 #include "platform/FileOps.h"
-#include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <QDir>
 #include <QFileInfo>
 
 namespace winzarv {
@@ -88,9 +88,10 @@ bool UnquoteName(const QString& word, QString* name)
         if (c == QLatin1Char('\\')) {
             const int high = i + 2 < inner.size() ? HexDigit(inner.at(i + 2)) : -1;
             const int low = i + 3 < inner.size() ? HexDigit(inner.at(i + 3)) : -1;
-            // A NUL would end the name in the WAD's directory.
+            // "\x00" is read as the NUL it stands for: the name is then
+            // refused as it is (NameRefusal), not read as another one.
             if (i + 1 >= inner.size() || inner.at(i + 1) != QLatin1Char('x') || high < 0 ||
-                low < 0 || (high == 0 && low == 0))
+                low < 0)
                 return false;
             decoded += QChar(char16_t(high * 16 + low));
             i += 3;
@@ -114,6 +115,35 @@ QString UpperName(const QString& name)
             c = QChar(char16_t(c.unicode() - 'a' + 'A'));
     }
     return upper;
+}
+
+QString NameRefusal(const QString& name)
+{
+    if (name.contains(QChar(0)))
+        return QStringLiteral("holds a NUL byte, which would end the name in the WAD's directory");
+    return {};
+}
+
+bool FilePartLeavesData(const QString& part)
+{
+    return QDir::isAbsolutePath(part) || part.split(QLatin1Char('/')).contains(QLatin1String(".."));
+}
+
+QString MessageWord(const QString& word)
+{
+    constexpr qsizetype Shown = 40;
+    QString shown;
+    for (qsizetype i = 0; i < std::min(word.size(), Shown); ++i) {
+        const char16_t u = word.at(i).unicode();
+        if (u < 0x20 || u == 0x7F)
+            shown += QStringLiteral("\\x") +
+                     QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += word.at(i);
+    }
+    if (word.size() > Shown)
+        shown += QStringLiteral("... (%1 characters)").arg(word.size());
+    return shown;
 }
 
 QStringList SplitWords(const QString& line)
@@ -207,6 +237,18 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
         entry.x = OffsetValue(words.at(1));
     if (!faults)
         return entry;
+    const QString shownName = MessageWord(entry.name);
+    if (const QString refusal = NameRefusal(entry.name); !refusal.isEmpty()) {
+        *faults << QStringLiteral("the name %1 %2").arg(shownName, refusal);
+    } else if (!entry.exactName) {
+        const auto control =
+            std::find_if(entry.name.cbegin(), entry.name.cend(),
+                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        if (control != entry.name.cend())
+            *faults << QStringLiteral("the name %1 holds the control byte %2; write a name that "
+                                      "holds one between '\"' with the byte as \\xHH")
+                           .arg(shownName, MessageWord(QString(*control)));
+    }
     for (qsizetype i = 1; i < std::min<qsizetype>(words.size(), 3); ++i) {
         const QString& word = words.at(i);
         const QLatin1String axis(i == 1 ? "X" : "Y");
@@ -216,18 +258,18 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
             inRange = inRange && value >= -32768 && value <= 32767;
         } else {
             *faults << QStringLiteral("%1 offset \"%2\" of %3 is not a whole decimal number")
-                           .arg(axis, word, entry.name);
+                           .arg(axis, MessageWord(word), shownName);
             continue;
         }
         if (!inRange)
             *faults << QStringLiteral("%1 offset %2 of %3 is outside -32768 .. 32767, the "
                                       "offsets a WAD holds")
-                           .arg(axis, word, entry.name);
+                           .arg(axis, MessageWord(word), shownName);
     }
     if (words.size() > 3)
         *faults << QStringLiteral("\"%1\" after the offsets of %2 is a word too many (a row "
                                   "holds a name, X, Y, \"= FILE\" and \"*\")")
-                       .arg(words.at(3), entry.name);
+                       .arg(MessageWord(words.at(3)), shownName);
     return entry;
 }
 
@@ -238,11 +280,11 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
     return ParseLine(line, nullptr);
 }
 
-QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
-                        bool exactName)
+namespace {
+
+QString FormatRow(const QString& name, int x, int y, const QString& file, bool repeat,
+                  bool exactName)
 {
-    if (name.isEmpty())
-        return {};
     const QString text = exactName ? name : UpperName(name);
     const bool quoted = !IsPlainName(text);
     QString row = (quoted ? QuotedName(text) : text).leftJustified(8, QLatin1Char(' '));
@@ -253,6 +295,37 @@ QString FormatEntryLine(const QString& name, int x, int y, const QString& file, 
     // A quoted name whose file part is the name itself reads back without it.
     if (!file.isEmpty() && !(quoted && file == text))
         row += QStringLiteral(" = ") + file;
+    if (repeat)
+        row += QStringLiteral(" *");
+    return row;
+}
+
+} // namespace
+
+QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
+                        bool exactName)
+{
+    if (name.isEmpty() || !NameRefusal(name).isEmpty())
+        return {};
+    return FormatRow(name, x, y, file, repeat, exactName);
+}
+
+QString FormatShownRow(const QString& name, int x, int y, const QString& file, bool repeat,
+                       bool exactName)
+{
+    if (name.isEmpty())
+        return {};
+    constexpr qsizetype Shown = 40;
+    if (name.size() <= Shown)
+        return FormatRow(name, x, y, file, repeat, exactName);
+    // The cut name is shown as it stands, not quoted: it is no name to read.
+    QString row = MessageWord(name);
+    if (x != NoOffset)
+        row += QLatin1Char(' ') + OffsetText(x);
+    if (y != NoOffset)
+        row += QLatin1Char(' ') + OffsetText(y);
+    if (!file.isEmpty() && file != name)
+        row += QStringLiteral(" = ") + MessageWord(file);
     if (repeat)
         row += QStringLiteral(" *");
     return row;
@@ -291,6 +364,34 @@ DirectiveEntry ParseEntryLine(const QString& row)
     return entry;
 }
 
+QList<DirectiveLine> SplitDirectiveLines(const QByteArray& content)
+{
+    QList<DirectiveLine> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype end = start;
+        while (end < content.size() && content.at(end) != '\n' && content.at(end) != '\r')
+            ++end;
+        DirectiveLine line{content.mid(start, end - start), QByteArray()};
+        if (end < content.size()) {
+            const bool crlf = content.at(end) == '\r' && end + 1 < content.size() &&
+                              content.at(end + 1) == '\n';
+            line.end = content.mid(end, crlf ? 2 : 1);
+        }
+        start = end + line.end.size();
+        lines.append(line);
+    }
+    return lines;
+}
+
+qsizetype DirectiveDocument::rowCount() const
+{
+    qsizetype rows = 0;
+    for (const DirectiveSection& s : sections)
+        rows += s.entries.size();
+    return rows;
+}
+
 const DirectiveSection* DirectiveDocument::section(const QString& name) const
 {
     const QString wanted = name.toUpper();
@@ -324,9 +425,9 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
         return false;
     document->sections.clear();
     qsizetype current = -1;
-    const QList<QByteArray> lines = SplitLines(content);
+    const QList<DirectiveLine> lines = SplitDirectiveLines(content);
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QString::fromUtf8(lines.at(i));
+        const QString line = QString::fromUtf8(lines.at(i).text);
         if (IsHeaderLine(line)) {
             const QString name =
                 line.mid(1, line.indexOf(QLatin1Char(']'), 2) - 1).trimmed().toUpper();

@@ -21,6 +21,15 @@ enum class RowForm
 // The text of an entry's row in a form.
 QString RowText(const SectionEntry& entry, RowForm form);
 
+// Why the build refuses the entry's row, or "" when it takes it: a name it
+// refuses (NameRefusal) or longer than 8 characters, a file part outside the
+// data directory. The editors change no field of a refused row and touch no
+// file of it; they show it as refused.
+QString RowRefusal(const SectionEntry& entry);
+
+// The model's roles beyond Qt's: the row's refusal (RowRefusal) as a text.
+inline constexpr int RefusalRole = Qt::UserRole + 1;
+
 class SectionModel : public QAbstractListModel
 {
     Q_OBJECT
