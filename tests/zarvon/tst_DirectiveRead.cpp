@@ -1,0 +1,135 @@
+// What the tool reads of a creation-directive file, through the real
+// zarvon.pif: lines ended by CR LF, LF or CR alone read alike, sections
+// without a row are no build, a name with a NUL or a control byte is
+// refused naming the file and the line, and a word of megabytes is not
+// echoed whole.
+
+#include "../common/TestFiles.h"
+#include "wad/WadFile.h"
+#include "ZarvonTestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace winzarv;
+using namespace winzarv::test;
+
+class TestDirectiveRead : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work_;
+    QString game_;
+
+    // Builds NEW.WAD in `dir` from the directive text, with the lumps
+    // LUMPA and LUMPB in the data directory.
+    ZarvonRun build(const QTemporaryDir& dir, const QByteArray& directive) const
+    {
+        const QString data = dir.filePath(QStringLiteral("data"));
+        if (!WriteTestFile(data + QStringLiteral("/wadinfo.txt"), directive) ||
+            !WriteTestFile(data + QStringLiteral("/lumps/LUMPA.LMP"), "lump a") ||
+            !WriteTestFile(data + QStringLiteral("/lumps/LUMPB.LMP"), "lump b"))
+            return {};
+        return RunZarvon(dir.path(), ToolGlobals(data, game_) +
+                                         QStringList{QStringLiteral("-make"),
+                                                     data + QStringLiteral("/wadinfo.txt"),
+                                                     dir.filePath(QStringLiteral("NEW.WAD"))});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        game_ = work_.filePath(QStringLiteral("game"));
+        WadWriter main(WadType::Iwad);
+        main.add(QStringLiteral("PLAYPAL"), TestPlaypal());
+        QVERIFY(WriteTestFile(game_ + QStringLiteral("/doom2.wad"), main.toBytes()));
+    }
+
+    void everyLineEndReadsAlike_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
+
+    void everyLineEndReadsAlike()
+    {
+        QFETCH(QByteArray, end);
+        QTemporaryDir dir;
+        const ZarvonRun run =
+            build(dir, "# mine" + end + "[LUMPS]" + end + "LUMPA" + end + "LUMPB ; b" + end);
+        QCOMPARE(run.exitCode, 0);
+        QString error;
+        const auto wad = WadFile::fromFile(dir.filePath(QStringLiteral("NEW.WAD")), &error);
+        QVERIFY2(wad, qPrintable(error));
+        QCOMPARE(wad->entries().size(), 2);
+        QCOMPARE(wad->find(QStringLiteral("LUMPB")), std::optional<QByteArray>("lump b"));
+    }
+
+    // A file whose sections hold no row builds nothing and says so.
+    void sectionsWithoutRowsAreNoBuild_data()
+    {
+        QTest::addColumn<QByteArray>("directive");
+        QTest::newRow("two headers") << QByteArray("[LUMPS]\r\n[SPRITES]\r\n");
+        QTest::newRow("comments alone") << QByteArray("[LUMPS]\n# LUMPA\n; LUMPB\n\n");
+    }
+
+    void sectionsWithoutRowsAreNoBuild()
+    {
+        QFETCH(QByteArray, directive);
+        QTemporaryDir dir;
+        const ZarvonRun run = build(dir, directive);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QLatin1String("wadinfo.txt has ")) &&
+                     run.errorText().contains(QLatin1String("no entry row")),
+                 qPrintable(run.errorText()));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("NEW.WAD"))));
+    }
+
+    // A NUL would end the name in the WAD's directory, and a control byte
+    // cannot be told from its neighbours: the row is refused with the file
+    // and its line, the byte shown as \xHH (a NUL would cut the message).
+    void namesWithControlBytesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("NUL") << QByteArray("LU\0MPA", 6) << "LU\\x00MPA";
+        QTest::newRow("quoted NUL") << QByteArray("\"LU\\x00MPA\"") << "LU\\x00MPA";
+        QTest::newRow("escape") << QByteArray("LU\x1bMPA") << "LU\\x1BMPA";
+        QTest::newRow("delete") << QByteArray("LUMPA\x7f") << "LUMPA\\x7F";
+    }
+
+    void namesWithControlBytesAreRefused()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        const ZarvonRun run = build(dir, "[LUMPS]\nLUMPB\n" + name + " = LUMPA\n");
+        QCOMPARE(run.exitCode, 1);
+        const QString expected = dir.filePath(QStringLiteral("data/wadinfo.txt")) +
+                                 QStringLiteral(" [LUMPS] line 3: the name ") + shown;
+        QVERIFY2(run.errorText().contains(expected), qPrintable(run.errorText()));
+        QVERIFY(!run.errorText().contains(QChar(0)));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("NEW.WAD"))));
+    }
+
+    // A word of 10 MB is named by its first characters and its length.
+    void aHugeWordIsCutInTheMessage()
+    {
+        QTemporaryDir dir;
+        const QByteArray word(10 * 1024 * 1024, 'W');
+        const ZarvonRun run = build(dir, "[LUMPS]\nLUMPA " + word + "\n" + word + "\n");
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().size() < 2000, qPrintable(run.errorText().left(2000)));
+        QVERIFY2(run.errorText().contains(QStringLiteral("%1... (%2 characters)")
+                                              .arg(QString(40, QLatin1Char('W')))
+                                              .arg(word.size())),
+                 qPrintable(run.errorText().left(2000)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDirectiveRead)
+#include "tst_DirectiveRead.moc"
