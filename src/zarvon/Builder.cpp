@@ -378,8 +378,7 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
             const QString name = Upper(patch.name);
             if (inSection.contains(name) || found.contains(name))
                 continue;
-            const DirectiveEntry probe =
-                rowOf.value(name, DirectiveEntry{name, 0, 0, name, false});
+            const DirectiveEntry probe = rowOf.value(name, DirectiveEntry{name, 0, 0, name, false});
             const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
             if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty()) {
                 extraPatches_ << probe;
@@ -617,11 +616,10 @@ bool Build::namesFit()
                              MessageWord(name)));
             // A WAD name holds bytes: Latin-1 characters, each as its byte.
             if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
-                return fail(
-                    QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
-                                   "not one byte (write it as \\xHH in a quoted name)")
-                        .arg(section.name, QString::number(section.lineNumbers.value(i)),
-                             MessageWord(name)));
+                return fail(QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
+                                           "not one byte (write it as \\xHH in a quoted name)")
+                                .arg(section.name, QString::number(section.lineNumbers.value(i)),
+                                     MessageWord(name)));
         }
     }
     return true;
@@ -767,10 +765,10 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     // pass as a build that succeeded.
     if (!document.sections.isEmpty() && document.rowCount() == 0) {
         report.error(QStringLiteral("%1 has %2 and no entry row in them: nothing to build")
-                         .arg(directivePath, document.sections.size() == 1
-                                                 ? QStringLiteral("a section")
-                                                 : QStringLiteral("%1 sections").arg(
-                                                       document.sections.size())));
+                         .arg(directivePath,
+                              document.sections.size() == 1
+                                  ? QStringLiteral("a section")
+                                  : QStringLiteral("%1 sections").arg(document.sections.size())));
         return false;
     }
     const QString targetPath = PathForWrite(target);

@@ -147,7 +147,7 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(play, &QPushButton::clicked, this, &EdtSound::PlaySelected);
     connect(remove, &QPushButton::clicked, this, [this] {
         if (m_chosenList)
-            ForgetEntry(m_chosenList, m_chosenList == PcLst     ? QStringLiteral(".TXT")
+            ForgetEntry(m_chosenList, m_chosenList == PcLst      ? QStringLiteral(".TXT")
                                       : m_chosenList == SoundLst ? QStringLiteral(".WAV")
                                                                  : QStringLiteral(".MUS"));
     });
@@ -155,11 +155,10 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
             &EdtSound::ShowWave);
     for (SectionListView* list : {PcLst, SoundLst, MusLst}) {
         connect(list, &QAbstractItemView::pressed, this, [this, list] { m_chosenList = list; });
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, list] {
-                    if (list->hasFocus())
-                        m_chosenList = list;
-                });
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, list] {
+            if (list->hasFocus())
+                m_chosenList = list;
+        });
     }
     connect(PcLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(PcLst, QStringLiteral(".TXT")); });
@@ -315,8 +314,7 @@ void EdtSound::ShowWave()
     SectionEntry entry;
     QString reason;
     if (SelectedEntry(SoundLst, &entry)) {
-        const QString path =
-            ExistingPath(EntryFile(entry, QStringLiteral(".wav")));
+        const QString path = ExistingPath(EntryFile(entry, QStringLiteral(".wav")));
         if (const auto sound = ReadSoundForWave(path, &reason)) {
             WavePic->setPixmap(QPixmap::fromImage(DrawSoundWave(sound->samples, WaveSize)));
             WavePic->setToolTip(QStringLiteral("The wave of %1: %2 samples at %3 Hz")

@@ -43,9 +43,8 @@ protected:
             return;
         option->font.setStrikeOut(true);
         const QColor base = option->palette.color(QPalette::Base);
-        option->palette.setColor(QPalette::Text,
-                                 ReadableOn(QColor(176, 0, 0), base, TextContrast,
-                                            option->palette.color(QPalette::Text)));
+        option->palette.setColor(QPalette::Text, ReadableOn(QColor(176, 0, 0), base, TextContrast,
+                                                            option->palette.color(QPalette::Text)));
     }
 };
 

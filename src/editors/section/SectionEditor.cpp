@@ -636,8 +636,7 @@ QString SectionEditor::WorkPath(const QString& name) const
 
 QString SectionEditor::EntryFile(const SectionEntry& entry, const QString& ext) const
 {
-    return FilePartLeavesData(entry.fileOrName()) ? QString()
-                                                  : WorkPath(entry.fileOrName() + ext);
+    return FilePartLeavesData(entry.fileOrName()) ? QString() : WorkPath(entry.fileOrName() + ext);
 }
 
 QPushButton* SectionEditor::MakeButton(const QString& name, const QString& caption)

@@ -90,8 +90,7 @@ bool UnquoteName(const QString& word, QString* name)
             const int low = i + 3 < inner.size() ? HexDigit(inner.at(i + 3)) : -1;
             // "\x00" is read as the NUL it stands for: the name is then
             // refused as it is (NameRefusal), not read as another one.
-            if (i + 1 >= inner.size() || inner.at(i + 1) != QLatin1Char('x') || high < 0 ||
-                low < 0)
+            if (i + 1 >= inner.size() || inner.at(i + 1) != QLatin1Char('x') || high < 0 || low < 0)
                 return false;
             decoded += QChar(char16_t(high * 16 + low));
             i += 3;
@@ -241,9 +240,9 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
     if (const QString refusal = NameRefusal(entry.name); !refusal.isEmpty()) {
         *faults << QStringLiteral("the name %1 %2").arg(shownName, refusal);
     } else if (!entry.exactName) {
-        const auto control =
-            std::find_if(entry.name.cbegin(), entry.name.cend(),
-                         [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+        const auto control = std::find_if(entry.name.cbegin(), entry.name.cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c.unicode() == 0x7F;
+        });
         if (control != entry.name.cend())
             *faults << QStringLiteral("the name %1 holds the control byte %2; write a name that "
                                       "holds one between '\"' with the byte as \\xHH")
@@ -374,8 +373,8 @@ QList<DirectiveLine> SplitDirectiveLines(const QByteArray& content)
             ++end;
         DirectiveLine line{content.mid(start, end - start), QByteArray()};
         if (end < content.size()) {
-            const bool crlf = content.at(end) == '\r' && end + 1 < content.size() &&
-                              content.at(end + 1) == '\n';
+            const bool crlf =
+                content.at(end) == '\r' && end + 1 < content.size() && content.at(end + 1) == '\n';
             line.end = content.mid(end, crlf ? 2 : 1);
         }
         start = end + line.end.size();

@@ -51,8 +51,9 @@ QVariant SectionModel::data(const QModelIndex& index, int role) const
     if (role == Qt::ToolTipRole)
         return refusal.isEmpty() ? QVariant()
                                  : QVariant(QStringLiteral("Refused by the build: ") + refusal);
-    return refusal.isEmpty() ? RowText(entry, m_form)
-                             : RowText(entry, m_form) + QStringLiteral(" (refused: %1)").arg(refusal);
+    return refusal.isEmpty()
+               ? RowText(entry, m_form)
+               : RowText(entry, m_form) + QStringLiteral(" (refused: %1)").arg(refusal);
 }
 
 int SectionModel::rowOfId(int id) const
