@@ -378,7 +378,8 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
             const QString name = Upper(patch.name);
             if (inSection.contains(name) || found.contains(name))
                 continue;
-            const DirectiveEntry probe = rowOf.value(name, DirectiveEntry{name, 0, 0, name, false});
+            const DirectiveEntry probe =
+                rowOf.value(name, DirectiveEntry{name, 0, 0, name, false});
             const QStringList extensions = PictureExtensions(context_.options().pictureFormat);
             if (!entryFile(QStringLiteral("PATCHES"), probe, extensions).isEmpty()) {
                 extraPatches_ << probe;

@@ -46,7 +46,9 @@ EdtFlat::EdtFlat(Services& services, const EditorContext& context, QWidget* pare
     resize(460, 380);
 
     ConnectPictureParts(
-        parts, [this] { ShowEntryPicture(FlatLst, FlatPic); }, FlatVariant(), true);
+        parts,
+        [this] { ShowEntryPicture(FlatLst, FlatPic); },
+        FlatVariant(), true);
     EditorLoad();
 }
 

@@ -97,10 +97,11 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
         Mission->setText(QStringLiteral("Mission ") + QString::number(value));
         ShowChosenLevel();
     });
-    connect(LevelLst->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        IdentifySelected(LevelLst, Ident);
-        ShowLevelPicture();
-    });
+    connect(LevelLst->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] {
+                IdentifySelected(LevelLst, Ident);
+                ShowLevelPicture();
+            });
     connect(LevelLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(LevelLst, QStringLiteral(".WAD")); });
     connect(forget, &ClickablePicture::clicked, this,

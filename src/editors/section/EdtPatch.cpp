@@ -22,8 +22,8 @@ EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* pa
 {
     setObjectName(QStringLiteral("EdtPatch"));
     setWindowTitle(QStringLiteral("Edit Patches"));
-    const PictureParts parts = MakePictureParts(
-        QStringLiteral("PatchLst"), QStringLiteral("PatchPic"), QStringLiteral("Ident"));
+    const PictureParts parts = MakePictureParts(QStringLiteral("PatchLst"),
+                                                QStringLiteral("PatchPic"), QStringLiteral("Ident"));
     PatchLst = parts.list;
     Ident = parts.ident;
     ERepeat = parts.repeat;
@@ -57,8 +57,7 @@ EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* pa
     layout->setColumnStretch(0, 1);
     resize(760, 640);
 
-    ConnectPictureParts(
-        parts, [this] { ShowPatch(); }, PictureWithOffsetsVariant(), false);
+    ConnectPictureParts(parts, [this] { ShowPatch(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtPatch::PresetOffsets);
     connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
             [this] { ApplyOffsets(PatchLst, FrameOfs); });
@@ -69,12 +68,9 @@ EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* pa
 void EdtPatch::LoadIdentRows()
 {
     static const char* const rows[][2] = {
-        {"P#_START", "Start of the patches"},
-        {"P#_END", "End of the patches"},
-        {"SW1#####", "Switch, off"},
-        {"SW2#####", "Switch, on"},
-        {"DOOR####", "Door"},
-        {"########", "Wall patch"},
+        {"P#_START", "Start of the patches"}, {"P#_END", "End of the patches"},
+        {"SW1#####", "Switch, off"},          {"SW2#####", "Switch, on"},
+        {"DOOR####", "Door"},                 {"########", "Wall patch"},
     };
     for (const auto& row : rows)
         AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));

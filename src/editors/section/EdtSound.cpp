@@ -147,7 +147,7 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     connect(play, &QPushButton::clicked, this, &EdtSound::PlaySelected);
     connect(remove, &QPushButton::clicked, this, [this] {
         if (m_chosenList)
-            ForgetEntry(m_chosenList, m_chosenList == PcLst      ? QStringLiteral(".TXT")
+            ForgetEntry(m_chosenList, m_chosenList == PcLst     ? QStringLiteral(".TXT")
                                       : m_chosenList == SoundLst ? QStringLiteral(".WAV")
                                                                  : QStringLiteral(".MUS"));
     });
@@ -155,10 +155,11 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
             &EdtSound::ShowWave);
     for (SectionListView* list : {PcLst, SoundLst, MusLst}) {
         connect(list, &QAbstractItemView::pressed, this, [this, list] { m_chosenList = list; });
-        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this, list] {
-            if (list->hasFocus())
-                m_chosenList = list;
-        });
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, list] {
+                    if (list->hasFocus())
+                        m_chosenList = list;
+                });
     }
     connect(PcLst, &SectionListView::deletePressed, this,
             [this] { ForgetEntry(PcLst, QStringLiteral(".TXT")); });

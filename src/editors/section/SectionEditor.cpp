@@ -398,9 +398,10 @@ bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
         givenName.isEmpty() ? GetEntryName(nameBox, m_services.messages) : givenName;
     if (name.isEmpty() || (variant.nameCheck && !variant.nameCheck(name)))
         return false;
-    const QString source = givenSource.isEmpty() ? AskFile(m_services.chooser, QStringLiteral("."),
-                                                           variant.pattern, true)
-                                                 : givenSource;
+    const QString source =
+        givenSource.isEmpty()
+            ? AskFile(m_services.chooser, QStringLiteral("."), variant.pattern, true)
+            : givenSource;
     SectionEntry entry = NewEntry(name);
     entry.x = variant.x;
     entry.y = variant.y;

@@ -166,7 +166,8 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
     for (qsizetype i = 0; i < entries.size(); ++i)
         position.insert(entries.at(i).id, i);
     QList<std::pair<QByteArray, QByteArray>> out; // line and its end
-    qsizetype fileEnd = -1;                       // where the file's last line stands in `out`
+    // Where the file's last line stands in `out`.
+    qsizetype fileEnd = -1;
     qsizetype next = 0;
     const auto emitUpTo = [&](qsizetype last) {
         for (; next <= last; ++next)

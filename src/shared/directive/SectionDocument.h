@@ -82,7 +82,7 @@ private:
     bool m_fileRead = false;
     bool m_found = false;
     QList<Line> m_lines;
-    QByteArray m_content;   // the file as read or last written
+    QByteArray m_content; // the file as read or last written
     int m_insertAfter = -1; // where entries beyond the last entry line go
     QByteArray m_lineEnd = "\r\n";
     QList<SectionEntry> m_entries;
