@@ -4,9 +4,13 @@
 #include "platform/MessageService.h"
 #include "shared/services/Services.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace winzarv {
 
@@ -67,6 +71,20 @@ QByteArray ToolReport::text() const
             bytes += line.toUtf8() + "\r\n";
     }
     return bytes;
+}
+
+QString ToolReports::UnwritableReason(const QString& directory)
+{
+    QByteArray probe = QFile::encodeName(PathJoin(directory, QStringLiteral(".report-XXXXXX")));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int code = errno;
+        return QStringLiteral("%1 cannot be written: %2")
+            .arg(PathJoin(directory, outputFileName()), QString::fromLocal8Bit(std::strerror(code)));
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
 }
 
 ToolReport ToolReports::Scan(Services& services, const QString& directory, const ToolEnd& end)

@@ -67,6 +67,11 @@ public:
     // The text of that box, a blank first as in the report boxes.
     static QString EndedWithoutReport(const ToolEnd& end);
 
+    // Why the tool cannot write its report files into `directory` ("PATH
+    // cannot be written: reason"), or "" when it can: a file is made there
+    // and removed again, as the tool will make its own.
+    static QString UnwritableReason(const QString& directory);
+
 private:
     static bool ShowErrorLines(Services& services, const QStringList& lines);
 };

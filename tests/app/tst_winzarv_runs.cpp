@@ -7,7 +7,9 @@
 #include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 #include <QClipboard>
 #include <QLabel>
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void failedRunShowsItsErrorsMarked();
     void twoWindowsKeepTheirReports();
     void startUpSweepNeverFollowsLinks();
+    void reportsThatCannotBeWrittenAreSaid_data();
+    void reportsThatCannotBeWrittenAreSaid();
     void progressAndStopWithTheRealTool();
     void stopKillsAToolThatIgnoresIt();
     void realTool();
@@ -648,6 +652,46 @@ void TestWinZarvRuns::startUpSweepNeverFollowsLinks()
     f.startWindow();
     QCOMPARE(ReadTestFile(shared + QStringLiteral("/window-someone/output.txt")),
              QByteArray("theirs"));
+}
+
+// A run directory nothing can be written into (read-only; immutable, which
+// holds for root too): the run is refused before any question, with the
+// file and the system's reason, instead of a run that ends without a report.
+void TestWinZarvRuns::reportsThatCannotBeWrittenAreSaid_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("M_Check2") << "M_Check2";
+    QTest::newRow("M_BuildP") << "M_BuildP";
+}
+
+void TestWinZarvRuns::reportsThatCannotBeWrittenAreSaid()
+{
+    QFETCH(QString, command);
+    RunFixture f;
+    const QString run = f.runDirectory();
+    const bool root = ::geteuid() == 0;
+    const auto writable = [&](bool on) {
+        if (root)
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {on ? QStringLiteral("-i") : QStringLiteral("+i"), run}) == 0;
+        return QFile::setPermissions(run, on ? QFile::permissions(run) | QFileDevice::WriteOwner
+                                             : QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    if (!writable(false))
+        QSKIP("the run directory cannot be made read-only here");
+    const auto restore = qScopeGuard([&] { writable(true); });
+    f.startUnlocked();
+    QCOMPARE(f.window->toolDirectory(), run);
+    f.pick(command);
+    QVERIFY(!f.window->zarvonRunning());
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageRequest& shown = f.messages.shown().first();
+    QCOMPARE(shown.title, QStringLiteral("Error"));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("Zarvon cannot write its report: ") + run +
+                                   QStringLiteral("/output.txt cannot be written: ") +
+                                   QString::fromLocal8Bit(std::strerror(root ? EPERM : EACCES))),
+             qPrintable(shown.text));
+    QVERIFY(f.recordedArguments().isEmpty());
 }
 
 // The real tool builds a PWAD from Freedoom's extracted entries: the bar
