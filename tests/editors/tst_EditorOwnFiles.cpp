@@ -158,11 +158,11 @@ private Q_SLOTS:
     // its line as it was written.
     void aNameWithANulKeepsItsLine()
     {
-        const QByteArray odd = "\"TROO\\x00A1\"    5    5";
+        const QByteArray odd("TROO\0A1 5 5 # mine", 19);
         EditorFixture f("sprites", "[SPRITES]\n" + odd + "\nTROOB1\n");
         auto editor = f.open<EdtSprit>();
         QVERIFY(person::Activate(editor.get()));
-        QCOMPARE(RowShown(editor.get(), 0), QString::fromLatin1(odd));
+        QCOMPARE(RowShown(editor.get(), 0), QStringLiteral("\"TROO\\x00A1\"    5    5"));
         QVERIFY(RowShown(editor.get(), 0, RefusalRole).contains("NUL"));
         QVERIFY(ChangeEntryAt(editor.get(), "sprites", 0, f.messages()));
         QCOMPARE(f.messages().shown().size(), 1);

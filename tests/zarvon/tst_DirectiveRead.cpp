@@ -1,8 +1,6 @@
 // What the tool reads of a creation-directive file, through the real
 // zarvon.pif: lines ended by CR LF, LF or CR alone read alike, sections
-// without a row are no build, a name with a NUL or a control byte is
-// refused naming the file and the line, and a word of megabytes is not
-// echoed whole.
+// without a row are no build, and a word of megabytes is not echoed whole.
 
 #include "../common/TestFiles.h"
 #include "wad/WadFile.h"
@@ -86,33 +84,6 @@ private Q_SLOTS:
         QVERIFY2(run.errorText().contains(QLatin1String("wadinfo.txt has ")) &&
                      run.errorText().contains(QLatin1String("no entry row")),
                  qPrintable(run.errorText()));
-        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("NEW.WAD"))));
-    }
-
-    // A NUL would end the name in the WAD's directory, and a control byte
-    // cannot be told from its neighbours: the row is refused with the file
-    // and its line, the byte shown as \xHH (a NUL would cut the message).
-    void namesWithControlBytesAreRefused_data()
-    {
-        QTest::addColumn<QByteArray>("name");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("NUL") << QByteArray("LU\0MPA", 6) << "LU\\x00MPA";
-        QTest::newRow("quoted NUL") << QByteArray("\"LU\\x00MPA\"") << "LU\\x00MPA";
-        QTest::newRow("escape") << QByteArray("LU\x1bMPA") << "LU\\x1BMPA";
-        QTest::newRow("delete") << QByteArray("LUMPA\x7f") << "LUMPA\\x7F";
-    }
-
-    void namesWithControlBytesAreRefused()
-    {
-        QFETCH(QByteArray, name);
-        QFETCH(QString, shown);
-        QTemporaryDir dir;
-        const ZarvonRun run = build(dir, "[LUMPS]\nLUMPB\n" + name + " = LUMPA\n");
-        QCOMPARE(run.exitCode, 1);
-        const QString expected = dir.filePath(QStringLiteral("data/wadinfo.txt")) +
-                                 QStringLiteral(" [LUMPS] line 3: the name ") + shown;
-        QVERIFY2(run.errorText().contains(expected), qPrintable(run.errorText()));
-        QVERIFY(!run.errorText().contains(QChar(0)));
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("NEW.WAD"))));
     }
 

@@ -88,9 +88,9 @@ bool UnquoteName(const QString& word, QString* name)
         if (c == QLatin1Char('\\')) {
             const int high = i + 2 < inner.size() ? HexDigit(inner.at(i + 2)) : -1;
             const int low = i + 3 < inner.size() ? HexDigit(inner.at(i + 3)) : -1;
-            // "\x00" is read as the NUL it stands for: the name is then
-            // refused as it is (NameRefusal), not read as another one.
-            if (i + 1 >= inner.size() || inner.at(i + 1) != QLatin1Char('x') || high < 0 || low < 0)
+            // A NUL would end the name in the WAD's directory.
+            if (i + 1 >= inner.size() || inner.at(i + 1) != QLatin1Char('x') || high < 0 ||
+                low < 0 || (high == 0 && low == 0))
                 return false;
             decoded += QChar(char16_t(high * 16 + low));
             i += 3;
@@ -116,10 +116,17 @@ QString UpperName(const QString& name)
     return upper;
 }
 
-QString NameRefusal(const QString& name)
+QString NameRefusal(const QString& name, bool quoted)
 {
     if (name.contains(QChar(0)))
         return QStringLiteral("holds a NUL byte, which would end the name in the WAD's directory");
+    if (quoted)
+        return {};
+    if (name.startsWith(QLatin1Char('"')))
+        return QStringLiteral("does not read as a quoted name");
+    if (std::any_of(name.cbegin(), name.cend(),
+                    [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
+        return QStringLiteral("holds a control byte as it stands");
     return {};
 }
 
@@ -237,17 +244,6 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
     if (!faults)
         return entry;
     const QString shownName = MessageWord(entry.name);
-    if (const QString refusal = NameRefusal(entry.name); !refusal.isEmpty()) {
-        *faults << QStringLiteral("the name %1 %2").arg(shownName, refusal);
-    } else if (!entry.exactName) {
-        const auto control = std::find_if(entry.name.cbegin(), entry.name.cend(), [](QChar c) {
-            return c.unicode() < 0x20 || c.unicode() == 0x7F;
-        });
-        if (control != entry.name.cend())
-            *faults << QStringLiteral("the name %1 holds the control byte %2; write a name that "
-                                      "holds one between '\"' with the byte as \\xHH")
-                           .arg(shownName, MessageWord(QString(*control)));
-    }
     for (qsizetype i = 1; i < std::min<qsizetype>(words.size(), 3); ++i) {
         const QString& word = words.at(i);
         const QLatin1String axis(i == 1 ? "X" : "Y");
@@ -304,7 +300,7 @@ QString FormatRow(const QString& name, int x, int y, const QString& file, bool r
 QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
                         bool exactName)
 {
-    if (name.isEmpty() || !NameRefusal(name).isEmpty())
+    if (name.isEmpty() || name.contains(QChar(0)))
         return {};
     return FormatRow(name, x, y, file, repeat, exactName);
 }

@@ -30,10 +30,12 @@ QString QuotedName(const QString& name);
 bool UnquoteName(const QString& word, QString* name);
 // Names are upper-cased as DOS and the engines do it: ASCII letters only.
 QString UpperName(const QString& name);
-// Why the tool refuses a name as it stands in a WAD, or "" when it takes it:
-// a NUL would end the name in the WAD's directory ("\x00" in a quoted name
-// reads as one, so that the refusal names it rather than another name).
-QString NameRefusal(const QString& name);
+// Why the tool refuses a name as it was read (`quoted`: from between '"'),
+// or "" when it takes it: a NUL would end the name in the WAD's directory, a
+// control byte as it stands cannot be told from its neighbours (written as
+// \xHH in quotes it is meant), and a word in quotes that did not read as a
+// quoted name ("\x00" in it) is no name.
+QString NameRefusal(const QString& name, bool quoted);
 // A file part (the text after "=", or the name) that names a file outside
 // the data directory: an absolute path, or one that climbs out with "..".
 // The tool refuses such a row, and the editors touch no file of it.
@@ -61,14 +63,15 @@ QStringList SplitWords(const QString& line);
 // +-1e9, far beyond any field of the files.
 int WordValue(const QString& word);
 DirectiveEntry ParseDirectiveLine(const QString& line);
-// The fixed-column row; empty when name is empty or refused (NameRefusal),
-// so that no row is written that would read back as another entry. The name
+// The fixed-column row; empty when name is empty or holds a NUL, which no
+// row can hold, so that no row is written that would read back as another
+// entry. The name
 // is upper-cased unless `exactName`; a name that is not plain is written
 // quoted (and its file part only when it differs from the name).
 QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
                         bool exactName = false);
-// The row as a section list shows it: FormatEntryLine's, also for a refused
-// name (quoted, a NUL as \x00), and a name past 40 characters cut as
+// The row as a section list shows it: FormatEntryLine's, also for a name
+// with a NUL (quoted, the NUL as \x00), and a name past 40 characters cut as
 // MessageWord cuts it.
 QString FormatShownRow(const QString& name, int x, int y, const QString& file, bool repeat,
                        bool exactName = false);
@@ -97,8 +100,7 @@ struct DirectiveSection
     QList<int> lineNumbers; // 1-based line of each entry, for messages
     // The words of the rows the tool would misread, "line N: ...": an offset
     // that is not a whole decimal number or lies beyond the 16 bits of a
-    // WAD's fields (the entries hold it limited to 16 bits), a word too many,
-    // a name holding a NUL or a control byte.
+    // WAD's fields (the entries hold it limited to 16 bits), a word too many.
     QStringList faults{};
 };
 struct DirectiveDocument

@@ -17,7 +17,7 @@ QString RowText(const SectionEntry& e, RowForm form)
 
 QString RowRefusal(const SectionEntry& entry)
 {
-    if (const QString name = NameRefusal(entry.name); !name.isEmpty())
+    if (const QString name = NameRefusal(entry.name, entry.quoted); !name.isEmpty())
         return QStringLiteral("its name %1").arg(name);
     if (entry.name.size() > 8)
         return QStringLiteral("its name is longer than 8 characters");
