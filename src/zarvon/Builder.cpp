@@ -644,7 +644,7 @@ bool Build::filesInside()
                                            "data directory; entry files are found in its "
                                            "sub-directories only")
                                 .arg(section.name, QString::number(section.lineNumbers.value(i)),
-                                     entry.name, part));
+                                     MessageWord(entry.name), MessageWord(part)));
         }
     }
     return true;
@@ -685,7 +685,8 @@ void Build::warnTwiceInRange()
             else
                 warn(QStringLiteral("[%1] line %2: %3 stands twice in the range (also line %4); "
                                     "the engine takes one of them")
-                         .arg(name, QString::number(line), entry.name, QString::number(*first)));
+                         .arg(name, QString::number(line), MessageWord(entry.name),
+                              QString::number(*first)));
         }
     }
 }
@@ -697,7 +698,7 @@ void Build::warnUnknownSections()
         if (!WadSections().contains(section.name))
             warn(QStringLiteral("section [%1] is not a section of a WAD; its %2 entries are "
                                 "not built")
-                     .arg(section.name, QString::number(section.entries.size())));
+                     .arg(MessageWord(section.name), QString::number(section.entries.size())));
     }
 }
 

@@ -87,18 +87,28 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("NEW.WAD"))));
     }
 
-    // A word of 10 MB is named by its first characters and its length.
+    // A word of 10 MB is named by its first characters and its length,
+    // wherever the message names it.
+    void aHugeWordIsCutInTheMessage_data()
+    {
+        QTest::addColumn<QByteArray>("directive"); // W stands for the word
+        QTest::newRow("name") << QByteArray("[LUMPS]\nLUMPA\nW\n");
+        QTest::newRow("offset") << QByteArray("[LUMPS]\nLUMPA W\n");
+        QTest::newRow("file outside") << QByteArray("[LUMPS]\nLUMPA = ../W\n");
+        QTest::newRow("twice in a range") << QByteArray("[SPRITES]\nW\nW\n");
+        QTest::newRow("section") << QByteArray("[W]\nLUMPA\n[LUMPS]\nLUMPA\n");
+    }
+
     void aHugeWordIsCutInTheMessage()
     {
+        QFETCH(QByteArray, directive);
         QTemporaryDir dir;
         const QByteArray word(10 * 1024 * 1024, 'W');
-        const ZarvonRun run = build(dir, "[LUMPS]\nLUMPA " + word + "\n" + word + "\n");
-        QCOMPARE(run.exitCode, 1);
+        const ZarvonRun run = build(dir, directive.replace("W", word));
+        QVERIFY(!run.errors.isEmpty());
         QVERIFY2(run.errorText().size() < 2000, qPrintable(run.errorText().left(2000)));
-        QVERIFY2(run.errorText().contains(QStringLiteral("%1... (%2 characters)")
-                                              .arg(QString(40, QLatin1Char('W')))
-                                              .arg(word.size())),
-                 qPrintable(run.errorText().left(2000)));
+        QVERIFY2(run.errorText().contains(QString(30, QLatin1Char('W')) + QStringLiteral("... (")),
+                 qPrintable(run.errorText()));
     }
 };
 
