@@ -506,6 +506,61 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("wadinfo.txt"))));
     }
 
+    // Each operation runs on the side it should: those on picture and sound
+    // files in zarvon-full alone, the others in zarvon itself; -help lists
+    // every one of them.
+    void eachOperationOnItsSide()
+    {
+        struct Side
+        {
+            const char* word;
+            int arguments;
+            bool full;
+        };
+        const Side sides[] = {
+            {"-make", 2, true},   {"-extract", 1, true}, {"-dmtex", 0, true},
+            {"-dmpatch", 0, true}, {"-check", 1, true},  {"-texpng", 0, true},
+            {"-wadir", 1, false}, {"-unused", 1, false}, {"-join", 2, false},
+            {"-merge", 1, false}, {"-app", 1, false},    {"-restore", 0, false},
+            {"-help", 0, false},  {"-version", 0, false},
+        };
+        QTemporaryDir dir;
+        const QString alone = dir.filePath(QStringLiteral("zarvon"));
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(ZARVON_PIF)).absolutePath() +
+                                QStringLiteral("/zarvon"),
+                            alone));
+        auto run = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(dir.path());
+            process.start(alone, QStringList{QStringLiteral("-output")} + arguments);
+            process.waitForFinished();
+            return ReadTestFile(dir.filePath(QStringLiteral("error.txt")));
+        };
+        QStringList listed;
+        for (const Side& side : sides) {
+            QStringList arguments{QString::fromLatin1(side.word)};
+            for (int i = 0; i < side.arguments; ++i)
+                arguments << QStringLiteral("NOSUCH%1.WAD").arg(i);
+            const bool handedOn = run(arguments).contains("cannot find zarvon-full");
+            QVERIFY2(handedOn == side.full, side.word);
+            listed << QString::fromLatin1(side.word);
+        }
+        QVERIFY(run({QStringLiteral("-help")}).isEmpty());
+        const QStringList help = ReadLines(dir.filePath(QStringLiteral("output.txt")));
+        QStringList operations;
+        // "  -make WADINFO TARGET   build ...", and "  -help, -version".
+        const QRegularExpression words(QStringLiteral("^  (-[a-z]+(?:, -[a-z]+)*)"));
+        for (qsizetype i = help.indexOf(QStringLiteral("Operations:")) + 1; i > 0 && i < help.size();
+             ++i) {
+            const QRegularExpressionMatch match = words.match(help.at(i));
+            if (match.hasMatch())
+                operations << match.captured(1).split(QStringLiteral(", "));
+        }
+        listed.sort();
+        operations.sort();
+        QCOMPARE(operations, listed);
+    }
+
     // A target that names a directory (an existing one, or any name ending
     // in "/") is refused before the build, with the reason the system gives
     // for it, and nothing is written there.
