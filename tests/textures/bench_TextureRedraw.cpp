@@ -89,7 +89,7 @@ void FreedoomTexture(const FreedoomTextures* wad, const TextureLumpEntry* larges
     for (const TexturePatch& p : largest->patches)
         definition.patches.append({wad->patchNames.at(p.patch), p.x, p.y});
     WriteAll(dir.textures() + "/TEXTURE1.TXT",
-             FormatTextureDefinitions(FromDefinitions({definition})));
+             FormatTextureDefinitionNumbers({definition}));
 
     TestServices services(dir.root.path());
     auto window = OpenComposer(services, dir);
