@@ -19,14 +19,7 @@
 namespace winzarv::e2e {
 
 using test::ReadTestFile;
-
-inline bool WriteAll(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(data) == data.size() && file.flush();
-}
+using test::WriteTestFile;
 
 // A game directory: DOOM2.WAD there is a link to Freedoom's DOOM II IWAD.
 inline bool MakeGameDirectory(const QString& dir)

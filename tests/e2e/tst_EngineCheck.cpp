@@ -155,11 +155,12 @@ void TestEngineCheck::makeDataDirectory()
     makeFlat();
     composeTexture();
     useInLevel();
-    QVERIFY(WriteAll(m_data + QStringLiteral("/wadinfo.txt"), "# made by the engine check\r\n"
-                                                              "[LEVELS]\r\nMAP15\r\n"
-                                                              "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"
-                                                              "[SPRITES]\r\nPISGA0   -120  -90\r\n"
-                                                              "[FLATS]\r\nE2EFLAT\r\n"));
+    QVERIFY(WriteTestFile(m_data + QStringLiteral("/wadinfo.txt"),
+                          "# made by the engine check\r\n"
+                          "[LEVELS]\r\nMAP15\r\n"
+                          "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"
+                          "[SPRITES]\r\nPISGA0   -120  -90\r\n"
+                          "[FLATS]\r\nE2EFLAT\r\n"));
 }
 
 // The pistol, on screen in every frame of the demo: new pixels and a new
@@ -202,7 +203,7 @@ void TestEngineCheck::composeTexture()
     composed.replace("E2EWALL \t", "E2EWALL\t");
     const QByteArray firstPatch = composed.mid(composed.indexOf("*\t") + 2).split('\t').at(0);
     composed += "*\t" + firstPatch + "\t32\t40\r\n";
-    QVERIFY(WriteAll(m_data + QStringLiteral("/textures/TEXTURE1.TXT"), text + composed));
+    QVERIFY(WriteTestFile(m_data + QStringLiteral("/textures/TEXTURE1.TXT"), text + composed));
 }
 
 void TestEngineCheck::useInLevel()

@@ -245,7 +245,7 @@ void TestFreedoomChanges::changeLevelAndTexture()
         changed = true;
     }
     QVERIFY2(changed, qPrintable(m_texture));
-    QVERIFY(WriteAll(definitions, lines.join('\n')));
+    QVERIFY(WriteTestFile(definitions, lines.join('\n')));
     qInfo("MAP15: walls moved one pixel, %s drawn with its first patch moved",
           qPrintable(m_texture));
 }
