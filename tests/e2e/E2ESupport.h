@@ -4,6 +4,7 @@
 // engine (Debian's chocolate-doom) playing a demo headless on a built PWAD.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/WadFile.h"
 
 #include <QByteArray>
@@ -18,6 +19,8 @@
 
 namespace winzarv::e2e {
 
+using test::EntryNames;
+using test::NameAt;
 using test::ReadTestFile;
 using test::WriteTestFile;
 
@@ -94,20 +97,6 @@ struct Tool
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
-
-// The names of a WAD's entries in directory order; "<error>" and the
-// message when it does not read.
-inline QStringList EntryNames(const QString& wad)
-{
-    QString error;
-    const std::optional<WadFile> file = WadFile::fromFile(wad, &error);
-    if (!file)
-        return {QStringLiteral("<error>"), error};
-    QStringList names;
-    for (const WadEntry& entry : file->entries())
-        names.append(entry.name);
-    return names;
-}
 
 // A demo played by chocolate-doom, headless and as fast as it goes
 // (-timedemo), with sound and music off, drawing each frame into memory

@@ -24,15 +24,6 @@ constexpr int SidedefMiddle = 20;
 constexpr int SectorSize = 26; // floor h, ceiling h, floor, ceiling, light, special, tag
 constexpr int SectorFloor = 4;
 
-QString NameAt(const QByteArray& data, qsizetype at)
-{
-    QByteArray name = data.mid(at, 8);
-    const qsizetype nul = name.indexOf('\0');
-    if (nul >= 0)
-        name.truncate(nul);
-    return QString::fromLatin1(name).toUpper();
-}
-
 // Replaces, in records of `size` bytes, the most used name at `field` by
 // `replacement` (names for which `skip` holds are never chosen). Returns the
 // name replaced, empty when there was none.

@@ -24,15 +24,6 @@ namespace {
 constexpr int SidedefSize = 30; // x, y, upper, lower, middle, sector
 constexpr int SidedefMiddle = 20;
 
-QString NameAt(const QByteArray& data, qsizetype at)
-{
-    QByteArray name = data.mid(at, 8);
-    const qsizetype nul = name.indexOf('\0');
-    if (nul >= 0)
-        name.truncate(nul);
-    return QString::fromLatin1(name).toUpper();
-}
-
 // The game as an engine that merges the sprite and flat ranges sees it:
 // each name in its space, the last WAD's entry of it winning, levels
 // replaced whole.

@@ -4,6 +4,7 @@
 // the game's old textures and patches.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/ByteOrder.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
@@ -110,20 +111,6 @@ QByteArray MainWad()
     writer.add(QStringLiteral("WALL1"), EncodePicture(Square(8, 50)));
     writer.addMarker(QStringLiteral("P_END"));
     return writer.toBytes();
-}
-
-std::optional<WadFile> ReadWad(const QString& path)
-{
-    QString error;
-    return WadFile::fromFile(path, &error);
-}
-
-QStringList Names(const WadFile& wad)
-{
-    QStringList names;
-    for (const WadEntry& e : wad.entries())
-        names << e.name;
-    return names;
 }
 
 // Every report line of error.txt has the window's exact form.
@@ -326,7 +313,7 @@ private Q_SLOTS:
         const std::optional<WadFile> wad = ReadWad(target);
         QVERIFY(wad);
         QCOMPARE(wad->type(), WadType::Pwad);
-        QCOMPARE(Names(*wad).join(QLatin1Char(' ')),
+        QCOMPARE(EntryNames(*wad).join(QLatin1Char(' ')),
                  QStringLiteral(
                      "MAP01 THINGS LINEDEFS SIDEDEFS VERTEXES SEGS SSECTORS NODES SECTORS REJECT "
                      "BLOCKMAP "
@@ -379,7 +366,7 @@ private Q_SLOTS:
             work_.path(), onlyFlats + QStringList{QStringLiteral("-make"),
                                                   data + QStringLiteral("/wadinfo.txt"), target});
         QCOMPARE(flats.exitCode, 0);
-        QCOMPARE(Names(*ReadWad(target)),
+        QCOMPARE(EntryNames(*ReadWad(target)),
                  (QStringList{QStringLiteral("F_START"), QStringLiteral("FLOOR1"),
                               QStringLiteral("F_END")}));
     }
@@ -412,7 +399,7 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
         const std::optional<WadFile> wad = ReadWad(target);
         QVERIFY(wad);
-        QCOMPARE(Names(*wad).join(QLatin1Char(' ')),
+        QCOMPARE(EntryNames(*wad).join(QLatin1Char(' ')),
                  QStringLiteral("TEXTURE1 PNAMES P_START NEWPATCH FILEPAT NOROW P_END"));
         const QList<std::pair<QString, QPoint>> offsets{{QStringLiteral("NEWPATCH"), {5, -7}},
                                                         {QStringLiteral("FILEPAT"), {3, 4}},
