@@ -361,4 +361,4 @@ void TestMainState::transparentColour()
 }
 
 QTEST_GUILESS_MAIN(TestMainState)
-#include "tst_mainstate.moc"
+#include "tst_MainState.moc"

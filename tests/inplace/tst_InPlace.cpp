@@ -735,4 +735,4 @@ void TestInPlace::restoreKilledAfterEachWrite()
 }
 
 QTEST_GUILESS_MAIN(TestInPlace)
-#include "tst_inplace.moc"
+#include "tst_InPlace.moc"

@@ -144,4 +144,4 @@ void TestProgramRunner::failuresAreReported()
 }
 
 QTEST_GUILESS_MAIN(TestProgramRunner)
-#include "tst_programrunner.moc"
+#include "tst_ProgramRunner.moc"

@@ -171,4 +171,4 @@ void TestDesktopTextEditor::hangingQueryIsGivenUp()
 }
 
 QTEST_GUILESS_MAIN(TestDesktopTextEditor)
-#include "tst_desktoptexteditor.moc"
+#include "tst_DesktopTextEditor.moc"

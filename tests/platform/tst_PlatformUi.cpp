@@ -414,4 +414,4 @@ void TestPlatformUi::unplayableSoundPlaysNothing()
 }
 
 QTEST_MAIN(TestPlatformUi)
-#include "tst_platform_ui.moc"
+#include "tst_PlatformUi.moc"
