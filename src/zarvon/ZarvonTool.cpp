@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <QDir>
+#include <utility>
 
 namespace winzarv {
 
@@ -50,22 +51,26 @@ void RunJoin(const ZarvonContext& context)
         ReportInPlace(report, JoinWads(target, source));
 }
 
-void RunMerge(const ZarvonContext& context)
+// The main WAD and the existing WAD the command line names; empty, with the
+// reason reported, when either is missing.
+std::pair<QString, QString> MainAndSource(const ZarvonContext& context)
 {
     const QString main = MainWadFor(context);
-    const QString source =
-        main.isEmpty() ? QString()
-                       : ExistingWadFile(context.report(), context.options().arguments.at(0));
+    if (main.isEmpty())
+        return {};
+    return {main, ExistingWadFile(context.report(), context.options().arguments.at(0))};
+}
+
+void RunMerge(const ZarvonContext& context)
+{
+    const auto [main, source] = MainAndSource(context);
     if (!source.isEmpty())
         ReportInPlace(context.report(), MergeIntoMainWad(main, source));
 }
 
 void RunApp(const ZarvonContext& context)
 {
-    const QString main = MainWadFor(context);
-    const QString source =
-        main.isEmpty() ? QString()
-                       : ExistingWadFile(context.report(), context.options().arguments.at(0));
+    const auto [main, source] = MainAndSource(context);
     if (!source.isEmpty())
         ReportInPlace(context.report(), CompleteSpritesAndFlats(source, main));
 }
