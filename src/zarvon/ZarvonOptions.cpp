@@ -1,22 +1,21 @@
 #include "zarvon/ZarvonOptions.h"
 
 #include <array>
-#include <span>
 
 namespace winzarv {
 
 namespace {
 
 // clang-format off
-#define WINZARV_CORE_ROW(enumerator, word, least, most, arguments, usage, function)             \
+#define WINZARV_OPERATION_ROW(full, enumerator, word, least, most, arguments, usage, function) \
     ZarvonOperationRow{ZarvonOperation::enumerator, QLatin1StringView(word), least, most,       \
-                       QLatin1StringView(arguments), QLatin1StringView(usage), false},
-#define WINZARV_FULL_ROW(enumerator, word, least, most, arguments, usage, function)             \
-    ZarvonOperationRow{ZarvonOperation::enumerator, QLatin1StringView(word), least, most,       \
-                       QLatin1StringView(arguments), QLatin1StringView(usage), true},
+                       QLatin1StringView(arguments), QLatin1StringView(usage), full},
+#define WINZARV_CORE_ROW(...) WINZARV_OPERATION_ROW(false, __VA_ARGS__)
+#define WINZARV_FULL_ROW(...) WINZARV_OPERATION_ROW(true, __VA_ARGS__)
 const std::array OperationRows{WINZARV_ZARVON_OPERATIONS(WINZARV_CORE_ROW, WINZARV_FULL_ROW)};
 #undef WINZARV_CORE_ROW
 #undef WINZARV_FULL_ROW
+#undef WINZARV_OPERATION_ROW
 // clang-format on
 
 // The row of an operation word (any case), or null.
