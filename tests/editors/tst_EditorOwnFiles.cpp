@@ -48,11 +48,11 @@ private Q_SLOTS:
     void replaceGivesATakenNameAFileOfItsOwn()
     {
         EditorFixture f("lumps", "[LUMPS]\nHELLO\nNEWONE\n");
-        WriteAll(f.work("HELLO.LMP"), "hello");
-        WriteAll(f.work("NEWONE.LMP"), "newone");
-        WriteAll(f.work("HELLO~2.LMP"), "stray");
-        WriteAll(f.outside("HELLO.LMP"), "elsewhere");
-        WriteAll(f.outside("NEWONE.LMP"), "new bytes");
+        QVERIFY(WriteTestFile(f.work("HELLO.LMP"), "hello"));
+        QVERIFY(WriteTestFile(f.work("NEWONE.LMP"), "newone"));
+        QVERIFY(WriteTestFile(f.work("HELLO~2.LMP"), "stray"));
+        QVERIFY(WriteTestFile(f.outside("HELLO.LMP"), "elsewhere"));
+        QVERIFY(WriteTestFile(f.outside("NEWONE.LMP"), "new bytes"));
         auto editor = f.open<EdtLump>();
         QVERIFY(person::Activate(editor.get()));
 
