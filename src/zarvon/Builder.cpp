@@ -638,8 +638,7 @@ bool Build::filesInside()
         for (qsizetype i = 0; i < section.entries.size(); ++i) {
             const DirectiveEntry& entry = section.entries.at(i);
             const QString part = entry.file.isEmpty() ? entry.name : entry.file;
-            if (QDir::isAbsolutePath(part) ||
-                part.split(QLatin1Char('/')).contains(QLatin1String("..")))
+            if (FilePartLeavesData(part))
                 return fail(QStringLiteral("[%1] line %2: entry %3 names the file %4, outside the "
                                            "data directory; entry files are found in its "
                                            "sub-directories only")
