@@ -193,6 +193,38 @@ private Q_SLOTS:
         QCOMPARE(ReadTestFile(f.wadinfoPath()), QByteArray("# mine\r[LUMPS]\rLUMPB ; b\r"));
     }
 
+    // The names the build refuses, as the lumps editor reads them: each row
+    // is shown refused, saying why, and stays as it was written.
+    void refusedNamesAreShownSo_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("NUL") << QByteArray("AB\0CD", 5) << "NUL byte";
+        QTest::newRow("control byte") << QByteArray("AB\x01" "CD") << "control byte";
+        QTest::newRow("quoted NUL") << QByteArray("\"AB\\x00\"") << "does not read";
+        QTest::newRow("not a byte") << QByteArray("\"AB\xd0\x96\"") << "not one byte";
+        QTest::newRow("nine characters") << QByteArray("ABCDEFGHI") << "longer than 8";
+    }
+
+    void refusedNamesAreShownSo()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, why);
+        const QByteArray directive = "[LUMPS]\n" + line + " ; mine\nLUMPA\n";
+        EditorFixture f("lumps", directive);
+        auto editor = f.open<EdtLump>();
+        QVERIFY2(RowShown(editor.get(), 0, RefusalRole).contains(why),
+                 qPrintable(RowShown(editor.get(), 0, RefusalRole)));
+        QCOMPARE(RowShown(editor.get(), 1, RefusalRole), QString());
+        QVERIFY(person::Activate(editor.get()));
+        auto* list = Child<QListView>(editor.get(), "LumpLst");
+        person::ClickRow(list, list->model()->index(1, 0));
+        list->setFocus();
+        person::Press(Qt::Key_Up, Qt::ControlModifier); // Move Up
+        person::Press(Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ReadTestFile(f.wadinfoPath()), "[LUMPS]\nLUMPA\n" + line + " ; mine\n");
+    }
+
     // A name of megabytes is shown by its first characters and its length,
     // refused, and not drawn whole.
     void aHugeNameIsShownCut()

@@ -21,6 +21,10 @@ QString RowRefusal(const SectionEntry& entry)
         return QStringLiteral("its name %1").arg(name);
     if (entry.name.size() > 8)
         return QStringLiteral("its name is longer than 8 characters");
+    // A WAD name holds bytes: Latin-1 characters, each as its byte.
+    if (std::any_of(entry.name.cbegin(), entry.name.cend(),
+                    [](QChar c) { return c.unicode() > 0xFF; }))
+        return QStringLiteral("its name holds a character that is not one byte");
     if (FilePartLeavesData(entry.fileOrName()))
         return QStringLiteral("it names the file %1, outside the data directory")
             .arg(MessageWord(entry.fileOrName()));

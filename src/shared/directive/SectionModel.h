@@ -22,8 +22,8 @@ enum class RowForm
 QString RowText(const SectionEntry& entry, RowForm form);
 
 // Why the build refuses the entry's row, or "" when it takes it: a name it
-// refuses (NameRefusal) or longer than 8 characters, a file part outside the
-// data directory. The editors change no field of a refused row and touch no
+// refuses (NameRefusal), longer than 8 characters or holding a character
+// that is not one byte, a file part outside the data directory. The editors change no field of a refused row and touch no
 // file of it; they show it as refused.
 QString RowRefusal(const SectionEntry& entry);
 
