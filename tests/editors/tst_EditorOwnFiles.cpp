@@ -200,7 +200,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("why");
         QTest::newRow("NUL") << QByteArray("AB\0CD", 5) << "NUL byte";
-        QTest::newRow("control byte") << QByteArray("AB\x01" "CD") << "control byte";
+        QTest::newRow("control byte") << QByteArray("AB\x01"
+                                                    "CD")
+                                      << "control byte";
         QTest::newRow("quoted NUL") << QByteArray("\"AB\\x00\"") << "does not read";
         QTest::newRow("not a byte") << QByteArray("\"AB\xd0\x96\"") << "not one byte";
         QTest::newRow("nine characters") << QByteArray("ABCDEFGHI") << "longer than 8";
