@@ -106,8 +106,15 @@ ToolReport ToolReports::Scan(Services& services, const QString& directory, const
         DeleteFileReporting(errorFile, &ignored);
     }
     if (!errorShown && !stopped && report.endedBadly) {
-        services.messages.show({EndedWithoutReport(end), QStringLiteral("Fatal Error"),
-                                MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
+        // A directory that took no file meanwhile (made read-only, a full
+        // disk) is why the report is missing: that is said, not a guess.
+        const QString unwritable = errorFile.isEmpty() ? UnwritableReason(directory) : QString();
+        const QString text =
+            unwritable.isEmpty()
+                ? EndedWithoutReport(end)
+                : QStringLiteral(" Zarvon could not write its report: %1.").arg(unwritable);
+        services.messages.show({text, QStringLiteral("Fatal Error"), MessageIcon::Stop,
+                                MessageButtons::Ok, MessageAnswer::Ok});
     }
     const QString outputFile = ExistingPath(PathJoin(directory, outputFileName()));
     if (!outputFile.isEmpty()) {

@@ -2,6 +2,7 @@
 // stand-in tool receives, refusals, one run at a time, and the report scan.
 
 #include "app/ReportWindow.h"
+#include "app/ToolReports.h"
 #include "platform/DesktopTextEditor.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/FileListBox.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void startUpSweepNeverFollowsLinks();
     void reportsThatCannotBeWrittenAreSaid_data();
     void reportsThatCannotBeWrittenAreSaid();
+    void reportsThatCouldNotBeWrittenAreSaid();
     void progressAndStopWithTheRealTool();
     void stopKillsAToolThatIgnoresIt();
     void realTool();
@@ -692,6 +694,39 @@ void TestWinZarvRuns::reportsThatCannotBeWrittenAreSaid()
                                    QString::fromLocal8Bit(std::strerror(root ? EPERM : EACCES))),
              qPrintable(shown.text));
     QVERIFY(f.recordedArguments().isEmpty());
+}
+
+// The directory turns read-only while the tool runs (here the tool makes
+// it so and fails): the box after the run says why there is no report.
+void TestWinZarvRuns::reportsThatCouldNotBeWrittenAreSaid()
+{
+    RunFixture f;
+    const bool root = ::geteuid() == 0;
+    const QString tool = f.path(QStringLiteral("bin/locking-tool"));
+    QVERIFY(writeFile(tool,
+                      root ? "#!/bin/sh\nchattr +i . || exit 0\nexit 1\n"
+                           : "#!/bin/sh\nchmod a-w . || exit 0\nexit 1\n",
+                      true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);
+    f.startUnlocked();
+    const QString directory = f.window->toolDirectory();
+    const auto restore = qScopeGuard([&] {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), directory});
+        else
+            QFile::setPermissions(directory, QFile::permissions(directory) |
+                                                 QFileDevice::WriteOwner);
+    });
+    f.pick(QStringLiteral("M_Check2"));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(f.waitForIdle());
+    if (ToolReports::UnwritableReason(directory).isEmpty())
+        QSKIP("the tool could not make its directory read-only here");
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY2(f.messages.shown().first().text.startsWith(
+                 QStringLiteral(" Zarvon could not write its report: ") + directory +
+                 QStringLiteral("/output.txt cannot be written: ")),
+             qPrintable(f.messages.shown().first().text));
 }
 
 // The real tool builds a PWAD from Freedoom's extracted entries: the bar
