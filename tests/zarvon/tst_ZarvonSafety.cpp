@@ -788,25 +788,35 @@ private Q_SLOTS:
 
     // The game's WAD as the system installed it, or as another user keeps it,
     // is never changed in place: not through a link of the game directory,
-    // not as a game directory under /usr, not named directly, and not as
-    // root. A game directory of the user's own, with Freedoom's name, is
-    // changed. The system's WAD is a small IWAD the test puts under
-    // /usr/local/share, so that a broken refusal rewrites nothing installed.
+    // not as a game directory under /usr, not named directly, not through a
+    // hard link or a bind mount made elsewhere of the file under /usr, and
+    // not as root. A game directory of the user's own, with Freedoom's name,
+    // is changed, and so is a PWAD of the user's own joined to. The system's
+    // WAD is a small WAD the test puts under /usr/local/share, so that a
+    // broken refusal rewrites nothing installed.
     void changesNoWadOfTheSystemOrAnotherUser_data()
     {
         QTest::addColumn<QString>("game");      // see below
-        QTest::addColumn<QString>("operation"); // "merge", "restore" or "restore WAD"
+        QTest::addColumn<QString>("operation"); // "merge", "restore", "restore WAD" or "join"
         QTest::addColumn<bool>("refused");
-        for (const char* operation : {"merge", "restore", "restore WAD"}) {
+        for (const char* operation : {"merge", "restore", "restore WAD", "join"}) {
             // DOOM2.WAD of the game directory links to Freedoom.
             QTest::addRow("%s, a link into /usr", operation) << "link" << operation << true;
             // -doom names Freedoom's own directory.
             QTest::addRow("%s, Freedoom's directory", operation) << "system" << operation << true;
             // A copy of the user's that another user owns.
             QTest::addRow("%s, another user's file", operation) << "other" << operation << true;
+            // DOOM2.WAD of the game directory is another name of Freedoom's file.
+            QTest::addRow("%s, a hard link of the file under /usr", operation)
+                << "hard link" << operation << true;
+            // The game directory is Freedoom's directory mounted there.
+            QTest::addRow("%s, a bind mount of the directory under /usr", operation)
+                << "bind" << operation << true;
         }
         QTest::newRow("merge, freedoom2.wad of the user's own") << "own"
                                                                 << "merge" << false;
+        QTest::newRow("join, a PWAD of the user's own") << "own"
+                                                        << "join" << false;
     }
 
     void changesNoWadOfTheSystemOrAnotherUser()
@@ -816,15 +826,25 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         if (game == QLatin1String("other") && ::geteuid() != 0)
             QSKIP("only root can give a file to another user");
+        if ((game == QLatin1String("hard link") || game == QLatin1String("bind")) &&
+            ::geteuid() != 0)
+            QSKIP("the system's file is root's, and a mount is made by root");
 
         QTemporaryDir dir;
         QString gameDir = dir.filePath(QStringLiteral("game"));
         QVERIFY(QDir().mkpath(gameDir));
         QString mainWad = gameDir + QStringLiteral("/DOOM2.WAD");
-        WadWriter small(WadType::Iwad);
+        // A PWAD for -join, which joins only to one.
+        WadWriter small(operation == QLatin1String("join") ? WadType::Pwad : WadType::Iwad);
         small.add(QStringLiteral("PLAYPAL"), TestPlaypal());
         std::optional<SystemTestDirectory> system;
-        if (game == QLatin1String("link") || game == QLatin1String("system")) {
+        bool mounted = false;
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(QFile::encodeName(gameDir).constData());
+        });
+        if (game == QLatin1String("link") || game == QLatin1String("system") ||
+            game == QLatin1String("hard link") || game == QLatin1String("bind")) {
             system.emplace();
             if (!system->isValid())
                 QSKIP("no directory of the test's own can be made under /usr/local/share");
@@ -832,6 +852,17 @@ private Q_SLOTS:
             QVERIFY(WriteTestFile(systemWad, small.toBytes()));
             if (game == QLatin1String("link")) {
                 QVERIFY(QFile::link(systemWad, mainWad));
+            } else if (game == QLatin1String("hard link")) {
+                if (::link(QFile::encodeName(systemWad).constData(),
+                           QFile::encodeName(mainWad).constData()) != 0)
+                    QSKIP("the test's directory is on another file system than /usr/local/share");
+            } else if (game == QLatin1String("bind")) {
+                mounted = ::mount(QFile::encodeName(system->path()).constData(),
+                                  QFile::encodeName(gameDir).constData(), nullptr, MS_BIND,
+                                  nullptr) == 0;
+                if (!mounted)
+                    QSKIP("no bind mount can be made here");
+                mainWad = gameDir + QStringLiteral("/freedoom2.wad");
             } else {
                 gameDir = system->path();
                 mainWad = systemWad;
@@ -851,6 +882,8 @@ private Q_SLOTS:
         QStringList arguments{QStringLiteral("-doom"), gameDir};
         if (operation == QLatin1String("merge"))
             arguments << QStringLiteral("-merge") << source;
+        else if (operation == QLatin1String("join"))
+            arguments << QStringLiteral("-join") << mainWad << source;
         else if (operation == QLatin1String("restore"))
             arguments << QStringLiteral("-restore");
         else
