@@ -583,19 +583,55 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(target));
     }
 
-    // A link the user made inside the data directory is followed.
-    void followsTheUsersLinksInsideTheDataDirectory()
+    // A link in the data directory is followed when it leads to a file in it
+    // (shared by two sections, say); one that leads out of it, the entry
+    // file's own or its section directory's, is refused as `..` in a row is,
+    // with a message that names it, and nothing is built.
+    void entryFilesAreReadFromInsideTheDataDirectory_data()
     {
+        QTest::addColumn<QString>("link");   // made in the data directory
+        QTest::addColumn<QString>("leadsTo"); // from the test's directory
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("a file's link inside") << "lumps/COMMON.LMP"
+                                              << "data/shared/COMMON.LMP" << true;
+        QTest::newRow("a directory's link inside") << "lumps"
+                                                   << "data/shared" << true;
+        QTest::newRow("a file's link out") << "lumps/COMMON.LMP"
+                                           << "elsewhere/COMMON.LMP" << false;
+        QTest::newRow("a directory's link out") << "lumps"
+                                                << "elsewhere" << false;
+    }
+
+    void entryFilesAreReadFromInsideTheDataDirectory()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, followed);
         QTemporaryDir dir;
-        const QString shared = dir.filePath(QStringLiteral("shared/COMMON.LMP"));
-        QVERIFY(WriteTestFile(shared, "shared lump"));
         const QString data = MakeData(dir.path(), "[LUMPS]\nCOMMON\n");
-        QVERIFY(QFile::link(shared, data + QStringLiteral("/lumps/COMMON.LMP")));
+        QVERIFY(QDir(data + QStringLiteral("/lumps")).removeRecursively());
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/lumps")));
+        for (const char* place : {"data/shared/COMMON.LMP", "elsewhere/COMMON.LMP"})
+            QVERIFY(WriteTestFile(dir.filePath(QLatin1String(place)), place));
+        const QString linkPath = data + QLatin1Char('/') + link;
+        if (!link.contains(QLatin1Char('/')))
+            QVERIFY(QDir(linkPath).removeRecursively());
+        QVERIFY(QFile::link(dir.filePath(leadsTo), linkPath));
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         const ZarvonRun run = make(dir.path(), data, target);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(ReadWad(target)->find(QStringLiteral("COMMON")),
-                 std::optional<QByteArray>("shared lump"));
+        if (followed) {
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(ReadWad(target)->find(QStringLiteral("COMMON")),
+                     std::optional<QByteArray>("data/shared/COMMON.LMP"));
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QStringLiteral("[LUMPS] COMMON: its file is reached "
+                                                         "through the link %1")
+                                              .arg(linkPath)) &&
+                     run.errorText().contains(QLatin1String("leads out of the data directory")),
+                 qPrintable(run.errorText()));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     // A write that fails reports the system's reason with the file's name,
