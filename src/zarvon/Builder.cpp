@@ -672,8 +672,9 @@ bool Build::filesInside()
     return true;
 }
 
-// X and Y of the rows: a number beyond the 16 bits of a picture's offsets
-// would be written cut or wrapped.
+// The rows' faults the directive reader found: a name a WAD cannot hold (a
+// control byte), or a number beyond the 16 bits of a picture's offsets,
+// which would be written cut or wrapped.
 bool Build::offsetsFit()
 {
     bool fit = true;

@@ -583,6 +583,41 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(target));
     }
 
+    // A name with a NUL or another control byte as it stands, or with \x00
+    // in quotes, is no name a WAD holds: an error naming the file and the
+    // line, the byte shown as \xHH (a NUL would cut the message); nothing is
+    // built. (Another control byte written \xHH in quotes is meant: the
+    // extraction writes a WAD's name so, and it is built.)
+    void namesWithControlBytesAreErrors_data()
+    {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("raw NUL") << QByteArray("AB\0CD", 5)
+                                 << "line 3: the name \"AB\\x00CD\" holds a control byte";
+        QTest::newRow("raw control byte") << QByteArray("AB\x01" "CD")
+                                          << "line 3: the name \"AB\\x01CD\" holds a control byte";
+        QTest::newRow("raw DEL") << QByteArray("AB\x7f")
+                                 << "line 3: the name \"AB\\x7F\" holds a control byte";
+        QTest::newRow("quoted NUL") << QByteArray("\"AB\\x00\"")
+                                    << "line 3: the quoted name \"AB\\x00\" does not read as a "
+                                       "name";
+    }
+
+    void namesWithControlBytesAreErrors()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString data = MakeData(dir.path(), "[LUMPS]\nLUMPA\n" + row + " = LUMPA\n");
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run = make(dir.path(), data, target);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(data + QStringLiteral("/wadinfo.txt [LUMPS] ") + message),
+                 qPrintable(run.errorText()));
+        QVERIFY(!run.errorText().contains(QChar(0)));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
     // A link in the data directory is followed when it leads to a file in it
     // (shared by two sections, say); one that leads out of it, the entry
     // file's own or its section directory's, is refused as `..` in a row is,
