@@ -8,6 +8,7 @@
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
+#include "inplace/RestoreRecord.h"
 #include "wad/WadFile.h"
 #include "ZarvonTestSupport.h"
 
@@ -231,6 +232,58 @@ private Q_SLOTS:
                                               : error),
                  qPrintable(run.errorText()));
         QCOMPARE(FilesIn(dir.filePath(QStringLiteral("out"))), QStringList());
+    }
+
+    // -join appends to the PWAD in place: a PWAD that ends at exactly
+    // 2147483647 bytes after the join is joined to, one that would end a
+    // byte past is refused and left as it was. The PWADs are sparse: one big
+    // unused space and the empty directory at the end.
+    void aJoinPastTwoGiB_data()
+    {
+        QTest::addColumn<qint64>("past"); // bytes past the most a WAD holds
+        QTest::newRow("ends at 2147483647 bytes") << qint64(0);
+        QTest::newRow("one byte more") << qint64(1);
+    }
+
+    void aJoinPastTwoGiB()
+    {
+        QFETCH(qint64, past);
+        QTemporaryDir dir;
+        WadWriter source;
+        source.add(QStringLiteral("EXTRA"), QByteArray("abcd"));
+        const QString extra = dir.filePath(QStringLiteral("EXTRA.WAD"));
+        QVERIFY(WriteTestFile(extra, source.toBytes()));
+        // The join writes its two restore records, the new lump and the
+        // directory after the old end.
+        const qint64 length = MaxWadSize - 2 * kRestoreRecordSize - 4 - WadRecordSize + past;
+        const QString target = dir.filePath(QStringLiteral("BIG.WAD"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(EncodeWadHeader(WadType::Pwad, 0, length)) == WadHeaderSize);
+            QVERIFY(file.resize(length));
+        }
+        QCOMPARE(QFileInfo(target).size(), length);
+        const ZarvonRun run = RunZarvon(
+            dir.path(), {QStringLiteral("-join"), QStringLiteral("BIG.WAD"),
+                         QStringLiteral("EXTRA.WAD")});
+        if (past == 0) {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+            QCOMPARE(QFileInfo(target).size(), MaxWadSize);
+            QString why;
+            const std::optional<WadFile> joined = WadFile::fromFile(target, &why);
+            QVERIFY2(joined, qPrintable(why));
+            QCOMPARE(joined->count(), 1);
+            QCOMPARE(joined->find(QStringLiteral("EXTRA")), std::optional<QByteArray>("abcd"));
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QStringLiteral("would grow past 2 GiB")),
+                 qPrintable(run.errorText()));
+        QCOMPARE(QFileInfo(target).size(), length);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(WadHeaderSize), EncodeWadHeader(WadType::Pwad, 0, length));
     }
 
     // A texture names its patches by a signed 16-bit PNAMES index: 32768
