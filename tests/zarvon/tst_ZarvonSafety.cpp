@@ -500,6 +500,44 @@ private Q_SLOTS:
                  qPrintable(run.errorText()));
     }
 
+    // -check tells a flat by its size: one that is no whole number of 64-byte
+    // rows (none at all among them) is a fault, exit 1; whole rows but not
+    // 64 of them (a taller flat some engines draw) are doubtful, exit 0; 4096
+    // bytes say nothing. Matched line by line: the doubtful text holds the
+    // fault's.
+    void checkTellsFlatsByTheirSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("100 bytes") << 100 << "fault: FLOOR (entry 1): flat of 100 bytes" << 1;
+        QTest::newRow("4095 bytes") << 4095 << "fault: FLOOR (entry 1): flat of 4095 bytes" << 1;
+        QTest::newRow("empty") << 0 << "fault: FLOOR (entry 1): flat of 0 bytes" << 1;
+        QTest::newRow("8192 bytes") << 8192
+                                    << "doubtful: FLOOR (entry 1): flat of 8192 bytes, not 4096"
+                                    << 0;
+        QTest::newRow("4096 bytes") << 4096 << "" << 0;
+    }
+
+    void checkTellsFlatsByTheirSize()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, line);
+        QFETCH(int, exitCode);
+        WadWriter wad;
+        wad.addMarker(QStringLiteral("F_START"));
+        wad.add(QStringLiteral("FLOOR"), QByteArray(size, '\1'));
+        wad.addMarker(QStringLiteral("F_END"));
+        QTemporaryDir dir;
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("FLAT.WAD")), wad.toBytes()));
+        const ZarvonRun run =
+            RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-check"),
+                                                                    QStringLiteral("FLAT.WAD")});
+        QCOMPARE(run.exitCode, exitCode);
+        const QStringList said = run.output.filter(QLatin1String("FLOOR"));
+        QCOMPARE(said, line.isEmpty() ? QStringList() : QStringList{line});
+    }
+
     // Names and paths holding "%1" or "%2" come out in the report as they
     // are: a message fills in all its parts at once, so nothing it takes
     // from a name is read as a place for another part.
