@@ -811,6 +811,7 @@ private Q_SLOTS:
         QTest::newRow("a device") << "device" << "not a regular file";
         QTest::newRow("a hard link of a progress file") << "hard link" << "other names";
         QTest::newRow("an earlier run's, cut short") << "earlier" << "";
+        QTest::newRow("an empty one, as a window may make it") << "empty" << "";
         QTest::newRow("a new one on a full disk") << "full" << "";
     }
 
@@ -842,6 +843,8 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(progress).constData(),
                             QFile::encodeName(users + QStringLiteral(".2")).constData()),
                      0);
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(WriteTestFile(progress, ""));
         } else if (kind == QLatin1String("earlier")) {
             QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2"));
         } else {
@@ -879,7 +882,7 @@ private Q_SLOTS:
         }
         QCOMPARE(run.exitCode, 0);
         QVERIFY(ReadWad(target));
-        if (kind == QLatin1String("earlier")) {
+        if (kind == QLatin1String("earlier") || kind == QLatin1String("empty")) {
             // Written afresh.
             const QByteArray lines = ReadTestFile(progress);
             QVERIFY2(lines.startsWith("build 0 3\n") && lines.contains("\nwritten ") &&
