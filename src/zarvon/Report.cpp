@@ -38,9 +38,9 @@ namespace {
 // The most an earlier run's progress file is read to be recognised.
 constexpr qint64 LargestProgressFile = 16 * 1024 * 1024;
 
-// Whether bytes are lines "PHASE DONE TOTAL" and "written N" only, as a run
-// writes them (the last one possibly cut by a run that was ended), or none:
-// an empty file has nothing to lose (a window may make it before the run).
+// Whether bytes are whole lines "PHASE DONE TOTAL" and "written N" only, as
+// a run writes them (each with one write), or none: an empty file has
+// nothing to lose (a window may make it before the run).
 bool HoldsProgressOnly(const QByteArray& bytes)
 {
     const QList<QByteArray> lines = bytes.split('\n');
@@ -62,11 +62,7 @@ bool HoldsProgressOnly(const QByteArray& bytes)
         };
         const bool whole = (words.size() == 2 && words.at(0) == "written" && number(1)) ||
                            (words.size() == 3 && phase() && number(1) && number(2));
-        // A last line cut short is still a start of one.
-        const bool cut = last && words.size() <= 3 && phase() &&
-                         (words.size() < 2 || number(1) || words.at(1).isEmpty()) &&
-                         (words.size() < 3 || number(2) || words.at(2).isEmpty());
-        if (!whole && !cut)
+        if (!whole)
             return false;
     }
     return true;

@@ -805,12 +805,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal"); // empty: the build is made
         QTest::newRow("a file of the user's") << "user's" << "holds other lines";
+        QTest::newRow("a word of the user's") << "word" << "holds other lines";
+        QTest::newRow("progress cut in a line") << "cut" << "holds other lines";
         QTest::newRow("a link to one") << "link" << "it is a link";
         QTest::newRow("a dangling link") << "dangling" << "it is a link";
         QTest::newRow("a FIFO") << "fifo" << "not a regular file";
         QTest::newRow("a device") << "device" << "not a regular file";
         QTest::newRow("a hard link of a progress file") << "hard link" << "other names";
-        QTest::newRow("an earlier run's, cut short") << "earlier" << "";
+        QTest::newRow("an earlier run's") << "earlier" << "";
         QTest::newRow("an empty one, as a window may make it") << "empty" << "";
         QTest::newRow("a new one on a full disk") << "full" << "";
     }
@@ -843,10 +845,14 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(progress).constData(),
                             QFile::encodeName(users + QStringLiteral(".2")).constData()),
                      0);
+        } else if (kind == QLatin1String("word")) {
+            QVERIFY(WriteTestFile(progress, "notes"));
+        } else if (kind == QLatin1String("cut")) {
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 1"));
         } else if (kind == QLatin1String("empty")) {
             QVERIFY(WriteTestFile(progress, ""));
         } else if (kind == QLatin1String("earlier")) {
-            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2"));
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2 9"));
         } else {
             mounted = ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0,
                               "size=4k") == 0;
@@ -874,7 +880,8 @@ private Q_SLOTS:
                          run.errorText().contains(refusal),
                      qPrintable(run.errorText()));
             QVERIFY(!QFileInfo::exists(target));
-            if (kind == QLatin1String("hard link"))
+            if (kind == QLatin1String("hard link") || kind == QLatin1String("word") ||
+                kind == QLatin1String("cut"))
                 QCOMPARE(ReadTestFile(progress), before);
             if (kind == QLatin1String("dangling"))
                 QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made.txt"))));
