@@ -14,7 +14,9 @@
 #include "wad/WadLayout.h"
 #include "ZarvonTestSupport.h"
 
+#include <atomic>
 #include <optional>
+#include <thread>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -903,6 +905,53 @@ private Q_SLOTS:
             QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
                      (QStringList{QStringLiteral("filler"), QStringLiteral("progress.txt")}));
         }
+    }
+
+    // The refusal is decided on the file the change writes, not on a path
+    // looked at before: while the target's link is swapped between a PWAD
+    // of the user's own and one under /usr again and again, runs of -join
+    // change the user's PWAD or are refused, and never change the other.
+    void aLinkSwappedDuringAJoinChangesNoSystemFile()
+    {
+        SystemTestDirectory system;
+        if (!system.isValid())
+            QSKIP("no directory of the test's own can be made under /usr/local/share");
+        QTemporaryDir dir;
+        WadWriter small(WadType::Pwad);
+        small.add(QStringLiteral("LUMPA"), QByteArray("lump a"));
+        const QString systemWad = system.filePath(QStringLiteral("SYSTEM.WAD"));
+        const QString own = dir.filePath(QStringLiteral("OWN.WAD"));
+        QVERIFY(WriteTestFile(systemWad, small.toBytes()));
+        QVERIFY(WriteTestFile(own, small.toBytes()));
+        const QByteArray systemBefore = ReadTestFile(systemWad);
+        WadWriter extra(WadType::Pwad);
+        extra.add(QStringLiteral("EXTRA"), QByteArray("extra"));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("EXTRA.WAD")), extra.toBytes()));
+        const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("TARGET.WAD")));
+        QVERIFY(::symlink(QFile::encodeName(own).constData(), target.constData()) == 0);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            const QByteArray next = target + ".next";
+            for (bool toSystem = true; !stop; toSystem = !toSystem) {
+                ::symlink(QFile::encodeName(toSystem ? systemWad : own).constData(),
+                          next.constData());
+                ::rename(next.constData(), target.constData());
+            }
+        });
+        int changed = 0;
+        for (int run = 0; run < 60; ++run) {
+            const ZarvonRun joined =
+                RunZarvon(dir.path(), {QStringLiteral("-join"), QStringLiteral("TARGET.WAD"),
+                                       QStringLiteral("EXTRA.WAD")});
+            if (joined.exitCode == 0)
+                ++changed;
+        }
+        stop = true;
+        swapper.join();
+        QCOMPARE(ReadTestFile(systemWad), systemBefore);
+        // The swaps let some runs through to the user's own PWAD.
+        QVERIFY(changed > 0);
     }
 
     // The game's WAD as the system installed it, or as another user keeps it,
