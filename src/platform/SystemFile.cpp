@@ -60,8 +60,8 @@ QList<Mount> Mounts()
     for (const QByteArray& line : ReadProcFile("/proc/self/mountinfo").split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() >= 5)
-            mounts.append({fields.at(0), fields.at(2), Unescaped(fields.at(3)),
-                           Unescaped(fields.at(4))});
+            mounts.append(
+                {fields.at(0), fields.at(2), Unescaped(fields.at(3)), Unescaped(fields.at(4))});
     }
     return mounts;
 }
@@ -79,8 +79,8 @@ bool AtOrUnder(const QByteArray& path, const QByteArray& root)
 QStringList SystemPlaces(int fd, const QString& opened)
 {
     QByteArray mountId;
-    for (const QByteArray& line : ReadProcFile("/proc/self/fdinfo/" + QByteArray::number(fd))
-                                      .split('\n')) {
+    for (const QByteArray& line :
+         ReadProcFile("/proc/self/fdinfo/" + QByteArray::number(fd)).split('\n')) {
         if (line.startsWith("mnt_id:"))
             mountId = line.mid(7).trimmed();
     }

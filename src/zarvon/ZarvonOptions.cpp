@@ -1,7 +1,6 @@
 #include "zarvon/ZarvonOptions.h"
 
 #include <algorithm>
-
 #include <QHash>
 
 namespace winzarv {

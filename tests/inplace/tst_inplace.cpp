@@ -564,8 +564,7 @@ void TestInPlace::refusalsChangeNothing_data()
     QTest::newRow("join through a hard link")
         << "join"
         << "hard.wad"
-        << "twin.wad"
-        << (::geteuid() == 0 ? "may be a file of the system's" : "itself");
+        << "twin.wad" << (::geteuid() == 0 ? "may be a file of the system's" : "itself");
     QTest::newRow("merge of the main WAD") << "merge"
                                            << "main.wad"
                                            << "mainlink.wad"

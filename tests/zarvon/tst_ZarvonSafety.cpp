@@ -16,7 +16,6 @@
 
 #include <atomic>
 #include <optional>
-#include <thread>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -26,8 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace winzarv;
@@ -515,9 +515,8 @@ private Q_SLOTS:
         QTest::newRow("100 bytes") << 100 << "fault: FLOOR (entry 1): flat of 100 bytes" << 1;
         QTest::newRow("4095 bytes") << 4095 << "fault: FLOOR (entry 1): flat of 4095 bytes" << 1;
         QTest::newRow("empty") << 0 << "fault: FLOOR (entry 1): flat of 0 bytes" << 1;
-        QTest::newRow("8192 bytes") << 8192
-                                    << "doubtful: FLOOR (entry 1): flat of 8192 bytes, not 4096"
-                                    << 0;
+        QTest::newRow("8192 bytes")
+            << 8192 << "doubtful: FLOOR (entry 1): flat of 8192 bytes, not 4096" << 0;
         QTest::newRow("4096 bytes") << 4096 << "" << 0;
     }
 
@@ -634,7 +633,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("raw NUL") << QByteArray("AB\0CD", 5)
                                  << "line 3: the name \"AB\\x00CD\" holds a control byte";
-        QTest::newRow("raw control byte") << QByteArray("AB\x01" "CD")
+        QTest::newRow("raw control byte") << QByteArray("AB\x01"
+                                                        "CD")
                                           << "line 3: the name \"AB\\x01CD\" holds a control byte";
         QTest::newRow("raw DEL") << QByteArray("AB\x7f")
                                  << "line 3: the name \"AB\\x7F\" holds a control byte";
@@ -664,7 +664,7 @@ private Q_SLOTS:
     // with a message that names it, and nothing is built.
     void entryFilesAreReadFromInsideTheDataDirectory_data()
     {
-        QTest::addColumn<QString>("link");   // made in the data directory
+        QTest::addColumn<QString>("link");    // made in the data directory
         QTest::addColumn<QString>("leadsTo"); // from the test's directory
         QTest::addColumn<bool>("followed");
         QTest::newRow("a file's link inside") << "lumps/COMMON.LMP"
@@ -806,17 +806,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal"); // empty: the build is made
-        QTest::newRow("a file of the user's") << "user's" << "holds other lines";
-        QTest::newRow("a word of the user's") << "word" << "holds other lines";
-        QTest::newRow("progress cut in a line") << "cut" << "holds other lines";
-        QTest::newRow("a link to one") << "link" << "it is a link";
-        QTest::newRow("a dangling link") << "dangling" << "it is a link";
-        QTest::newRow("a FIFO") << "fifo" << "not a regular file";
-        QTest::newRow("a device") << "device" << "not a regular file";
-        QTest::newRow("a hard link of a progress file") << "hard link" << "other names";
-        QTest::newRow("an earlier run's") << "earlier" << "";
-        QTest::newRow("an empty one, as a window may make it") << "empty" << "";
-        QTest::newRow("a new one on a full disk") << "full" << "";
+        QTest::newRow("a file of the user's") << "user's"
+                                              << "holds other lines";
+        QTest::newRow("a word of the user's") << "word"
+                                              << "holds other lines";
+        QTest::newRow("progress cut in a line") << "cut"
+                                                << "holds other lines";
+        QTest::newRow("a link to one") << "link"
+                                       << "it is a link";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "it is a link";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("a device") << "device"
+                                  << "not a regular file";
+        QTest::newRow("a hard link of a progress file") << "hard link"
+                                                        << "other names";
+        QTest::newRow("an earlier run's") << "earlier"
+                                          << "";
+        QTest::newRow("an empty one, as a window may make it") << "empty"
+                                                               << "";
+        QTest::newRow("a new one on a full disk") << "full"
+                                                  << "";
     }
 
     void theProgressFileIsOneOfItsOwn()
@@ -856,8 +867,8 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("earlier")) {
             QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2 9"));
         } else {
-            mounted = ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0,
-                              "size=4k") == 0;
+            mounted =
+                ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0, "size=4k") == 0;
             if (!mounted)
                 QSKIP("no tiny file system can be mounted here (needs root)");
             QVERIFY(WriteTestFile(out + QStringLiteral("/filler"), QByteArray(4096, 'f')));
@@ -1025,9 +1036,9 @@ private Q_SLOTS:
                            QFile::encodeName(mainWad).constData()) != 0)
                     QSKIP("the test's directory is on another file system than /usr/local/share");
             } else if (game == QLatin1String("bind")) {
-                mounted = ::mount(QFile::encodeName(system->path()).constData(),
-                                  QFile::encodeName(gameDir).constData(), nullptr, MS_BIND,
-                                  nullptr) == 0;
+                mounted =
+                    ::mount(QFile::encodeName(system->path()).constData(),
+                            QFile::encodeName(gameDir).constData(), nullptr, MS_BIND, nullptr) == 0;
                 if (!mounted)
                     QSKIP("no bind mount can be made here");
                 mainWad = gameDir + QStringLiteral("/freedoom2.wad");
