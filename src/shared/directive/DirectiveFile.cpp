@@ -32,6 +32,11 @@ QString OffsetText(int value)
     return text.rightJustified(4, QLatin1Char(' '));
 }
 
+bool IsControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
 // Bytes that stand as themselves inside a quoted name.
 bool LiteralInQuotes(QChar c)
 {
@@ -124,8 +129,7 @@ QString NameRefusal(const QString& name, bool quoted)
         return {};
     if (name.startsWith(QLatin1Char('"')))
         return QStringLiteral("does not read as a quoted name");
-    if (std::any_of(name.cbegin(), name.cend(),
-                    [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }))
+    if (std::any_of(name.cbegin(), name.cend(), IsControl))
         return QStringLiteral("holds a control byte as it stands");
     return {};
 }
@@ -140,12 +144,12 @@ QString MessageWord(const QString& word)
     constexpr qsizetype Shown = 40;
     QString shown;
     for (qsizetype i = 0; i < std::min(word.size(), Shown); ++i) {
-        const char16_t u = word.at(i).unicode();
-        if (u < 0x20 || u == 0x7F)
+        const QChar c = word.at(i);
+        if (IsControl(c))
             shown += QStringLiteral("\\x") +
-                     QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+                     QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
         else
-            shown += word.at(i);
+            shown += c;
     }
     if (word.size() > Shown)
         shown += QStringLiteral("... (%1 characters)").arg(word.size());
@@ -208,25 +212,6 @@ bool IsWholeDecimal(const QString& word)
     return true;
 }
 
-bool IsControl(QChar c)
-{
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-// A word as a message shows it: its control bytes (a NUL would cut the
-// message) as \xHH.
-QString Shown(const QString& word)
-{
-    QString shown;
-    for (const QChar c : word)
-        shown +=
-            IsControl(c)
-                ? QStringLiteral("\\x") +
-                      QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'))
-                : QString(c);
-    return shown;
-}
-
 // The entry of a line. With `faults`, every word the tool would misread is
 // one fault (without the line's number): a name that holds a control byte
 // (a NUL among them) as it stands, or a quoted one that does not read as a
@@ -243,7 +228,7 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
     if (faults && control)
         *faults << QStringLiteral("the name \"%1\" holds a control byte, which no entry name "
                                   "holds")
-                       .arg(Shown(words.first()));
+                       .arg(MessageWord(words.first()));
     // Written as \xHH in quotes a control byte other than NUL is meant: the
     // extraction writes so the name of a WAD that holds one.
     if (UnquoteName(words.first(), &entry.name)) {
@@ -253,7 +238,7 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
             *faults << QStringLiteral("the quoted name %1 does not read as a name: inside the "
                                       "quotes each byte other than a letter, digit or sign is "
                                       "written as \\xHH, and a NUL (\\x00) stands in no name")
-                           .arg(Shown(words.first()));
+                           .arg(MessageWord(words.first()));
         // A plain name that begins with "[" is no entry: its row would read
         // back as a section header, and the entries after it would move to
         // that section.
