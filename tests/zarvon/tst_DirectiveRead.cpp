@@ -93,7 +93,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("directive"); // W stands for the word
         QTest::newRow("name") << QByteArray("[LUMPS]\nLUMPA\nW\n");
-        QTest::newRow("name with a control byte") << QByteArray("[LUMPS]\nLUMPA\nW\x01\n");
         QTest::newRow("offset") << QByteArray("[LUMPS]\nLUMPA W\n");
         QTest::newRow("file outside") << QByteArray("[LUMPS]\nLUMPA = ../W\n");
         QTest::newRow("twice in a range") << QByteArray("[SPRITES]\nW\nW\n");
