@@ -58,6 +58,19 @@ QString SizeLabel(QWidget* window)
     return labels.at(0)->text() + " " + labels.at(1)->text() + " " + labels.at(2)->text();
 }
 
+// The open texture: «WxH NAME@X,Y ...» in drawing order.
+QString Describe(const ComposedTexture* texture)
+{
+    QString text =
+        QStringLiteral("%1x%2").arg(texture->TextureWidth()).arg(texture->TextureHeight());
+    for (int i = 0; i < texture->PatchCount(); ++i)
+        text += QStringLiteral(" %1@%2,%3")
+                    .arg(texture->Patch(i).name)
+                    .arg(texture->Patch(i).x)
+                    .arg(texture->Patch(i).y);
+    return text;
+}
+
 #define COMPARE_IMAGE(actual, w, h, expected)                                                      \
     do {                                                                                           \
         QString where;                                                                             \
@@ -481,6 +494,23 @@ void TestTextureComposer::closingQuestion()
     }
     m_services->messages.clear();
     {
+        // Escape on the question (or its close command) keeps the window
+        // open with its edits; the next Done asks again.
+        auto window = open();
+        moveFirstPatch(window.get());
+        m_services->messages.queueAnswer(MessageAnswer::Dismissed);
+        person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isModified());
+        QVERIFY(m_services->messages.shown().at(0).dismissable);
+        QCOMPARE(ReadTestFile(textureFile()), original);
+        m_services->messages.queueAnswer(MessageAnswer::Cancel);
+        person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(m_services->messages.shown().size(), 2);
+    }
+    m_services->messages.clear();
+    {
         // After Ctrl+S nothing is asked, and the window stays open.
         auto window = open();
         QVERIFY(person::Activate(window.get()));
@@ -508,24 +538,27 @@ void TestTextureComposer::newTextureByName()
     QCOMPARE(window->composed()->TextureName(), QString("LITE3"));
     QCOMPARE(window->composed()->TextureWidth(), 128);
 
-    // The name of a listed texture that is not open empties it.
+    // The name of a listed texture opens it as it stands, and is no step of
+    // the history; so does the name of the open one.
+    const int steps = window->undoStack().count();
     name->setText("wall");
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(Rows(list), (QStringList{"WALL 128 128", "LITE3 128 128"}));
-    QCOMPARE(window->composed()->PatchCount(), 0);
-
-    // The name of the open texture keeps its patches.
-    DoubleClickRow(list, 0);
-    window->composed()->PlacePatches({"P"}, {3, 4});
+    QCOMPARE(Rows(list), (QStringList{"WALL 64 64", "LITE3 128 128"}));
+    QCOMPARE(window->composed()->TextureName(), QString("WALL"));
+    QCOMPARE(Describe(window->composed()), QString("64x64 P@1,1"));
+    QCOMPARE(list->currentRow(), 0);
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(window->composed()->PatchCount(), 1);
+    QCOMPARE(Describe(window->composed()), QString("64x64 P@1,1"));
+    QCOMPARE(window->undoStack().count(), steps);
+    window->composed()->PlacePatches({"P"}, {3, 4});
+    QCOMPARE(window->composed()->PatchCount(), 2);
 
     // One character is not a name; a long one is cut to 8.
     name->setText("x");
     QTest::keyClick(name, Qt::Key_Return);
     name->setText("verylongname");
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(Rows(list), (QStringList{"WALL 128 128", "LITE3 128 128", "VERYLONG 128 128"}));
+    QCOMPARE(Rows(list), (QStringList{"WALL 64 64", "LITE3 128 128", "VERYLONG 128 128"}));
 
     // The new textures have no patch yet: the build would refuse them, and
     // the save waits until they have one.
@@ -542,7 +575,7 @@ void TestTextureComposer::newTextureByName()
     }
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(ReadTestFile(textureFile()),
-             QByteArray("WALL\t128\t128\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n*\tP\t0\t0\r\n"
+             QByteArray("WALL 64 64\r\n* P 1 1\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n*\tP\t0\t0\r\n"
                         "VERYLONG\t128\t128\r\n*\tP\t0\t0\r\n"));
     QCOMPARE(m_services->messages.shown().size(), 1);
 }
@@ -1035,22 +1068,6 @@ void TestTextureComposer::keepsEveryLine()
     QCOMPARE(m_services->messages.shown().size(), 1);
     QCOMPARE(m_services->messages.shown().at(0).title, QString("Warning"));
 }
-
-namespace {
-
-QString Describe(const ComposedTexture* texture)
-{
-    QString text =
-        QStringLiteral("%1x%2").arg(texture->TextureWidth()).arg(texture->TextureHeight());
-    for (int i = 0; i < texture->PatchCount(); ++i)
-        text += QStringLiteral(" %1@%2,%3")
-                    .arg(texture->Patch(i).name)
-                    .arg(texture->Patch(i).x)
-                    .arg(texture->Patch(i).y);
-    return text;
-}
-
-} // namespace
 
 // Every change is a step that Ctrl+Z undoes and Ctrl+Shift+Z redoes, with
 // the texture drawn as it was; the Undo and Redo buttons do the same.

@@ -536,28 +536,22 @@ void EdtTextu::newTexture()
         return;
     const QString name = text.left(8).toUpper();
     m_texuName->setText(name);
-    // A texture of that name, listed or not, becomes an empty texture 128 by
-    // 128; the open texture of that name keeps what it has.
-    const int listed = lastNamed(name);
-    if (listed >= 0 && listed == m_state.open) {
+    // The name of a listed texture opens it as it stands: typing a name never
+    // empties a texture. A name not listed yet becomes an empty texture 128
+    // by 128.
+    if (const int listed = lastNamed(name); listed >= 0) {
         m_texuNew->setCurrentRow(listed);
+        if (listed != m_state.open)
+            openSelected();
         return;
     }
     State after = current();
     SetTexture texture;
-    if (listed >= 0)
-        texture = after.textures.at(listed);
     texture.name = name;
     texture.width = 128;
     texture.height = 128;
-    texture.patches.clear();
-    if (listed >= 0) {
-        after.textures[listed] = texture;
-        after.open = listed;
-    } else {
-        after.textures.append(texture);
-        after.open = int(after.textures.size()) - 1;
-    }
+    after.textures.append(texture);
+    after.open = int(after.textures.size()) - 1;
     after.selected = -1;
     change(after, QStringLiteral("New texture %1").arg(name));
 }
@@ -753,10 +747,15 @@ void EdtTextu::done(int result)
         question.buttons = MessageButtons::OkCancel;
         // Enter saves: no key press drops the edits.
         question.defaultAnswer = MessageAnswer::Ok;
+        // Escape (or closing the box) answers neither: the window stays
+        // open with its edits.
+        question.dismissable = true;
+        const MessageAnswer answer = m_services.messages.show(question);
+        if (answer == MessageAnswer::Dismissed)
+            return;
         // A save that fails keeps the window open, so the edits are not lost
         // with it; the failure has been reported.
-        if (m_services.messages.show(question) == MessageAnswer::Ok &&
-            !SaveTextureFile(textureFilePath()))
+        if (answer == MessageAnswer::Ok && !SaveTextureFile(textureFilePath()))
             return;
     }
     QDialog::done(result);
