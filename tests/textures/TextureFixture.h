@@ -18,8 +18,20 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+
+namespace winzarv::person {
+
+// A row of the composer's patch table, clicked at its name.
+inline void ClickRow(QTableWidget* table, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QModelIndex index = table->model()->index(row, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, RowCentre(table, index));
+}
+
+} // namespace winzarv::person
 
 namespace winzarv::testing {
 
@@ -126,6 +138,15 @@ inline QStringList Rows(QListWidget* list)
     QStringList rows;
     for (int i = 0; i < list->count(); ++i)
         rows << list->item(i)->text();
+    return rows;
+}
+
+// The patch names of the composer's patch table, in drawing order.
+inline QStringList Rows(QTableWidget* table)
+{
+    QStringList rows;
+    for (int i = 0; i < table->rowCount(); ++i)
+        rows << table->item(i, 0)->text();
     return rows;
 }
 

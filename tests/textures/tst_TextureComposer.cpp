@@ -6,6 +6,8 @@
 #include "TextureFixture.h"
 #include "wad/PngFile.h"
 
+#include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -120,6 +122,9 @@ private Q_SLOTS:
     void zoomOutsideAndTypedPosition();
     void exportPng();
     void droppedFilesBecomePatches();
+    void patchesOnTheCanvas();
+    void copyAndPastePatches();
+    void patchTableShowsAndReorders();
 
 private:
     std::unique_ptr<DataDir> m_dir;
@@ -382,7 +387,7 @@ void TestTextureComposer::refusedTextureNotSaved()
     auto window = open();
     QCOMPARE(m_services->messages.shown().size(), toldAtOpening);
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    auto* rows = Child<QListWidget>(window.get(), "LPatches");
+    auto* rows = Child<QTableWidget>(window.get(), "LPatches");
     person::ClickRow(rows, 0);
     if (edit == "Delete")
         QTest::keyClick(rows, Qt::Key_Delete);
@@ -419,7 +424,7 @@ void TestTextureComposer::fileChangedOutsideIsNotOverwrittenUnasked()
     writeDefinitions("A 64 64\r\n* P 1 2\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
     QVERIFY(window->isModified());
     const QByteArray outside = "A 64 64\r\n* P 1 2\r\nB 32 32\r\n* P 0 0\r\n";
@@ -454,7 +459,7 @@ void TestTextureComposer::closingQuestion()
     const QByteArray original = ReadTestFile(textureFile());
     auto moveFirstPatch = [](QWidget* window) {
         DoubleClickRow(Child<QListWidget>(window, "TexuNew"), 0);
-        person::ClickRow(Child<QListWidget>(window, "LPatches"), 0);
+        person::ClickRow(Child<QTableWidget>(window, "LPatches"), 0);
         person::ClickButton(Child<QPushButton>(window, "CmdMove(3)"));
     };
     {
@@ -708,18 +713,18 @@ void TestTextureComposer::spaceAndDeleteOnRows()
     writeDefinitions("T 4 8\r\n* R 0 0\r\n* G 0 0\r\n* B 0 4\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     ComposedTexture* texture = window->composed();
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Green : Blue; });
 
     QTest::keyClick(rows, Qt::Key_Space); // no row selected: nothing
     QCOMPARE(Rows(rows), (QStringList{"R", "G", "B"}));
-    rows->setCurrentRow(0);
+    rows->selectRow(0);
     QTest::keyClick(rows, Qt::Key_Space);
     QCOMPARE(Rows(rows), (QStringList{"G", "B", "R"}));
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Red : Blue; });
 
-    rows->setCurrentRow(1);
+    rows->selectRow(1);
     QTest::keyClick(rows, Qt::Key_Delete);
     QCOMPARE(Rows(rows), (QStringList{"G", "R"}));
     QCOMPARE(texture->Patch(1).name, QString("R"));
@@ -743,7 +748,7 @@ void TestTextureComposer::placingWithTheMouse()
     auto* preview = Child<PictureBox>(window.get(), "BmpImg");
     auto* area = Child<PictureBox>(window.get(), "TexImg");
     auto* moving = Child<QLabel>(window.get(), "BMPmove");
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
 
     // Before a patch is chosen a press on the preview places nothing.
     SendMouse(preview, QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton);
@@ -759,7 +764,7 @@ void TestTextureComposer::placingWithTheMouse()
     SendMouse(area, QEvent::MouseButtonPress, area->pointOf({10, 10}), Qt::RightButton,
               Qt::RightButton);
     QVERIFY(moving->isHidden());
-    QCOMPARE(rows->count(), 0);
+    QCOMPARE(rows->rowCount(), 0);
 
     // With the button still held on the preview the copy follows the pointer
     // over the drawing area all the same.
@@ -799,8 +804,8 @@ void TestTextureComposer::movesActOnClickedRow()
     writeDefinitions("T 8 8\r\n* R 2 2\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
-    rows->setCurrentRow(0); // selected, yet not clicked
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
+    // No row chosen since the texture was opened: nothing moves.
     Child<QPushButton>(window.get(), "CmdMove(0)")->click();
     QCOMPARE(window->composed()->Patch(0).y, 2);
 
@@ -840,7 +845,7 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
     QCOMPARE(m_services->messages.shown().size(), 1); // reported once, not at every redraw
     COMPARE_IMAGE(texture->TextureImage(), 4, 8,
                   [](int x, int y) { return x < 2 && y < 2 ? Green : Cyan; });
-    QCOMPARE(Rows(Child<QListWidget>(window.get(), "LPatches")),
+    QCOMPARE(Rows(Child<QTableWidget>(window.get(), "LPatches")),
              (QStringList{"GONE", "BAD", "OK", "NOWHERE"}));
 
     // Missing bitmaps stay in the texture and are written back.
@@ -853,8 +858,8 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
     Child<QPushButton>(window.get(), "CmdRedraw")->click();
     QCOMPARE(texture->TextureImage().pixel(0, 0), Green);
     QCOMPARE(texture->TextureImage().pixel(1, 1), Green);
-    Child<QListWidget>(window.get(), "LPatches")->setCurrentRow(1);
-    QTest::keyClick(Child<QListWidget>(window.get(), "LPatches"), Qt::Key_Space);
+    Child<QTableWidget>(window.get(), "LPatches")->selectRow(1);
+    QTest::keyClick(Child<QTableWidget>(window.get(), "LPatches"), Qt::Key_Space);
     QCOMPARE(texture->TextureImage().pixel(0, 0), Blue);
 }
 
@@ -975,9 +980,9 @@ void TestTextureComposer::redrawGuard()
 
     // A row removed while the redraw runs: the loop does not read past the
     // list, and the picture ends up without the patch.
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     QTimer::singleShot(0, rows, [&] {
-        rows->setCurrentRow(2);
+        rows->selectRow(2);
         QTest::keyClick(rows, Qt::Key_Delete);
     });
     redraw->click();
@@ -1048,13 +1053,13 @@ void TestTextureComposer::keepsEveryLine()
             DoubleClickRow(list, i);
     } else {
         DoubleClickRow(list, row);
-        person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+        person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
         if (action == "taller")
             Child<QScrollBar>(window.get(), "TexHeight")
                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         else if (action == "Delete last") {
-            auto* rows = Child<QListWidget>(window.get(), "LPatches");
-            person::ClickRow(rows, rows->count() - 1);
+            auto* rows = Child<QTableWidget>(window.get(), "LPatches");
+            person::ClickRow(rows, rows->rowCount() - 1);
             QTest::keyClick(rows, Qt::Key_Delete);
         } else
             person::ClickButton(Child<QPushButton>(window.get(), action));
@@ -1080,7 +1085,7 @@ void TestTextureComposer::undoAndRedo()
     QVERIFY(person::Activate(window.get()));
     ComposedTexture* texture = window->composed();
     auto* area = Child<PictureBox>(window.get(), "TexImg");
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
     DoubleClickRow(list, 0);
     QStringList states{Describe(texture)};
@@ -1106,10 +1111,10 @@ void TestTextureComposer::undoAndRedo()
     person::Press(Qt::Key_Return);
     record();
     rows->setFocus();
-    rows->setCurrentRow(0);
+    rows->selectRow(0);
     person::Press(Qt::Key_Space);
     record();
-    rows->setCurrentRow(0);
+    rows->selectRow(0);
     person::Press(Qt::Key_Delete);
     record();
     Child<QScrollBar>(window.get(), "TexHeight")
@@ -1202,7 +1207,7 @@ void TestTextureComposer::dragFromPreviewAdds()
     SendMouse(preview, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
     SendMouse(preview, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
     QVERIFY(!texture->Placing());
-    QCOMPARE(Rows(Child<QListWidget>(window.get(), "LPatches")), (QStringList{"Q", "P"}));
+    QCOMPARE(Rows(Child<QTableWidget>(window.get(), "LPatches")), (QStringList{"Q", "P"}));
     QCOMPARE(Describe(texture), QString("16x16 Q@8,8 P@4,4"));
     QCOMPARE(texture->TextureImage().pixel(4, 4), Green);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdRedraw"));
@@ -1271,7 +1276,7 @@ void TestTextureComposer::zoomOutsideAndTypedPosition()
     auto* x = Child<QSpinBox>(window.get(), "PatchX");
     auto* y = Child<QSpinBox>(window.get(), "PatchY");
     QVERIFY(!x->isEnabled());
-    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
     QCOMPARE(x->value(), -4);
     QCOMPARE(y->value(), 12);
     y->setFocus();
@@ -1316,7 +1321,7 @@ void TestTextureComposer::exportPng()
 
     const QByteArray first = ReadTestFile(out + ".png");
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)")); // none clicked: nothing
-    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
     m_services->chooser.queueResult(out + ".png");
     person::ClickButton(exportButton); // No, the default
@@ -1404,6 +1409,191 @@ void TestTextureComposer::droppedFilesBecomePatches()
     area->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->composed()->PatchCount(), 2);
+}
+
+// A click selects the topmost patch under the pointer and the list follows;
+// a drag moves it (on the grid when one is on); Ctrl+click selects several,
+// which the arrow keys move together (by 8 with Shift) and Delete removes;
+// each is one step of the history, the arrow presses one together.
+void TestTextureComposer::patchesOnTheCanvas()
+{
+    WriteBitmap(m_dir->patches() + "/A.bmp", 8, 8, [](int, int) { return Red; });
+    WriteBitmap(m_dir->patches() + "/B.bmp", 8, 8, [](int, int) { return Green; });
+    WriteBitmap(m_dir->patches() + "/C.bmp", 4, 4, [](int, int) { return Blue; });
+    writeDefinitions("T 32 16\r\n* A 0 0\r\n* B 4 4\r\n* C 20 8\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    ComposedTexture* texture = window->composed();
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
+    QCOMPARE(area->accessibleName(), QString("Texture"));
+    QVERIFY(area->toolTip().contains("arrow keys"));
+    auto press = [&](QPoint pixel, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mousePress(area, Qt::LeftButton, modifiers, area->pointOf(pixel) + QPoint(0, 0));
+    };
+    auto dragTo = [&](QPoint pixel) {
+        SendMouse(area, QEvent::MouseMove, area->pointOf(pixel), Qt::NoButton, Qt::LeftButton);
+        QTest::mouseRelease(area, Qt::LeftButton, {}, area->pointOf(pixel));
+    };
+
+    // B lies over A at (5, 5): B is picked, and its row.
+    press({5, 5});
+    QCOMPARE(texture->SelectedPatches(), QList<int>{1});
+    QCOMPARE(rows->currentRow(), 1);
+    QCOMPARE(area->marks(), (QList<QRect>{QRect(4, 4, 8, 8)}));
+    dragTo({9, 6});
+    QCOMPARE(Describe(texture), QString("32x16 A@0,0 B@8,5 C@20,8"));
+    QCOMPARE(texture->TextureImage().pixel(8, 5), Green);
+    QCOMPARE(texture->TextureImage().pixel(4, 4), Red);
+    QCOMPARE(window->undoStack().count(), 1);
+    // A press and release without a move changes nothing; one on no patch
+    // selects none.
+    press({1, 1});
+    dragTo({1, 1});
+    QCOMPARE(window->undoStack().count(), 1);
+    press({30, 1});
+    QVERIFY(texture->SelectedPatches().isEmpty());
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->pointOf({30, 1}));
+
+    // The grid, chosen from the keyboard: a dragged patch lands on it.
+    auto* grid = Child<QComboBox>(window.get(), "TexGrid");
+    QCOMPARE(texture->GridStep(), 0);
+    grid->setFocus();
+    person::Press(Qt::Key_Down);
+    QCOMPARE(texture->GridStep(), 8);
+    QCOMPARE(area->grid(), 8);
+    press({1, 1});
+    dragTo({5, 2});
+    QCOMPARE(Describe(texture), QString("32x16 A@8,0 B@8,5 C@20,8"));
+    texture->SetGridStep(0);
+
+    // A and C together: Ctrl+click adds C; the arrow keys move both; both
+    // presses are one step.
+    press({9, 1});
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->pointOf({9, 1}));
+    press({21, 9}, Qt::ControlModifier);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->pointOf({21, 9}));
+    QCOMPARE(texture->SelectedPatches(), (QList<int>{0, 2}));
+    QCOMPARE(rows->selectionModel()->selectedRows().size(), 2);
+    const int steps = window->undoStack().count();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(area));
+    person::Press(Qt::Key_Right);
+    person::Press(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(Describe(texture), QString("32x16 A@9,8 B@8,5 C@21,16"));
+    QCOMPARE(window->undoStack().count(), steps + 1);
+    // Dragging one of them moves both.
+    press({10, 14});
+    dragTo({8, 14});
+    QCOMPARE(Describe(texture), QString("32x16 A@7,8 B@8,5 C@19,16"));
+    person::Press(Qt::Key_Delete);
+    QCOMPARE(Describe(texture), QString("32x16 B@8,5"));
+    QCOMPARE(texture->TextureImage().pixel(8, 8), Green);
+    QCOMPARE(texture->TextureImage().pixel(7, 8), Cyan);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Describe(texture), QString("32x16 A@7,8 B@8,5 C@19,16"));
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Describe(texture), QString("32x16 A@8,0 B@8,5 C@20,8"));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T 32 16\r\n*\tA\t8\t0\r\n*\tB\t8\t5\r\n* C 20 8\r\n"));
+}
+
+// Ctrl+C on selected patches and Ctrl+V in another texture: the patches come
+// with their offsets, as one step; the clipboard holds definition lines.
+void TestTextureComposer::copyAndPastePatches()
+{
+    WriteBitmap(m_dir->patches() + "/A.bmp", 4, 4, [](int, int) { return Red; });
+    writeDefinitions("ONE 16 16\r\n* A 1 2\r\n* A -3 5\r\n* A 9 9\r\nTWO 16 16\r\n* A 0 0\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    DoubleClickRow(list, 0);
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
+    person::ClickRow(rows, 0);
+    person::ClickRow(rows, 1, Qt::ControlModifier);
+    QCOMPARE(window->composed()->SelectedPatches(), (QList<int>{0, 1}));
+    person::Press(Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("*\tA\t1\t2\r\n*\tA\t-3\t5\r\n"));
+
+    DoubleClickRow(list, 1);
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    area->setFocus();
+    person::Press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Describe(window->composed()), QString("16x16 A@0,0 A@1,2 A@-3,5"));
+    QCOMPARE(window->composed()->SelectedPatches(), (QList<int>{1, 2}));
+    QCOMPARE(window->composed()->TextureImage().pixel(0, 8), Red);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Describe(window->composed()), QString("16x16 A@0,0"));
+
+    // Text that holds no patch line pastes nothing; Ctrl+V in the name box
+    // is the name box's.
+    QGuiApplication::clipboard()->setText("no patches here");
+    person::Press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(window->undoStack().index(), 0);
+    QGuiApplication::clipboard()->setText("LITE5");
+    auto* name = Child<QLineEdit>(window.get(), "TexuName");
+    name->setFocus();
+    name->clear();
+    person::Press(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(name->text(), QString("LITE5"));
+    // Cut: copied and removed.
+    person::ClickRow(rows, 0);
+    person::Press(Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(window->composed()->PatchCount(), 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString("*\tA\t0\t0\r\n"));
+}
+
+// The patch list shows each patch's X and Y and takes typed ones in place
+// (F2, a number, Enter); Earlier and Later (Ctrl+Up, Ctrl+Down) reorder.
+void TestTextureComposer::patchTableShowsAndReorders()
+{
+    WriteBitmap(m_dir->patches() + "/R.bmp", 4, 4, [](int, int) { return Red; });
+    WriteBitmap(m_dir->patches() + "/G.bmp", 4, 4, [](int, int) { return Green; });
+    writeDefinitions("T 8 8\r\n* R 0 0\r\n* G 2 -1\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    ComposedTexture* texture = window->composed();
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
+    QCOMPARE(rows->accessibleName(), QString("Patches in Texture"));
+    QCOMPARE(rows->item(1, 1)->text(), QString("2"));
+    QCOMPARE(rows->item(1, 2)->text(), QString("-1"));
+
+    person::ClickRow(rows, 1);
+    rows->setCurrentCell(1, 1);
+    person::Press(Qt::Key_F2);
+    QTRY_VERIFY(qobject_cast<QSpinBox*>(QApplication::focusWidget()));
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("-32769");
+    person::Press(Qt::Key_Return);
+    QTRY_COMPARE(texture->Patch(1).x, -3276); // the box takes no more than the lump holds
+    rows->setCurrentCell(1, 2);
+    person::Press(Qt::Key_F2);
+    QTRY_VERIFY(qobject_cast<QSpinBox*>(QApplication::focusWidget()));
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("4");
+    person::Press(Qt::Key_Return);
+    QTRY_COMPARE(Describe(texture), QString("8x8 R@0,0 G@-3276,4"));
+    QCOMPARE(rows->item(1, 2)->text(), QString("4"));
+    QCOMPARE(window->undoStack().count(), 2);
+
+    // Ctrl+Up draws G first, under R; the Later button puts it back on top.
+    rows->setFocus();
+    person::Press(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(Rows(rows), (QStringList{"G", "R"}));
+    QCOMPARE(texture->SelectedPatch(), 0);
+    person::Press(Qt::Key_Up, Qt::ControlModifier); // first already: nothing
+    QCOMPARE(window->undoStack().count(), 3);
+    auto* later = Child<QPushButton>(window.get(), "CmdLater");
+    QVERIFY(later->toolTip().contains("Ctrl+Down"));
+    person::ClickButton(later);
+    QCOMPARE(Rows(rows), (QStringList{"R", "G"}));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdEarlier"));
+    QCOMPARE(Rows(rows), (QStringList{"G", "R"}));
+    QCOMPARE(texture->TextureImage().pixel(0, 0), Red);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Rows(rows), (QStringList{"R", "G"}));
 }
 
 QTEST_MAIN(TestTextureComposer)

@@ -6,11 +6,19 @@
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
+#include "shared/textures/TextureEditing.h"
 #include "wad/PngFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +28,6 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -81,11 +88,39 @@ QPixmap MovingCopy(const QImage& patch, QRgb transparent, int zoom)
     return QPixmap::fromImage(copy);
 }
 
+// The X and Y of a patch typed in its row: a number box over the int16
+// range of the lump.
+class OffsetDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* box = new QSpinBox(parent);
+        box->setObjectName(QStringLiteral("PatchOffsetEditor"));
+        box->setRange(MinPatchOffset, MaxPatchOffset);
+        box->setFrame(false);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toInt());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QSpinBox*>(editor);
+        box->interpretText();
+        model->setData(index, box->value(), Qt::EditRole);
+    }
+};
+
 QSpinBox* PositionBox(const QString& name, QWidget* parent)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
-    box->setRange(-32768, 32767);
+    box->setRange(MinPatchOffset, MaxPatchOffset);
     // The position changes when the number is entered, not at every digit.
     box->setKeyboardTracking(false);
     box->setEnabled(false);
@@ -129,8 +164,12 @@ void ComposedTexture::buildControls()
     m_texImg->setBackground(m_transparent);
     m_texImg->setMouseTracking(true);
     m_texImg->setAcceptsFiles(true);
-    m_texImg->setToolTip(QStringLiteral("The texture; drop picture files here to add them as "
-                                        "patches. Ctrl+wheel, + and - zoom."));
+    m_texImg->setFocusPolicy(Qt::StrongFocus);
+    m_texImg->setAccessibleName(QStringLiteral("Texture"));
+    m_texImg->setToolTip(QStringLiteral(
+        "The texture. A click selects the patch under the pointer (Ctrl+click: several), a "
+        "drag moves them; the arrow keys move them by 1 pixel, by 8 with Shift; Delete removes "
+        "them. Drop picture files here to add them as patches. Ctrl+wheel, + and - zoom."));
     m_texArea->setWidget(m_texImg);
     m_bmpMove = new QLabel(m_texImg);
     m_bmpMove->setObjectName(QStringLiteral("BMPmove"));
@@ -168,6 +207,16 @@ void ComposedTexture::buildControls()
     m_zoom->setToolTip(QStringLiteral("Zoom of the texture (Ctrl+wheel, + and -)"));
     auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), texVisu);
     zoomLabel->setBuddy(m_zoom);
+    m_grid = new QComboBox(texVisu);
+    m_grid->setObjectName(QStringLiteral("TexGrid"));
+    m_grid->addItem(QStringLiteral("Off"), 0);
+    for (const int step : {8, 16, 32, 64})
+        m_grid->addItem(QString::number(step), step);
+    m_grid->setAccessibleName(QStringLiteral("Grid"));
+    m_grid->setToolTip(QStringLiteral("A grid over the texture, which placed and dragged patches "
+                                      "snap to (Ctrl+G: the next size)"));
+    auto* gridLabel = new QLabel(QStringLiteral("&Grid"), texVisu);
+    gridLabel->setBuddy(m_grid);
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(m_texWidth1);
@@ -176,6 +225,8 @@ void ComposedTexture::buildControls()
     sizeRow->addStretch();
     sizeRow->addWidget(zoomLabel);
     sizeRow->addWidget(m_zoom);
+    sizeRow->addWidget(gridLabel);
+    sizeRow->addWidget(m_grid);
     sizeRow->addStretch();
     sizeRow->addWidget(m_texPos);
     auto* visuLayout = new QGridLayout(texVisu);
@@ -191,15 +242,29 @@ void ComposedTexture::buildControls()
     m_texName = new QLabel(this);
     m_texName->setObjectName(QStringLiteral("TexName"));
     auto* patchesLabel = new QLabel(QStringLiteral("Patches in Texture"), this);
-    m_lPatches = new QListWidget(this);
+    m_lPatches = new QTableWidget(0, 3, this);
     m_lPatches->setObjectName(QStringLiteral("LPatches"));
+    m_lPatches->setAccessibleName(QStringLiteral("Patches in Texture"));
+    m_lPatches->setHorizontalHeaderLabels(
+        {QStringLiteral("Patch"), QStringLiteral("X"), QStringLiteral("Y")});
+    m_lPatches->verticalHeader()->hide();
+    m_lPatches->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lPatches->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lPatches->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lPatches->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::SelectedClicked);
+    m_lPatches->setItemDelegateForColumn(1, new OffsetDelegate(m_lPatches));
+    m_lPatches->setItemDelegateForColumn(2, new OffsetDelegate(m_lPatches));
+    m_lPatches->setTabKeyNavigation(false);
     m_lPatches->setFont(FixedPitchFont());
     QPalette grey = m_lPatches->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     m_lPatches->setPalette(grey);
     m_lPatches->installEventFilter(this);
-    m_lPatches->setToolTip(QStringLiteral("The patches of the texture, drawn from the first to "
-                                          "the last. Delete removes one, Space puts it on top."));
+    m_lPatches->setToolTip(QStringLiteral(
+        "The patches of the texture, drawn from the first to the last, with their X and Y (F2 "
+        "types them). Delete removes the selected ones, Space puts one on top, Ctrl+Up and "
+        "Ctrl+Down draw it earlier or later."));
 
     auto* buttons = new QVBoxLayout;
     const QStringList captions{QStringLiteral("Up"), QStringLiteral("Dn"), QStringLiteral("Lft"),
@@ -210,6 +275,23 @@ void ComposedTexture::buildControls()
         move->setAutoDefault(false);
         connect(move, &QPushButton::clicked, this, [this, i] { moveSelected(i); });
         buttons->addWidget(move);
+    }
+    const QList<std::tuple<QString, QString, QString, int>> order{
+        {QStringLiteral("CmdEarlier"), QStringLiteral("Earlier"),
+         QStringLiteral("Draw the selected patch one place earlier, under the one before it "
+                        "(Ctrl+Up)"),
+         -1},
+        {QStringLiteral("CmdLater"), QStringLiteral("Later"),
+         QStringLiteral("Draw the selected patch one place later, over the one after it "
+                        "(Ctrl+Down)"),
+         1}};
+    for (const auto& [name, caption, tip, step] : order) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setToolTip(tip);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, step] { ReorderSelected(step); });
+        buttons->addWidget(button);
     }
     m_patchX = PositionBox(QStringLiteral("PatchX"), this);
     m_patchX->setToolTip(QStringLiteral("X of the selected patch"));
@@ -279,28 +361,26 @@ void ComposedTexture::buildControls()
     connect(m_patchX, &QSpinBox::valueChanged, this, &ComposedTexture::typedPosition);
     connect(m_patchY, &QSpinBox::valueChanged, this, &ComposedTexture::typedPosition);
     connect(m_cmdRedraw, &QPushButton::clicked, this, &ComposedTexture::RedrawTexture);
-    connect(m_lPatches, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_selectedPatch = m_lPatches->row(item);
-        showSelection();
-    });
-    connect(m_lPatches, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_lPatches->row(item);
+    connect(m_lPatches, &QTableWidget::itemSelectionChanged, this,
+            &ComposedTexture::selectionFromList);
+    connect(m_lPatches, &QTableWidget::cellChanged, this, &ComposedTexture::cellEdited);
+    connect(m_lPatches, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 0 && row < PatchCount())
             SetCurrentPatch(Patch(row).name, PatchFile(row));
     });
+    connect(m_grid, &QComboBox::currentIndexChanged, this,
+            [this] { m_texImg->setGrid(GridStep()); });
+    auto* nextGrid = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(nextGrid, &QShortcut::activated, this,
+            [this] { m_grid->setCurrentIndex((m_grid->currentIndex() + 1) % m_grid->count()); });
     connect(m_bmpImg, &PictureBox::pressed, this,
             [this](QPoint pixel, Qt::MouseButton) { StartDrag(pixel.x(), pixel.y()); });
     connect(m_bmpImg, &PictureBox::moved, this, &ComposedTexture::previewMoved);
     connect(m_bmpImg, &PictureBox::released, this, &ComposedTexture::previewReleased);
-    connect(m_texImg, &PictureBox::moved, this, [this](QPoint pixel, Qt::MouseButtons) {
-        if (Placing())
-            DragMove(pixel.x(), pixel.y());
-    });
+    connect(m_texImg, &PictureBox::moved, this, &ComposedTexture::canvasMoved);
+    connect(m_texImg, &PictureBox::released, this, &ComposedTexture::canvasReleased);
     connect(m_texImg, &PictureBox::pressed, this, &ComposedTexture::drawingAreaPressed);
-    connect(m_texImg, &PictureBox::keyPressed, this, [this](int key) {
-        if (key == Qt::Key_Delete)
-            removePatch(m_selectedPatch);
-    });
+    connect(m_texImg, &PictureBox::keyPressed, this, &ComposedTexture::canvasKey);
     m_texImg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_texImg, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         // The right button that cancels a placing opens no menu.
@@ -312,6 +392,60 @@ void ComposedTexture::buildControls()
         if (m_hasTexture)
             Q_EMIT filesDropped(files, at);
     });
+    buildPatchActions();
+}
+
+void ComposedTexture::buildPatchActions()
+{
+    struct Command
+    {
+        QString name;
+        QString caption;
+        QKeySequence keys;
+        QString tip;
+        std::function<void()> run;
+    };
+    const QList<Command> commands{
+        {QStringLiteral("ActCopyPatches"), QStringLiteral("&Copy Patches"), QKeySequence::Copy,
+         QStringLiteral("Copy the selected patches with their offsets (Ctrl+C)"),
+         [this] { CopyPatches(); }},
+        {QStringLiteral("ActCutPatches"), QStringLiteral("Cu&t Patches"), QKeySequence::Cut,
+         QStringLiteral("Copy the selected patches and remove them (Ctrl+X)"),
+         [this] { CutPatches(); }},
+        {QStringLiteral("ActPastePatches"), QStringLiteral("&Paste Patches"), QKeySequence::Paste,
+         QStringLiteral("Add the patches copied, at their offsets, to the open texture (Ctrl+V)"),
+         [this] { PastePatches(); }},
+        {QStringLiteral("ActPlaceAtZero"), QStringLiteral("Place at &0,0"),
+         QKeySequence(Qt::Key_Insert),
+         QStringLiteral("Place the patch shown in the preview at 0,0 (Insert)"),
+         [this] { PlaceCurrentPatch(false); }},
+        {QStringLiteral("ActPlaceAtPointer"), QStringLiteral("Place at Poi&nter"),
+         QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+         QStringLiteral("Place the patch shown in the preview where the pointer is over the "
+                        "texture (Shift+Insert)"),
+         [this] { PlaceCurrentPatch(true); }},
+        {QStringLiteral("ActEarlier"), QStringLiteral("Draw &Earlier"),
+         QKeySequence(Qt::CTRL | Qt::Key_Up),
+         QStringLiteral("Draw the selected patch one place earlier (Ctrl+Up)"),
+         [this] { ReorderSelected(-1); }},
+        {QStringLiteral("ActLater"), QStringLiteral("Draw &Later"),
+         QKeySequence(Qt::CTRL | Qt::Key_Down),
+         QStringLiteral("Draw the selected patch one place later (Ctrl+Down)"),
+         [this] { ReorderSelected(1); }},
+    };
+    for (const Command& command : commands) {
+        auto* action = new QAction(command.caption, this);
+        action->setObjectName(command.name);
+        action->setShortcut(command.keys);
+        action->setToolTip(command.tip);
+        // The keys act where patches are: on the texture and in its patch
+        // list. Elsewhere Ctrl+C and Ctrl+V copy and paste text.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, command.run);
+        m_patchActions.append(action);
+    }
+    m_texImg->addActions(m_patchActions);
+    m_lPatches->addActions(m_patchActions);
 }
 
 void ComposedTexture::SetPatchDirectories(const QStringList& directories)
@@ -339,14 +473,39 @@ void ComposedTexture::ShowTexture(const SetTexture* texture, int selected)
     m_texture = texture ? *texture : SetTexture();
     m_selectedPatch = selected;
     m_files.clear();
-    m_lPatches->clear();
-    for (int i = 0; i < PatchCount(); ++i) {
-        m_files.append(findPatchFile(Patch(i).name));
-        m_lPatches->addItem(Patch(i).name);
-        updateRowTip(i);
+    QList<int> selection = std::exchange(m_keepSelection, {});
+    if (selection.isEmpty() && selected >= 0)
+        selection = {selected};
+    {
+        const QSignalBlocker blocker(m_lPatches);
+        m_filling = true;
+        m_lPatches->clearSelection();
+        m_lPatches->setRowCount(PatchCount());
+        for (int i = 0; i < PatchCount(); ++i) {
+            m_files.append(findPatchFile(Patch(i).name));
+            auto* name = new QTableWidgetItem(Patch(i).name);
+            name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            m_lPatches->setItem(i, 0, name);
+            for (int column : {1, 2}) {
+                auto* offset = new QTableWidgetItem;
+                offset->setData(Qt::EditRole, column == 1 ? Patch(i).x : Patch(i).y);
+                offset->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_lPatches->setItem(i, column, offset);
+            }
+            updateRowTip(i);
+        }
+        m_selection.clear();
+        if (selected >= 0 && selected < PatchCount())
+            m_lPatches->setCurrentCell(selected, 0, QItemSelectionModel::NoUpdate);
+        for (const int row : std::as_const(selection))
+            if (row >= 0 && row < PatchCount()) {
+                m_lPatches->selectionModel()->select(
+                    m_lPatches->model()->index(row, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                m_selection.append(row);
+            }
+        m_filling = false;
     }
-    if (selected >= 0 && selected < PatchCount())
-        m_lPatches->setCurrentRow(selected);
     m_texName->setText(m_texture.name);
     showSize();
     showSelection();
@@ -374,6 +533,14 @@ void ComposedTexture::showSize()
 
 void ComposedTexture::showSelection()
 {
+    QList<QRect> marks;
+    if (m_hasTexture) {
+        const QList<QSize> sizes = patchSizes();
+        for (const int row : SelectedPatches())
+            if (!sizes.value(row).isEmpty())
+                marks.append(QRect(QPoint(Patch(row).x, Patch(row).y), sizes.value(row)));
+    }
+    m_texImg->setMarks(marks);
     const bool designated = m_selectedPatch >= 0 && m_selectedPatch < PatchCount();
     const QSignalBlocker xBlocker(m_patchX);
     const QSignalBlocker yBlocker(m_patchY);
@@ -381,6 +548,124 @@ void ComposedTexture::showSelection()
     m_patchY->setEnabled(designated);
     m_patchX->setValue(designated ? Patch(m_selectedPatch).x : 0);
     m_patchY->setValue(designated ? Patch(m_selectedPatch).y : 0);
+}
+
+QList<int> ComposedTexture::SelectedPatches() const
+{
+    QList<int> rows = m_selection;
+    if (rows.isEmpty() && m_selectedPatch >= 0 && m_selectedPatch < PatchCount())
+        rows.append(m_selectedPatch);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void ComposedTexture::selectionFromList()
+{
+    if (m_filling)
+        return;
+    m_selection.clear();
+    for (const QModelIndex& index : m_lPatches->selectionModel()->selectedRows())
+        m_selection.append(index.row());
+    std::sort(m_selection.begin(), m_selection.end());
+    const int current = m_lPatches->currentRow();
+    m_selectedPatch = m_selection.contains(current) ? current : m_selection.value(0, -1);
+    showSelection();
+}
+
+void ComposedTexture::cellEdited(int row, int column)
+{
+    if (m_filling || row < 0 || row >= PatchCount() || column < 1)
+        return;
+    const int value = std::clamp(m_lPatches->item(row, column)->data(Qt::EditRole).toInt(),
+                                 MinPatchOffset, MaxPatchOffset);
+    SetTexture after = m_texture;
+    (column == 1 ? after.patches[row].x : after.patches[row].y) = value;
+    if (after.patches[row].x == Patch(row).x && after.patches[row].y == Patch(row).y)
+        return;
+    m_keepSelection = SelectedPatches();
+    edit(after, row, QStringLiteral("Move patch"));
+}
+
+QList<QSize> ComposedTexture::patchSizes()
+{
+    QList<QSize> sizes;
+    for (int i = 0; i < PatchCount(); ++i) {
+        const std::optional<QImage> image =
+            PatchFile(i).isEmpty() ? std::nullopt : LoadBitmap(PatchFile(i));
+        sizes.append(image ? image->size() : QSize());
+    }
+    return sizes;
+}
+
+int ComposedTexture::PatchAt(QPoint pixel)
+{
+    return winzarv::PatchAt(m_texture, patchSizes(), pixel);
+}
+
+int ComposedTexture::GridStep() const
+{
+    return m_grid->currentData().toInt();
+}
+
+void ComposedTexture::SetGridStep(int step)
+{
+    const int index = m_grid->findData(step);
+    m_grid->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void ComposedTexture::CopyPatches()
+{
+    const QList<int> rows = SelectedPatches();
+    if (!m_hasTexture || rows.isEmpty())
+        return;
+    QList<SetPatch> patches;
+    for (const int row : rows)
+        patches.append(Patch(row));
+    QGuiApplication::clipboard()->setText(PatchesToText(patches));
+}
+
+void ComposedTexture::CutPatches()
+{
+    CopyPatches();
+    removePatches(SelectedPatches());
+}
+
+void ComposedTexture::PastePatches()
+{
+    if (!m_hasTexture)
+        return;
+    const QList<SetPatch> pasted = PatchesFromText(QGuiApplication::clipboard()->text());
+    if (pasted.isEmpty())
+        return;
+    SetTexture after = m_texture;
+    QList<int> added;
+    for (const SetPatch& patch : pasted) {
+        added.append(int(after.patches.size()));
+        after.patches.append(patch);
+    }
+    m_keepSelection = added;
+    edit(after, added.first(), QStringLiteral("Paste patches"));
+}
+
+void ComposedTexture::PlaceCurrentPatch(bool atPointer)
+{
+    if (!m_hasTexture || m_currentFile.isEmpty())
+        return;
+    QPoint at(0, 0);
+    if (atPointer && m_pointerOver)
+        at = QPoint(Snapped(m_pointer.x(), GridStep()), Snapped(m_pointer.y(), GridStep()));
+    PlacePatches({m_currentName}, at);
+}
+
+void ComposedTexture::ReorderSelected(int step)
+{
+    if (m_selectedPatch < 0 || m_selectedPatch >= PatchCount())
+        return;
+    const int to = m_selectedPatch + step;
+    if (to < 0 || to >= PatchCount())
+        return;
+    edit(ReorderedPatch(m_texture, m_selectedPatch, to), to,
+         step < 0 ? QStringLiteral("Draw patch earlier") : QStringLiteral("Draw patch later"));
 }
 
 QString ComposedTexture::TextureName() const
@@ -421,9 +706,20 @@ void ComposedTexture::removePatch(int i)
 {
     if (i < 0 || i >= PatchCount())
         return;
-    SetTexture after = m_texture;
-    after.patches.removeAt(i);
-    edit(after, m_selectedPatch, QStringLiteral("Remove patch"));
+    removePatches({i});
+}
+
+void ComposedTexture::removePatches(const QList<int>& indices)
+{
+    QList<int> rows;
+    for (const int i : indices)
+        if (i >= 0 && i < PatchCount())
+            rows.append(i);
+    if (rows.isEmpty())
+        return;
+    // The selection stays where it was, as after a removal of one row.
+    edit(WithoutPatches(m_texture, rows), rows.size() == 1 ? m_selectedPatch : -1,
+         rows.size() == 1 ? QStringLiteral("Remove patch") : QStringLiteral("Remove patches"));
 }
 
 void ComposedTexture::putOnTop(int i)
@@ -443,8 +739,8 @@ void ComposedTexture::PlacePatches(const QStringList& names, QPoint at)
     for (const QString& name : names) {
         SetPatch patch;
         patch.name = name;
-        patch.x = at.x();
-        patch.y = at.y();
+        patch.x = std::clamp(at.x(), MinPatchOffset, MaxPatchOffset);
+        patch.y = std::clamp(at.y(), MinPatchOffset, MaxPatchOffset);
         after.patches.append(patch);
     }
     edit(after, m_selectedPatch, QStringLiteral("Add patch"));
@@ -605,8 +901,8 @@ void ComposedTexture::placeMovingCopy(QPoint position)
 
 void ComposedTexture::DragMove(int x, int y)
 {
-    const int nx = x - m_grab.x();
-    const int ny = y - m_grab.y();
+    const int nx = Snapped(x - m_grab.x(), GridStep());
+    const int ny = Snapped(y - m_grab.y(), GridStep());
     placeMovingCopy(QPoint(nx, ny));
     m_texPos->setText(QStringLiteral("%1,%2").arg(QString::number(nx), QString::number(ny)));
 }
@@ -650,10 +946,49 @@ QImage ComposedTexture::ExportImage() const
     return image;
 }
 
-void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
+void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button,
+                                         Qt::KeyboardModifiers modifiers)
 {
-    if (!Placing())
+    if (!Placing()) {
+        if (button != Qt::LeftButton || !m_hasTexture)
+            return;
+        // The topmost patch under the pointer is selected, the list follows;
+        // Ctrl adds it to the selection or takes it out. A press on a
+        // selected patch keeps the selection, so that a drag moves them all.
+        const int hit = PatchAt(pixel);
+        const bool control = modifiers & Qt::ControlModifier;
+        QList<int> selection = SelectedPatches();
+        if (control) {
+            if (hit < 0)
+                return;
+            if (selection.contains(hit))
+                selection.removeAll(hit);
+            else
+                selection.append(hit);
+        } else if (hit < 0 || !selection.contains(hit)) {
+            selection = hit < 0 ? QList<int>{} : QList<int>{hit};
+        }
+        {
+            const QSignalBlocker blocker(m_lPatches);
+            m_lPatches->clearSelection();
+            for (const int row : std::as_const(selection))
+                m_lPatches->selectionModel()->select(
+                    m_lPatches->model()->index(row, 0),
+                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            if (hit >= 0 && selection.contains(hit))
+                m_lPatches->setCurrentCell(hit, 0, QItemSelectionModel::NoUpdate);
+        }
+        selectionFromList();
+        if (hit >= 0 && selection.contains(hit)) {
+            m_selectedPatch = hit;
+            showSelection();
+            m_moving = true;
+            m_dragFrom = pixel;
+            m_dragBase = m_texture;
+            m_dragIndices = SelectedPatches();
+        }
         return;
+    }
     if (button != Qt::LeftButton) {
         EndDrag();
         m_placingCancelled = button == Qt::RightButton;
@@ -661,6 +996,90 @@ void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
     }
     DragMove(pixel.x(), pixel.y());
     drop(EndDrag());
+}
+
+void ComposedTexture::canvasMoved(QPoint pixel, Qt::MouseButtons buttons)
+{
+    m_pointer = pixel;
+    m_pointerOver = true;
+    if (Placing()) {
+        DragMove(pixel.x(), pixel.y());
+        return;
+    }
+    if (!m_moving || !(buttons & Qt::LeftButton))
+        return;
+    // The patch pressed on lands on the grid; the others keep their places
+    // beside it.
+    const SetPatch& grabbed = m_dragBase.patches.at(m_selectedPatch);
+    const QPoint to(Snapped(grabbed.x + pixel.x() - m_dragFrom.x(), GridStep()),
+                    Snapped(grabbed.y + pixel.y() - m_dragFrom.y(), GridStep()));
+    const QPoint delta = to - QPoint(grabbed.x, grabbed.y);
+    m_texPos->setText(QStringLiteral("%1,%2").arg(to.x()).arg(to.y()));
+    showDragged(MovedPatches(m_dragBase, m_dragIndices, delta));
+}
+
+void ComposedTexture::showDragged(const SetTexture& texture)
+{
+    // Shown while the drag goes on; the edit comes at the release.
+    m_texture.patches = texture.patches;
+    showSelection();
+    if (m_redrawing)
+        m_redrawStale = true;
+    else
+        RedrawTexture();
+}
+
+void ComposedTexture::canvasReleased(QPoint, Qt::MouseButton button)
+{
+    if (!m_moving || button != Qt::LeftButton)
+        return;
+    m_moving = false;
+    const SetTexture moved = m_texture;
+    m_texture = m_dragBase;
+    bool changed = false;
+    for (int i = 0; i < PatchCount(); ++i)
+        changed = changed || moved.patches.at(i).x != Patch(i).x ||
+                  moved.patches.at(i).y != Patch(i).y;
+    if (!changed)
+        return;
+    m_keepSelection = m_dragIndices;
+    edit(moved, m_selectedPatch,
+         m_dragIndices.size() == 1 ? QStringLiteral("Move patch") : QStringLiteral("Move patches"));
+}
+
+void ComposedTexture::canvasKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    const int step = modifiers & Qt::ShiftModifier ? 8 : 1;
+    if (modifiers & Qt::ControlModifier)
+        return; // the commands' keys (Ctrl+Up, Ctrl+Down)
+    switch (key) {
+    case Qt::Key_Left:
+        nudge({-step, 0});
+        break;
+    case Qt::Key_Right:
+        nudge({step, 0});
+        break;
+    case Qt::Key_Up:
+        nudge({0, -step});
+        break;
+    case Qt::Key_Down:
+        nudge({0, step});
+        break;
+    case Qt::Key_Delete:
+        removePatches(SelectedPatches());
+        break;
+    default:
+        break;
+    }
+}
+
+void ComposedTexture::nudge(QPoint delta)
+{
+    const QList<int> rows = SelectedPatches();
+    if (!m_hasTexture || rows.isEmpty())
+        return;
+    m_keepSelection = rows;
+    edit(MovedPatches(m_texture, rows, delta), m_selectedPatch, QStringLiteral("Nudge patches"));
 }
 
 void ComposedTexture::drop(QPoint position)
@@ -748,10 +1167,10 @@ bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
 void ComposedTexture::patchListKey(int key)
 {
     const int row = m_lPatches->currentRow();
-    if (row < 0 || row >= PatchCount() || !m_lPatches->item(row)->isSelected())
+    if (row < 0 || row >= PatchCount() || !m_lPatches->item(row, 0)->isSelected())
         return;
     if (key == Qt::Key_Delete)
-        removePatch(row);
+        removePatches(SelectedPatches());
     else
         putOnTop(row);
 }
@@ -760,10 +1179,13 @@ void ComposedTexture::updateRowTip(int i)
 {
     const SetPatch& patch = Patch(i);
     const QString file = PatchFile(i);
-    m_lPatches->item(i)->setToolTip(
+    const QString tip =
+        
         QStringLiteral("%1,%2  %3")
             .arg(QString::number(patch.x), QString::number(patch.y),
-                 file.isEmpty() ? QStringLiteral("(no bitmap found)") : file));
+                 file.isEmpty() ? QStringLiteral("(no bitmap found)") : file);
+    for (int column = 0; column < 3; ++column)
+        m_lPatches->item(i, column)->setToolTip(tip);
 }
 
 } // namespace winzarv

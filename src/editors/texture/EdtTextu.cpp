@@ -138,6 +138,8 @@ bool SameAsRead(const SetTexture& texture, const SetTexture& read)
     return true;
 }
 
+const QString NudgeText = QStringLiteral("Nudge patches");
+
 // One step of the undo history: the composer's state before and after it.
 class StateCommand : public QUndoCommand
 {
@@ -150,6 +152,17 @@ public:
     }
     void redo() override { m_window->applyState(m_after); }
     void undo() override { m_window->applyState(m_before); }
+    // Nudges by the arrow keys one after the other on the same texture are
+    // one step: ten presses are undone at once.
+    int id() const override { return text() == NudgeText ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const StateCommand*>(other);
+        if (next->m_before.open != m_after.open)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
 
 private:
     EdtTextu* m_window;
