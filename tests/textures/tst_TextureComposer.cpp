@@ -125,6 +125,8 @@ private Q_SLOTS:
     void patchesOnTheCanvas();
     void copyAndPastePatches();
     void patchTableShowsAndReorders();
+    void textureListManaged();
+    void feedbackAndKeyboardAlone();
 
 private:
     std::unique_ptr<DataDir> m_dir;
@@ -592,15 +594,28 @@ void TestTextureComposer::addOldTextureAndAddTextures()
     const QString extra = m_dir->root.filePath("extra.txt");
     WriteAll(extra, "X1 32 32\r\n* Z 0 0\r\n");
     auto window = open();
+    m_services->messages.clear(); // KEEP has no patch, which the opening told
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
 
     Child<QPushButton>(window.get(), "CmdOld")->click(); // nothing selected
     QCOMPARE(Rows(list).size(), 2);
     QVERIFY(!window->isModified());
+    // DOOR is listed with other patches: the replacement is asked first,
+    // No (the default) keeps it.
     Child<QListWidget>(window.get(), "TexuOld")->setCurrentRow(0);
+    Child<QPushButton>(window.get(), "CmdOld")->click();
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(m_services->messages.shown().at(0).defaultAnswer, MessageAnswer::No);
+    QVERIFY(m_services->messages.shown().at(0).text.contains("DOOR"));
+    QCOMPARE(Rows(list), (QStringList{"DOOR 8 8", "KEEP 16 16"}));
+    QVERIFY(!window->isModified());
+    m_services->messages.queueAnswer(MessageAnswer::Yes);
     Child<QPushButton>(window.get(), "CmdOld")->click();
     QCOMPARE(Rows(list), (QStringList{"DOOR 64 72", "KEEP 16 16"}));
     QVERIFY(window->isModified());
+    // As the game has it now: a second one asks nothing.
+    Child<QPushButton>(window.get(), "CmdOld")->click();
+    QCOMPARE(m_services->messages.shown().size(), 2);
 
     m_services->chooser.queueResult(extra);
     m_services->chooser.queueResult(extra);
@@ -717,14 +732,18 @@ void TestTextureComposer::spaceAndDeleteOnRows()
     ComposedTexture* texture = window->composed();
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Green : Blue; });
 
+    rows->setFocus();
+
     QTest::keyClick(rows, Qt::Key_Space); // no row selected: nothing
     QCOMPARE(Rows(rows), (QStringList{"R", "G", "B"}));
     rows->selectRow(0);
+    rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Space);
     QCOMPARE(Rows(rows), (QStringList{"G", "B", "R"}));
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Red : Blue; });
 
     rows->selectRow(1);
+    rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Delete);
     QCOMPARE(Rows(rows), (QStringList{"G", "R"}));
     QCOMPARE(texture->Patch(1).name, QString("R"));
@@ -983,6 +1002,7 @@ void TestTextureComposer::redrawGuard()
     QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     QTimer::singleShot(0, rows, [&] {
         rows->selectRow(2);
+        rows->setFocus();
         QTest::keyClick(rows, Qt::Key_Delete);
     });
     redraw->click();
@@ -1060,6 +1080,7 @@ void TestTextureComposer::keepsEveryLine()
         else if (action == "Delete last") {
             auto* rows = Child<QTableWidget>(window.get(), "LPatches");
             person::ClickRow(rows, rows->rowCount() - 1);
+            rows->setFocus();
             QTest::keyClick(rows, Qt::Key_Delete);
         } else
             person::ClickButton(Child<QPushButton>(window.get(), action));
@@ -1337,10 +1358,10 @@ void TestTextureComposer::exportPng()
 
     // Okay with no name typed: the chooser gives its directory joined with
     // the name box's blank, which names no picture.
-    QCOMPARE(m_services->chooser.calls().last().start, m_dir->data());
-    m_services->chooser.queueResult(m_dir->data() + "/ ");
+    QCOMPARE(m_services->chooser.calls().last().start, m_dir->textures() + "/png");
+    m_services->chooser.queueResult(m_dir->textures() + "/png/ ");
     person::ClickButton(exportButton);
-    QVERIFY(!QFileInfo::exists(m_dir->data() + "/ .png"));
+    QVERIFY(!QFileInfo::exists(m_dir->textures() + "/png/ .png"));
     QCOMPARE(m_services->messages.shown().size(), 2);
 }
 
@@ -1594,6 +1615,144 @@ void TestTextureComposer::patchTableShowsAndReorders()
     QCOMPARE(texture->TextureImage().pixel(0, 0), Red);
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Rows(rows), (QStringList{"R", "G"}));
+}
+
+// The new textures as a list a person manages: a filter as one types,
+// rename in the row (F2), duplicate, delete, sort, a texture from a patch,
+// a texture moved into the other set; the rows tell what each texture is.
+void TestTextureComposer::textureListManaged()
+{
+    WriteBitmap(m_dir->patches() + "/WIDE.bmp", 24, 10, [](int, int) { return Red; });
+    writeDefinitions("STARTAN3 64 64\r\n* WIDE 0 0\r\nMINE 8 8\r\n* WIDE 1 1\r\n"
+                     "BROWN1 8 8\r\n* WIDE 0 0\r\n");
+    WriteAll(m_dir->textures() + "/OLDTEX1.TXT",
+             "STARTAN3 64 64\r\n* WIDE 0 0\r\nBROWN1 16 16\r\n* OTHER 0 0\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    auto status = [&](int row) { return list->item(row)->data(Qt::AccessibleTextRole).toString(); };
+    QCOMPARE(status(0), QString("STARTAN3 64 64, the game's texture"));
+    QCOMPARE(status(1), QString("MINE 8 8, a new texture"));
+    QCOMPARE(status(2), QString("BROWN1 8 8, replaces the game's texture"));
+
+    // Ctrl+F and typing narrow both lists.
+    person::Press(Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QString("TexuFilter"));
+    person::Type("an");
+    QVERIFY(!list->item(0)->isHidden());
+    QVERIFY(list->item(1)->isHidden() && list->item(2)->isHidden());
+    auto* old = Child<QListWidget>(window.get(), "TexuOld");
+    QVERIFY(!old->item(0)->isHidden() && old->item(1)->isHidden());
+    person::Press(Qt::Key_Backspace);
+    person::Press(Qt::Key_Backspace);
+    QVERIFY(!list->item(2)->isHidden());
+
+    // F2 renames in the row; a name taken is refused and changes nothing.
+    person::ClickRow(list, 1);
+    person::Press(Qt::Key_F2);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("TexuRename"));
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("brown1");
+    person::Press(Qt::Key_Return);
+    QTRY_COMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "MINE 8 8", "BROWN1 8 8"}));
+    list->setFocus();
+    person::Press(Qt::Key_F2);
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), QString("TexuRename"));
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("ours");
+    person::Press(Qt::Key_Return);
+    QTRY_COMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "OURS 8 8", "BROWN1 8 8"}));
+    QCOMPARE(status(1), QString("OURS 8 8, added, not saved yet"));
+
+    // Ctrl+D, Delete, Sort: each a step.
+    list->setFocus();
+    list->setCurrentRow(0);
+    person::Press(Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
+    list->setCurrentRow(2);
+    person::Press(Qt::Key_Delete);
+    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8"}));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdSort"));
+    QCOMPARE(Rows(list), (QStringList{"BROWN1 8 8", "STARTAN2 64 64", "STARTAN3 64 64"}));
+    list->setFocus();
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
+
+    // New from Patch: the patch's size, the patch at 0,0, opened.
+    person::ClickRow(Child<QListWidget>(window.get(), "Patches"), 0);
+    person::Press(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Rows(list).last(), QString("WIDE 24 10"));
+    QCOMPARE(Describe(window->composed()), QString("24x10 WIDE@0,0"));
+    QCOMPARE(window->composed()->TextureImage().pixel(23, 9), Red);
+
+    // Moved into TEXTURE2: gone from this list, written there at Save, and
+    // the directive file lists that file.
+    list->setCurrentRow(2);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMoveSet"));
+    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8", "WIDE 24 10"}));
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE2.TXT"), QByteArray("OURS\t8\t8\r\n*\tWIDE\t1\t1\r\n"));
+    QVERIFY(ReadTestFile(m_dir->wadinfo()).contains("[TEXTURE2]\r\nTEXTURE2.TXT\r\n"));
+    QVERIFY(!ReadTestFile(textureFile()).contains("OURS"));
+    QCOMPARE(status(1), QString("STARTAN2 64 64, a new texture"));
+    auto* line = Child<QLabel>(window.get(), "TexStatus");
+    QVERIFY2(line->text().startsWith("Saved 4 textures to " + textureFile()), qPrintable(line->text()));
+    QVERIFY2(line->text().contains("1 moved into " + m_dir->textures() + "/TEXTURE2.TXT"),
+             qPrintable(line->text()));
+}
+
+// Save and Export say what they wrote; patches put into patches/ outside
+// show at once; a patch is picked, placed and a texture opened by keys.
+void TestTextureComposer::feedbackAndKeyboardAlone()
+{
+    WriteBitmap(m_dir->patches() + "/A.bmp", 4, 4, [](int, int) { return Red; });
+    writeDefinitions("ONE 16 16\r\n* A 0 0\r\nTWO 8 8\r\n* A 0 0\r\n");
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    QListWidget* patches = Child<QListWidget>(window.get(), "Patches");
+
+    // Enter opens the current texture.
+    list->setFocus();
+    person::Press(Qt::Key_Home);
+    person::Press(Qt::Key_Return);
+    QCOMPARE(window->composed()->TextureName(), QString("ONE"));
+    person::Press(Qt::Key_Down);
+    person::Press(Qt::Key_Return);
+    QCOMPARE(window->composed()->TextureName(), QString("TWO"));
+
+    // A patch file written by another program appears in the list.
+    WriteBitmap(m_dir->patches() + "/B.bmp", 2, 2, [](int, int) { return Green; });
+    QTRY_COMPARE(Rows(patches), (QStringList{"A.bmp", "B.bmp"}));
+
+    // The arrow keys pick it, Enter places it at 0,0, Shift+Insert where the
+    // pointer is over the texture.
+    patches->setFocus();
+    person::Press(Qt::Key_Down);
+    person::Press(Qt::Key_Down);
+    QCOMPARE(window->composed()->CurrentPatchName(), QString("B"));
+    person::Press(Qt::Key_Return);
+    QCOMPARE(Describe(window->composed()), QString("8x8 A@0,0 B@0,0"));
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    QTest::mouseMove(area, area->pointOf({5, 3}));
+    SendMouse(area, QEvent::MouseMove, area->pointOf({5, 3}), Qt::NoButton, Qt::NoButton);
+    person::Press(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(Describe(window->composed()), QString("8x8 A@0,0 B@0,0 B@5,3"));
+    person::Press(Qt::Key_Insert);
+    QCOMPARE(Describe(window->composed()), QString("8x8 A@0,0 B@0,0 B@5,3 B@0,0"));
+
+    // Save and Export tell what they wrote.
+    auto* line = Child<QLabel>(window.get(), "TexStatus");
+    QCOMPARE(line->accessibleName(), QString("Status"));
+    person::Press(Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(line->text(), "Saved 2 textures to " + textureFile());
+    m_services->chooser.queueResult(m_dir->textures() + "/png/TWO.PNG");
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdExport"));
+    QCOMPARE(line->text(), "Wrote " + m_dir->textures() + "/png/TWO.PNG (8 x 8)");
+    QCOMPARE(QImage(m_dir->textures() + "/png/TWO.PNG").pixel(6, 4), Green);
+    QVERIFY(m_services->messages.shown().isEmpty());
 }
 
 QTEST_MAIN(TestTextureComposer)

@@ -878,6 +878,11 @@ bool ComposedTexture::SetCurrentPatch(const QString& name, const QString& file)
     return true;
 }
 
+QSize ComposedTexture::CurrentPatchSize() const
+{
+    return m_currentFile.isEmpty() ? QSize() : m_bmpImg->image().size();
+}
+
 void ComposedTexture::StartDrag(int x, int y)
 {
     // Nothing to place before a patch has been chosen, nor with no texture open.

@@ -87,6 +87,8 @@ public:
     bool SetCurrentPatch(const QString& name, const QString& file);
     const QString& CurrentPatchName() const { return m_currentName; }
     const QString& CurrentPatchFile() const { return m_currentFile; }
+    // The size of the patch to place; empty when none is chosen.
+    QSize CurrentPatchSize() const;
     // Adds patches at a position, as one edit.
     void PlacePatches(const QStringList& names, QPoint at);
 

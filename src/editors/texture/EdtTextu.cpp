@@ -11,11 +11,16 @@
 #include "shared/services/ExternalTools.h"
 #include "shared/services/Services.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureEditing.h"
 
 #include <QAction>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +145,76 @@ bool SameAsRead(const SetTexture& texture, const SetTexture& read)
 
 const QString NudgeText = QStringLiteral("Nudge patches");
 
+// A new texture's name typed in its row (F2): the editor shows the name
+// alone, and what is typed goes to the composer as a rename, never into the
+// row's text.
+class RenameDelegate : public QStyledItemDelegate
+{
+public:
+    RenameDelegate(EdtTextu* window, QObject* parent)
+        : QStyledItemDelegate(parent), m_window(window)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* line = new QLineEdit(parent);
+        line->setObjectName(QStringLiteral("TexuRename"));
+        line->setMaxLength(8);
+        return line;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // Once, when the editor opens: the view asks again when the row
+        // changes, which must not take back what is being typed.
+        if (editor->property("filled").toBool())
+            return;
+        editor->setProperty("filled", true);
+        static_cast<QLineEdit*>(editor)->setText(
+            index.data(Qt::DisplayRole).toString().section(QLatin1Char(' '), 0, 0));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const QString name = static_cast<QLineEdit*>(editor)->text().trimmed().toUpper();
+        const int row = index.row();
+        // After the editor has gone: the rename shows the rows anew.
+        QMetaObject::invokeMethod(
+            m_window, [window = m_window, row, name] { window->RenameTexture(row, name); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    EdtTextu* m_window;
+};
+
+// The keys of a list the composer gives a meaning: Enter opens or places,
+// the rest are the commands' own shortcuts.
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(QObject* parent, std::function<void()> enter)
+        : QObject(parent), m_enter(std::move(enter))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier) {
+                // A row being renamed has its own editor, which takes Enter
+                // before the list.
+                m_enter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enter;
+};
+
 // One step of the undo history: the composer's state before and after it.
 class StateCommand : public QUndoCommand
 {
@@ -181,6 +256,9 @@ EdtTextu::EdtTextu(Services& services, const EditorContext& context, QWidget* pa
     m_textureSection = QStringLiteral("TEXTURE") + n;
     m_textureFile = QStringLiteral("TEXTURE") + n + QStringLiteral(".TXT");
     m_oldTextureFile = QStringLiteral("OLDTEX") + n + QStringLiteral(".TXT");
+    const QString other = QString::number(context.textureList == 2 ? 1 : 2);
+    m_otherSection = QStringLiteral("TEXTURE") + other;
+    m_otherTextureFile = QStringLiteral("TEXTURE") + other + QStringLiteral(".TXT");
     buildControls();
     buildActions();
     load();
@@ -198,9 +276,28 @@ void EdtTextu::buildControls()
     m_texuName->setObjectName(QStringLiteral("TexuName"));
     m_texuName->setToolTip(QStringLiteral("Name of a new texture: type it and press Enter"));
     m_texuNew = NamedList(QStringLiteral("TexuNew"), this);
-    m_texuNew->setToolTip(QStringLiteral("The new textures; a double click opens one"));
+    m_texuNew->setToolTip(QStringLiteral(
+        "The new textures; Enter or a double click opens one. F2 renames, Ctrl+D duplicates, "
+        "Delete removes it. Blue: changed or added, not saved yet; grey: as the game has it; "
+        "dark red: in place of the game's texture of that name."));
+    m_texuNew->setAccessibleName(QStringLiteral("New Textures"));
+    m_texuNew->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_texuNew->setItemDelegate(new RenameDelegate(this, m_texuNew));
+    m_texuFilter = new QLineEdit(this);
+    m_texuFilter->setObjectName(QStringLiteral("TexuFilter"));
+    m_texuFilter->setPlaceholderText(QStringLiteral("Filter"));
+    m_texuFilter->setClearButtonEnabled(true);
+    m_texuFilter->setAccessibleName(QStringLiteral("Filter textures"));
+    m_texuFilter->setToolTip(QStringLiteral(
+        "Shows only the textures whose row holds every word typed here (Ctrl+F)"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("TexStatus"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setWordWrap(true);
     m_texuOld = NamedList(QStringLiteral("TexuOld"), this);
     m_texuOld->setToolTip(QStringLiteral("The game's textures"));
+    m_texuOld->setAccessibleName(QStringLiteral("Doom Textures"));
     for (QListWidget* list : {m_texuNew, m_texuOld}) {
         list->setFont(FixedPitchFont());
         // Room for the widest row, «NAMENAME 512 128».
@@ -234,14 +331,59 @@ void EdtTextu::buildControls()
             list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    struct ListCommand
+    {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (EdtTextu::*run)();
+    };
+    const ListCommand listCommands[] = {
+        {"CmdRename", "Rename", "Rename the selected new texture in its row (F2)", nullptr},
+        {"CmdDuplicate", "Duplicate", "Copy the selected new texture under a name of its own (Ctrl+D)",
+         &EdtTextu::DuplicateTexture},
+        {"CmdDelTex", "Delete", "Remove the selected new texture (Delete in the list)",
+         &EdtTextu::DeleteTexture},
+        {"CmdSort", "Sort", "Sort the new textures by name", &EdtTextu::SortTextures},
+        {"CmdNewFromPatch", "New from Patch",
+         "A new texture the size of the patch shown in the preview, holding it at 0,0 "
+         "(Ctrl+Shift+N)",
+         &EdtTextu::NewFromPatch},
+    };
+    QList<QPushButton*> listButtons;
+    for (const ListCommand& command : listCommands) {
+        auto* button = NamedButton(QString::fromLatin1(command.name),
+                                   QString::fromLatin1(command.caption),
+                                   QString::fromLatin1(command.tip), this);
+        if (command.run)
+            connect(button, &QPushButton::clicked, this, command.run);
+        listButtons.append(button);
+    }
+    connect(listButtons.first(), &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem* item = m_texuNew->currentItem()) {
+            m_texuNew->setFocus();
+            m_texuNew->editItem(item);
+        }
+    });
+    m_cmdMoveSet = NamedButton(QStringLiteral("CmdMoveSet"), QStringLiteral("To ") + m_otherSection,
+                               QStringLiteral("Move the selected new texture into ") +
+                                   m_otherTextureFile + QStringLiteral(", written at Save"),
+                               this);
+    connect(m_cmdMoveSet, &QPushButton::clicked, this, &EdtTextu::MoveToOtherSet);
+    listButtons.append(m_cmdMoveSet);
     auto* cmdAddP = NamedButton(QStringLiteral("CmdAddP"), QStringLiteral("Add Patch"),
                                 QStringLiteral("Copy a picture file into the new patches"), this);
     m_composed = new ComposedTexture(m_services.messages, m_context.transparent, this);
 
     auto* textures = new QVBoxLayout;
     textures->addWidget(m_texuName);
+    textures->addWidget(m_texuFilter);
     textures->addWidget(new QLabel(QStringLiteral("New Textures"), this));
     textures->addWidget(m_texuNew);
+    auto* listGrid = new QGridLayout;
+    for (int i = 0; i < listButtons.size(); ++i)
+        listGrid->addWidget(listButtons.at(i), i / 2, i % 2);
+    textures->addLayout(listGrid);
     textures->addWidget(new QLabel(QStringLiteral("Doom Textures"), this));
     textures->addWidget(m_texuOld);
     textures->addWidget(cmdOld);
@@ -261,12 +403,17 @@ void EdtTextu::buildControls()
     patches->addWidget(cmdSave);
     patches->addWidget(exit);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(textures);
-    layout->addWidget(m_composed, 1);
-    layout->addLayout(patches);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(textures);
+    columns->addWidget(m_composed, 1);
+    columns->addLayout(patches);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(m_status);
 
     connect(m_texuName, &QLineEdit::returnPressed, this, &EdtTextu::newTexture);
+    connect(m_texuFilter, &QLineEdit::textChanged, this, &EdtTextu::applyFilter);
+    m_texuNew->installEventFilter(new EnterFilter(m_texuNew, [this] { openSelected(); }));
     connect(m_texuNew, &QListWidget::itemDoubleClicked, this, &EdtTextu::openSelected);
     connect(cmdOld, &QPushButton::clicked, this, &EdtTextu::addOldTexture);
     connect(cmdAdd, &QPushButton::clicked, this, &EdtTextu::addTextures);
@@ -280,10 +427,19 @@ void EdtTextu::buildControls()
     connect(&m_undo, &QUndoStack::canRedoChanged, cmdRedo, &QWidget::setEnabled);
     cmdUndo->setEnabled(false);
     cmdRedo->setEnabled(false);
+    // A click or the arrow keys pick the patch to place; Enter places it at
+    // 0,0.
     connect(m_patches, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { patchClicked(m_patches, m_patchesDir, item); });
     connect(m_dPatches, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { patchClicked(m_dPatches, m_dPatchesDir, item); });
+    connect(m_patches, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { patchClicked(m_patches, m_patchesDir, item); });
+    connect(m_dPatches, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { patchClicked(m_dPatches, m_dPatchesDir, item); });
+    for (QListWidget* list : {m_patches, m_dPatches})
+        list->installEventFilter(
+            new EnterFilter(list, [this] { m_composed->PlaceCurrentPatch(false); }));
     connect(m_patches, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         ExternalTools(m_services).RunEditBmp(PathJoin(m_patchesDir, item->text()));
     });
@@ -323,6 +479,47 @@ void EdtTextu::buildActions()
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
         widget->addActions({m_undoAction, m_redoAction, exportPng});
     }
+
+    // The new textures' own commands, in its context menu with their keys.
+    struct ListAction
+    {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+        void (EdtTextu::*run)();
+    };
+    const ListAction listActions[] = {
+        {"ActDuplicate", "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
+         &EdtTextu::DuplicateTexture},
+        {"ActDelTex", "De&lete Texture", QKeySequence(Qt::Key_Delete), &EdtTextu::DeleteTexture},
+        {"ActSort", "S&ort by Name", QKeySequence(), &EdtTextu::SortTextures},
+        {"ActMoveSet", "&Move to Other Set", QKeySequence(), &EdtTextu::MoveToOtherSet},
+    };
+    for (const ListAction& entry : listActions) {
+        auto* action = new QAction(QString::fromLatin1(entry.caption), m_texuNew);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcut(entry.keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, entry.run);
+        m_texuNew->addAction(action);
+    }
+    auto* fromPatch = new QAction(QStringLiteral("&New from Patch"), this);
+    fromPatch->setObjectName(QStringLiteral("ActNewFromPatch"));
+    fromPatch->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    connect(fromPatch, &QAction::triggered, this, &EdtTextu::NewFromPatch);
+    addAction(fromPatch);
+    auto* filter = new QShortcut(QKeySequence::Find, this);
+    connect(filter, &QShortcut::activated, this, [this] {
+        m_texuFilter->setFocus(Qt::ShortcutFocusReason);
+        m_texuFilter->selectAll();
+    });
+    // The patch lists place what they show: Insert at 0,0, Shift+Insert at
+    // the pointer, as on the texture.
+    for (QAction* action : m_composed->PatchActions())
+        if (action->objectName().startsWith(QLatin1String("ActPlace"))) {
+            m_patches->addAction(action);
+            m_dPatches->addAction(action);
+        }
 }
 
 QString EdtTextu::textureFilePath() const
@@ -353,7 +550,8 @@ void EdtTextu::load()
     m_set = TextureSet();
     m_fileBytes.clear();
     readTextureFile(textureFilePath(), &m_set, true, &m_fileBytes);
-    m_state = State{m_set.textures, -1, -1};
+    m_state = State{m_set.textures, -1, -1, {}};
+    m_savedTextures = m_set.textures;
     TextureSet old;
     // The game's textures are not built: what the tool thinks of their file
     // is not the user's concern.
@@ -365,9 +563,53 @@ void EdtTextu::load()
     applyState(m_state);
     m_undo.clear();
     m_undo.setClean();
+    watchPatchDirectories();
+}
+
+void EdtTextu::watchPatchDirectories()
+{
+    // Patches a paint program or a file manager puts into the patch
+    // directories show at once, and the open texture draws them.
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &EdtTextu::refillPatchLists);
+    }
+    QStringList watched;
+    for (const QString& dir : {m_patchesDir, m_dPatchesDir, m_context.dataDirectory})
+        if (!dir.isEmpty() && DirExists(dir))
+            watched.append(dir);
+    const QStringList old = m_watcher->directories();
+    for (const QString& dir : watched)
+        if (!old.contains(dir))
+            m_watcher->addPath(dir);
+}
+
+void EdtTextu::refillPatchLists()
+{
+    for (QListWidget* list : {m_patches, m_dPatches}) {
+        const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+        const QSignalBlocker blocker(list);
+        fillPatchList(list, list == m_patches ? m_patchesDir : m_dPatchesDir);
+        const QList<QListWidgetItem*> found = list->findItems(current, Qt::MatchExactly);
+        if (!found.isEmpty())
+            list->setCurrentItem(found.first());
+    }
+    watchPatchDirectories();
+    // A patch file that came (or went) changes what the open texture draws.
+    m_composed->ShowTexture(m_state.open >= 0 && m_state.open < m_state.textures.size()
+                                ? &m_state.textures.at(m_state.open)
+                                : nullptr,
+                            m_composed->SelectedPatch());
+    m_composed->RedrawTexture();
 }
 
 void EdtTextu::keepDirectivePointing()
+{
+    keepSectionPointing(m_textureSection, m_textureFile);
+}
+
+void EdtTextu::keepSectionPointing(const QString& sectionName, const QString& fileName)
 {
     const QString wadInfo = m_context.directiveFile;
     if (wadInfo.isEmpty() || !FileExists(wadInfo))
@@ -379,10 +621,10 @@ void EdtTextu::keepDirectivePointing()
         return;
     }
     // A file that lists the definition file already is left as it is.
-    if (const DirectiveSection* section = document.section(m_textureSection)) {
+    if (const DirectiveSection* section = document.section(sectionName)) {
         for (const DirectiveEntry& entry : section->entries)
-            if (entry.name.compare(m_textureFile, Qt::CaseInsensitive) == 0 ||
-                entry.file.compare(m_textureFile, Qt::CaseInsensitive) == 0)
+            if (entry.name.compare(fileName, Qt::CaseInsensitive) == 0 ||
+                entry.file.compare(fileName, Qt::CaseInsensitive) == 0)
                 return;
     }
     QByteArray directive;
@@ -391,7 +633,7 @@ void EdtTextu::keepDirectivePointing()
         return;
     }
     if (!AtomicFile::write(wadInfo,
-                           WithSectionLine(directive, m_textureSection, m_textureFile.toLatin1()),
+                           WithSectionLine(directive, sectionName, fileName.toLatin1()),
                            &error))
         m_services.messages.error(error);
 }
@@ -502,8 +744,212 @@ void EdtTextu::showRows()
             m_texuNew->addItem(row);
         }
     }
+    // What each row is, against the file as saved and the game's textures:
+    // a colour, and the same in words for the tooltip and a screen reader.
+    QHash<QString, const SetTexture*> saved;
+    for (const SetTexture& texture : std::as_const(m_savedTextures))
+        saved.insert(texture.name.toUpper(), &texture);
+    QHash<QString, const SetTexture*> game;
+    for (const SetTexture& texture : std::as_const(m_oldTextures))
+        game.insert(texture.name.toUpper(), &texture);
+    const QPalette colours = m_texuNew->palette();
+    for (int i = 0; i < m_state.textures.size(); ++i) {
+        const SetTexture& texture = m_state.textures.at(i);
+        const TextureStatus status = StatusOf(texture, saved.value(texture.name.toUpper()),
+                                              game.value(texture.name.toUpper()));
+        QListWidgetItem* item = m_texuNew->item(i);
+        QColor colour = colours.color(QPalette::Text);
+        if (status == TextureStatus::Changed || status == TextureStatus::Added)
+            colour = QColor(0, 0, 192);
+        else if (status == TextureStatus::Game)
+            colour = colours.color(QPalette::Disabled, QPalette::Text);
+        else if (status == TextureStatus::Replaces)
+            colour = QColor(160, 0, 0);
+        item->setForeground(colour);
+        item->setToolTip(winzarv::StatusText(status));
+        item->setData(Qt::AccessibleTextRole,
+                      texture.row() + QStringLiteral(", ") + winzarv::StatusText(status));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
     if (m_state.open >= 0 && m_state.open < m_texuNew->count())
         m_texuNew->setCurrentRow(m_state.open);
+    applyFilter();
+}
+
+void EdtTextu::applyFilter()
+{
+    const QString filter = m_texuFilter->text();
+    for (QListWidget* list : {m_texuNew, m_texuOld})
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setHidden(!MatchesFilter(list->item(i)->text(), filter));
+}
+
+QStringList EdtTextu::textureNames() const
+{
+    QStringList names;
+    for (const SetTexture& texture : m_state.textures)
+        names.append(texture.name);
+    return names;
+}
+
+void EdtTextu::RenameTexture(int row, const QString& name)
+{
+    if (row < 0 || row >= m_state.textures.size() || name == m_state.textures.at(row).name)
+        return;
+    if (!FitsTextureName(name)) {
+        m_services.messages.error(
+            QStringLiteral("%1 cannot name a texture: a name is 1 to 8 characters, begins with a "
+                           "letter and holds no blank, '#' or ';'.")
+                .arg(name));
+        return;
+    }
+    const int other = lastNamed(name);
+    if (other >= 0 && other != row) {
+        m_services.messages.error(
+            QStringLiteral("A new texture is named %1 already.").arg(name));
+        return;
+    }
+    State after = current();
+    const QString old = after.textures.at(row).name;
+    after.textures[row].name = name;
+    change(after, QStringLiteral("Rename texture %1 to %2").arg(old, name));
+}
+
+void EdtTextu::DuplicateTexture()
+{
+    const int row = m_texuNew->currentRow();
+    if (row < 0 || row >= m_state.textures.size())
+        return;
+    State after = current();
+    SetTexture copy = after.textures.at(row).detached();
+    copy.name = UniqueTextureName(copy.name, textureNames());
+    after.textures.insert(row + 1, copy);
+    if (after.open > row)
+        ++after.open;
+    change(after, QStringLiteral("Duplicate texture %1").arg(copy.name));
+    m_texuNew->setCurrentRow(row + 1);
+}
+
+void EdtTextu::DeleteTexture()
+{
+    const int row = m_texuNew->currentRow();
+    if (row < 0 || row >= m_state.textures.size())
+        return;
+    State after = current();
+    const QString name = after.textures.takeAt(row).name;
+    if (after.open == row) {
+        after.open = -1;
+        after.selected = -1;
+    } else if (after.open > row) {
+        --after.open;
+    }
+    change(after, QStringLiteral("Delete texture %1").arg(name));
+    m_texuNew->setCurrentRow(std::min(row, int(m_texuNew->count()) - 1));
+}
+
+void EdtTextu::SortTextures()
+{
+    const QList<int> order = SortedTextureOrder(m_state.textures);
+    bool sorted = true;
+    for (int i = 0; i < order.size(); ++i)
+        sorted = sorted && order.at(i) == i;
+    if (sorted)
+        return;
+    State after = current();
+    after.textures.clear();
+    for (const int i : order)
+        after.textures.append(m_state.textures.at(i));
+    after.open = m_state.open < 0 ? -1 : int(order.indexOf(m_state.open));
+    change(after, QStringLiteral("Sort textures"));
+}
+
+void EdtTextu::NewFromPatch()
+{
+    const QString patch = m_composed->CurrentPatchName();
+    const QSize size = m_composed->CurrentPatchSize();
+    if (patch.isEmpty() || size.isEmpty())
+        return;
+    const QString name = UniqueTextureName(patch.toUpper(), textureNames());
+    if (!FitsTextureName(name)) {
+        m_services.messages.error(
+            QStringLiteral("%1 cannot name a texture: a texture's name begins with a letter.")
+                .arg(name));
+        return;
+    }
+    State after = current();
+    SetTexture texture;
+    texture.name = name;
+    texture.width = size.width();
+    texture.height = size.height();
+    SetPatch placed;
+    placed.name = patch;
+    texture.patches.append(placed);
+    after.textures.append(texture);
+    after.open = int(after.textures.size()) - 1;
+    after.selected = -1;
+    change(after, QStringLiteral("New texture %1 from patch %2").arg(name, patch));
+}
+
+void EdtTextu::MoveToOtherSet()
+{
+    const int row = m_texuNew->currentRow();
+    if (row < 0 || row >= m_state.textures.size())
+        return;
+    State after = current();
+    const SetTexture moved = after.textures.takeAt(row);
+    after.toOther.append(moved.detached());
+    if (after.open == row) {
+        after.open = -1;
+        after.selected = -1;
+    } else if (after.open > row) {
+        --after.open;
+    }
+    change(after, QStringLiteral("Move texture %1 to %2").arg(moved.name, m_otherSection));
+}
+
+void EdtTextu::tell(const QString& text)
+{
+    m_status->setText(text);
+    m_status->setAccessibleDescription(text);
+}
+
+QString EdtTextu::StatusText() const
+{
+    return m_status->text();
+}
+
+bool EdtTextu::saveOtherSet(QString* written)
+{
+    if (m_state.toOther.isEmpty())
+        return true;
+    const QString path = PathForWrite(PathJoin(m_context.sectionDirectory, m_otherTextureFile));
+    TextureSet other;
+    QString error;
+    if (QFileInfo(path).isFile() && !ReadTextureSet(path, &other, &error)) {
+        m_services.messages.error(error);
+        return false;
+    }
+    // A texture of the same name there takes the moved one's place.
+    for (const SetTexture& moved : std::as_const(m_state.toOther)) {
+        int at = -1;
+        for (int i = int(other.textures.size()) - 1; i >= 0 && at < 0; --i)
+            if (other.textures.at(i).name.compare(moved.name, Qt::CaseInsensitive) == 0)
+                at = i;
+        if (at >= 0)
+            other.textures[at] = moved;
+        else
+            other.textures.append(moved);
+    }
+    const QString backup =
+        QFileInfo(path).isFile() ? PathForWrite(path.left(path.size() - 3) + QStringLiteral("bak"))
+                                 : QString();
+    if (!WriteTextureSetFile(path, other, backup, &error)) {
+        m_services.messages.error(error);
+        return false;
+    }
+    keepSectionPointing(m_otherSection, m_otherTextureFile);
+    *written = QStringLiteral("; %1 moved into %2").arg(m_state.toOther.size()).arg(path);
+    return true;
 }
 
 void EdtTextu::change(const State& after, const QString& what)
@@ -577,6 +1023,12 @@ void EdtTextu::addOldTexture()
     const SetTexture old = m_oldTextures.at(index).detached();
     State after = current();
     const int listed = lastNamed(old.name);
+    if (listed >= 0 && !SameComposition(after.textures.at(listed), old) &&
+        !m_services.messages.agree(
+            QStringLiteral("The new texture %1 differs from the game's. Replace it with the "
+                           "game's texture?")
+                .arg(old.name)))
+        return;
     if (listed >= 0) {
         // The row keeps its place and the lines around it in the file.
         SetTexture& texture = after.textures[listed];
@@ -704,7 +1156,15 @@ bool EdtTextu::SaveTextureFile(const QString& file)
     QString readError;
     if (!ReadWholeFile(path, &m_fileBytes, &readError))
         m_fileBytes.clear();
+    QString moved;
+    if (!saveOtherSet(&moved))
+        return false;
+    m_savedTextures = m_state.textures;
     m_undo.setClean();
+    showRows();
+    tell(QStringLiteral("Saved %1 textures to %2%3")
+             .arg(m_state.textures.size())
+             .arg(path, moved));
     return true;
 }
 
@@ -726,8 +1186,12 @@ void EdtTextu::ExportPng()
     if (!m_composed->HasTexture())
         return;
     m_composed->RedrawTexture();
-    const QString start =
+    // The chooser opens where -texpng writes its pictures, textures/png of
+    // the data directory (made when missing).
+    const QString base =
         m_context.dataDirectory.isEmpty() ? m_context.sectionDirectory : m_context.dataDirectory;
+    const QString pngDir = PathJoin(PathJoin(base, QStringLiteral("textures")), QStringLiteral("png"));
+    const QString start = DirExists(pngDir) || QDir().mkpath(pngDir) ? ExistingPath(pngDir) : base;
     QString file = AskFile(m_services.chooser, start, QStringLiteral("*.png"), false);
     // Okay with no name typed gives the directory joined with a blank.
     if (file.isEmpty() || file == start || QFileInfo(file).isDir() ||
@@ -743,11 +1207,14 @@ void EdtTextu::ExportPng()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    if (!m_composed->ExportImage().save(&buffer, "PNG"))
+    const QImage image = m_composed->ExportImage();
+    if (!image.save(&buffer, "PNG"))
         m_services.messages.error(
             QStringLiteral("Cannot write %1: the picture cannot be made").arg(path));
     else if (!AtomicFile::write(path, png, &error))
         m_services.messages.error(error);
+    else
+        tell(QStringLiteral("Wrote %1 (%2 x %3)").arg(path).arg(image.width()).arg(image.height()));
 }
 
 void EdtTextu::done(int result)

@@ -18,6 +18,8 @@
 #include <QUrl>
 
 class QAction;
+class QFileSystemWatcher;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -56,8 +58,21 @@ public:
         QList<SetTexture> textures;
         int open = -1;
         int selected = -1;
+        // Textures moved to the other set, written into its file at Save.
+        QList<SetTexture> toOther;
     };
     void applyState(const State& state);
+
+    // The commands of the new textures' list, by their keys (F2, Ctrl+D,
+    // Delete ...) and its context menu.
+    void RenameTexture(int row, const QString& name);
+    void DuplicateTexture();
+    void DeleteTexture();
+    void SortTextures();
+    void NewFromPatch();
+    void MoveToOtherSet();
+    // The status line: what the last save or export wrote.
+    QString StatusText() const;
 
 private:
     void buildControls();
@@ -88,12 +103,21 @@ private:
     // The index of the last new texture of that name, -1 when none.
     int lastNamed(const QString& name) const;
     void showRows();
+    void applyFilter();
+    void refillPatchLists();
+    void watchPatchDirectories();
+    void tell(const QString& text);
+    bool saveOtherSet(QString* written);
+    void keepSectionPointing(const QString& section, const QString& file);
+    QStringList textureNames() const;
 
     Services& m_services;
     EditorContext m_context;
     QString m_textureSection;
     QString m_textureFile;
     QString m_oldTextureFile;
+    QString m_otherSection;     // the other set's section and file
+    QString m_otherTextureFile;
     QString m_patchesDir;
     QString m_dPatchesDir;
 
@@ -101,9 +125,14 @@ private:
     QByteArray m_fileBytes; // the definition file as read or last saved; empty when none was
     State m_state;
     QList<SetTexture> m_oldTextures;
+    QList<SetTexture> m_savedTextures; // as read or last saved
     QUndoStack m_undo;
 
     QLineEdit* m_texuName = nullptr;
+    QLineEdit* m_texuFilter = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_cmdMoveSet = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
     QListWidget* m_texuNew = nullptr;
     QListWidget* m_texuOld = nullptr;
     QListWidget* m_texuLst = nullptr;

@@ -166,24 +166,15 @@ bool SameComposition(const SetTexture& a, const SetTexture& b)
     return true;
 }
 
-TextureStatus StatusOf(const SetTexture& texture, const QList<SetTexture>& saved,
-                       const QList<SetTexture>& game)
+TextureStatus StatusOf(const SetTexture& texture, const SetTexture* saved, const SetTexture* game)
 {
-    const auto named = [&](const QList<SetTexture>& list) -> const SetTexture* {
-        for (const SetTexture& candidate : list)
-            if (candidate.name.compare(texture.name, Qt::CaseInsensitive) == 0)
-                return &candidate;
-        return nullptr;
-    };
-    const SetTexture* inFile = named(saved);
-    if (!inFile)
+    if (!saved)
         return TextureStatus::Added;
-    if (!SameComposition(texture, *inFile))
+    if (!SameComposition(texture, *saved))
         return TextureStatus::Changed;
-    const SetTexture* own = named(game);
-    if (!own)
+    if (!game)
         return TextureStatus::New;
-    return SameComposition(texture, *own) ? TextureStatus::Game : TextureStatus::Replaces;
+    return SameComposition(texture, *game) ? TextureStatus::Game : TextureStatus::Replaces;
 }
 
 QString StatusText(TextureStatus status)

@@ -78,8 +78,9 @@ enum class TextureStatus
     Changed,  // changed since it was read or last saved
     Added,    // not in the file yet
 };
-TextureStatus StatusOf(const SetTexture& texture, const QList<SetTexture>& saved,
-                       const QList<SetTexture>& game);
+// `saved` and `game`: the texture of that name in the file and in the game,
+// nullptr when there is none.
+TextureStatus StatusOf(const SetTexture& texture, const SetTexture* saved, const SetTexture* game);
 QString StatusText(TextureStatus status);
 // The same name, size and patches (names, in any letter case, and places).
 bool SameComposition(const SetTexture& a, const SetTexture& b);
