@@ -54,10 +54,15 @@ bool SameImage(const QImage& actual, int w, int h, const std::function<QRgb(int,
 // The size label as it reads from left to right.
 QString SizeLabel(QWidget* window)
 {
-    QList<QLabel*> labels{Child<QLabel>(window, "TexWidth1"), Child<QLabel>(window, "Info(6)"),
-                          Child<QLabel>(window, "TexHeight1")};
-    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
-    return labels.at(0)->text() + " " + labels.at(1)->text() + " " + labels.at(2)->text();
+    QList<QWidget*> parts{Child<QSpinBox>(window, "TexWidth1"), Child<QLabel>(window, "Info(6)"),
+                          Child<QSpinBox>(window, "TexHeight1")};
+    std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    auto text = [](QWidget* part) {
+        if (auto* box = qobject_cast<QSpinBox*>(part))
+            return box->text();
+        return static_cast<QLabel*>(part)->text();
+    };
+    return text(parts.at(0)) + " " + text(parts.at(1)) + " " + text(parts.at(2));
 }
 
 // The open texture: «WxH NAME@X,Y ...» in drawing order.
@@ -223,26 +228,26 @@ void TestTextureComposer::savedSizesAndPositions_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<QByteArray>("stepped"); // saved after one step of that bar
 
-    // A texture keeps the size it was read with until the user changes it;
-    // the width bar then gives the power of two it shows.
+    // A texture keeps the size it was read with; the bars step from there
+    // by one pixel.
     const int up = QAbstractSlider::SliderSingleStepAdd;
     const int down = QAbstractSlider::SliderSingleStepSub;
     QTest::newRow("width 200, -1200 kept")
         << QByteArray("BIGDOOR5 200 120\r\n* P -1200 5\r\n* Q 7 -3\r\n") << "200 x 120"
         << "TexHeight" << up << QByteArray("BIGDOOR5\t200\t121\r\n* P -1200 5\r\n* Q 7 -3\r\n");
-    QTest::newRow("width 200 to the power of two below")
+    QTest::newRow("width 200, one narrower")
         << QByteArray("BIGDOOR5 200 120\r\n* P 0 0\r\n") << "200 x 120"
-        << "TexWidth" << down << QByteArray("BIGDOOR5\t128\t120\r\n* P 0 0\r\n");
+        << "TexWidth" << down << QByteArray("BIGDOOR5\t199\t120\r\n* P 0 0\r\n");
     QTest::newRow("width 1024") << QByteArray("ODD 1024 64\r\n* P 0 0\r\n") << "1024 x 64"
-                                << "TexWidth" << down << QByteArray("ODD\t256\t64\r\n* P 0 0\r\n");
+                                << "TexWidth" << down << QByteArray("ODD\t1023\t64\r\n* P 0 0\r\n");
     QTest::newRow("height above 128")
         << QByteArray("TALL 64 200\r\n* P 0 0\r\n") << "64 x 200"
-        << "TexHeight" << down << QByteArray("TALL\t64\t127\r\n* P 0 0\r\n");
+        << "TexHeight" << down << QByteArray("TALL\t64\t199\r\n* P 0 0\r\n");
     QTest::newRow("larger than drawn")
         << QByteArray("HUGE 30000 8000\r\n* P 0 0\r\n") << "30000 x 8000"
-        << "TexHeight" << down << QByteArray("HUGE\t30000\t127\r\n* P 0 0\r\n");
-    QTest::newRow("smallest sizes") << QByteArray("TINY 2 4\r\n* P 0 0\r\n") << "2 x 4"
-                                    << "TexHeight" << up << QByteArray("TINY\t2\t9\r\n* P 0 0\r\n");
+        << "TexHeight" << down << QByteArray("HUGE\t30000\t7999\r\n* P 0 0\r\n");
+    QTest::newRow("smallest sizes") << QByteArray("TINY 1 1\r\n* P 0 0\r\n") << "1 x 1"
+                                    << "TexWidth" << up << QByteArray("TINY\t2\t1\r\n* P 0 0\r\n");
 }
 
 void TestTextureComposer::savedSizesAndPositions()
@@ -673,26 +678,53 @@ void TestTextureComposer::patchListsAndAddPatch()
     QTRY_COMPARE(ReadTestFile(edited), ReadTestFile(outside));
 }
 
+// Any size the build takes, by the bars or typed; a size the vanilla engines
+// draw wrong is told beside it, and still saved.
 void TestTextureComposer::sizeScrollBars()
 {
     writeDefinitions("T 128 128\r\n* P 0 0\r\n");
     auto window = open();
+    QVERIFY(person::Activate(window.get()));
     QScrollBar* height = Child<QScrollBar>(window.get(), "TexHeight");
     QScrollBar* width = Child<QScrollBar>(window.get(), "TexWidth");
-    QVERIFY(!height->isEnabled()); // no texture open
+    auto* widthBox = Child<QSpinBox>(window.get(), "TexWidth1");
+    auto* warning = Child<QLabel>(window.get(), "TexSizeWarning");
+    QVERIFY(!height->isEnabled() && !widthBox->isEnabled()); // no texture open
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QCOMPARE(height->minimum(), 8);
-    QCOMPARE(height->maximum(), 128);
-    QCOMPARE(width->minimum(), 2);
-    QCOMPARE(width->maximum(), 9);
-    width->setValue(6);
+    QCOMPARE(height->minimum(), 1);
+    QCOMPARE(height->maximum(), 32767);
+    QCOMPARE(width->maximum(), 32767);
+    QVERIFY(warning->isHidden());
+    width->setValue(64);
     height->setValue(72);
-    // The label reads width x height, from left to right.
+    // The size reads width x height, from left to right.
     QCOMPARE(SizeLabel(window.get()), QString("64 x 72"));
     COMPARE_IMAGE(window->composed()->TextureImage(), 64, 72, [](int, int) { return Cyan; });
     QVERIFY(window->isModified());
+    QVERIFY(warning->isHidden());
+
+    // Typed: 200 wide, 300 high, each told as a warning.
+    widthBox->setFocus();
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("200");
+    person::Press(Qt::Key_Return);
+    Child<QSpinBox>(window.get(), "TexHeight1")->setFocus();
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("300");
+    person::Press(Qt::Key_Return);
+    QCOMPARE(SizeLabel(window.get()), QString("200 x 300"));
+    QCOMPARE(width->value(), 200);
+    QVERIFY(!warning->isHidden());
+    QVERIFY2(warning->text().contains("width 200 is not a power of two: vanilla engines tile it "
+                                      "every 128 columns"),
+             qPrintable(warning->text()));
+    QVERIFY(warning->text().contains("height 300 is above 128"));
+    QCOMPARE(window->composed()->TextureImage().size(), QSize(200, 300));
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t64\t72\r\n* P 0 0\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t200\t300\r\n* P 0 0\r\n"));
+    QVERIFY(m_services->messages.shown().isEmpty());
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SizeLabel(window.get()), QString("200 x 72"));
 }
 
 void TestTextureComposer::transparencyOrderAndPatchLookup()

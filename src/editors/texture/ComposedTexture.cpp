@@ -44,9 +44,8 @@ namespace winzarv {
 
 namespace {
 
-constexpr int MinHeight = 8;
+// The room the drawing area keeps for a texture of the common sizes.
 constexpr int MaxHeight = 128;
-constexpr int MinWidthExponent = 2;
 constexpr int MaxWidthExponent = 9;
 constexpr int MaxZoom = 8;
 // The room around the texture for the parts of patches outside it: what the
@@ -60,16 +59,6 @@ constexpr int MaxDrawn = 4096;
 // The patch files, in the order a patch's file is looked for in a directory:
 // a bitmap before a PNG file (the pictures of an extraction with -png).
 const QStringList PatchExtensions{QStringLiteral(".bmp"), QStringLiteral(".png")};
-
-// The width exponent the composer shows a width with: the next power of two,
-// 4 at least and 512 at most.
-int WidthExponent(int width)
-{
-    int k = 1;
-    while (k < MaxWidthExponent && (1 << k) < width)
-        ++k;
-    return std::max(k, MinWidthExponent);
-}
 
 // The moving copy shows the patch as it will be drawn: pixels of the
 // transparent colour let the texture below show through.
@@ -115,6 +104,18 @@ public:
         model->setData(index, box->value(), Qt::EditRole);
     }
 };
+
+QSpinBox* SizeBox(const QString& name, const QString& what, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(0, MaxTextureSize);
+    box->setSpecialValueText(QStringLiteral("0"));
+    box->setKeyboardTracking(false);
+    box->setAccessibleName(QStringLiteral("Texture ") + what.toLower());
+    box->setToolTip(what + QStringLiteral(" of the texture, 1 to 32767: type it and press Enter"));
+    return box;
+}
 
 QSpinBox* PositionBox(const QString& name, QWidget* parent)
 {
@@ -178,26 +179,34 @@ void ComposedTexture::buildControls()
 
     m_texHeight = new QScrollBar(Qt::Vertical, texVisu);
     m_texHeight->setObjectName(QStringLiteral("TexHeight"));
-    m_texHeight->setRange(MinHeight, MaxHeight);
+    // Every size the build takes, 1 to 32767, by the bars and typed; the
+    // arrows step 1, a click on the bar 8.
+    m_texHeight->setRange(MinTextureSize, MaxTextureSize);
     m_texHeight->setSingleStep(1);
-    m_texHeight->setPageStep(16);
+    m_texHeight->setPageStep(8);
     m_texHeight->setValue(MaxHeight);
     m_texHeight->setToolTip(QStringLiteral("Height of the texture"));
+    m_texHeight->setAccessibleName(QStringLiteral("Texture height"));
     m_texWidth = new QScrollBar(Qt::Horizontal, texVisu);
     m_texWidth->setObjectName(QStringLiteral("TexWidth"));
-    m_texWidth->setRange(MinWidthExponent, MaxWidthExponent);
+    m_texWidth->setRange(MinTextureSize, MaxTextureSize);
     m_texWidth->setSingleStep(1);
-    m_texWidth->setPageStep(2);
-    m_texWidth->setValue(MaxWidthExponent);
-    m_texWidth->setToolTip(QStringLiteral("Width of the texture, a power of two"));
+    m_texWidth->setPageStep(8);
+    m_texWidth->setValue(1 << MaxWidthExponent);
+    m_texWidth->setToolTip(QStringLiteral("Width of the texture"));
+    m_texWidth->setAccessibleName(QStringLiteral("Texture width"));
 
     // The size reads width x height.
-    m_texWidth1 = new QLabel(QStringLiteral("512"), texVisu);
-    m_texWidth1->setObjectName(QStringLiteral("TexWidth1"));
+    m_texWidth1 = SizeBox(QStringLiteral("TexWidth1"), QStringLiteral("Width"), texVisu);
     auto* times = new QLabel(QStringLiteral("x"), texVisu);
     times->setObjectName(QStringLiteral("Info(6)"));
-    m_texHeight1 = new QLabel(QStringLiteral("128"), texVisu);
-    m_texHeight1->setObjectName(QStringLiteral("TexHeight1"));
+    m_texHeight1 = SizeBox(QStringLiteral("TexHeight1"), QStringLiteral("Height"), texVisu);
+    m_sizeWarning = new QLabel(texVisu);
+    m_sizeWarning->setObjectName(QStringLiteral("TexSizeWarning"));
+    m_sizeWarning->setWordWrap(true);
+    QPalette warningColour = m_sizeWarning->palette();
+    warningColour.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    m_sizeWarning->setPalette(warningColour);
     m_texPos = new QLabel(QStringLiteral("0,0"), texVisu);
     m_texPos->setObjectName(QStringLiteral("TexPos"));
     m_zoom = new QSpinBox(texVisu);
@@ -234,6 +243,7 @@ void ComposedTexture::buildControls()
     visuLayout->addWidget(m_texHeight, 0, 1);
     visuLayout->addWidget(m_texWidth, 1, 0);
     visuLayout->addLayout(sizeRow, 2, 0);
+    visuLayout->addWidget(m_sizeWarning, 3, 0, 1, 2);
     visuLayout->setColumnStretch(0, 1);
     visuLayout->setRowStretch(0, 1);
     visuLayout->setColumnMinimumWidth(0, (1 << MaxWidthExponent) + 2 * MarginStep + 8);
@@ -297,7 +307,7 @@ void ComposedTexture::buildControls()
     m_patchX->setToolTip(QStringLiteral("X of the selected patch"));
     m_patchY = PositionBox(QStringLiteral("PatchY"), this);
     m_patchY->setToolTip(QStringLiteral("Y of the selected patch"));
-    for (QSpinBox* box : {m_patchX, m_patchY})
+    for (QSpinBox* box : {m_patchX, m_patchY, m_texWidth1, m_texHeight1})
         box->installEventFilter(this);
     auto* position = new QGridLayout;
     auto* xLabel = new QLabel(QStringLiteral("&X"), this);
@@ -341,6 +351,8 @@ void ComposedTexture::buildControls()
 
     connect(m_texHeight, &QScrollBar::valueChanged, this, &ComposedTexture::sizeChanged);
     connect(m_texWidth, &QScrollBar::valueChanged, this, &ComposedTexture::sizeChanged);
+    connect(m_texHeight1, &QSpinBox::valueChanged, this, &ComposedTexture::sizeChanged);
+    connect(m_texWidth1, &QSpinBox::valueChanged, this, &ComposedTexture::sizeChanged);
     connect(m_zoom, &QSpinBox::valueChanged, this, [this](int zoom) {
         m_texImg->setZoom(zoom);
         if (Placing())
@@ -509,7 +521,8 @@ void ComposedTexture::ShowTexture(const SetTexture* texture, int selected)
     m_texName->setText(m_texture.name);
     showSize();
     showSelection();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_texHeight, m_texWidth})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_texHeight, m_texWidth, m_texHeight1, m_texWidth1})
         control->setEnabled(m_hasTexture);
     if (m_redrawing)
         m_redrawStale = true;
@@ -519,12 +532,21 @@ void ComposedTexture::showSize()
 {
     const QSignalBlocker heightBlocker(m_texHeight);
     const QSignalBlocker widthBlocker(m_texWidth);
+    const QSignalBlocker heightBoxBlocker(m_texHeight1);
+    const QSignalBlocker widthBoxBlocker(m_texWidth1);
     if (m_hasTexture) {
-        m_texHeight->setValue(std::clamp(m_texture.height, MinHeight, MaxHeight));
-        m_texWidth->setValue(WidthExponent(m_texture.width));
+        m_texHeight->setValue(m_texture.height);
+        m_texWidth->setValue(m_texture.width);
     }
-    m_texWidth1->setText(QString::number(m_hasTexture ? m_texture.width : 0));
-    m_texHeight1->setText(QString::number(m_hasTexture ? m_texture.height : 0));
+    // A size the build refuses (0, or past 32767) shows as it was read; the
+    // boxes show the nearest they hold.
+    m_texWidth1->setValue(m_hasTexture ? m_texture.width : 0);
+    m_texHeight1->setValue(m_hasTexture ? m_texture.height : 0);
+    const QStringList warnings =
+        m_hasTexture ? VanillaSizeWarnings(m_texture.width, m_texture.height) : QStringList();
+    m_sizeWarning->setText(warnings.join(QLatin1Char('\n')));
+    m_sizeWarning->setAccessibleName(warnings.join(QStringLiteral("; ")));
+    m_sizeWarning->setVisible(!warnings.isEmpty());
     // A texture keeps the size it was read with until the user changes it;
     // the drawing area is as large.
     if (m_texImg->image().size() != QSize(TextureWidth(), TextureHeight()))
@@ -691,14 +713,19 @@ void ComposedTexture::edit(const SetTexture& after, int selected, const QString&
 
 void ComposedTexture::sizeChanged()
 {
+    // Only the dimension whose bar or box moved changes; the other keeps its
+    // size.
     SetTexture after = m_texture;
-    after.width = 1 << m_texWidth->value();
-    after.height = m_texHeight->value();
-    // Only the dimension whose bar moved changes; the other keeps its size.
     if (sender() == m_texHeight)
-        after.width = m_texture.width;
-    else
-        after.height = m_texture.height;
+        after.height = m_texHeight->value();
+    else if (sender() == m_texWidth)
+        after.width = m_texWidth->value();
+    else if (sender() == m_texHeight1)
+        after.height = m_texHeight1->value();
+    else if (sender() == m_texWidth1)
+        after.width = m_texWidth1->value();
+    if (after.width == m_texture.width && after.height == m_texture.height)
+        return;
     edit(after, m_selectedPatch, QStringLiteral("Size"));
 }
 
@@ -1150,10 +1177,12 @@ void ComposedTexture::typedPosition()
 
 bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
 {
-    // A typed position is a step of the texture's history once entered: the
-    // position boxes leave the keys of undo and redo to the history, which
+    // A typed position or size is a step of the texture's history once
+    // entered: the number boxes leave the keys of undo and redo to the history, which
     // their text editing would otherwise take.
-    if ((watched == m_patchX || watched == m_patchY) && event->type() == QEvent::ShortcutOverride) {
+    if ((watched == m_patchX || watched == m_patchY || watched == m_texWidth1 ||
+         watched == m_texHeight1) &&
+        event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QAction* action : std::as_const(m_menuActions))
             if (action->shortcuts().contains(pressed))

@@ -199,8 +199,9 @@ private:
     QLabel* m_bmpMove = nullptr;
     QScrollBar* m_texHeight = nullptr;
     QScrollBar* m_texWidth = nullptr;
-    QLabel* m_texHeight1 = nullptr;
-    QLabel* m_texWidth1 = nullptr;
+    QSpinBox* m_texHeight1 = nullptr;
+    QSpinBox* m_texWidth1 = nullptr;
+    QLabel* m_sizeWarning = nullptr;
     QLabel* m_texPos = nullptr;
     QSpinBox* m_zoom = nullptr;
     QSpinBox* m_patchX = nullptr;
