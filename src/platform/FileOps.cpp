@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <sys/stat.h>
 
@@ -197,6 +198,27 @@ bool DeleteFileReporting(const QString& path, QString* error)
     if (error)
         *error = QStringLiteral("Cannot delete %1: %2").arg(found, file.errorString());
     return false;
+}
+
+bool MoveToDesktopTrash(const QString& path, QString* trashed)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    QDir trash(data + QStringLiteral("/Trash"));
+    if (!trash.mkpath(QStringLiteral("files")) || !trash.mkpath(QStringLiteral("info")))
+        return false;
+    QString into;
+    if (!QFile::moveToTrash(path, &into))
+        return false;
+    if (!QFileInfo(into).isAbsolute() || !into.startsWith(trash.absolutePath() + QLatin1Char('/'))) {
+        // Not the trash the desktop knows: the file goes back where it was.
+        QFile::rename(into, path);
+        return false;
+    }
+    if (trashed)
+        *trashed = into;
+    return true;
 }
 
 } // namespace winzarv

@@ -5,7 +5,9 @@
 
 #include "TextureFixture.h"
 #include "wad/PngFile.h"
+#include "wad/WadFile.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -132,6 +134,7 @@ private Q_SLOTS:
     void patchTableShowsAndReorders();
     void textureListManaged();
     void feedbackAndKeyboardAlone();
+    void patchesAndTexturesInUse();
 
 private:
     std::unique_ptr<DataDir> m_dir;
@@ -1785,6 +1788,102 @@ void TestTextureComposer::feedbackAndKeyboardAlone()
     QCOMPARE(line->text(), "Wrote " + m_dir->textures() + "/png/TWO.PNG (8 x 8)");
     QCOMPARE(QImage(m_dir->textures() + "/png/TWO.PNG").pixel(6, 4), Green);
     QVERIFY(m_services->messages.shown().isEmpty());
+}
+
+namespace {
+
+// A sidedef of 30 bytes: offsets, then upper, lower and middle texture.
+QByteArray Side(const char* upper, const char* lower, const char* middle)
+{
+    QByteArray side(4, '\0');
+    for (const char* name : {upper, lower, middle})
+        side += EncodeWadName(QString::fromLatin1(name));
+    return side + QByteArray(2, '\0');
+}
+
+// A linedef of the Doom layout with its right and left side (0xFFFF: none).
+QByteArray Line(quint16 right, quint16 left)
+{
+    QByteArray line(10, '\0');
+    for (const quint16 side : {right, left}) {
+        line += char(side & 0xFF);
+        line += char(side >> 8);
+    }
+    return line;
+}
+
+} // namespace
+
+// For a patch, the textures that use it; the patches no texture uses, and
+// the new textures no level shows, each with a way to remove them.
+void TestTextureComposer::patchesAndTexturesInUse()
+{
+    qputenv("XDG_DATA_HOME", m_dir->root.filePath("share").toLocal8Bit());
+    WriteBitmap(m_dir->patches() + "/A.bmp", 2, 2, [](int, int) { return Red; });
+    WriteBitmap(m_dir->patches() + "/LOOSE.bmp", 2, 2, [](int, int) { return Red; });
+    WriteBitmap(m_dir->oldpatch() + "/OLDONLY.bmp", 2, 2, [](int, int) { return Red; });
+    writeDefinitions("AASHITTY 8 8\r\n* A 0 0\r\nSHOWN 8 8\r\n* A 0 0\r\nUDMFWALL 8 8\r\n* A 0 0\r\n"
+                     "NOWHERE 8 8\r\n* A 0 0\r\nSW2GATE 8 8\r\n* A 0 0\r\nSKY1 8 8\r\n* A 0 0\r\n");
+    WriteAll(m_dir->textures() + "/OLDTEX1.TXT", "OLDWALL 8 8\r\n* A 0 0\r\n");
+    // A Doom map shows SHOWN on its second line and SW1GATE; a UDMF map
+    // shows UDMFWALL.
+    QDir(m_dir->data()).mkdir("levels");
+    WadWriter doom;
+    doom.addMarker("MAP01");
+    doom.add("THINGS", QByteArray());
+    doom.add("LINEDEFS", Line(0xFFFF, 0xFFFF) + Line(0, 1));
+    doom.add("SIDEDEFS", Side("-", "-", "SHOWN") + Side("SW1GATE", "-", "-"));
+    QString error;
+    QVERIFY2(doom.writeFile(m_dir->data() + "/levels/MAP01.WAD", &error), qPrintable(error));
+    WadWriter udmf;
+    udmf.addMarker("MAP02");
+    udmf.add("TEXTMAP", "namespace = \"zdoom\";\nsidedef { sector = 0; texturemiddle = \"udmfwall\"; }\n"
+                        "linedef { v1 = 0; v2 = 1; sidefront = 0; } // a wall\n");
+    udmf.add("ENDMAP", QByteArray());
+    QVERIFY(udmf.writeFile(m_dir->data() + "/levels/MAP02.wad", &error));
+
+    auto window = open();
+    QVERIFY(person::Activate(window.get()));
+    QListWidget* patches = Child<QListWidget>(window.get(), "Patches");
+    person::ClickRow(patches, 0);
+    auto* use = Child<QLabel>(window.get(), "PatchUse");
+    QVERIFY2(use->text().startsWith("A is used in new: AASHITTY, SHOWN, UDMFWALL, NOWHERE, SW2GATE, "
+                                    "SKY1; the game's: OLDWALL"),
+             qPrintable(use->text()));
+    person::ClickRow(patches, 1);
+    QCOMPARE(use->text(), QString("LOOSE is used in no texture"));
+    QCOMPARE(use->accessibleName(), use->text());
+
+    // Unused patches only, by the keyboard (Alt+U).
+    person::Press(Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(Child<QCheckBox>(window.get(), "PatchUnused")->isChecked());
+    QVERIFY(patches->item(0)->isHidden() && !patches->item(1)->isHidden());
+    QVERIFY(!Child<QListWidget>(window.get(), "DPatches")->item(0)->isHidden());
+    m_services->messages.queueAnswer(MessageAnswer::Ok);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdRemoveUnusedPatches"));
+    QVERIFY(m_services->messages.shown().last().text.contains("LOOSE.bmp"));
+    QVERIFY(!QFile::exists(m_dir->patches() + "/LOOSE.bmp"));
+    QVERIFY(QFile::exists(m_dir->root.filePath("share/Trash/files/LOOSE.bmp")));
+    QVERIFY(QFile::exists(m_dir->oldpatch() + "/OLDONLY.bmp")); // the game's stay
+    QCOMPARE(Rows(patches), QStringList{"A.bmp"});
+
+    // The new textures no level shows: the first, the sky and the switch
+    // whose other half a map shows are kept.
+    QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
+    person::Press(Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(Child<QCheckBox>(window.get(), "TexuUnused")->isChecked());
+    QStringList shownRows;
+    for (int i = 0; i < list->count(); ++i)
+        if (!list->item(i)->isHidden())
+            shownRows << list->item(i)->text();
+    QCOMPARE(shownRows, QStringList{"NOWHERE 8 8"});
+    m_services->messages.queueAnswer(MessageAnswer::Ok);
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdRemoveUnusedTex"));
+    QCOMPARE(Rows(list), (QStringList{"AASHITTY 8 8", "SHOWN 8 8", "UDMFWALL 8 8", "SW2GATE 8 8", "SKY1 8 8"}));
+    list->setFocus();
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Rows(list).size(), 6);
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_MAIN(TestTextureComposer)

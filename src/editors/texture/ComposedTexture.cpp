@@ -902,6 +902,7 @@ bool ComposedTexture::SetCurrentPatch(const QString& name, const QString& file)
     m_currentFile = file;
     m_grab = QPoint(0, 0);
     m_bmpImg->setImage(*image);
+    Q_EMIT currentPatchChanged(name);
     return true;
 }
 

@@ -120,6 +120,8 @@ Q_SIGNALS:
     void edited(const SetTexture& after, int selected, const QString& what);
     void filesDropped(const QList<QUrl>& files, QPoint at);
     void redrawFinished();
+    // The patch to place changed (a list picked it, or the patch table).
+    void currentPatchChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 #include "editors/texture/ComposedTexture.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
+#include "platform/GameDirectory.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
@@ -12,8 +13,11 @@
 #include "shared/services/Services.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "shared/textures/TextureEditing.h"
+#include "wad/MapTextures.h"
+#include "wad/WadFile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -371,6 +375,28 @@ void EdtTextu::buildControls()
                                this);
     connect(m_cmdMoveSet, &QPushButton::clicked, this, &EdtTextu::MoveToOtherSet);
     listButtons.append(m_cmdMoveSet);
+    m_patchUse = new QLabel(this);
+    m_patchUse->setObjectName(QStringLiteral("PatchUse"));
+    m_patchUse->setWordWrap(true);
+    m_patchUse->setToolTip(QStringLiteral("The textures that use the patch shown in the preview"));
+    m_patchUnused = new QCheckBox(QStringLiteral("&Unused patches only"), this);
+    m_patchUnused->setObjectName(QStringLiteral("PatchUnused"));
+    m_patchUnused->setToolTip(
+        QStringLiteral("Show only the patches that no new texture and no game texture uses"));
+    auto* cmdRemoveUnusedPatches =
+        NamedButton(QStringLiteral("CmdRemoveUnusedPatches"), QStringLiteral("Remove Unused"),
+                    QStringLiteral("Move the new patches that no texture uses to the trash"), this);
+    m_texuUnused = new QCheckBox(QStringLiteral("Unused textures o&nly"), this);
+    m_texuUnused->setObjectName(QStringLiteral("TexuUnused"));
+    m_texuUnused->setToolTip(QStringLiteral(
+        "Show only the new textures that no level of the data directory or of the game shows"));
+    auto* cmdRemoveUnusedTex =
+        NamedButton(QStringLiteral("CmdRemoveUnusedTex"), QStringLiteral("Remove Unused"),
+                    QStringLiteral("Remove the new textures that no level shows"), this);
+    connect(m_patchUnused, &QCheckBox::toggled, this, &EdtTextu::applyPatchFilter);
+    connect(cmdRemoveUnusedPatches, &QPushButton::clicked, this, &EdtTextu::RemoveUnusedPatches);
+    connect(m_texuUnused, &QCheckBox::toggled, this, &EdtTextu::applyFilter);
+    connect(cmdRemoveUnusedTex, &QPushButton::clicked, this, &EdtTextu::RemoveUnusedTextures);
     auto* cmdAddP = NamedButton(QStringLiteral("CmdAddP"), QStringLiteral("Add Patch"),
                                 QStringLiteral("Copy a picture file into the new patches"), this);
     m_composed = new ComposedTexture(m_services.messages, m_context.transparent, this);
@@ -384,6 +410,10 @@ void EdtTextu::buildControls()
     for (int i = 0; i < listButtons.size(); ++i)
         listGrid->addWidget(listButtons.at(i), i / 2, i % 2);
     textures->addLayout(listGrid);
+    auto* unusedTextures = new QHBoxLayout;
+    unusedTextures->addWidget(m_texuUnused);
+    unusedTextures->addWidget(cmdRemoveUnusedTex);
+    textures->addLayout(unusedTextures);
     textures->addWidget(new QLabel(QStringLiteral("Doom Textures"), this));
     textures->addWidget(m_texuOld);
     textures->addWidget(cmdOld);
@@ -395,6 +425,11 @@ void EdtTextu::buildControls()
     patches->addWidget(cmdAddP);
     patches->addWidget(new QLabel(QStringLiteral("Doom Patches"), this));
     patches->addWidget(m_dPatches);
+    patches->addWidget(m_patchUse);
+    auto* unusedPatches = new QHBoxLayout;
+    unusedPatches->addWidget(m_patchUnused);
+    unusedPatches->addWidget(cmdRemoveUnusedPatches);
+    patches->addLayout(unusedPatches);
     auto* history = new QHBoxLayout;
     history->addWidget(cmdUndo);
     history->addWidget(cmdRedo);
@@ -444,6 +479,7 @@ void EdtTextu::buildControls()
         ExternalTools(m_services).RunEditBmp(PathJoin(m_patchesDir, item->text()));
     });
     connect(m_composed, &ComposedTexture::edited, this, &EdtTextu::composedEdited);
+    connect(m_composed, &ComposedTexture::currentPatchChanged, this, &EdtTextu::showPatchUse);
     connect(m_composed, &ComposedTexture::filesDropped, this, &EdtTextu::filesDropped);
     // Every step of the history, done, undone or redone, shows its texture
     // drawn anew. The drawing lets pending events run, so it comes once the
@@ -596,6 +632,7 @@ void EdtTextu::refillPatchLists()
             list->setCurrentItem(found.first());
     }
     watchPatchDirectories();
+    applyPatchFilter();
     // A patch file that came (or went) changes what the open texture draws.
     m_composed->ShowTexture(m_state.open >= 0 && m_state.open < m_state.textures.size()
                                 ? &m_state.textures.at(m_state.open)
@@ -779,9 +816,163 @@ void EdtTextu::showRows()
 void EdtTextu::applyFilter()
 {
     const QString filter = m_texuFilter->text();
+    QSet<QString> unused;
+    if (m_texuUnused->isChecked())
+        for (const QString& name : UnusedNewTextures())
+            unused.insert(name);
     for (QListWidget* list : {m_texuNew, m_texuOld})
+        for (int i = 0; i < list->count(); ++i) {
+            bool hidden = !MatchesFilter(list->item(i)->text(), filter);
+            if (list == m_texuNew && m_texuUnused->isChecked() && i < m_state.textures.size())
+                hidden = hidden || !unused.contains(m_state.textures.at(i).name);
+            list->item(i)->setHidden(hidden);
+        }
+    showPatchUse();
+    applyPatchFilter();
+}
+
+QString EdtTextu::PatchUseText() const
+{
+    return m_patchUse->text();
+}
+
+void EdtTextu::showPatchUse()
+{
+    const QString patch = m_composed->CurrentPatchName();
+    if (patch.isEmpty()) {
+        m_patchUse->clear();
+        return;
+    }
+    constexpr qsizetype Shown = 12;
+    auto names = [](const QStringList& all) {
+        QString text = all.mid(0, Shown).join(QStringLiteral(", "));
+        if (all.size() > Shown)
+            text += QStringLiteral(" and %1 more").arg(all.size() - Shown);
+        return text;
+    };
+    const QStringList mine = TexturesUsingPatch(m_state.textures, patch);
+    const QStringList game = TexturesUsingPatch(m_oldTextures, patch);
+    QStringList parts;
+    if (!mine.isEmpty())
+        parts << QStringLiteral("new: ") + names(mine);
+    if (!game.isEmpty())
+        parts << QStringLiteral("the game's: ") + names(game);
+    const QString text = parts.isEmpty() ? QStringLiteral("%1 is used in no texture").arg(patch)
+                                         : QStringLiteral("%1 is used in ").arg(patch) +
+                                               parts.join(QStringLiteral("; "));
+    m_patchUse->setText(text);
+    m_patchUse->setAccessibleName(text);
+}
+
+void EdtTextu::applyPatchFilter()
+{
+    const bool unusedOnly = m_patchUnused->isChecked();
+    for (QListWidget* list : {m_patches, m_dPatches}) {
+        QStringList names;
         for (int i = 0; i < list->count(); ++i)
-            list->item(i)->setHidden(!MatchesFilter(list->item(i)->text(), filter));
+            names << WithoutExtension(list->item(i)->text());
+        const QStringList unused =
+            unusedOnly ? UnusedPatches(names, {m_state.textures, m_oldTextures}) : QStringList();
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setHidden(unusedOnly && !unused.contains(names.at(i)));
+    }
+}
+
+void EdtTextu::RemoveUnusedPatches()
+{
+    QStringList files;
+    QStringList names;
+    for (int i = 0; i < m_patches->count(); ++i)
+        names << WithoutExtension(m_patches->item(i)->text());
+    const QStringList unused = UnusedPatches(names, {m_state.textures, m_oldTextures});
+    for (int i = 0; i < m_patches->count(); ++i)
+        if (unused.contains(names.at(i)))
+            files << m_patches->item(i)->text();
+    if (files.isEmpty()) {
+        tell(QStringLiteral("Every new patch is used by a texture"));
+        return;
+    }
+    if (!m_services.messages.confirm(
+            QStringLiteral("No texture uses these %1 patches of %2:\n\n%3\n\nMove them to the "
+                           "trash?")
+                .arg(files.size())
+                .arg(m_patchesDir, ListedFaults(files))))
+        return;
+    QStringList kept;
+    for (const QString& file : std::as_const(files)) {
+        // To the desktop's trash only, never deleted outright: a patch taken
+        // by mistake comes back from there.
+        if (!MoveToDesktopTrash(PathJoin(m_patchesDir, file)))
+            kept << file;
+    }
+    refillPatchLists();
+    if (!kept.isEmpty())
+        m_services.messages.error(
+            QStringLiteral("These patches could not go to the trash and stay:\n\n%1")
+                .arg(ListedFaults(kept)));
+    tell(QStringLiteral("Moved %1 unused patches to the trash").arg(files.size() - kept.size()));
+}
+
+QSet<QString> EdtTextu::texturesShownByMaps()
+{
+    if (m_shownByMaps)
+        return *m_shownByMaps;
+    QSet<QString> shown;
+    QStringList wads;
+    const QString levels = ExistingPath(PathJoin(m_context.dataDirectory, QStringLiteral("levels")));
+    if (!levels.isEmpty())
+        for (const QString& file :
+             QDir(levels).entryList({QStringLiteral("*.wad")}, QDir::Files, QDir::Name))
+            wads << PathJoin(levels, file);
+    if (!m_context.gameDirectory.isEmpty())
+        if (const GameWad game = FindGameWad(m_context.gameDirectory); game.found())
+            wads << game.path;
+    for (const QString& path : std::as_const(wads)) {
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+        if (!wad)
+            continue; // a WAD that cannot be read shows nothing
+        for (const MapTextureUse& map : ReadMapTextures(*wad))
+            for (auto it = map.lines.cbegin(); it != map.lines.cend(); ++it)
+                shown.insert(it.key());
+    }
+    m_shownByMaps = shown;
+    return shown;
+}
+
+QStringList EdtTextu::UnusedNewTextures()
+{
+    return UnusedTextures(m_state.textures, texturesShownByMaps());
+}
+
+void EdtTextu::RemoveUnusedTextures()
+{
+    const QStringList unused = UnusedNewTextures();
+    if (unused.isEmpty()) {
+        tell(QStringLiteral("Every new texture is shown by a level"));
+        return;
+    }
+    if (!m_services.messages.confirm(
+            QStringLiteral("No level of the data directory or of the game shows these %1 new "
+                           "textures:\n\n%2\n\nRemove them from the list? (Undo brings them "
+                           "back.)")
+                .arg(unused.size())
+                .arg(ListedFaults(unused))))
+        return;
+    State after = current();
+    const QString open = after.open >= 0 && after.open < after.textures.size()
+                             ? after.textures.at(after.open).name
+                             : QString();
+    for (int i = int(after.textures.size()) - 1; i > 0; --i)
+        if (unused.contains(after.textures.at(i).name))
+            after.textures.removeAt(i);
+    after.open = -1;
+    for (int i = 0; i < after.textures.size(); ++i)
+        if (!open.isEmpty() && after.textures.at(i).name == open)
+            after.open = i;
+    if (after.open < 0)
+        after.selected = -1;
+    change(after, QStringLiteral("Remove %1 unused textures").arg(unused.size()));
 }
 
 QStringList EdtTextu::textureNames() const

@@ -12,12 +12,15 @@
 #include "editors/EditorWindow.h"
 #include "shared/textures/TextureSet.h"
 
+#include <optional>
 #include <QList>
+#include <QSet>
 #include <QPoint>
 #include <QUndoStack>
 #include <QUrl>
 
 class QAction;
+class QCheckBox;
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
@@ -71,6 +74,15 @@ public:
     void SortTextures();
     void NewFromPatch();
     void MoveToOtherSet();
+    // Patches and textures in use: the textures that use the patch to place,
+    // the patch lists narrowed to the patches no texture uses, and the new
+    // textures to those no map of the data directory or the game shows; the
+    // unused new patches go to the trash, the unused new textures out of the
+    // list (a step of the history).
+    QString PatchUseText() const;
+    void RemoveUnusedPatches();
+    void RemoveUnusedTextures();
+    QStringList UnusedNewTextures();
     // The status line: what the last save or export wrote.
     QString StatusText() const;
 
@@ -104,6 +116,9 @@ private:
     int lastNamed(const QString& name) const;
     void showRows();
     void applyFilter();
+    void showPatchUse();
+    void applyPatchFilter();
+    QSet<QString> texturesShownByMaps();
     void refillPatchLists();
     void watchPatchDirectories();
     void tell(const QString& text);
@@ -131,6 +146,10 @@ private:
     QLineEdit* m_texuName = nullptr;
     QLineEdit* m_texuFilter = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_patchUse = nullptr;
+    QCheckBox* m_patchUnused = nullptr;
+    QCheckBox* m_texuUnused = nullptr;
+    std::optional<QSet<QString>> m_shownByMaps; // read once, when first asked
     QPushButton* m_cmdMoveSet = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
     QListWidget* m_texuNew = nullptr;

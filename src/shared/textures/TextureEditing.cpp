@@ -221,6 +221,39 @@ QStringList UnusedPatches(const QStringList& patches, const QList<QList<SetTextu
     return unused;
 }
 
+QStringList UnusedTextures(const QList<SetTexture>& textures, const QSet<QString>& shown)
+{
+    // The animated walls of DOOM and DOOM II (the engine's table of first
+    // and last frames), and HERETIC's, by the stem their frames share.
+    static const QStringList animated{
+        QStringLiteral("BLODGR"),  QStringLiteral("SLADRIP"), QStringLiteral("BLODRIP"),
+        QStringLiteral("FIREWAL"), QStringLiteral("GSTFONT"), QStringLiteral("FIRELAV"),
+        QStringLiteral("FIREMAG"), QStringLiteral("FIREBLU"), QStringLiteral("ROCKRED"),
+        QStringLiteral("BFALL"),   QStringLiteral("SFALL"),   QStringLiteral("WFALL"),
+        QStringLiteral("DBRAIN"),  QStringLiteral("LAVAFL"),  QStringLiteral("WATRWAL")};
+    QStringList unused;
+    for (int i = 1; i < textures.size(); ++i) {
+        const QString name = textures.at(i).name.toUpper();
+        if (shown.contains(name))
+            continue;
+        if (name.size() == 4 && name.startsWith(QLatin1String("SKY")))
+            continue;
+        if (name.startsWith(QLatin1String("SW1")) || name.startsWith(QLatin1String("SW2"))) {
+            const QString other = (name.at(2) == QLatin1Char('1') ? QStringLiteral("SW2")
+                                                                  : QStringLiteral("SW1")) +
+                                  name.mid(3);
+            if (shown.contains(other))
+                continue;
+        }
+        bool frame = false;
+        for (const QString& stem : animated)
+            frame = frame || name.startsWith(stem);
+        if (!frame)
+            unused.append(textures.at(i).name);
+    }
+    return unused;
+}
+
 QStringList VanillaSizeWarnings(int width, int height)
 {
     QStringList warnings;

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,13 @@ bool SameComposition(const SetTexture& a, const SetTexture& b);
 QStringList TexturesUsingPatch(const QList<SetTexture>& textures, const QString& patch);
 // The patch names of `patches` no texture of the lists uses.
 QStringList UnusedPatches(const QStringList& patches, const QList<QList<SetTexture>>& lists);
+
+// The textures of the list no map shows, given the names (upper case) the
+// maps show. Kept as shown: the sky textures SKY1 to SKY4, the other half of
+// a switch whose SW1 or SW2 a map shows, every frame of the engines'
+// animated walls (BLODGR, SLADRIP, FIREWAL ... by their stems), and the
+// list's first texture, which the engines never draw but need in its place.
+QStringList UnusedTextures(const QList<SetTexture>& textures, const QSet<QString>& shown);
 
 // The vanilla engines' drawing of a texture of that size, as warnings: a
 // width that is not a power of two repeats after the power of two below it,
