@@ -75,19 +75,18 @@ QString PatchesToText(const QList<SetPatch>& patches)
 
 QList<SetPatch> PatchesFromText(const QString& text)
 {
-    // Read as the definition file reads its patch lines: after a texture line
-    // of its own, so that the lines need none.
-    QStringList lines{QStringLiteral("CLIP 1 1")};
-    lines += text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
+    // Each line read as the tool reads a patch line, after a texture line of
+    // its own: a line it refuses, or that is no patch line, gives nothing.
+    QList<SetPatch> patches;
+    for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-    QStringList faults;
-    const QList<TextureDefinition> read = ParseTextureDefinitionNumbers(lines, &faults);
-    QList<SetPatch> patches;
-    if (read.isEmpty())
-        return patches;
-    for (const DecodedPatch& decoded : read.first().patches) {
+        QStringList faults;
+        const QList<TextureDefinition> read =
+            ParseTextureDefinitionNumbers({QStringLiteral("CLIP 1 1"), line}, &faults);
+        if (!faults.isEmpty() || read.size() != 1 || read.first().patches.size() != 1)
+            continue;
+        const DecodedPatch& decoded = read.first().patches.first();
         if (!FitsEntryName(decoded.name) || decoded.x < MinPatchOffset ||
             decoded.x > MaxPatchOffset || decoded.y < MinPatchOffset || decoded.y > MaxPatchOffset)
             continue;
