@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -683,6 +684,106 @@ private Q_SLOTS:
         QCOMPARE(ReadTestFile(victim), operation == QLatin1String("make")
                                            ? QByteArray("the user's old WAD")
                                            : QByteArray("the user's directive"));
+    }
+
+    // -progress names a new file of the run's own, or the progress file of an
+    // earlier run: anything else is refused before the run does anything,
+    // and stays as it was (a user's file, a link, a FIFO, which no reader
+    // empties, a device, a file with another name). A progress file that
+    // cannot be written any more (full disk) stops the progress, not the run.
+    void theProgressFileIsOneOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal"); // empty: the build is made
+        QTest::newRow("a file of the user's") << "user's" << "holds other lines";
+        QTest::newRow("a link to one") << "link" << "it is a link";
+        QTest::newRow("a dangling link") << "dangling" << "it is a link";
+        QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("a device") << "device" << "not a regular file";
+        QTest::newRow("a hard link of a progress file") << "hard link" << "other names";
+        QTest::newRow("an earlier run's, cut short") << "earlier" << "";
+        QTest::newRow("a new one on a full disk") << "full" << "";
+    }
+
+    void theProgressFileIsOneOfItsOwn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString data = MakeData(dir.path());
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QString progress = out + QStringLiteral("/progress.txt");
+        const QString users = dir.filePath(QStringLiteral("notes.txt"));
+        const QByteArray notes("the user's notes\n");
+        QVERIFY(WriteTestFile(users, notes));
+        bool mounted = false;
+        if (kind == QLatin1String("user's")) {
+            progress = users;
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(users, progress));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("made.txt")), progress));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(progress).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            progress = QStringLiteral("/dev/full");
+        } else if (kind == QLatin1String("hard link")) {
+            QVERIFY(WriteTestFile(progress, "build 1 3\n"));
+            QCOMPARE(::link(QFile::encodeName(progress).constData(),
+                            QFile::encodeName(users + QStringLiteral(".2")).constData()),
+                     0);
+        } else if (kind == QLatin1String("earlier")) {
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2"));
+        } else {
+            mounted = ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0,
+                              "size=4k") == 0;
+            if (!mounted)
+                QSKIP("no tiny file system can be mounted here (needs root)");
+            QVERIFY(WriteTestFile(out + QStringLiteral("/filler"), QByteArray(4096, 'f')));
+        }
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(QFile::encodeName(out).constData());
+        });
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const QByteArray before = kind == QLatin1String("device") || kind == QLatin1String("fifo")
+                                      ? QByteArray()
+                                      : ReadTestFile(progress);
+        const ZarvonRun run = RunZarvon(
+            dir.path(), globals(data) + QStringList{QStringLiteral("-progress"), progress,
+                                                    QStringLiteral("-make"),
+                                                    data + QStringLiteral("/wadinfo.txt"), target});
+        QCOMPARE(ReadTestFile(users), notes);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errorText().contains(progress + QStringLiteral(" is not used for the "
+                                                                        "progress")) &&
+                         run.errorText().contains(refusal),
+                     qPrintable(run.errorText()));
+            QVERIFY(!QFileInfo::exists(target));
+            if (kind == QLatin1String("hard link"))
+                QCOMPARE(ReadTestFile(progress), before);
+            if (kind == QLatin1String("dangling"))
+                QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made.txt"))));
+            return;
+        }
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(ReadWad(target));
+        if (kind == QLatin1String("earlier")) {
+            // Written afresh.
+            const QByteArray lines = ReadTestFile(progress);
+            QVERIFY2(lines.startsWith("build 0 3\n") && lines.contains("\nwritten ") &&
+                         !lines.contains("extract"),
+                     lines.constData());
+        } else {
+            QVERIFY2(run.errorText().contains(QStringLiteral("no more progress is shown: %1: No "
+                                                             "space left on device")
+                                                  .arg(progress)),
+                     qPrintable(run.errorText()));
+            QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                     (QStringList{QStringLiteral("filler"), QStringLiteral("progress.txt")}));
+        }
     }
 
     // The game's WAD as the system installed it, or as another user keeps it,
