@@ -2,31 +2,30 @@
 
 #include "platform/FileOps.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThreadPool>
-#include <atomic>
-#include <chrono>
-#include <memory>
-#include <mutex>
-#include <pthread.h>
 #include <random>
 #include <set>
 #include <shared_mutex>
 #include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace winzarv {
 
@@ -55,7 +54,9 @@ QString resolveTarget(const QString& path)
 {
     QString current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat link {};
+        struct stat link
+        {
+        };
         if (::lstat(QFile::encodeName(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
             return current;
         const QString next = QFileInfo(current).symLinkTarget();
@@ -71,7 +72,9 @@ QString resolveTarget(const QString& path)
 // replace a read-only file by renaming over it.
 bool markedReadOnly(const QString& path)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
 }
 
@@ -213,7 +216,9 @@ constexpr time_t EmptyFileGraceSeconds = 60;
 // another host, where the number means another process or none.
 bool RemoveIfStale(const QByteArray& path)
 {
-    struct stat named {};
+    struct stat named
+    {
+    };
     if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
         named.st_uid != ::geteuid())
         return false;
@@ -223,13 +228,17 @@ bool RemoveIfStale(const QByteArray& path)
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat opened {};
+    struct stat opened
+    {
+    };
     if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) &&
-        opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         (opened.st_size > 0 || opened.st_mtime + EmptyFileGraceSeconds < ::time(nullptr))) {
         // Still the file that was tested, under the lock no writer can now take.
-        struct stat again {};
+        struct stat again
+        {
+        };
         removed = ::lstat(path.constData(), &again) == 0 && again.st_dev == opened.st_dev &&
                   again.st_ino == opened.st_ino && ::unlink(path.constData()) == 0;
     }
@@ -272,13 +281,15 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::createInPlace(QString* error, bool* done)
 {
     *done = false;
+    triedInPlace_ = true;
     const QString directory = QFileInfo(path_).path();
     if (markedReadOnly(directory)) {
         *done = true;
         return fail(error, cannotWrite(path_, EACCES));
     }
     // O_EXCL also refuses a link of that name, dangling or not: it is
-    // followed by the write beside.
+    // followed by the write beside. A new file costs this one call and no
+    // look at the name before.
     const QByteArray encoded = QFile::encodeName(path_);
     int fd = -1;
     {
@@ -310,16 +321,18 @@ bool AtomicFile::open(QString* error)
     flushError_ = 0;
     inPlace_ = false;
     exchange_ = false;
-    struct stat own {};
-    bool present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
-    if (!flush_ && !present) {
+    if (!flush_ && !triedInPlace_) {
         bool done = false;
         const bool created = createInPlace(error, &done);
         if (done)
             return created;
-        // Made by someone else meanwhile.
-        present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
     }
+    // A file (or link) of that name exists, or the write is flushed.
+    triedInPlace_ = false;
+    struct stat own
+    {
+    };
+    const bool present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
     target_ = path_;
     struct stat old = own;
     bool replacing = present && !S_ISLNK(own.st_mode);
@@ -516,6 +529,13 @@ bool AtomicFile::writeUnflushed(const QString& path, const QByteArray& content, 
     AtomicFile out(path);
     out.setFlush(false);
     out.setLinkRoot(linkRoot);
+    // Made in place when it is new; else compared, and replaced when it
+    // holds other bytes.
+    bool done = false;
+    if (out.createInPlace(error, &done))
+        return out.write(content, error) && out.commit(error);
+    if (done)
+        return false;
     if (holdsAlready(path, content))
         return true;
     return out.open(error) && out.write(content, error) && out.commit(error);
@@ -547,10 +567,12 @@ bool AtomicFile::copy(const QString& source, const QString& target, QString* err
 bool AtomicFile::holdsAlready(const QString& path, const QByteArray& content)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
+    struct stat info
+    {
+    };
+    // Its directory was found writable by the try to make it in place.
     if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !(info.st_mode & S_IWUSR) || info.st_size != content.size() ||
-        markedReadOnly(QFileInfo(path).path()))
+        !(info.st_mode & S_IWUSR) || info.st_size != content.size())
         return false;
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

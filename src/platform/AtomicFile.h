@@ -102,19 +102,22 @@ public:
     static void removeTemporaryDirectory(const QString& path);
 
 private:
-    // Whether path is a writable file of exactly content.
+    // Whether path is a writable file of exactly content (its directory
+    // known to be writable).
     static bool holdsAlready(const QString& path, const QByteArray& content);
     // Makes the target itself when no file of its name exists (only for
-    // writes without a flush); false when one does, or the try failed.
+    // writes without a flush), after a look at its directory's mark; false
+    // when one does, or the try failed (*done then set).
     bool createInPlace(QString* error, bool* done);
     // Every byte written at the end (offset -1) or from offset on; cancels on failure.
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
     QString target_;
-    QString temporary_;     // the file removed on cancel(): beside the target, or the new target
-    bool inPlace_ = false;  // temporary_ is the target, committed without a rename
-    bool exchange_ = false; // an unflushed replacement: exchanged with the target
-    QString linkRoot_;      // empty: every link is followed
+    QString temporary_;    // the file removed on cancel(): beside the target, or the new target
+    bool inPlace_ = false; // temporary_ is the target, committed without a rename
+    bool triedInPlace_ = false; // the target was found to exist: open() writes beside
+    bool exchange_ = false;     // an unflushed replacement: exchanged with the target
+    QString linkRoot_;          // empty: every link is followed
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.
