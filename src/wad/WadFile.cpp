@@ -295,6 +295,7 @@ WadWriter& WadWriter::operator=(WadWriter&&) noexcept = default;
 bool WadWriter::open(const QString& path, QString* error)
 {
     file_ = std::make_unique<AtomicFile>(path);
+    file_->setFlush(flush_);
     path_ = path;
     error_.clear();
     // The header is written again by commit(), once the directory's place is
