@@ -2,30 +2,31 @@
 
 #include "platform/FileOps.h"
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
-#include <memory>
-#include <mutex>
-#include <pthread.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThreadPool>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <pthread.h>
 #include <random>
 #include <set>
 #include <shared_mutex>
 #include <string>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 namespace winzarv {
 
@@ -54,9 +55,7 @@ QString resolveTarget(const QString& path)
 {
     QString current = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat link
-        {
-        };
+        struct stat link {};
         if (::lstat(QFile::encodeName(current).constData(), &link) != 0 || !S_ISLNK(link.st_mode))
             return current;
         const QString next = QFileInfo(current).symLinkTarget();
@@ -72,9 +71,7 @@ QString resolveTarget(const QString& path)
 // replace a read-only file by renaming over it.
 bool markedReadOnly(const QString& path)
 {
-    struct stat info
-    {
-    };
+    struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && !(info.st_mode & S_IWUSR);
 }
 
@@ -216,9 +213,7 @@ constexpr time_t EmptyFileGraceSeconds = 60;
 // another host, where the number means another process or none.
 bool RemoveIfStale(const QByteArray& path)
 {
-    struct stat named
-    {
-    };
+    struct stat named {};
     if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
         named.st_uid != ::geteuid())
         return false;
@@ -228,17 +223,13 @@ bool RemoveIfStale(const QByteArray& path)
     if (fd < 0)
         return false;
     bool removed = false;
-    struct stat opened
-    {
-    };
+    struct stat opened {};
     if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
-        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) &&
+        opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         (opened.st_size > 0 || opened.st_mtime + EmptyFileGraceSeconds < ::time(nullptr))) {
         // Still the file that was tested, under the lock no writer can now take.
-        struct stat again
-        {
-        };
+        struct stat again {};
         removed = ::lstat(path.constData(), &again) == 0 && again.st_dev == opened.st_dev &&
                   again.st_ino == opened.st_ino && ::unlink(path.constData()) == 0;
     }
@@ -329,9 +320,7 @@ bool AtomicFile::open(QString* error)
     }
     // A file (or link) of that name exists, or the write is flushed.
     triedInPlace_ = false;
-    struct stat own
-    {
-    };
+    struct stat own {};
     const bool present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
     target_ = path_;
     struct stat old = own;
@@ -567,9 +556,7 @@ bool AtomicFile::copy(const QString& source, const QString& target, QString* err
 bool AtomicFile::holdsAlready(const QString& path, const QByteArray& content)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info
-    {
-    };
+    struct stat info {};
     // Its directory was found writable by the try to make it in place.
     if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
         !(info.st_mode & S_IWUSR) || info.st_size != content.size())

@@ -113,11 +113,13 @@ private:
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
     QString target_;
-    QString temporary_;    // the file removed on cancel(): beside the target, or the new target
-    bool inPlace_ = false; // temporary_ is the target, committed without a rename
-    bool triedInPlace_ = false; // the target was found to exist: open() writes beside
-    bool exchange_ = false;     // an unflushed replacement: exchanged with the target
-    QString linkRoot_;          // empty: every link is followed
+    QString temporary_;     // the file removed on cancel(): beside the target, or the new target
+    bool inPlace_ = false;  // temporary_ is the target, committed without a rename
+    bool exchange_ = false; // an unflushed replacement: exchanged with the target
+    QString linkRoot_;      // empty: every link is followed
+    // The target was found to exist by a try to make it in place: open()
+    // writes beside it.
+    bool triedInPlace_ = false;
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.

@@ -223,9 +223,7 @@ std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
         return std::nullopt;
     }
     auto source = std::make_shared<WadSource>(fd, path);
-    struct stat info
-    {
-    };
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = QStringLiteral("Cannot read %1: %2")
                      .arg(path, S_ISDIR(info.st_mode) ? SystemReason(EISDIR)

@@ -193,10 +193,10 @@ EntryKind RangeEntryKind(RangeKind range)
 // last entry of a UDMF map.
 bool IsPortLevelLump(const QString& name)
 {
-    static const QStringList names{QStringLiteral("SCRIPTS"),  QStringLiteral("ZNODES"),
-                                   QStringLiteral("DIALOGUE"), QStringLiteral("LEAFS"),
-                                   QStringLiteral("LIGHTS"),   QStringLiteral("MACROS"),
-                                   QStringLiteral("TEXTMAP"),  QStringLiteral("ENDMAP")};
+    static const QStringList names{
+        QStringLiteral("SCRIPTS"), QStringLiteral("ZNODES"),  QStringLiteral("DIALOGUE"),
+        QStringLiteral("LEAFS"),   QStringLiteral("LIGHTS"),  QStringLiteral("MACROS"),
+        QStringLiteral("TEXTMAP"), QStringLiteral("ENDMAP")};
     return names.contains(name, Qt::CaseInsensitive);
 }
 

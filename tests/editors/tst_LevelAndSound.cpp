@@ -137,15 +137,15 @@ private Q_SLOTS:
         if (!iwad)
             QSKIP(qPrintable(error));
         EditorFixture f("sounds", "[SOUNDS]\nDSPISTOL\nDSQUIET\nDSGONE\nD_RUNNIN\n");
-        const auto pistol =
-            DecodeDmxSound(iwad->data(iwad->indexOf(QStringLiteral("DSPISTOL"))), &error);
+        const auto pistol = DecodeDmxSound(iwad->data(iwad->indexOf(QStringLiteral("DSPISTOL"))),
+                                           &error);
         QVERIFY2(pistol, qPrintable(error));
         QVERIFY(WriteSoundFile(f.work(QStringLiteral("DSPISTOL.WAV")), *pistol, SoundFormat::Wav,
                                &error));
         // The pistol's length and rate, every sample at the silent level.
         const DmxSound quiet(pistol->rate, QByteArray(pistol->samples.size(), char(128)));
-        QVERIFY(
-            WriteSoundFile(f.work(QStringLiteral("DSQUIET.WAV")), quiet, SoundFormat::Wav, &error));
+        QVERIFY(WriteSoundFile(f.work(QStringLiteral("DSQUIET.WAV")), quiet, SoundFormat::Wav,
+                               &error));
         auto editor = f.open<EdtSound>();
         QVERIFY(person::Activate(editor.get()));
         auto* list = Child<QListView>(editor.get(), QStringLiteral("SoundLst"));
@@ -188,8 +188,7 @@ private Q_SLOTS:
         QVERIFY(f.sound().played.first().endsWith(QStringLiteral("DSPISTOL.WAV")));
         QCOMPARE(info->text(), QStringLiteral("Playing DSPISTOL"));
         QVERIFY(f.messages().shown().isEmpty());
-        f.sound().answer =
-            QStringLiteral("No audio device answers: DSPISTOL.WAV cannot be played.");
+        f.sound().answer = QStringLiteral("No audio device answers: DSPISTOL.WAV cannot be played.");
         f.messages().queueAnswer(MessageAnswer::Ok);
         person::ClickButton(play);
         QCOMPARE(info->text(), f.sound().answer);
