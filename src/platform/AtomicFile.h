@@ -22,6 +22,8 @@
 // keeps its own.
 
 #include <future>
+#include <optional>
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 
@@ -102,9 +104,10 @@ public:
     static void removeTemporaryDirectory(const QString& path);
 
 private:
-    // Whether path is a writable file of exactly content (its directory
-    // known to be writable).
-    static bool holdsAlready(const QString& path, const QByteArray& content);
+    // Whether the target is a writable file of exactly content (its
+    // directory known to be writable); what it found of the name is kept
+    // for open().
+    bool holdsAlready(const QByteArray& content);
     // Makes the target itself when no file of its name exists (only for
     // writes without a flush), after a look at its directory's mark; false
     // when one does, or the try failed (*done then set).
@@ -120,6 +123,7 @@ private:
     // The target was found to exist by a try to make it in place: open()
     // writes beside it.
     bool triedInPlace_ = false;
+    std::optional<struct stat> seen_; // the name's status, found just before open()
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.
