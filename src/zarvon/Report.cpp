@@ -39,11 +39,10 @@ namespace {
 constexpr qint64 LargestProgressFile = 16 * 1024 * 1024;
 
 // Whether bytes are lines "PHASE DONE TOTAL" and "written N" only, as a run
-// writes them (the last one possibly cut by a run that was ended).
+// writes them (the last one possibly cut by a run that was ended), or none:
+// an empty file has nothing to lose (a window may make it before the run).
 bool HoldsProgressOnly(const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return false;
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray& line = lines.at(i);

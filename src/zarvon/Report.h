@@ -27,8 +27,9 @@ public:
     // lines "PHASE DONE TOTAL" appended to the file while the run goes on,
     // and "written N" when an operation has written N entries. Without a
     // file these do nothing. The file is a new one of the run's own, or one
-    // an earlier run wrote (a regular file of this user, not a link, of
-    // progress lines only), written afresh; anything else is refused
+    // an earlier run wrote or a window made (a regular file of this user,
+    // not a link, without other names, empty or of progress lines only),
+    // written afresh; anything else is refused
     // (`Refused`, *failure naming it): a file of the user's, a link, a FIFO
     // or a device is never written. `NotMade` when a new file cannot be made.
     // A failing write of the progress changes nothing else of the run: the
