@@ -5,6 +5,7 @@
 #include "wad/BmpFile.h"
 #include "wad/CutShort.h"
 
+#include <array>
 #include <cstring>
 #include <gif_lib.h>
 #include <QBuffer>
@@ -330,33 +331,49 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
     const QList<QRgb> table = indexed ? rgb.colorTable() : QList<QRgb>();
     char* pixels = picture.pixels.data();
     char* opaque = picture.opaque.data();
-    // An indexed image here has the 256 colours of the palette, so every byte
-    // is a valid index. Neighbouring pixels mostly share their colour: the
-    // last lookup is kept.
-    QRgb lastPixel = 0;
-    uint8_t lastIndex = 0;
-    bool haveLast = false;
-    for (int y = 0; y < picture.height; ++y) {
-        const QRgb* row = indexed ? nullptr : reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        const uchar* indices = indexed ? rgb.constScanLine(y) : nullptr;
-        for (int x = 0; x < picture.width; ++x) {
-            const QRgb pixel = indexed ? table.at(indices[x]) : row[x];
-            // A fully transparent pixel of a file with an alpha channel (a
-            // GIF's transparent index) counts as the transparent colour.
-            if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF))
-                continue;
-            const qsizetype at = qsizetype(y) * picture.width + x;
-            if (indexed) {
-                pixels[at] = static_cast<char>(indices[x]);
-            } else {
-                if (!haveLast || pixel != lastPixel) {
-                    lastPixel = pixel;
-                    lastIndex = palette.nearest(pixel);
-                    haveLast = true;
-                }
-                pixels[at] = static_cast<char>(lastIndex);
+    const QRgb clear = transparent & 0xFFFFFF;
+    if (indexed) {
+        // An indexed image here has the 256 colours of the palette, so every
+        // byte is a valid index.
+        const QRgb* colours = table.constData();
+        for (int y = 0; y < picture.height; ++y) {
+            const uchar* indices = rgb.constScanLine(y);
+            const qsizetype start = qsizetype(y) * picture.width;
+            for (int x = 0; x < picture.width; ++x) {
+                const QRgb pixel = colours[indices[x]];
+                // A fully transparent pixel of a file with an alpha channel
+                // (a GIF's transparent index) counts as the transparent colour.
+                if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == clear)
+                    continue;
+                pixels[start + x] = static_cast<char>(indices[x]);
+                opaque[start + x] = 1;
             }
-            opaque[at] = 1;
+        }
+        return picture;
+    }
+    // The colours met so far, in a small table of this picture's own in
+    // front of the palette's lookup: a picture mostly repeats a few dozen
+    // colours, which are then found without a call.
+    constexpr int MemoBits = 10;
+    constexpr uint32_t NoColour = 0xFFFFFFFFu; // no 24-bit colour has its top byte set
+    std::array<uint32_t, 1 << MemoBits> memoColour;
+    memoColour.fill(NoColour);
+    std::array<uint8_t, 1 << MemoBits> memoIndex{};
+    for (int y = 0; y < picture.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const qsizetype start = qsizetype(y) * picture.width;
+        for (int x = 0; x < picture.width; ++x) {
+            const QRgb pixel = row[x];
+            const QRgb key = pixel & 0xFFFFFF;
+            if (qAlpha(pixel) == 0 || key == clear)
+                continue;
+            const uint32_t slot = (key * 2654435761u) >> (32 - MemoBits);
+            if (memoColour[slot] != key) {
+                memoColour[slot] = key;
+                memoIndex[slot] = palette.nearest(pixel);
+            }
+            pixels[start + x] = static_cast<char>(memoIndex[slot]);
+            opaque[start + x] = 1;
         }
     }
     return picture;
