@@ -396,13 +396,30 @@ QByteArray ImageToFlat(const QImage& image, const Palette& palette)
 {
     const bool indexed =
         image.format() == QImage::Format_Indexed8 && palette.isColourTable(image.colorTable());
-    const QImage rgb = indexed ? image : image.convertToFormat(QImage::Format_RGB32);
-    QByteArray pixels;
-    pixels.reserve(qsizetype(image.width()) * image.height());
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            pixels.append(static_cast<char>(indexed ? rgb.pixelIndex(x, y)
-                                                    : palette.nearest(rgb.pixel(x, y))));
+    const QImage rgb = indexed || image.format() == QImage::Format_RGB32 ||
+                               image.format() == QImage::Format_ARGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width();
+    QByteArray pixels(qsizetype(width) * rgb.height(), Qt::Uninitialized);
+    char* out = pixels.data();
+    for (int y = 0; y < rgb.height(); ++y, out += width) {
+        if (indexed) {
+            std::memcpy(out, rgb.constScanLine(y), static_cast<size_t>(width));
+            continue;
+        }
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        // Neighbouring pixels mostly share their colour: the last lookup is kept.
+        QRgb last = 0;
+        uint8_t index = 0;
+        for (int x = 0; x < width; ++x) {
+            if (x == 0 || ((row[x] ^ last) & 0xFFFFFF) != 0) {
+                last = row[x];
+                index = palette.nearest(last);
+            }
+            out[x] = static_cast<char>(index);
+        }
+    }
     return pixels;
 }
 
