@@ -5,7 +5,6 @@
 #include "wad/BmpFile.h"
 #include "wad/CutShort.h"
 
-#include <array>
 #include <cstring>
 #include <gif_lib.h>
 #include <QBuffer>
@@ -351,14 +350,7 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
         }
         return picture;
     }
-    // The colours met so far, in a small table of this picture's own in
-    // front of the palette's lookup: a picture mostly repeats a few dozen
-    // colours, which are then found without a call.
-    constexpr int MemoBits = 10;
-    constexpr uint32_t NoColour = 0xFFFFFFFFu; // no 24-bit colour has its top byte set
-    std::array<uint32_t, 1 << MemoBits> memoColour;
-    memoColour.fill(NoColour);
-    std::array<uint8_t, 1 << MemoBits> memoIndex{};
+    PaletteMemo memo(palette);
     for (int y = 0; y < picture.height; ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         const qsizetype start = qsizetype(y) * picture.width;
@@ -367,12 +359,7 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
             const QRgb key = pixel & 0xFFFFFF;
             if (qAlpha(pixel) == 0 || key == clear)
                 continue;
-            const uint32_t slot = (key * 2654435761u) >> (32 - MemoBits);
-            if (memoColour[slot] != key) {
-                memoColour[slot] = key;
-                memoIndex[slot] = palette.nearest(pixel);
-            }
-            pixels[start + x] = static_cast<char>(memoIndex[slot]);
+            pixels[start + x] = static_cast<char>(memo.index(key));
             opaque[start + x] = 1;
         }
     }
