@@ -1,9 +1,12 @@
 #include "inplace/InPlaceFile.h"
 
+#include "platform/SystemFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <QFile>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace winzarv {
@@ -22,12 +25,35 @@ InPlaceFile::~InPlaceFile()
 bool InPlaceFile::open(const QString& path, QString* error)
 {
     path_ = path;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
         *error = failure(QStringLiteral("cannot open"));
         return false;
     }
-    return true;
+    struct stat status
+    {
+    };
+    QString reason;
+    if (::fstat(fd_, &status) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISREG(status.st_mode))
+        reason = QStringLiteral("is not a regular file");
+    else
+        reason = NotOwnFileReason(fd_);
+    if (reason.isEmpty())
+        return true;
+    ::close(fd_);
+    fd_ = -1;
+    *error = NotChangedInPlace(path, reason);
+    return false;
+}
+
+QString NotChangedInPlace(const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1 %2: it is not changed in place. Copy it into a directory of your own "
+                          "and change the copy (the game's WAD into a game directory of your own, "
+                          "given with -doom)")
+        .arg(path, reason);
 }
 
 bool InPlaceFile::writeAt(qint64 pos, const QByteArray& data, QString* error)

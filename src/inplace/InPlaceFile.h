@@ -20,6 +20,10 @@ public:
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
+    // Opens the WAD for reading and writing. A file that is not the user's
+    // to change (NotOwnFileReason, decided on the descriptor that is then
+    // written) or not a regular file is refused with
+    // NotChangedInPlace's message.
     bool open(const QString& path, QString* error);
     bool writeAt(qint64 pos, const QByteArray& data, QString* error);
     // Waits until the data written so far is on the disk.
@@ -37,5 +41,8 @@ private:
 };
 
 inline constexpr int kFaultExitStatus = 86;
+
+// The refusal of a change in place of path, for `reason` (NotOwnFileReason's).
+QString NotChangedInPlace(const QString& path, const QString& reason);
 
 } // namespace winzarv

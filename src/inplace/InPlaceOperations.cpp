@@ -1,5 +1,6 @@
 #include "inplace/InPlaceOperations.h"
 
+#include "inplace/InPlaceFile.h"
 #include "inplace/RestoreRecord.h"
 #include "inplace/WadAppend.h"
 #include "inplace/WadMerge.h"
@@ -85,17 +86,16 @@ bool LoadWad(const QString& path, LoadedWad* loaded, InPlaceResult* result)
     return true;
 }
 
-// The system's files (under /usr, through any link, also for root) and other
-// users' files are never changed in place: the user changes a copy.
+// The system's files (under /usr, through any link, hard link or bind mount,
+// also for root) and other users' files are never changed in place: the user
+// changes a copy. Asked here for a clear refusal before anything is read, and
+// again by InPlaceFile of the descriptor it writes.
 bool RefuseNotOwn(const QString& path, InPlaceResult* result)
 {
     const QString reason = NotOwnFileReason(path);
     if (reason.isEmpty())
         return false;
-    result->errors << QStringLiteral("%1 %2: it is not changed in place. Copy it into a directory "
-                                     "of your own and change the copy (the game's WAD into a game "
-                                     "directory of your own, given with -doom)")
-                          .arg(path, reason);
+    result->errors << NotChangedInPlace(path, reason);
     return true;
 }
 

@@ -16,10 +16,14 @@
 // The target is written through links: a link named as the target keeps
 // pointing at the file, which is replaced. The temporary file is named
 // ".NAME.winzarv-PID-XXXXXX", so that one a killed process left is known for
-// what it is (removeLeftovers). A new file gets the permissions a
-// new file would get (0666 less the umask); a replaced file keeps its own.
+// what it is (removeLeftovers), and the writer holds it locked (flock) from
+// the moment it is made until it has its own name. A new file gets the
+// permissions a new file would get (0666 less the umask); a replaced file
+// keeps its own.
 
 #include <future>
+#include <optional>
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 
@@ -81,25 +85,32 @@ public:
     // to fail.
     using SyncCall = int (*)(int fd);
     static void setSyncCallForTesting(SyncCall call);
-    // Removes from directory the temporary files and directories that a
-    // process of this program that no longer runs left there (killed while
-    // it wrote); returns how many. A file of another name is never touched.
+    // Removes from directory the temporary files that a process of this
+    // program left there when it was killed while it wrote; returns how many.
+    // Only what is proven left over goes: a regular file (never a directory
+    // or a link) of this user, of a temporary file's name, that no writer
+    // holds locked, and whose PID runs no process here. An empty one is left
+    // alone for its first minute, the moment between its making and its
+    // lock. A file of another name is never touched.
     static int removeLeftovers(const QString& directory);
 
     // A new scratch directory beside target, named as a temporary file
     // (".NAME.winzarv-PID-XXXXXX"), which the signals above remove with what
-    // it holds, and a later run's removeLeftovers once this process is gone;
-    // empty, with *error set ("Cannot write DIRECTORY: reason"), when it
-    // cannot be made.
+    // it holds (a process killed outright leaves it: removeLeftovers removes
+    // no directory); empty, with *error set ("Cannot write DIRECTORY:
+    // reason"), when it cannot be made.
     static QString makeTemporaryDirectory(const QString& target, QString* error);
     // Removes it with what it holds.
     static void removeTemporaryDirectory(const QString& path);
 
 private:
-    // Whether path is a writable file of exactly content.
-    static bool holdsAlready(const QString& path, const QByteArray& content);
+    // Whether the target is a writable file of exactly content (its
+    // directory known to be writable); what it found of the name is kept
+    // for open().
+    bool holdsAlready(const QByteArray& content);
     // Makes the target itself when no file of its name exists (only for
-    // writes without a flush); false when one does, or the try failed.
+    // writes without a flush), after a look at its directory's mark; false
+    // when one does, or the try failed (*done then set).
     bool createInPlace(QString* error, bool* done);
     // Every byte written at the end (offset -1) or from offset on; cancels on failure.
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
@@ -109,6 +120,10 @@ private:
     bool inPlace_ = false;  // temporary_ is the target, committed without a rename
     bool exchange_ = false; // an unflushed replacement: exchanged with the target
     QString linkRoot_;      // empty: every link is followed
+    // The target was found to exist by a try to make it in place: open()
+    // writes beside it.
+    bool triedInPlace_ = false;
+    std::optional<struct stat> seen_; // the name's status, found just before open()
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.

@@ -18,6 +18,7 @@
 
 #include "wad/WadFile.h"
 
+#include <functional>
 #include <optional>
 #include <QColor>
 #include <QImage>
@@ -73,14 +74,33 @@ struct LevelColours
     QColor thing{0, 200, 0};
 };
 
-// Where a map point lands in a picture of that size: the level fitted into it
-// with a margin of 4 pixels, north up, aspect kept.
+// A level's extent fitted into a picture: the level fills it with a margin of
+// 4 pixels, north up, aspect kept. Computed once for a whole picture.
+struct LevelFit
+{
+    QRectF box;
+    double scale = 1.0;
+    double left = 0.0;
+    double top = 0.0;
+    QPointF map(QPointF p) const
+    {
+        return QPointF(left + (p.x() - box.left()) * scale, top + (box.bottom() - p.y()) * scale);
+    }
+};
+LevelFit FitLevel(const QRectF& bounds, QSize size);
+
+// Where a map point lands in a picture of that size (FitLevel of the level's
+// bounds).
 QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint);
 
 // The picture: two-sided lines first, then one-sided lines, then things as
 // dots of 3 pixels; not antialiased. A level with no lines and no things
 // gives the background alone.
 QImage DrawLevel(const LevelData& level, QSize size, const LevelColours& colours = {});
+// The same with the level's bounds computed before (a level drawn again at
+// another size); a null picture when stop() said so between two batches.
+QImage DrawLevel(const LevelData& level, const QRectF& bounds, QSize size,
+                 const LevelColours& colours, const std::function<bool()>& stop);
 
 // "Things: 10  Lines: 20  Sectors: 3".
 QString LevelCountsText(const LevelData& level);

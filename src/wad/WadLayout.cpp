@@ -283,7 +283,7 @@ int ClaimMap(const WadFile& wad, int marker, WadLayout& layout)
 
 } // namespace
 
-WadLayout ClassifyWad(const WadFile& wad)
+WadLayout ClassifyWad(const WadFile& wad, ClassifyDepth depth)
 {
     WadLayout layout;
     layout.kinds.fill(EntryKind::Lump, wad.count());
@@ -325,7 +325,8 @@ WadLayout ClassifyWad(const WadFile& wad)
             i = ClaimMap(wad, i, layout);
             continue;
         }
-        layout.kinds[i] = ClassifyLoose(name, wad.data(i));
+        layout.kinds[i] =
+            ClassifyLoose(name, depth == ClassifyDepth::Contents ? wad.data(i) : QByteArray());
         ++i;
     }
     return layout;

@@ -64,9 +64,18 @@ struct WadLayout
     QStringList problems;   // unbalanced ranges, entries of a range that do not decode
 };
 
+// How deep the classification looks: at every loose entry's data (sounds,
+// musics, pictures), or at the names and sizes alone (maps, ranges, texture
+// lists; every other loose entry a lump), which reads no entry's data.
+enum class ClassifyDepth
+{
+    Contents,
+    Names
+};
+
 // Classifies every entry. Broken entries are classified as well as they can
 // be (a broken picture in a sprite range stays a sprite and is listed in
 // problems); nothing here fails.
-WadLayout ClassifyWad(const WadFile& wad);
+WadLayout ClassifyWad(const WadFile& wad, ClassifyDepth depth = ClassifyDepth::Contents);
 
 } // namespace winzarv

@@ -1,5 +1,7 @@
 #include "zarvon/ZarvonOptions.h"
 
+#include <algorithm>
+
 #include <QHash>
 
 namespace winzarv {
@@ -41,8 +43,13 @@ bool ReadNumber(const QStringList& args, int* at, int low, int high, const QStri
         *error = QStringLiteral("option %1 needs a number").arg(option);
         return false;
     }
-    bool ok = false;
-    const int number = args.at(*at + 1).toInt(&ok);
+    // Digits only: toInt() would also take blanks around them and a sign
+    // (" 5", "+1", "-0").
+    const QString& word = args.at(*at + 1);
+    bool ok = !word.isEmpty() && std::all_of(word.cbegin(), word.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    const int number = ok ? word.toInt(&ok) : 0;
     if (!ok || number < low || number > high) {
         *error = QStringLiteral("option %1: \"%2\" is not a number from %3 to %4")
                      .arg(option, args.at(*at + 1), QString::number(low), QString::number(high));

@@ -113,11 +113,18 @@ int RunZarvonTool(const QStringList& arguments, FullOperation full)
         report.error(error);
     } else {
         QString failure;
-        if (!options->progressFile.isEmpty() &&
-            !report.openProgressFile(options->progressFile, &failure))
+        const Report::ProgressFile progress =
+            options->progressFile.isEmpty()
+                ? Report::ProgressFile::Opened
+                : report.openProgressFile(options->progressFile, &failure);
+        if (progress == Report::ProgressFile::NotMade)
             report.warning(QStringLiteral("no progress is shown: %1").arg(failure));
-        const ZarvonContext context(*options, report);
-        RunOperation(context, full);
+        if (progress == Report::ProgressFile::Refused) {
+            report.error(failure);
+        } else {
+            const ZarvonContext context(*options, report);
+            RunOperation(context, full);
+        }
     }
     if (toFiles) {
         QString failure;

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace winzarv;
@@ -297,8 +298,10 @@ private Q_SLOTS:
     void joinTwoPwadsAndRestore();
     void appCompletesSpritesAndFlatsAndRestore();
     void twoChangesUndoneByTwoRestores();
+    void mergeReadsOnlyWhatItTakes();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void theWriteDecidesOnTheFileItOpened();
     void mergeKilledAtEveryWrite_data();
     void mergeKilledAtEveryWrite();
     void restoreKilledAfterEachWrite();
@@ -536,7 +539,9 @@ void TestInPlace::refusalsChangeNothing_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     // main.wad is an IWAD, pwad.wad a PWAD; link.wad a symbolic link to
-    // pwad.wad, hard.wad a hard link to it, mainlink.wad a link to main.wad.
+    // pwad.wad, mainlink.wad a link to main.wad; twin.wad another PWAD and
+    // hard.wad a hard link to it. For root a file of root's with two names
+    // on the file system of /usr may be the system's, and is refused as such.
     QTest::newRow("merge of an IWAD") << "merge"
                                       << "main.wad"
                                       << "iwad.wad"
@@ -557,10 +562,11 @@ void TestInPlace::refusalsChangeNothing_data()
                                          << "pwad.wad"
                                          << "link.wad"
                                          << "itself";
-    QTest::newRow("join through a hard link") << "join"
-                                              << "hard.wad"
-                                              << "pwad.wad"
-                                              << "itself";
+    QTest::newRow("join through a hard link")
+        << "join"
+        << "hard.wad"
+        << "twin.wad"
+        << (::geteuid() == 0 ? "may be a file of the system's" : "itself");
     QTest::newRow("merge of the main WAD") << "merge"
                                            << "main.wad"
                                            << "mainlink.wad"
@@ -599,6 +605,50 @@ void TestInPlace::refusalsChangeNothing_data()
                                                       << "no longer matches";
 }
 
+// The bytes this process has read from files so far (read and pread alike).
+static qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A merge reads the main WAD's directory and what the change takes, not the
+// entries it keeps: 8 MB of sounds, musics and pictures outside the ranges
+// and a broken TEXTURE1 are left unread when the PWAD brings lumps alone.
+void TestInPlace::mergeReadsOnlyWhatItTakes()
+{
+    QTemporaryDir dir;
+    Listing entries;
+    QByteArray sound(64 * 1024, char(128));
+    sound[0] = 3; // a DMX sound header
+    for (int i = 0; i < 64; ++i)
+        entries.append({QStringLiteral("DSSND%1").arg(i), sound});
+    for (int i = 0; i < 64; ++i)
+        entries.append({QStringLiteral("GRAPH%1").arg(i), Picture(quint8(i)).repeated(300)});
+    entries.append({QStringLiteral("TEXTURE1"), QByteArray("not a texture list")});
+    entries.append({QStringLiteral("DEMO1"), QByteArray("old demo")});
+    const QString main = dir.filePath("DOOM2.WAD");
+    QVERIFY(WriteTestFile(main, MakeWad(WadType::Iwad, entries)));
+    QVERIFY(WriteTestFile(dir.filePath("new.wad"),
+                          MakeWad(WadType::Pwad, {{"DEMO1", "new demo"}, {"ZZLUMP", "added"}})));
+    if (BytesRead() < 0)
+        QSKIP("no /proc/self/io");
+    const qint64 before = BytesRead();
+    const InPlaceResult result = MergeIntoMainWad(main, dir.filePath("new.wad"));
+    const qint64 read = BytesRead() - before;
+    QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
+    QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
+    const WadFile merged = ReadWad(main);
+    QCOMPARE(*merged.find("DEMO1"), QByteArray("new demo"));
+    QCOMPARE(*merged.find("ZZLUMP"), QByteArray("added"));
+    QCOMPARE(*merged.find("TEXTURE1"), QByteArray("not a texture list"));
+}
+
 // A refused operation reports why and leaves every file as it was.
 void TestInPlace::refusalsChangeNothing()
 {
@@ -620,7 +670,8 @@ void TestInPlace::refusalsChangeNothing()
                           MakeWad(WadType::Pwad, {{"TEXTURE1", EncodeTextureLump({})}})));
     QVERIFY(QFile::link(path("pwad.wad"), path("link.wad")));
     QVERIFY(QFile::link(path("main.wad"), path("mainlink.wad")));
-    QCOMPARE(::link(QFile::encodeName(path("pwad.wad")).constData(),
+    QVERIFY(WriteTestFile(path("twin.wad"), pwad));
+    QCOMPARE(::link(QFile::encodeName(path("twin.wad")).constData(),
                     QFile::encodeName(path("hard.wad")).constData()),
              0);
     // A changed WAD whose header another program then rewrote (one entry
@@ -644,6 +695,40 @@ void TestInPlace::refusalsChangeNothing()
     QVERIFY(!result.ok());
     QVERIFY2(result.errors.join('\n').contains(message), qPrintable(result.errors.join('\n')));
     QCOMPARE(DirectoryHashes(dir.path()), before);
+}
+
+// Whatever was asked of the path before, the descriptor every change in
+// place writes through is refused when it is not the user's file: a link
+// into /usr, another user's file, a FIFO.
+void TestInPlace::theWriteDecidesOnTheFileItOpened()
+{
+    QTemporaryDir dir;
+    SystemTestDirectory system;
+    if (!system.isValid())
+        QSKIP("no directory of the test's own can be made under /usr/local/share");
+    const QString systemWad = system.filePath(QStringLiteral("SYSTEM.WAD"));
+    QVERIFY(WriteTestFile(systemWad, "PWAD the system's"));
+    const QString link = dir.filePath(QStringLiteral("LINK.WAD"));
+    QVERIFY(QFile::link(systemWad, link));
+    const QString fifo = dir.filePath(QStringLiteral("FIFO.WAD"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList refused{link, fifo};
+    const QString theirs = dir.filePath(QStringLiteral("THEIRS.WAD"));
+    if (::geteuid() == 0) {
+        QVERIFY(WriteTestFile(theirs, "PWAD another user's"));
+        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        refused << theirs;
+    }
+    for (const QString& path : refused) {
+        InPlaceFile file;
+        QString error;
+        QVERIFY2(!file.open(path, &error), qPrintable(path));
+        QVERIFY2(error.contains(QLatin1String("it is not changed in place")), qPrintable(error));
+        QVERIFY(!file.truncate(0, &error));
+    }
+    QCOMPARE(ReadTestFile(systemWad), QByteArray("PWAD the system's"));
+    if (::geteuid() == 0)
+        QCOMPARE(ReadTestFile(theirs), QByteArray("PWAD another user's"));
 }
 
 void TestInPlace::mergeKilledAtEveryWrite_data()

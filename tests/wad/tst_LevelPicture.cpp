@@ -55,11 +55,11 @@ WadFile HexenSquare()
 
 // A triangle with one two-sided side, a line to a vertex it lacks.
 const char* const UdmfTriangle = R"(namespace = "zdoom";
-// a triangle with one two-sided side
-vertex { x = 0.0; y = 0.0; }
-vertex { x = 128; y = 0; }  /* second */
-vertex { x = 64; y = 96.5; }
+// a triangle with one two-sided side; a line may come before its vertices
 linedef { v1 = 0; v2 = 1; sidefront = 0; }
+vertex { x = 0.0; y = 0.0; }
+vertex { X = 128; y = 0; }  /* second */
+vertex { x = 64; y = 96.5; }
 linedef { v1 = 1; v2 = 2; sidefront = 0; sideback = 1; }
 linedef { v1 = 2; v2 = 0; sidefront = 0; comment = "a } in a string"; }
 linedef { v1 = 2; v2 = 9; sidefront = 0; }

@@ -176,6 +176,19 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("-select"), QStringLiteral("300"),
                            QStringLiteral("-dmtex")}
             << "not a number from 0 to 255";
+        // Numbers as toInt() would take them, with blanks or a sign.
+        for (const QStringList& numbers :
+             {QStringList{QStringLiteral("-select"), QStringLiteral(" 5")},
+              QStringList{QStringLiteral("-select"), QStringLiteral("5 ")},
+              QStringList{QStringLiteral("-rgb"), QStringLiteral("+1"), QStringLiteral("0"),
+                          QStringLiteral("0")},
+              QStringList{QStringLiteral("-rgb"), QStringLiteral("-0"), QStringLiteral("0"),
+                          QStringLiteral("0")},
+              QStringList{QStringLiteral("-rgb"), QStringLiteral("0"), QStringLiteral("0"),
+                          QStringLiteral("")}})
+            QTest::addRow("malformed number: %s", qPrintable(numbers.join(QLatin1Char('|'))))
+                << (numbers + QStringList{QStringLiteral("-dmtex")})
+                << "not a number from 0 to 255";
         QTest::newRow("short colour")
             << QStringList{QStringLiteral("-rgb"), QStringLiteral("0"), QStringLiteral("255")}
             << "-rgb needs a number";
