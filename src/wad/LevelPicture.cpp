@@ -192,11 +192,12 @@ std::optional<LevelData> ReadTextMap(const QByteArray& text, LevelData level, QS
         int v1;
         int v2;
         bool oneSided;
+        int number;
     };
     QList<QPoint> vertices;
     std::vector<PendingLine> lines;
     QPoint point;
-    PendingLine line{-1, -1, true};
+    PendingLine line{-1, -1, true, 0};
     const auto field = [&](const QByteArray& type, const QByteArray& key, QByteArrayView value) {
         if (type == "vertex" || type == "thing") {
             if (key == "x")
@@ -221,20 +222,20 @@ std::optional<LevelData> ReadTextMap(const QByteArray& text, LevelData level, QS
         } else if (type == "sector") {
             ++level.sectors;
         } else if (type == "linedef") {
-            ++level.lines;
+            line.number = level.lines++;
             if (line.v1 >= 0 && line.v2 >= 0)
                 lines.push_back(line);
         }
         point = QPoint();
-        line = PendingLine{-1, -1, true};
+        line = PendingLine{-1, -1, true, 0};
     };
     if (!TextMapReader(text).read(field, end, error))
         return std::nullopt;
     level.drawnLines.reserve(qsizetype(lines.size()));
     for (const PendingLine& pending : lines)
         if (pending.v1 < vertices.size() && pending.v2 < vertices.size())
-            level.drawnLines.append(
-                {vertices.at(pending.v1), vertices.at(pending.v2), pending.oneSided});
+            level.drawnLines.append({vertices.at(pending.v1), vertices.at(pending.v2),
+                                     pending.oneSided, pending.number});
     return level;
 }
 
@@ -263,14 +264,33 @@ QRectF LevelData::bounds() const
 
 std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error)
 {
+    return ReadLevel(wad, QString(), error);
+}
+
+int MarkLevelLines(LevelData& level, const QList<int>& numbers)
+{
+    const QSet<int> wanted(numbers.cbegin(), numbers.cend());
+    int marked = 0;
+    for (LevelLine& line : level.drawnLines) {
+        line.marked = wanted.contains(line.number);
+        marked += line.marked;
+    }
+    return marked;
+}
+
+std::optional<LevelData> ReadLevel(const WadFile& wad, const QString& map, QString* error)
+{
     int first = -1;
     for (int i = 0; i < wad.count() && first < 0; ++i) {
         const QString name = wad.entry(i).name.toUpper();
-        if (name == QLatin1String("THINGS") || name == QLatin1String("TEXTMAP"))
+        if ((name == QLatin1String("THINGS") || name == QLatin1String("TEXTMAP")) &&
+            (map.isEmpty() ||
+             (i > 0 && wad.entry(i - 1).name.compare(map, Qt::CaseInsensitive) == 0)))
             first = i;
     }
     if (first < 0) {
-        *error = QStringLiteral("the WAD holds no level");
+        *error = map.isEmpty() ? QStringLiteral("the WAD holds no level")
+                               : QStringLiteral("the WAD holds no level %1").arg(map);
         return std::nullopt;
     }
     LevelData level;
@@ -331,7 +351,7 @@ std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error)
         const uint16_t left = ReadU16(lines, at + (hexen ? 14 : 12));
         // A line to a vertex the map does not have is counted, not drawn.
         if (v1 < vertexCount && v2 < vertexCount)
-            level.drawnLines.append({vertex(v1), vertex(v2), left == NoSide});
+            level.drawnLines.append({vertex(v1), vertex(v2), left == NoSide, i});
     }
     for (int i = 0; i < level.things; ++i) {
         const qsizetype at = qsizetype(i) * thingSize + (hexen ? 2 : 0);
@@ -419,6 +439,12 @@ QImage DrawLevel(const LevelData& level, const QRectF& bounds, QSize size,
                 return {};
         }
     }
+    painter.setPen(QPen(colours.marked, 3, Qt::SolidLine, Qt::SquareCap));
+    for (const LevelLine& line : level.drawnLines)
+        if (line.marked)
+            lines.emplace_back(fit.map(QPointF(line.from)), fit.map(QPointF(line.to)));
+    if (!lines.empty())
+        painter.drawLines(lines.data(), int(lines.size()));
     return image;
 }
 

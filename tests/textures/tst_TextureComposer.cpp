@@ -6,6 +6,9 @@
 #include "TextureFixture.h"
 #include "wad/PngFile.h"
 #include "wad/WadFile.h"
+#include "editors/texture/TextureLevels.h"
+#include "shared/ui/LevelView.h"
+#include "wad/LevelPicture.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -1801,10 +1804,16 @@ QByteArray Side(const char* upper, const char* lower, const char* middle)
     return side + QByteArray(2, '\0');
 }
 
-// A linedef of the Doom layout with its right and left side (0xFFFF: none).
-QByteArray Line(quint16 right, quint16 left)
+// A linedef of the Doom layout from vertex v1 to v2 with its right and left
+// side (0xFFFF: none).
+QByteArray Line(quint16 v1, quint16 v2, quint16 right, quint16 left)
 {
-    QByteArray line(10, '\0');
+    QByteArray line;
+    for (const quint16 vertex : {v1, v2}) {
+        line += char(vertex & 0xFF);
+        line += char(vertex >> 8);
+    }
+    line += QByteArray(6, '\0');
     for (const quint16 side : {right, left}) {
         line += char(side & 0xFF);
         line += char(side >> 8);
@@ -1831,8 +1840,11 @@ void TestTextureComposer::patchesAndTexturesInUse()
     WadWriter doom;
     doom.addMarker("MAP01");
     doom.add("THINGS", QByteArray());
-    doom.add("LINEDEFS", Line(0xFFFF, 0xFFFF) + Line(0, 1));
+    doom.add("LINEDEFS", Line(0, 1, 0xFFFF, 0xFFFF) + Line(1, 2, 0, 1) + Line(2, 0, 0xFFFF, 0xFFFF));
     doom.add("SIDEDEFS", Side("-", "-", "SHOWN") + Side("SW1GATE", "-", "-"));
+    // Vertices (0,0), (256,0), (0,256), two bytes each of X and Y.
+    doom.add("VERTEXES", QByteArray::fromHex("00000000" "00010000" "00000001"));
+    doom.add("SECTORS", QByteArray(26, '\0'));
     QString error;
     QVERIFY2(doom.writeFile(m_dir->data() + "/levels/MAP01.WAD", &error), qPrintable(error));
     WadWriter udmf;
@@ -1883,6 +1895,31 @@ void TestTextureComposer::patchesAndTexturesInUse()
     list->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Rows(list).size(), 6);
+
+    // The levels that show a texture, its lines marked (Ctrl+L).
+    Child<QCheckBox>(window.get(), "TexuUnused")->setChecked(false);
+    list->setCurrentRow(3);
+    person::Press(Qt::Key_Return);
+    QCOMPARE(window->composed()->TextureName(), QString("NOWHERE"));
+    person::Press(Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(window->StatusText(), QString("No level of the data directory or of the game shows NOWHERE"));
+    list->setCurrentRow(1);
+    person::Press(Qt::Key_Return);
+    person::Press(Qt::Key_L, Qt::ControlModifier);
+    auto* levels = window->findChild<TextureLevels*>("TexLevels");
+    QVERIFY(levels);
+    QTRY_VERIFY(levels->isVisible());
+    QCOMPARE(levels->windowTitle(), QString("Levels showing SHOWN"));
+    QCOMPARE(Rows(Child<QListWidget>(levels, "TexLevelList")), QStringList{"MAP01     1 lines  MAP01.WAD"});
+    QCOMPARE(levels->markedLines(), 1);
+    QTRY_VERIFY(!levels->view()->busy());
+    const QImage picture = levels->view()->picture();
+    const LevelData& level = *levels->view()->level();
+    const QPointF middle = LevelToPicture(level, picture.size(), QPointF(128, 128));
+    QCOMPARE(picture.pixel(middle.toPoint()), LevelColours().marked.rgb());
+    person::Press(Qt::Key_Escape);
+    QTRY_VERIFY(!levels->isVisible() || levels->isHidden());
+    QVERIFY(window->isVisible());
     qunsetenv("XDG_DATA_HOME");
 }
 

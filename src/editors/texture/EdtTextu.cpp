@@ -1,6 +1,7 @@
 #include "editors/texture/EdtTextu.h"
 
 #include "editors/texture/ComposedTexture.h"
+#include "editors/texture/TextureLevels.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
 #include "platform/GameDirectory.h"
@@ -13,7 +14,6 @@
 #include "shared/services/Services.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "shared/textures/TextureEditing.h"
-#include "wad/MapTextures.h"
 #include "wad/WadFile.h"
 
 #include <QAction>
@@ -369,6 +369,12 @@ void EdtTextu::buildControls()
             m_texuNew->editItem(item);
         }
     });
+    auto* cmdLevels = NamedButton(QStringLiteral("CmdTexLevels"), QStringLiteral("Levels..."),
+                                  QStringLiteral("Open the levels that show the open texture, its "
+                                                 "lines marked (Ctrl+L)"),
+                                  this);
+    connect(cmdLevels, &QPushButton::clicked, this, &EdtTextu::ShowLevels);
+    listButtons.append(cmdLevels);
     m_cmdMoveSet = NamedButton(QStringLiteral("CmdMoveSet"), QStringLiteral("To ") + m_otherSection,
                                QStringLiteral("Move the selected new texture into ") +
                                    m_otherTextureFile + QStringLiteral(", written at Save"),
@@ -539,6 +545,11 @@ void EdtTextu::buildActions()
         connect(action, &QAction::triggered, this, entry.run);
         m_texuNew->addAction(action);
     }
+    auto* levels = new QAction(QStringLiteral("&Levels..."), this);
+    levels->setObjectName(QStringLiteral("ActTexLevels"));
+    levels->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(levels, &QAction::triggered, this, &EdtTextu::ShowLevels);
+    addAction(levels);
     auto* fromPatch = new QAction(QStringLiteral("&New from Patch"), this);
     fromPatch->setObjectName(QStringLiteral("ActNewFromPatch"));
     fromPatch->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
@@ -913,11 +924,11 @@ void EdtTextu::RemoveUnusedPatches()
     tell(QStringLiteral("Moved %1 unused patches to the trash").arg(files.size() - kept.size()));
 }
 
-QSet<QString> EdtTextu::texturesShownByMaps()
+const QList<EdtTextu::MapUse>& EdtTextu::mapUses()
 {
-    if (m_shownByMaps)
-        return *m_shownByMaps;
-    QSet<QString> shown;
+    if (m_mapUses)
+        return *m_mapUses;
+    QList<MapUse> uses;
     QStringList wads;
     const QString levels = ExistingPath(PathJoin(m_context.dataDirectory, QStringLiteral("levels")));
     if (!levels.isEmpty())
@@ -933,11 +944,37 @@ QSet<QString> EdtTextu::texturesShownByMaps()
         if (!wad)
             continue; // a WAD that cannot be read shows nothing
         for (const MapTextureUse& map : ReadMapTextures(*wad))
-            for (auto it = map.lines.cbegin(); it != map.lines.cend(); ++it)
-                shown.insert(it.key());
+            uses.append({path, map});
     }
-    m_shownByMaps = shown;
+    m_mapUses = uses;
+    return *m_mapUses;
+}
+
+QSet<QString> EdtTextu::texturesShownByMaps()
+{
+    QSet<QString> shown;
+    for (const MapUse& map : mapUses())
+        for (auto it = map.use.lines.cbegin(); it != map.use.lines.cend(); ++it)
+            shown.insert(it.key());
     return shown;
+}
+
+void EdtTextu::ShowLevels()
+{
+    if (m_state.open < 0 || m_state.open >= m_state.textures.size())
+        return;
+    const QString name = m_state.textures.at(m_state.open).name;
+    QList<TextureLevel> levels;
+    for (const MapUse& map : mapUses())
+        if (const auto it = map.use.lines.constFind(name.toUpper()); it != map.use.lines.cend())
+            levels.append({map.wad, map.use.map, *it});
+    if (levels.isEmpty()) {
+        tell(QStringLiteral("No level of the data directory or of the game shows %1").arg(name));
+        return;
+    }
+    auto* dialog = new TextureLevels(name, levels, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 QStringList EdtTextu::UnusedNewTextures()

@@ -11,6 +11,7 @@
 
 #include "editors/EditorWindow.h"
 #include "shared/textures/TextureSet.h"
+#include "wad/MapTextures.h"
 
 #include <optional>
 #include <QList>
@@ -83,6 +84,9 @@ public:
     void RemoveUnusedPatches();
     void RemoveUnusedTextures();
     QStringList UnusedNewTextures();
+    // Opens the levels that show the open texture, the lines that show it
+    // marked in their picture (Ctrl+L).
+    void ShowLevels();
     // The status line: what the last save or export wrote.
     QString StatusText() const;
 
@@ -119,6 +123,12 @@ private:
     void showPatchUse();
     void applyPatchFilter();
     QSet<QString> texturesShownByMaps();
+    struct MapUse
+    {
+        QString wad;
+        MapTextureUse use;
+    };
+    const QList<MapUse>& mapUses();
     void refillPatchLists();
     void watchPatchDirectories();
     void tell(const QString& text);
@@ -149,7 +159,7 @@ private:
     QLabel* m_patchUse = nullptr;
     QCheckBox* m_patchUnused = nullptr;
     QCheckBox* m_texuUnused = nullptr;
-    std::optional<QSet<QString>> m_shownByMaps; // read once, when first asked
+    std::optional<QList<MapUse>> m_mapUses; // read once, when first asked
     QPushButton* m_cmdMoveSet = nullptr;
     QFileSystemWatcher* m_watcher = nullptr;
     QListWidget* m_texuNew = nullptr;
