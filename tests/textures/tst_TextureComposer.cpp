@@ -1391,12 +1391,20 @@ void TestTextureComposer::exportPng()
     m_services->messages.queueAnswer(MessageAnswer::Yes);
     person::ClickButton(exportButton);
     QCOMPARE(QImage(out + ".png").pixel(6, 3), Red);
-    person::ClickButton(exportButton); // chooser cancelled
+    // The chooser offers T.PNG in textures/png; Cancel gives the name back,
+    // and nothing is written.
+    person::ClickButton(exportButton);
+    const QString offered = m_dir->textures() + "/png/T.PNG";
+    QCOMPARE(m_services->chooser.calls().last().start, offered);
+    QVERIFY(!QFileInfo::exists(offered));
     QCOMPARE(m_services->messages.shown().size(), 2);
+    // Okay on the name offered writes it.
+    m_services->chooser.queueResult(offered);
+    person::ClickButton(exportButton);
+    QCOMPARE(QImage(offered).pixel(6, 3), Red);
 
     // Okay with no name typed: the chooser gives its directory joined with
     // the name box's blank, which names no picture.
-    QCOMPARE(m_services->chooser.calls().last().start, m_dir->textures() + "/png");
     m_services->chooser.queueResult(m_dir->textures() + "/png/ ");
     person::ClickButton(exportButton);
     QVERIFY(!QFileInfo::exists(m_dir->textures() + "/png/ .png"));

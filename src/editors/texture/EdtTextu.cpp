@@ -3,6 +3,7 @@
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/TextureLevels.h"
 #include "platform/AtomicFile.h"
+#include "platform/ChooserService.h"
 #include "platform/FileOps.h"
 #include "platform/GameDirectory.h"
 #include "platform/MessageService.h"
@@ -1414,15 +1415,19 @@ void EdtTextu::ExportPng()
     if (!m_composed->HasTexture())
         return;
     m_composed->RedrawTexture();
-    // The chooser opens where -texpng writes its pictures, textures/png of
-    // the data directory (made when missing).
+    // The chooser offers NAME.PNG where -texpng writes its pictures,
+    // textures/png of the data directory (made when missing).
     const QString base =
         m_context.dataDirectory.isEmpty() ? m_context.sectionDirectory : m_context.dataDirectory;
     const QString pngDir = PathJoin(PathJoin(base, QStringLiteral("textures")), QStringLiteral("png"));
-    const QString start = DirExists(pngDir) || QDir().mkpath(pngDir) ? ExistingPath(pngDir) : base;
-    QString file = AskFile(m_services.chooser, start, QStringLiteral("*.png"), false);
-    // Okay with no name typed gives the directory joined with a blank.
-    if (file.isEmpty() || file == start || QFileInfo(file).isDir() ||
+    const QString directory =
+        DirExists(pngDir) || QDir().mkpath(pngDir) ? ExistingPath(pngDir) : base;
+    const QString offered =
+        PathJoin(directory, m_composed->TextureName().toUpper() + QStringLiteral(".PNG"));
+    QString file = AskFile(m_services.chooser, offered, QStringLiteral("*.png"), false);
+    // Cancel gives the name offered back; Okay with no name typed gives the
+    // directory joined with a blank.
+    if (!m_services.chooser.lastChosen() || file.isEmpty() || QFileInfo(file).isDir() ||
         QFileInfo(file).fileName().trimmed().isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
