@@ -134,6 +134,7 @@ private Q_SLOTS:
     void droppedFilesBecomePatches();
     void patchesOnTheCanvas();
     void copyAndPastePatches();
+    void clickPicksWhatIsDrawn();
     void patchTableShowsAndReorders();
     void textureListManaged();
     void feedbackAndKeyboardAlone();
@@ -1566,6 +1567,29 @@ void TestTextureComposer::patchesOnTheCanvas()
     QCOMPARE(ReadTestFile(textureFile()), QByteArray("T 32 16\r\n*\tA\t8\t0\r\n*\tB\t8\t5\r\n* C 20 8\r\n"));
 }
 
+// A click in a patch's hole picks the patch drawn there, below it; on a
+// hole over nothing, the patch whose hole it is. The move buttons move every
+// patch selected.
+void TestTextureComposer::clickPicksWhatIsDrawn()
+{
+    WriteBitmap(m_dir->patches() + "/A.bmp", 8, 8, [](int, int) { return Red; });
+    WriteBitmap(m_dir->patches() + "/H.bmp", 8, 8, [](int x, int) { return x < 4 ? Cyan : Blue; });
+    writeDefinitions("T 16 8\r\n* A 0 0\r\n* H 0 0\r\n* H 8 0\r\n");
+    auto window = open();
+    DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
+    auto* area = Child<PictureBox>(window.get(), "TexImg");
+    ComposedTexture* texture = window->composed();
+    const QList<std::pair<QPoint, int>> clicks{{{1, 1}, 0}, {{5, 1}, 1}, {{9, 1}, 2}, {{13, 1}, 2}};
+    for (const auto& [pixel, picked] : clicks) {
+        QTest::mouseClick(area, Qt::LeftButton, {}, area->pointOf(pixel));
+        QCOMPARE(texture->SelectedPatches(), QList<int>{picked});
+    }
+    QTest::mouseClick(area, Qt::LeftButton, Qt::ControlModifier, area->pointOf({1, 1}));
+    person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(1)"));
+    QCOMPARE(Describe(texture), QString("16x8 A@0,1 H@0,0 H@8,1"));
+    QCOMPARE(window->undoStack().count(), 1);
+}
+
 // Ctrl+C on selected patches and Ctrl+V in another texture: the patches come
 // with their offsets, as one step; the clipboard holds definition lines.
 void TestTextureComposer::copyAndPastePatches()
@@ -1886,6 +1910,15 @@ void TestTextureComposer::patchesAndTexturesInUse()
     QVERIFY(QFile::exists(m_dir->root.filePath("share/Trash/files/LOOSE.bmp")));
     QVERIFY(QFile::exists(m_dir->oldpatch() + "/OLDONLY.bmp")); // the game's stay
     QCOMPARE(Rows(patches), QStringList{"A.bmp"});
+    // A step of the history: undone, the file is back and the trash holds
+    // no note of it; redone, it goes again.
+    patches->setFocus();
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(QFile::exists(m_dir->patches() + "/LOOSE.bmp"));
+    QVERIFY(QDir(m_dir->root.filePath("share/Trash/info")).isEmpty());
+    QCOMPARE(Rows(patches), (QStringList{"A.bmp", "LOOSE.bmp"}));
+    person::Press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!QFile::exists(m_dir->patches() + "/LOOSE.bmp"));
 
     // The new textures no level shows: the first, the sky and the switch
     // whose other half a map shows are kept.

@@ -621,7 +621,10 @@ QList<QSize> ComposedTexture::patchSizes()
 
 int ComposedTexture::PatchAt(QPoint pixel)
 {
-    return winzarv::PatchAt(m_texture, patchSizes(), pixel);
+    return winzarv::PatchAt(m_texture, patchSizes(), pixel, [this](int patch, QPoint at) {
+        const std::optional<QImage> image = LoadBitmap(PatchFile(patch));
+        return image && (image->pixel(at) & 0x00FFFFFF) != (m_transparent & 0x00FFFFFF);
+    });
 }
 
 int ComposedTexture::GridStep() const
@@ -1154,13 +1157,13 @@ void ComposedTexture::moveSelected(int index)
         putOnTop(m_selectedPatch);
         return;
     }
-    SetTexture after = m_texture;
-    SetPatch& patch = after.patches[m_selectedPatch];
+    // The selected patches move together, as the arrow keys move them.
     const int dx[] = {0, 0, -1, 1};
     const int dy[] = {-1, 1, 0, 0};
-    patch.x += dx[index];
-    patch.y += dy[index];
-    edit(after, m_selectedPatch, QStringLiteral("Move patch"));
+    const QList<int> rows = SelectedPatches();
+    m_keepSelection = rows;
+    edit(MovedPatches(m_texture, rows, {dx[index], dy[index]}), m_selectedPatch,
+         rows.size() == 1 ? QStringLiteral("Move patch") : QStringLiteral("Move patches"));
 }
 
 void ComposedTexture::typedPosition()

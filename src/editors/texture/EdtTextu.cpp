@@ -150,6 +150,23 @@ bool SameAsRead(const SetTexture& texture, const SetTexture& read)
 
 const QString NudgeText = QStringLiteral("Nudge patches");
 
+// A step of the history that is no change of the textures (patch files
+// moved to the trash and back): what it does and what undoes it.
+class FileCommand : public QUndoCommand
+{
+public:
+    FileCommand(const QString& text, std::function<void()> redo, std::function<void()> undo)
+        : QUndoCommand(text), m_redo(std::move(redo)), m_undo(std::move(undo))
+    {
+    }
+    void redo() override { m_redo(); }
+    void undo() override { m_undo(); }
+
+private:
+    std::function<void()> m_redo;
+    std::function<void()> m_undo;
+};
+
 // A new texture's name typed in its row (F2): the editor shows the name
 // alone, and what is typed goes to the composer as a rename, never into the
 // row's text.
@@ -910,19 +927,49 @@ void EdtTextu::RemoveUnusedPatches()
                 .arg(files.size())
                 .arg(m_patchesDir, ListedFaults(files))))
         return;
-    QStringList kept;
-    for (const QString& file : std::as_const(files)) {
-        // To the desktop's trash only, never deleted outright: a patch taken
-        // by mistake comes back from there.
-        if (!MoveToDesktopTrash(PathJoin(m_patchesDir, file)))
-            kept << file;
-    }
-    refillPatchLists();
-    if (!kept.isEmpty())
-        m_services.messages.error(
-            QStringLiteral("These patches could not go to the trash and stay:\n\n%1")
-                .arg(ListedFaults(kept)));
-    tell(QStringLiteral("Moved %1 unused patches to the trash").arg(files.size() - kept.size()));
+    // To the desktop's trash, never deleted outright, as a step of the
+    // history: the undo brings the files back from there.
+    auto trashed = std::make_shared<QHash<QString, QString>>();
+    const QString directory = m_patchesDir;
+    auto redo = [this, files, directory, trashed] {
+        QStringList kept;
+        for (const QString& file : files) {
+            const QString path = PathJoin(directory, file);
+            QString into;
+            if (MoveToDesktopTrash(path, &into))
+                trashed->insert(path, into);
+            else
+                kept << file;
+        }
+        refillPatchLists();
+        if (!kept.isEmpty())
+            m_services.messages.error(
+                QStringLiteral("These patches could not go to the trash and stay:\n\n%1")
+                    .arg(ListedFaults(kept)));
+        tell(QStringLiteral("Moved %1 unused patches to the trash").arg(trashed->size()));
+    };
+    auto undo = [this, trashed] {
+        QStringList lost;
+        for (auto it = trashed->cbegin(); it != trashed->cend(); ++it) {
+            if (QFile::rename(it.value(), it.key())) {
+                // The trash's note of where the file came from goes with it.
+                const QFileInfo in(it.value());
+                QFile::remove(in.absolutePath() + QStringLiteral("/../info/") + in.fileName() +
+                              QStringLiteral(".trashinfo"));
+            } else {
+                lost << it.key();
+            }
+        }
+        trashed->clear();
+        refillPatchLists();
+        if (!lost.isEmpty())
+            m_services.messages.error(
+                QStringLiteral("These patches cannot come back from the trash:\n\n%1")
+                    .arg(ListedFaults(lost)));
+        else
+            tell(QStringLiteral("The unused patches are back"));
+    };
+    m_undo.push(new FileCommand(QStringLiteral("Remove unused patches"), redo, undo));
 }
 
 const QList<EdtTextu::MapUse>& EdtTextu::mapUses()

@@ -21,6 +21,24 @@ int PatchAt(const SetTexture& texture, const QList<QSize>& sizes, QPoint pixel)
     return -1;
 }
 
+int PatchAt(const SetTexture& texture, const QList<QSize>& sizes, QPoint pixel,
+            const std::function<bool(int patch, QPoint at)>& opaque)
+{
+    int covering = -1;
+    for (int i = int(texture.patches.size()) - 1; i >= 0; --i) {
+        const QSize size = sizes.value(i);
+        const SetPatch& patch = texture.patches.at(i);
+        const QPoint corner(patch.x, patch.y);
+        if (size.isEmpty() || !QRect(corner, size).contains(pixel))
+            continue;
+        if (opaque(i, pixel - corner))
+            return i;
+        if (covering < 0)
+            covering = i;
+    }
+    return covering;
+}
+
 SetTexture MovedPatches(const SetTexture& texture, const QList<int>& indices, QPoint delta)
 {
     SetTexture moved = texture;

@@ -7,6 +7,7 @@
 
 #include "shared/textures/TextureSet.h"
 
+#include <functional>
 #include <QList>
 #include <QPoint>
 #include <QSet>
@@ -27,6 +28,11 @@ inline constexpr int MaxTextureSize = 32767;
 // order. `sizes` holds each patch's picture size (an empty size for a patch
 // not drawn). -1 when none does.
 int PatchAt(const SetTexture& texture, const QList<QSize>& sizes, QPoint pixel);
+// The same, the patch whose own pixel there is drawn (`opaque` tells, for a
+// patch and a pixel of its picture): a hole shows what lies below, and that
+// is what a click there picks. Where only holes lie, the topmost rectangle.
+int PatchAt(const SetTexture& texture, const QList<QSize>& sizes, QPoint pixel,
+            const std::function<bool(int patch, QPoint at)>& opaque);
 
 // The texture with the patches of `indices` moved by `delta`, each offset
 // kept within the int16 range.
