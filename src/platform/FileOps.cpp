@@ -211,7 +211,8 @@ bool MoveToDesktopTrash(const QString& path, QString* trashed)
     QString into;
     if (!QFile::moveToTrash(path, &into))
         return false;
-    if (!QFileInfo(into).isAbsolute() || !into.startsWith(trash.absolutePath() + QLatin1Char('/'))) {
+    if (!QFileInfo(into).isAbsolute() ||
+        !into.startsWith(trash.absolutePath() + QLatin1Char('/'))) {
         // Not the trash the desktop knows: the file goes back where it was.
         QFile::rename(into, path);
         return false;

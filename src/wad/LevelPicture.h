@@ -104,8 +104,8 @@ LevelFit FitLevel(const QRectF& bounds, QSize size);
 QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint);
 
 // The picture: two-sided lines first, then one-sided lines, then things as
-// dots of 3 pixels, then the marked lines 3 pixels wide; not antialiased. A level with no lines and no things
-// gives the background alone.
+// dots of 3 pixels, then the marked lines 3 pixels wide; not antialiased. A
+// level with no lines and no things gives the background alone.
 QImage DrawLevel(const LevelData& level, QSize size, const LevelColours& colours = {});
 // The same with the level's bounds computed before (a level drawn again at
 // another size); a null picture when stop() said so between two batches.

@@ -46,8 +46,8 @@ MapTextureUse BinaryMap(const QString& map, const QByteArray& linedefs, const QB
     const int right = hexen ? 12 : 10;
     int line = 0;
     for (qsizetype at = 0; HasBytes(linedefs, at, size); at += size, ++line)
-        for (const int side : {int(ReadU16(linedefs, at + right)),
-                               int(ReadU16(linedefs, at + right + 2))})
+        for (const int side :
+             {int(ReadU16(linedefs, at + right)), int(ReadU16(linedefs, at + right + 2))})
             if (side != 0xFFFF && side < sides.size())
                 Note(use, sides.at(side), line);
     return use;
@@ -83,7 +83,8 @@ QList<UdmfBlock> UdmfBlocks(const QByteArray& text)
     };
     auto word = [&] {
         const qsizetype from = at;
-        while (at < end && (QChar::fromLatin1(text.at(at)).isLetterOrNumber() || text.at(at) == '_'))
+        while (at < end &&
+               (QChar::fromLatin1(text.at(at)).isLetterOrNumber() || text.at(at) == '_'))
             ++at;
         return QString::fromLatin1(text.mid(from, at - from)).toLower();
     };

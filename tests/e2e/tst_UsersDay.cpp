@@ -23,9 +23,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
-#include <QTableWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace winzarv;

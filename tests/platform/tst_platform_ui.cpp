@@ -204,8 +204,9 @@ void TestPlatformUi::showAnswersFromTheBox()
 
     // A question whose buttons both act: Escape and the close command answer
     // neither, Enter and the buttons as usual.
-    const MessageRequest closing{"Save file /d/TEXTURE1.TXT ?", "Warning", MessageIcon::Stop,
-                                 MessageButtons::OkCancel, MessageAnswer::Ok, true};
+    const MessageRequest closing{
+        "Save file /d/TEXTURE1.TXT ?", "Warning",         MessageIcon::Stop,
+        MessageButtons::OkCancel,      MessageAnswer::Ok, true};
     answerWith(Qt::Key_Escape);
     QCOMPARE(service.show(closing), MessageAnswer::Dismissed);
     QTimer::singleShot(0, [] {

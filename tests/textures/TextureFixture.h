@@ -18,8 +18,8 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
-#include <QTableWidget>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace winzarv::person {

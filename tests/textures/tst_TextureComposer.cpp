@@ -3,12 +3,12 @@
 // its lists and commands, the closing question, and the composed texture
 // drawn pixel by pixel.
 
-#include "TextureFixture.h"
-#include "wad/PngFile.h"
-#include "wad/WadFile.h"
 #include "editors/texture/TextureLevels.h"
 #include "shared/ui/LevelView.h"
+#include "TextureFixture.h"
 #include "wad/LevelPicture.h"
+#include "wad/PngFile.h"
+#include "wad/WadFile.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -1564,7 +1564,8 @@ void TestTextureComposer::patchesOnTheCanvas()
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Describe(texture), QString("32x16 A@8,0 B@8,5 C@20,8"));
     person::ClickButton(Child<QPushButton>(window.get(), "CmdSave"));
-    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T 32 16\r\n*\tA\t8\t0\r\n*\tB\t8\t5\r\n* C 20 8\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()),
+             QByteArray("T 32 16\r\n*\tA\t8\t0\r\n*\tB\t8\t5\r\n* C 20 8\r\n"));
 }
 
 // A click in a patch's hole picks the patch drawn there, below it; on a
@@ -1739,7 +1740,8 @@ void TestTextureComposer::textureListManaged()
     list->setFocus();
     list->setCurrentRow(0);
     person::Press(Qt::Key_D, Qt::ControlModifier);
-    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
+    QCOMPARE(Rows(list),
+             (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
     list->setCurrentRow(2);
     person::Press(Qt::Key_Delete);
     QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8"}));
@@ -1748,7 +1750,8 @@ void TestTextureComposer::textureListManaged()
     list->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     person::Press(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
+    QCOMPARE(Rows(list),
+             (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
 
     // New from Patch: the patch's size, the patch at 0,0, opened.
     person::ClickRow(Child<QListWidget>(window.get(), "Patches"), 0);
@@ -1761,14 +1764,17 @@ void TestTextureComposer::textureListManaged()
     // the directive file lists that file.
     list->setCurrentRow(2);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMoveSet"));
-    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8", "WIDE 24 10"}));
+    QCOMPARE(Rows(list),
+             (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8", "WIDE 24 10"}));
     person::Press(Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE2.TXT"), QByteArray("OURS\t8\t8\r\n*\tWIDE\t1\t1\r\n"));
+    QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE2.TXT"),
+             QByteArray("OURS\t8\t8\r\n*\tWIDE\t1\t1\r\n"));
     QVERIFY(ReadTestFile(m_dir->wadinfo()).contains("[TEXTURE2]\r\nTEXTURE2.TXT\r\n"));
     QVERIFY(!ReadTestFile(textureFile()).contains("OURS"));
     QCOMPARE(status(1), QString("STARTAN2 64 64, a new texture"));
     auto* line = Child<QLabel>(window.get(), "TexStatus");
-    QVERIFY2(line->text().startsWith("Saved 4 textures to " + textureFile()), qPrintable(line->text()));
+    QVERIFY2(line->text().startsWith("Saved 4 textures to " + textureFile()),
+             qPrintable(line->text()));
     QVERIFY2(line->text().contains("1 moved into " + m_dir->textures() + "/TEXTURE2.TXT"),
              qPrintable(line->text()));
 }
@@ -1863,8 +1869,9 @@ void TestTextureComposer::patchesAndTexturesInUse()
     WriteBitmap(m_dir->patches() + "/A.bmp", 2, 2, [](int, int) { return Red; });
     WriteBitmap(m_dir->patches() + "/LOOSE.bmp", 2, 2, [](int, int) { return Red; });
     WriteBitmap(m_dir->oldpatch() + "/OLDONLY.bmp", 2, 2, [](int, int) { return Red; });
-    writeDefinitions("AASHITTY 8 8\r\n* A 0 0\r\nSHOWN 8 8\r\n* A 0 0\r\nUDMFWALL 8 8\r\n* A 0 0\r\n"
-                     "NOWHERE 8 8\r\n* A 0 0\r\nSW2GATE 8 8\r\n* A 0 0\r\nSKY1 8 8\r\n* A 0 0\r\n");
+    writeDefinitions(
+        "AASHITTY 8 8\r\n* A 0 0\r\nSHOWN 8 8\r\n* A 0 0\r\nUDMFWALL 8 8\r\n* A 0 0\r\n"
+        "NOWHERE 8 8\r\n* A 0 0\r\nSW2GATE 8 8\r\n* A 0 0\r\nSKY1 8 8\r\n* A 0 0\r\n");
     WriteAll(m_dir->textures() + "/OLDTEX1.TXT", "OLDWALL 8 8\r\n* A 0 0\r\n");
     // A Doom map shows SHOWN on its second line and SW1GATE; a UDMF map
     // shows UDMFWALL.
@@ -1872,17 +1879,21 @@ void TestTextureComposer::patchesAndTexturesInUse()
     WadWriter doom;
     doom.addMarker("MAP01");
     doom.add("THINGS", QByteArray());
-    doom.add("LINEDEFS", Line(0, 1, 0xFFFF, 0xFFFF) + Line(1, 2, 0, 1) + Line(2, 0, 0xFFFF, 0xFFFF));
+    doom.add("LINEDEFS",
+             Line(0, 1, 0xFFFF, 0xFFFF) + Line(1, 2, 0, 1) + Line(2, 0, 0xFFFF, 0xFFFF));
     doom.add("SIDEDEFS", Side("-", "-", "SHOWN") + Side("SW1GATE", "-", "-"));
     // Vertices (0,0), (256,0), (0,256), two bytes each of X and Y.
-    doom.add("VERTEXES", QByteArray::fromHex("00000000" "00010000" "00000001"));
+    doom.add("VERTEXES", QByteArray::fromHex("00000000"
+                                             "00010000"
+                                             "00000001"));
     doom.add("SECTORS", QByteArray(26, '\0'));
     QString error;
     QVERIFY2(doom.writeFile(m_dir->data() + "/levels/MAP01.WAD", &error), qPrintable(error));
     WadWriter udmf;
     udmf.addMarker("MAP02");
-    udmf.add("TEXTMAP", "namespace = \"zdoom\";\nsidedef { sector = 0; texturemiddle = \"udmfwall\"; }\n"
-                        "linedef { v1 = 0; v2 = 1; sidefront = 0; } // a wall\n");
+    udmf.add("TEXTMAP",
+             "namespace = \"zdoom\";\nsidedef { sector = 0; texturemiddle = \"udmfwall\"; }\n"
+             "linedef { v1 = 0; v2 = 1; sidefront = 0; } // a wall\n");
     udmf.add("ENDMAP", QByteArray());
     QVERIFY(udmf.writeFile(m_dir->data() + "/levels/MAP02.wad", &error));
 
@@ -1891,9 +1902,10 @@ void TestTextureComposer::patchesAndTexturesInUse()
     QListWidget* patches = Child<QListWidget>(window.get(), "Patches");
     person::ClickRow(patches, 0);
     auto* use = Child<QLabel>(window.get(), "PatchUse");
-    QVERIFY2(use->text().startsWith("A is used in new: AASHITTY, SHOWN, UDMFWALL, NOWHERE, SW2GATE, "
-                                    "SKY1; the game's: OLDWALL"),
-             qPrintable(use->text()));
+    QVERIFY2(
+        use->text().startsWith("A is used in new: AASHITTY, SHOWN, UDMFWALL, NOWHERE, SW2GATE, "
+                               "SKY1; the game's: OLDWALL"),
+        qPrintable(use->text()));
     person::ClickRow(patches, 1);
     QCOMPARE(use->text(), QString("LOOSE is used in no texture"));
     QCOMPARE(use->accessibleName(), use->text());
@@ -1932,7 +1944,8 @@ void TestTextureComposer::patchesAndTexturesInUse()
     QCOMPARE(shownRows, QStringList{"NOWHERE 8 8"});
     m_services->messages.queueAnswer(MessageAnswer::Ok);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdRemoveUnusedTex"));
-    QCOMPARE(Rows(list), (QStringList{"AASHITTY 8 8", "SHOWN 8 8", "UDMFWALL 8 8", "SW2GATE 8 8", "SKY1 8 8"}));
+    QCOMPARE(Rows(list),
+             (QStringList{"AASHITTY 8 8", "SHOWN 8 8", "UDMFWALL 8 8", "SW2GATE 8 8", "SKY1 8 8"}));
     list->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Rows(list).size(), 6);
@@ -1943,7 +1956,8 @@ void TestTextureComposer::patchesAndTexturesInUse()
     person::Press(Qt::Key_Return);
     QCOMPARE(window->composed()->TextureName(), QString("NOWHERE"));
     person::Press(Qt::Key_L, Qt::ControlModifier);
-    QCOMPARE(window->StatusText(), QString("No level of the data directory or of the game shows NOWHERE"));
+    QCOMPARE(window->StatusText(),
+             QString("No level of the data directory or of the game shows NOWHERE"));
     list->setCurrentRow(1);
     person::Press(Qt::Key_Return);
     person::Press(Qt::Key_L, Qt::ControlModifier);
@@ -1951,7 +1965,8 @@ void TestTextureComposer::patchesAndTexturesInUse()
     QVERIFY(levels);
     QTRY_VERIFY(levels->isVisible());
     QCOMPARE(levels->windowTitle(), QString("Levels showing SHOWN"));
-    QCOMPARE(Rows(Child<QListWidget>(levels, "TexLevelList")), QStringList{"MAP01     1 lines  MAP01.WAD"});
+    QCOMPARE(Rows(Child<QListWidget>(levels, "TexLevelList")),
+             QStringList{"MAP01     1 lines  MAP01.WAD"});
     QCOMPARE(levels->markedLines(), 1);
     QTRY_VERIFY(!levels->view()->busy());
     const QImage picture = levels->view()->picture();

@@ -179,7 +179,6 @@ void TestTextureDefinitions::definitionsRoundTrip()
     QCOMPARE(Describe(FromDefinitions(defs)), Describe(textures));
 }
 
-
 // The grid, unique names and size warnings, at their edges.
 void TestTextureDefinitions::snapAndNames_data()
 {
@@ -187,26 +186,51 @@ void TestTextureDefinitions::snapAndNames_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     // Snapped: value, step -> nearest line, halves away from the line below.
-    QTest::newRow("snap off") << "snap" << "13 0" << "13";
-    QTest::newRow("snap down") << "snap" << "11 8" << "8";
-    QTest::newRow("snap half up") << "snap" << "12 8" << "16";
-    QTest::newRow("snap negative") << "snap" << "-5 8" << "-8";
-    QTest::newRow("snap negative near") << "snap" << "-3 8" << "0";
-    QTest::newRow("snap odd step") << "snap" << "-9 16" << "-16";
+    QTest::newRow("snap off") << "snap"
+                              << "13 0"
+                              << "13";
+    QTest::newRow("snap down") << "snap"
+                               << "11 8"
+                               << "8";
+    QTest::newRow("snap half up") << "snap"
+                                  << "12 8"
+                                  << "16";
+    QTest::newRow("snap negative") << "snap"
+                                   << "-5 8"
+                                   << "-8";
+    QTest::newRow("snap negative near") << "snap"
+                                        << "-3 8"
+                                        << "0";
+    QTest::newRow("snap odd step") << "snap"
+                                   << "-9 16"
+                                   << "-16";
     // UniqueTextureName: base, then the names taken.
-    QTest::newRow("free") << "name" << "WALL A B" << "WALL";
-    QTest::newRow("taken any case") << "name" << "WALL wall WALL2" << "WALL3";
-    QTest::newRow("eight characters") << "name" << "STARTAN3 STARTAN3" << "STARTAN2";
-    QTest::newRow("ten and up") << "name" << "ABCDEFGH ABCDEFGH ABCDEFG2 ABCDEFG3 ABCDEFG4 ABCDEFG5 "
-                                           "ABCDEFG6 ABCDEFG7 ABCDEFG8 ABCDEFG9"
+    QTest::newRow("free") << "name"
+                          << "WALL A B"
+                          << "WALL";
+    QTest::newRow("taken any case") << "name"
+                                    << "WALL wall WALL2"
+                                    << "WALL3";
+    QTest::newRow("eight characters") << "name"
+                                      << "STARTAN3 STARTAN3"
+                                      << "STARTAN2";
+    QTest::newRow("ten and up") << "name"
+                                << "ABCDEFGH ABCDEFGH ABCDEFG2 ABCDEFG3 ABCDEFG4 ABCDEFG5 "
+                                   "ABCDEFG6 ABCDEFG7 ABCDEFG8 ABCDEFG9"
                                 << "ABCDEF10";
     // VanillaSizeWarnings: width height -> warnings joined by '|'.
-    QTest::newRow("powers of two") << "size" << "256 128" << "";
-    QTest::newRow("width 1") << "size" << "1 8" << "";
-    QTest::newRow("width 200") << "size" << "200 128"
+    QTest::newRow("powers of two") << "size"
+                                   << "256 128"
+                                   << "";
+    QTest::newRow("width 1") << "size"
+                             << "1 8"
+                             << "";
+    QTest::newRow("width 200") << "size"
+                               << "200 128"
                                << "width 200 is not a power of two: vanilla engines tile it every "
                                   "128 columns";
-    QTest::newRow("height 129") << "size" << "64 129"
+    QTest::newRow("height 129") << "size"
+                                << "64 129"
                                 << "height 129 is above 128: vanilla engines draw its rows past "
                                    "128 as the top ones again";
 }

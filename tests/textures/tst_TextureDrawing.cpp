@@ -96,9 +96,9 @@ QImage DecodeTexture(const QHash<QString, QByteArray>& lumps, const QByteArray& 
                         const int index = U8(pic, post + 3 + y);
                         const QPoint to(ox + x, oy + top + y);
                         if (image.rect().contains(to))
-                            image.setPixel(to, qRgb(U8(playpal, index * 3),
-                                                    U8(playpal, index * 3 + 1),
-                                                    U8(playpal, index * 3 + 2)));
+                            image.setPixel(to,
+                                           qRgb(U8(playpal, index * 3), U8(playpal, index * 3 + 1),
+                                                U8(playpal, index * 3 + 2)));
                     }
                     post += length + 4;
                 }
@@ -116,7 +116,8 @@ QImage CyanBehind(const QImage& png)
     QImage out(image.size(), QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            out.setPixel(x, y, qAlpha(image.pixel(x, y)) == 0 ? Cyan : image.pixel(x, y) | 0xFF000000);
+            out.setPixel(x, y,
+                         qAlpha(image.pixel(x, y)) == 0 ? Cyan : image.pixel(x, y) | 0xFF000000);
     return out;
 }
 

@@ -14,21 +14,19 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QMimeData>
-#include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -37,6 +35,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -511,9 +511,9 @@ void ComposedTexture::ShowTexture(const SetTexture* texture, int selected)
             m_lPatches->setCurrentCell(selected, 0, QItemSelectionModel::NoUpdate);
         for (const int row : std::as_const(selection))
             if (row >= 0 && row < PatchCount()) {
-                m_lPatches->selectionModel()->select(
-                    m_lPatches->model()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                m_lPatches->selectionModel()->select(m_lPatches->model()->index(row, 0),
+                                                     QItemSelectionModel::Select |
+                                                         QItemSelectionModel::Rows);
                 m_selection.append(row);
             }
         m_filling = false;
@@ -1008,9 +1008,9 @@ void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button,
             const QSignalBlocker blocker(m_lPatches);
             m_lPatches->clearSelection();
             for (const int row : std::as_const(selection))
-                m_lPatches->selectionModel()->select(
-                    m_lPatches->model()->index(row, 0),
-                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                m_lPatches->selectionModel()->select(m_lPatches->model()->index(row, 0),
+                                                     QItemSelectionModel::Select |
+                                                         QItemSelectionModel::Rows);
             if (hit >= 0 && selection.contains(hit))
                 m_lPatches->setCurrentCell(hit, 0, QItemSelectionModel::NoUpdate);
         }
@@ -1074,8 +1074,8 @@ void ComposedTexture::canvasReleased(QPoint, Qt::MouseButton button)
     m_texture = m_dragBase;
     bool changed = false;
     for (int i = 0; i < PatchCount(); ++i)
-        changed = changed || moved.patches.at(i).x != Patch(i).x ||
-                  moved.patches.at(i).y != Patch(i).y;
+        changed =
+            changed || moved.patches.at(i).x != Patch(i).x || moved.patches.at(i).y != Patch(i).y;
     if (!changed)
         return;
     m_keepSelection = m_dragIndices;
@@ -1218,7 +1218,7 @@ void ComposedTexture::updateRowTip(int i)
     const SetPatch& patch = Patch(i);
     const QString file = PatchFile(i);
     const QString tip =
-        
+
         QStringLiteral("%1,%2  %3")
             .arg(QString::number(patch.x), QString::number(patch.y),
                  file.isEmpty() ? QStringLiteral("(no bitmap found)") : file);

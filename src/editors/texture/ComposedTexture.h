@@ -171,9 +171,9 @@ private:
     SetTexture m_texture;
     QStringList m_files;
     int m_selectedPatch = -1;
-    QList<int> m_selection; // every row selected
+    QList<int> m_selection;     // every row selected
     QList<int> m_keepSelection; // the selection an edit of our own gives
-    bool m_filling = false; // the patch list is being filled
+    bool m_filling = false;     // the patch list is being filled
     // Patches dragged on the drawing area: the press, the texture before,
     // the patches moving.
     bool m_moving = false;

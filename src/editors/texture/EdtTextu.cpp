@@ -18,21 +18,21 @@
 #include "wad/WadFile.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QKeyEvent>
-#include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QUndoCommand>
 #include <QVBoxLayout>
 
@@ -310,8 +310,8 @@ void EdtTextu::buildControls()
     m_texuFilter->setPlaceholderText(QStringLiteral("Filter"));
     m_texuFilter->setClearButtonEnabled(true);
     m_texuFilter->setAccessibleName(QStringLiteral("Filter textures"));
-    m_texuFilter->setToolTip(QStringLiteral(
-        "Shows only the textures whose row holds every word typed here (Ctrl+F)"));
+    m_texuFilter->setToolTip(
+        QStringLiteral("Shows only the textures whose row holds every word typed here (Ctrl+F)"));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("TexStatus"));
     m_status->setAccessibleName(QStringLiteral("Status"));
@@ -362,7 +362,8 @@ void EdtTextu::buildControls()
     };
     const ListCommand listCommands[] = {
         {"CmdRename", "Rename", "Rename the selected new texture in its row (F2)", nullptr},
-        {"CmdDuplicate", "Duplicate", "Copy the selected new texture under a name of its own (Ctrl+D)",
+        {"CmdDuplicate", "Duplicate",
+         "Copy the selected new texture under a name of its own (Ctrl+D)",
          &EdtTextu::DuplicateTexture},
         {"CmdDelTex", "Delete", "Remove the selected new texture (Delete in the list)",
          &EdtTextu::DeleteTexture},
@@ -374,9 +375,9 @@ void EdtTextu::buildControls()
     };
     QList<QPushButton*> listButtons;
     for (const ListCommand& command : listCommands) {
-        auto* button = NamedButton(QString::fromLatin1(command.name),
-                                   QString::fromLatin1(command.caption),
-                                   QString::fromLatin1(command.tip), this);
+        auto* button =
+            NamedButton(QString::fromLatin1(command.name), QString::fromLatin1(command.caption),
+                        QString::fromLatin1(command.tip), this);
         if (command.run)
             connect(button, &QPushButton::clicked, this, command.run);
         listButtons.append(button);
@@ -698,8 +699,7 @@ void EdtTextu::keepSectionPointing(const QString& sectionName, const QString& fi
         m_services.messages.error(error);
         return;
     }
-    if (!AtomicFile::write(wadInfo,
-                           WithSectionLine(directive, sectionName, fileName.toLatin1()),
+    if (!AtomicFile::write(wadInfo, WithSectionLine(directive, sectionName, fileName.toLatin1()),
                            &error))
         m_services.messages.error(error);
 }
@@ -978,7 +978,8 @@ const QList<EdtTextu::MapUse>& EdtTextu::mapUses()
         return *m_mapUses;
     QList<MapUse> uses;
     QStringList wads;
-    const QString levels = ExistingPath(PathJoin(m_context.dataDirectory, QStringLiteral("levels")));
+    const QString levels =
+        ExistingPath(PathJoin(m_context.dataDirectory, QStringLiteral("levels")));
     if (!levels.isEmpty())
         for (const QString& file :
              QDir(levels).entryList({QStringLiteral("*.wad")}, QDir::Files, QDir::Name))
@@ -1081,8 +1082,7 @@ void EdtTextu::RenameTexture(int row, const QString& name)
     }
     const int other = lastNamed(name);
     if (other >= 0 && other != row) {
-        m_services.messages.error(
-            QStringLiteral("A new texture is named %1 already.").arg(name));
+        m_services.messages.error(QStringLiteral("A new texture is named %1 already.").arg(name));
         return;
     }
     State after = current();
@@ -1216,9 +1216,9 @@ bool EdtTextu::saveOtherSet(QString* written)
         else
             other.textures.append(moved);
     }
-    const QString backup =
-        QFileInfo(path).isFile() ? PathForWrite(path.left(path.size() - 3) + QStringLiteral("bak"))
-                                 : QString();
+    const QString backup = QFileInfo(path).isFile()
+                               ? PathForWrite(path.left(path.size() - 3) + QStringLiteral("bak"))
+                               : QString();
     if (!WriteTextureSetFile(path, other, backup, &error)) {
         m_services.messages.error(error);
         return false;
@@ -1438,9 +1438,7 @@ bool EdtTextu::SaveTextureFile(const QString& file)
     m_savedTextures = m_state.textures;
     m_undo.setClean();
     showRows();
-    tell(QStringLiteral("Saved %1 textures to %2%3")
-             .arg(m_state.textures.size())
-             .arg(path, moved));
+    tell(QStringLiteral("Saved %1 textures to %2%3").arg(m_state.textures.size()).arg(path, moved));
     return true;
 }
 
@@ -1466,7 +1464,8 @@ void EdtTextu::ExportPng()
     // textures/png of the data directory (made when missing).
     const QString base =
         m_context.dataDirectory.isEmpty() ? m_context.sectionDirectory : m_context.dataDirectory;
-    const QString pngDir = PathJoin(PathJoin(base, QStringLiteral("textures")), QStringLiteral("png"));
+    const QString pngDir =
+        PathJoin(PathJoin(base, QStringLiteral("textures")), QStringLiteral("png"));
     const QString directory =
         DirExists(pngDir) || QDir().mkpath(pngDir) ? ExistingPath(pngDir) : base;
     const QString offered =

@@ -15,8 +15,8 @@
 
 #include <optional>
 #include <QList>
-#include <QSet>
 #include <QPoint>
+#include <QSet>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -141,7 +141,7 @@ private:
     QString m_textureSection;
     QString m_textureFile;
     QString m_oldTextureFile;
-    QString m_otherSection;     // the other set's section and file
+    QString m_otherSection; // the other set's section and file
     QString m_otherTextureFile;
     QString m_patchesDir;
     QString m_dPatchesDir;

@@ -71,9 +71,8 @@ void TextureLevels::showLevel(int row)
         return;
     }
     m_marked = MarkLevelLines(*level, wanted.lines);
-    m_why->setText(QStringLiteral("%1 of %2: %3 lines marked")
-                       .arg(wanted.map, wanted.wad)
-                       .arg(m_marked));
+    m_why->setText(
+        QStringLiteral("%1 of %2: %3 lines marked").arg(wanted.map, wanted.wad).arg(m_marked));
     m_view->showLevel(*level);
 }
 

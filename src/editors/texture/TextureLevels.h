@@ -16,9 +16,9 @@ class LevelView;
 
 struct TextureLevel
 {
-    QString wad;       // the WAD file that holds the map
-    QString map;       // its marker
-    QList<int> lines;  // the linedefs that show the texture
+    QString wad;      // the WAD file that holds the map
+    QString map;      // its marker
+    QList<int> lines; // the linedefs that show the texture
 };
 
 class TextureLevels : public QDialog

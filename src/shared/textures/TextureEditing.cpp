@@ -122,8 +122,8 @@ bool FitsEntryName(const QString& name)
     if (name.isEmpty() || name.size() > 8)
         return false;
     for (const QChar c : name)
-        if (c.unicode() <= 32 || c.unicode() == 127 || c.unicode() > 255 ||
-            c == QLatin1Char('#') || c == QLatin1Char(';'))
+        if (c.unicode() <= 32 || c.unicode() == 127 || c.unicode() > 255 || c == QLatin1Char('#') ||
+            c == QLatin1Char(';'))
             return false;
     return true;
 }
@@ -256,9 +256,9 @@ QStringList UnusedTextures(const QList<SetTexture>& textures, const QSet<QString
         if (name.size() == 4 && name.startsWith(QLatin1String("SKY")))
             continue;
         if (name.startsWith(QLatin1String("SW1")) || name.startsWith(QLatin1String("SW2"))) {
-            const QString other = (name.at(2) == QLatin1Char('1') ? QStringLiteral("SW2")
-                                                                  : QStringLiteral("SW1")) +
-                                  name.mid(3);
+            const QString other =
+                (name.at(2) == QLatin1Char('1') ? QStringLiteral("SW2") : QStringLiteral("SW1")) +
+                name.mid(3);
             if (shown.contains(other))
                 continue;
         }
