@@ -213,12 +213,12 @@ void TestTextureDrawing::initTestCase()
     for (int x = -150; x < 4096; x += 290)
         huge += QStringLiteral("* PWIDE %1 %2\r\n").arg(x).arg(x / 50 - 20).toLatin1();
     huge += "* PHOLE 4090 120\r\n* PTALL 2000 -1\r\n";
-    WriteAll(m_dir.textures() + "/TEXTURE1.TXT",
+    QVERIFY(WriteTestFile(m_dir.textures() + "/TEXTURE1.TXT",
              "NEGOFF 32 32\r\n* P8 -4 -4\r\n* PHOLE 20 -8\r\n* P8 28 28\r\n* PTALL -2 -100\r\n"
              "OUTSIDE 16 16\r\n* PHOLE -20 -20\r\n* P8 100 100\r\n* P8 4 4\r\n* PHOLE 16 0\r\n" +
                  many + "TINY 1 1\r\n* PHOLE -3 -4\r\n" + huge +
-                 "ODD 200 72\r\n* PWIDE -10 30\r\n* PHOLE 190 -3\r\n");
-    WriteAll(m_dir.wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+                 "ODD 200 72\r\n* PWIDE -10 30\r\n* PHOLE 190 -3\r\n"));
+    QVERIFY(WriteTestFile(m_dir.wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
 
     const QString built = m_dir.root.filePath("BUILT.WAD");
     runZarvon({"-make", m_dir.wadinfo(), built});
