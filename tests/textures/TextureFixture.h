@@ -40,6 +40,24 @@ using test::ReadTestFile;
 using test::TestServices;
 using test::WriteTestFile;
 
+constexpr QRgb Cyan = 0xFF00FFFF;
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Green = 0xFF00FF00;
+constexpr QRgb Blue = 0xFF0000FF;
+
+// The open texture: «WxH NAME@X,Y ...» in drawing order.
+inline QString Describe(const ComposedTexture* texture)
+{
+    QString text =
+        QStringLiteral("%1x%2").arg(texture->TextureWidth()).arg(texture->TextureHeight());
+    for (int i = 0; i < texture->PatchCount(); ++i)
+        text += QStringLiteral(" %1@%2,%3")
+                    .arg(texture->Patch(i).name)
+                    .arg(texture->Patch(i).x)
+                    .arg(texture->Patch(i).y);
+    return text;
+}
+
 // A bitmap whose pixel (x, y) has the colour `pixel` gives it.
 inline void WriteBitmap(const QString& path, int w, int h,
                         const std::function<QRgb(int, int)>& pixel)

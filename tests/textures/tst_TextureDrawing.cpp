@@ -17,7 +17,6 @@ using namespace winzarv::testing;
 
 namespace {
 
-constexpr QRgb Cyan = 0xFF00FFFF;
 
 // Little-endian fields, read byte by byte.
 int U8(const QByteArray& d, qsizetype at)
