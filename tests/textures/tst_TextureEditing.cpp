@@ -282,7 +282,8 @@ void TestTextureEditing::textureListManaged()
     writeDefinitions("STARTAN3 64 64\r\n* WIDE 0 0\r\nMINE 8 8\r\n* WIDE 1 1\r\n"
                      "BROWN1 8 8\r\n* WIDE 0 0\r\n");
     QVERIFY(WriteTestFile(m_dir->textures() + "/OLDTEX1.TXT",
-             "STARTAN3 64 64\r\n* WIDE 0 0\r\nBROWN1 16 16\r\n* OTHER 0 0\r\n"));
+             "STARTAN3 64 64\r\n* WIDE 0 0\r\nBROWN1 16 16\r\n* OTHER 0 0\r\n"
+                              "STARTAN2 64 64\r\n* OTHER 0 0\r\n"));
     auto window = open();
     QVERIFY(person::Activate(window.get()));
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
@@ -325,18 +326,19 @@ void TestTextureEditing::textureListManaged()
     list->setFocus();
     list->setCurrentRow(0);
     person::Press(Qt::Key_D, Qt::ControlModifier);
+    // STARTAN2 is the game's: the copy takes a name of its own.
     QCOMPARE(Rows(list),
-             (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
+             (QStringList{"STARTAN3 64 64", "STARTAN4 64 64", "OURS 8 8", "BROWN1 8 8"}));
     list->setCurrentRow(2);
     person::Press(Qt::Key_Delete);
-    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8"}));
+    QCOMPARE(Rows(list), (QStringList{"STARTAN3 64 64", "STARTAN4 64 64", "BROWN1 8 8"}));
     person::ClickButton(Child<QPushButton>(window.get(), "CmdSort"));
-    QCOMPARE(Rows(list), (QStringList{"BROWN1 8 8", "STARTAN2 64 64", "STARTAN3 64 64"}));
+    QCOMPARE(Rows(list), (QStringList{"BROWN1 8 8", "STARTAN3 64 64", "STARTAN4 64 64"}));
     list->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Rows(list),
-             (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "OURS 8 8", "BROWN1 8 8"}));
+             (QStringList{"STARTAN3 64 64", "STARTAN4 64 64", "OURS 8 8", "BROWN1 8 8"}));
 
     // New from Patch: the patch's size, the patch at 0,0, opened.
     person::ClickRow(Child<QListWidget>(window.get(), "Patches"), 0);
@@ -350,13 +352,13 @@ void TestTextureEditing::textureListManaged()
     list->setCurrentRow(2);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMoveSet"));
     QCOMPARE(Rows(list),
-             (QStringList{"STARTAN3 64 64", "STARTAN2 64 64", "BROWN1 8 8", "WIDE 24 10"}));
+             (QStringList{"STARTAN3 64 64", "STARTAN4 64 64", "BROWN1 8 8", "WIDE 24 10"}));
     person::Press(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadTestFile(m_dir->textures() + "/TEXTURE2.TXT"),
              QByteArray("OURS\t8\t8\r\n*\tWIDE\t1\t1\r\n"));
     QVERIFY(ReadTestFile(m_dir->wadinfo()).contains("[TEXTURE2]\r\nTEXTURE2.TXT\r\n"));
     QVERIFY(!ReadTestFile(textureFile()).contains("OURS"));
-    QCOMPARE(status(1), QString("STARTAN2 64 64, a new texture"));
+    QCOMPARE(status(1), QString("STARTAN4 64 64, a new texture"));
     auto* line = Child<QLabel>(window.get(), "TexStatus");
     QVERIFY2(line->text().startsWith("Saved 4 textures to " + textureFile()),
              qPrintable(line->text()));

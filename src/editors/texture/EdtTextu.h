@@ -134,6 +134,7 @@ private:
     void tell(const QString& text);
     bool saveOtherSet(QString* written);
     void keepSectionPointing(const QString& section, const QString& file);
+    // The names a new texture made by a copy must not take.
     QStringList textureNames() const;
 
     Services& m_services;

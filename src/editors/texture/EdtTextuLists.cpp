@@ -274,9 +274,12 @@ void EdtTextu::RemoveUnusedTextures()
 
 QStringList EdtTextu::textureNames() const
 {
+    // The game's names too: a copy named like one of them would take its
+    // place in the game.
     QStringList names;
-    for (const SetTexture& texture : m_state.textures)
-        names.append(texture.name);
+    for (const QList<SetTexture>* list : {&m_state.textures, &m_oldTextures})
+        for (const SetTexture& texture : *list)
+            names.append(texture.name);
     return names;
 }
 
