@@ -282,8 +282,8 @@ void TestTextureEditing::textureListManaged()
     writeDefinitions("STARTAN3 64 64\r\n* WIDE 0 0\r\nMINE 8 8\r\n* WIDE 1 1\r\n"
                      "BROWN1 8 8\r\n* WIDE 0 0\r\n");
     QVERIFY(WriteTestFile(m_dir->textures() + "/OLDTEX1.TXT",
-             "STARTAN3 64 64\r\n* WIDE 0 0\r\nBROWN1 16 16\r\n* OTHER 0 0\r\n"
-                              "STARTAN2 64 64\r\n* OTHER 0 0\r\n"));
+                          "STARTAN3 64 64\r\n* WIDE 0 0\r\nBROWN1 16 16\r\n* OTHER 0 0\r\n"
+                          "STARTAN2 64 64\r\n* OTHER 0 0\r\n"));
     auto window = open();
     QVERIFY(person::Activate(window.get()));
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
