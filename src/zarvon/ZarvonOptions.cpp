@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include <QHash>
-
 namespace winzarv {
 
 namespace {
