@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QAccessible>
 #include <QtTest>
 
 using namespace winzarv;
@@ -30,6 +31,7 @@ class TestTextureEditing : public QObject
 private Q_SLOTS:
     void init();
     void cleanup();
+    void namesAndTipsOfTheCommands();
 
     void patchesOnTheCanvas();
     void clickPicksWhatIsDrawn();
@@ -564,6 +566,53 @@ void TestTextureEditing::patchesAndTexturesInUse()
     QTRY_VERIFY(!levels->isVisible() || levels->isHidden());
     QVERIFY(window->isVisible());
     qunsetenv("XDG_DATA_HOME");
+}
+
+// What a screen reader says of each new control, and the key its tooltip
+// tells.
+void TestTextureEditing::namesAndTipsOfTheCommands()
+{
+    auto window = open();
+    const QList<std::tuple<const char*, QString, QString>> controls{
+        {"TexImg", "Texture", "Shift"},
+        {"LPatches", "Patches in Texture", "Ctrl+Up"},
+        {"TexGrid", "Grid", "Ctrl+G"},
+        {"TexuFilter", "Filter textures", "Ctrl+F"},
+        {"TexuNew", "New Textures", "F2"},
+        {"TexWidth1", "Texture width", "Enter"},
+        {"TexHeight1", "Texture height", "Enter"},
+        {"CmdEarlier", "Earlier", "Ctrl+Up"},
+        {"CmdLater", "Later", "Ctrl+Down"},
+        {"CmdRename", "Rename", "F2"},
+        {"CmdDuplicate", "Duplicate", "Ctrl+D"},
+        {"CmdDelTex", "Delete", "Delete"},
+        {"CmdNewFromPatch", "New from Patch", "Ctrl+Shift+N"},
+        {"CmdTexLevels", "Levels...", "Ctrl+L"},
+        {"PatchUnused", "Unused patches only", "no new texture"},
+        {"TexuUnused", "Unused textures only", "no level"},
+        {"TexStatus", "Status", ""},
+    };
+    for (const auto& [name, spoken, key] : controls) {
+        QWidget* control = Child<QWidget>(window.get(), name);
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(control);
+        QVERIFY2(reader, name);
+        if (qobject_cast<QComboBox*>(control)) {
+            // A combo box is named by the label it is the buddy of (on Linux
+            // through the label's relation; its own name is its value).
+            const auto labels = reader->relations(QAccessible::Label);
+            QVERIFY2(!labels.isEmpty(), name);
+            QCOMPARE(labels.first().first->text(QAccessible::Name).remove('&'), spoken);
+        } else {
+            QCOMPARE(reader->text(QAccessible::Name), spoken);
+        }
+        QVERIFY2(control->toolTip().contains(key) || key.isEmpty(), name);
+    }
+    // The commands on patches carry their keys and tips.
+    for (QAction* action : window->composed()->PatchActions()) {
+        QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->objectName()));
+        QVERIFY2(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)),
+                 qPrintable(action->toolTip()));
+    }
 }
 
 QTEST_MAIN(TestTextureEditing)
