@@ -4,6 +4,7 @@
 // zarvon.pif, the signals and kills on real Freedoom data.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/WadFile.h"
 #include "ZarvonTestSupport.h"
 
@@ -62,12 +63,6 @@ bool WaitFor(QProcess& process, const std::function<bool()>& ready)
         ::usleep(200);
     }
     return false;
-}
-
-std::optional<WadFile> ReadWad(const QString& path)
-{
-    QString error;
-    return WadFile::fromFile(path, &error);
 }
 
 // A process id that no process has: one of a child that has ended.

@@ -5,6 +5,7 @@
 // else. Each run goes through the real zarvon.pif on a small data directory.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
 #include "wad/PictureFile.h"
@@ -94,12 +95,6 @@ QList<QByteArray> RawNames(const WadFile& wad)
     for (const WadEntry& entry : wad.entries())
         names << entry.name.toLatin1();
     return names;
-}
-
-std::optional<WadFile> ReadWad(const QString& path)
-{
-    QString error;
-    return WadFile::fromFile(path, &error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // after each of its writes.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "inplace/InPlaceFile.h"
 #include "inplace/InPlaceOperations.h"
 #include "wad/TextureLump.h"
@@ -21,6 +22,13 @@
 using namespace winzarv;
 using namespace winzarv::test;
 
+// An in-place operation that must succeed: its errors when it does not.
+#define VERIFY_DONE(operation)                                                                     \
+    do {                                                                                           \
+        const InPlaceResult outcome = (operation);                                                 \
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));                             \
+    } while (false)
+
 namespace {
 
 using Listing = QList<QPair<QString, QByteArray>>;
@@ -32,13 +40,10 @@ QByteArray Sha1(const QString& path)
     return QCryptographicHash::hash(ReadTestFile(path), QCryptographicHash::Sha1).toHex();
 }
 
-WadFile ReadWad(const QString& path)
+// A WAD that does not read is an empty one, the reason in the test's log.
+WadFile WadAt(const QString& path)
 {
-    QString error;
-    std::optional<WadFile> wad = WadFile::fromFile(path, &error);
-    if (!wad)
-        qWarning("%s", qPrintable(error));
-    return wad.value_or(WadFile());
+    return ReadWad(path).value_or(WadFile());
 }
 
 Listing ListingOf(const WadFile& wad)
@@ -314,14 +319,14 @@ void TestInPlace::mergeIntoFreedoomAndRestore()
     QTemporaryDir dir;
     const QString main = dir.filePath("DOOM2.WAD");
     QVERIFY(CopyFile(kFreedoom2, main));
-    const WadFile base = ReadWad(main);
+    const WadFile base = WadAt(main);
     const Changes changes = ChangesFor(base);
     QVERIFY(WriteTestFile(dir.filePath("new.wad"), changes.pwad));
 
     const InPlaceResult result = MergeIntoMainWad(main, dir.filePath("new.wad"));
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
     QVERIFY(result.output.contains("Levels replaced: " + changes.level));
-    const WadFile merged = ReadWad(main);
+    const WadFile merged = WadAt(main);
     QCOMPARE(merged.type(), WadType::Iwad);
     // Its directory is sound: it reads at all.
     QVERIFY(merged.count() > 0);
@@ -417,7 +422,7 @@ void TestInPlace::joinTwoPwadsAndRestore()
 
     const InPlaceResult result = JoinWads(target, source);
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
-    const WadFile joined = ReadWad(target);
+    const WadFile joined = WadAt(target);
     QCOMPARE(joined.type(), WadType::Pwad);
     const Listing expected{{"MAP01", {}},
                            {"THINGS", "t2"},
@@ -441,7 +446,7 @@ void TestInPlace::joinTwoPwadsAndRestore()
     QCOMPARE(ListingOf(joined), expected);
     QCOMPARE(Sha1(source), sourceBefore);
 
-    QVERIFY(RestoreWad(target).ok());
+    VERIFY_DONE(RestoreWad(target));
     QCOMPARE(Sha1(target), before);
 }
 
@@ -470,7 +475,7 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
     const InPlaceResult result = CompleteSpritesAndFlats(pwad, kFreedoom2);
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
 
-    const WadFile main = ReadWad(kFreedoom2);
+    const WadFile main = WadAt(kFreedoom2);
     const WadLayout mainLayout = ClassifyWad(main);
     QStringList sprites{"TROOA2", "TROOA8", "POSSA0", "MYSPA0"};
     QStringList flats;
@@ -485,7 +490,7 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
             flats << name;
     }
     QVERIFY(flats.contains("NUKAGE2"));
-    const WadFile completed = ReadWad(pwad);
+    const WadFile completed = WadAt(pwad);
     const QStringList names = Names(ListingOf(completed));
     const int ss = int(names.indexOf("SS_START"));
     const int ff = int(names.indexOf("FF_START"));
@@ -499,7 +504,7 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
     QCOMPARE(*completed.find("TROOB1"), *main.find("TROOB1"));
     QCOMPARE(*completed.find("NUKAGE1"), *main.find("NUKAGE1"));
 
-    QVERIFY(RestoreWad(pwad).ok());
+    VERIFY_DONE(RestoreWad(pwad));
     QCOMPARE(Sha1(pwad), before);
 }
 
@@ -511,24 +516,24 @@ void TestInPlace::twoChangesUndoneByTwoRestores()
     QTemporaryDir dir;
     const QString main = dir.filePath("DOOM2.WAD");
     QVERIFY(CopyFile(kFreedoom2, main));
-    QVERIFY(WriteTestFile(dir.filePath("one.wad"), ChangesFor(ReadWad(main)).pwad));
+    QVERIFY(WriteTestFile(dir.filePath("one.wad"), ChangesFor(WadAt(main)).pwad));
     QVERIFY(WriteTestFile(
         dir.filePath("two.wad"),
         MakeWad(WadType::Pwad,
                 {{"DEMO1", "second demo"}, {"MAP02", {}}, {"THINGS", "second things"}})));
-    QVERIFY(MergeIntoMainWad(main, dir.filePath("one.wad")).ok());
+    VERIFY_DONE(MergeIntoMainWad(main, dir.filePath("one.wad")));
     const QByteArray afterOne = Sha1(main);
-    const Listing listingOne = ListingOf(ReadWad(main));
-    QVERIFY(MergeIntoMainWad(main, dir.filePath("two.wad")).ok());
-    QCOMPARE(*ReadWad(main).find("DEMO1"), QByteArray("second demo"));
+    const Listing listingOne = ListingOf(WadAt(main));
+    VERIFY_DONE(MergeIntoMainWad(main, dir.filePath("two.wad")));
+    QCOMPARE(*WadAt(main).find("DEMO1"), QByteArray("second demo"));
 
-    QVERIFY(RestoreWad(main).ok());
+    VERIFY_DONE(RestoreWad(main));
     QCOMPARE(Sha1(main), afterOne);
-    QCOMPARE(ListingOf(ReadWad(main)), listingOne);
-    QVERIFY(RestoreWad(main).ok());
+    QCOMPARE(ListingOf(WadAt(main)), listingOne);
+    VERIFY_DONE(RestoreWad(main));
     QCOMPARE(Sha1(main), Sha1(kFreedoom2));
     const InPlaceResult third = RestoreWad(main);
-    QVERIFY(!third.ok());
+    QVERIFY2(!third.ok(), qPrintable(third.output.join('\n')));
     QCOMPARE(Sha1(main), Sha1(kFreedoom2));
 }
 
@@ -677,7 +682,7 @@ void TestInPlace::refusalsChangeNothing()
     // A changed WAD whose header another program then rewrote (one entry
     // fewer): its restore record no longer fits.
     QVERIFY(WriteTestFile(path("changed.wad"), SmallMainWad()));
-    QVERIFY(MergeIntoMainWad(path("changed.wad"), path("pwad.wad")).ok());
+    VERIFY_DONE(MergeIntoMainWad(path("changed.wad"), path("pwad.wad")));
     QByteArray changed = ReadTestFile(path("changed.wad"));
     changed[4] = char(quint8(changed[4]) - 1);
     QVERIFY(WriteTestFile(path("changed.wad"), changed));
@@ -692,7 +697,7 @@ void TestInPlace::refusalsChangeNothing()
         result = CompleteSpritesAndFlats(path(first), path(second));
     else
         result = RestoreWad(path(first));
-    QVERIFY(!result.ok());
+    QVERIFY2(!result.ok(), qPrintable(result.output.join('\n')));
     QVERIFY2(result.errors.join('\n').contains(message), qPrintable(result.errors.join('\n')));
     QCOMPARE(DirectoryHashes(dir.path()), before);
 }
@@ -752,15 +757,15 @@ void TestInPlace::mergeKilledAtEveryWrite()
     else
         QVERIFY(WriteTestFile(original, SmallMainWad()));
     const QString source = dir.filePath("new.wad");
-    QVERIFY(WriteTestFile(source, ChangesFor(ReadWad(original)).pwad));
+    QVERIFY(WriteTestFile(source, ChangesFor(WadAt(original)).pwad));
     const QByteArray originalHash = Sha1(original);
-    const Listing oldListing = ListingOf(ReadWad(original));
+    const Listing oldListing = ListingOf(WadAt(original));
     QVERIFY(QDir(dir.path()).mkdir("game"));
     const QString game = dir.filePath("game");
     const QString main = game + "/DOOM2.WAD";
     QVERIFY(CopyFile(original, main));
-    QVERIFY(MergeIntoMainWad(main, source).ok());
-    const Listing newListing = ListingOf(ReadWad(main));
+    VERIFY_DONE(MergeIntoMainWad(main, source));
+    const Listing newListing = ListingOf(WadAt(main));
     QVERIFY(newListing != oldListing);
 
     bool finished = false;
@@ -771,7 +776,7 @@ void TestInPlace::mergeKilledAtEveryWrite()
         finished = merge.exitCode == 0;
         if (!finished)
             QCOMPARE(merge.exitCode, kFaultExitStatus);
-        const Listing now = ListingOf(ReadWad(main));
+        const Listing now = ListingOf(WadAt(main));
         QVERIFY2(now == oldListing || now == newListing, qPrintable(QString::number(n)));
         QVERIFY2(!finished || now == newListing, qPrintable(QString::number(n)));
         killedAfterHeader = killedAfterHeader || (!finished && now == newListing);
@@ -779,7 +784,7 @@ void TestInPlace::mergeKilledAtEveryWrite()
             // A merge run again after one was cut off removes what was left.
             const Child again = RunChild(game, {"-merge", source});
             QCOMPARE(again.exitCode, 0);
-            QCOMPARE(ListingOf(ReadWad(main)), newListing);
+            QCOMPARE(ListingOf(WadAt(main)), newListing);
         }
         const Child restore = RunChild(game, {"-restore"});
         QVERIFY2(restore.exitCode == 0, qPrintable(restore.errors));
@@ -805,9 +810,9 @@ void TestInPlace::restoreKilledAfterEachWrite()
     QVERIFY(WriteTestFile(source, ChangesFor(*WadFile::fromBytes(original, nullptr)).pwad));
     for (int n : {1, 2}) {
         QVERIFY(WriteTestFile(main, original));
-        QVERIFY(MergeIntoMainWad(main, source).ok());
+        VERIFY_DONE(MergeIntoMainWad(main, source));
         QCOMPARE(RunChild(game, {"-restore"}, n).exitCode, kFaultExitStatus);
-        QCOMPARE(ListingOf(ReadWad(main)), oldListing);
+        QCOMPARE(ListingOf(WadAt(main)), oldListing);
         if (n == 1)
             QCOMPARE(RunChild(game, {"-restore"}).exitCode, 0);
         QCOMPARE(Sha1(main), originalHash);
@@ -815,4 +820,4 @@ void TestInPlace::restoreKilledAfterEachWrite()
 }
 
 QTEST_GUILESS_MAIN(TestInPlace)
-#include "tst_inplace.moc"
+#include "tst_InPlace.moc"

@@ -243,4 +243,4 @@ void TestAtomicFile::unflushedNewFile()
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
-#include "tst_atomicfile.moc"
+#include "tst_AtomicFile.moc"
