@@ -287,6 +287,11 @@ int ClaimMap(const WadFile& wad, int marker, WadLayout& layout)
 
 } // namespace
 
+EntryKind ClassifyLooseEntry(const QString& name, const QByteArray& data)
+{
+    return ClassifyLoose(name, data);
+}
+
 int FindRangeEnd(const WadFile& wad, int start, RangeKind kind, const QList<EntryKind>* kinds)
 {
     for (int i = start + 1; i < wad.count(); ++i) {

@@ -648,7 +648,7 @@ void TestInPlace::mergeReadsOnlyWhatItTakes()
     const qint64 read = BytesRead() - before;
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
     QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
-    const WadFile merged = ReadWad(main);
+    const WadFile merged = WadAt(main);
     QCOMPARE(*merged.find("DEMO1"), QByteArray("new demo"));
     QCOMPARE(*merged.find("ZZLUMP"), QByteArray("added"));
     QCOMPARE(*merged.find("TEXTURE1"), QByteArray("not a texture list"));
