@@ -22,7 +22,8 @@ InPlaceFile::~InPlaceFile()
         ::close(fd_);
 }
 
-bool InPlaceFile::open(const QString& path, QString* error)
+bool InPlaceFile::open(const QString& path, QString* error,
+                       const std::optional<FileIdentity>& expected)
 {
     path_ = path;
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -40,11 +41,17 @@ bool InPlaceFile::open(const QString& path, QString* error)
         reason = QStringLiteral("is not a regular file");
     else
         reason = NotOwnFileReason(fd_);
-    if (reason.isEmpty())
+    if (!reason.isEmpty()) {
+        *error = NotChangedInPlace(path, reason);
+    } else if (expected && !(*expected == FileIdentity{status.st_dev, status.st_ino})) {
+        *error = QStringLiteral("%1 was replaced by another file while the change was planned: "
+                                "it is not changed; run the change again")
+                     .arg(path);
+    } else {
         return true;
+    }
     ::close(fd_);
     fd_ = -1;
-    *error = NotChangedInPlace(path, reason);
     return false;
 }
 

@@ -225,8 +225,8 @@ bool RemoveIfStale(const QByteArray& path)
     bool removed = false;
     struct stat opened {};
     if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) &&
-        opened.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
         (opened.st_size > 0 || opened.st_mtime + EmptyFileGraceSeconds < ::time(nullptr))) {
         // Still the file that was tested, under the lock no writer can now take.
         struct stat again {};

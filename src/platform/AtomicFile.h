@@ -17,9 +17,10 @@
 // pointing at the file, which is replaced. The temporary file is named
 // ".NAME.winzarv-PID-XXXXXX", so that one a killed process left is known for
 // what it is (removeLeftovers), and the writer holds it locked (flock) from
-// the moment it is made until it has its own name. A new file gets the
-// permissions a new file would get (0666 less the umask); a replaced file
-// keeps its own.
+// the moment it is made until it is closed: a flushed file after it has its
+// own name, one without the flush (whose close may still report an error)
+// just before. A new file gets the permissions a new file would get (0666
+// less the umask); a replaced file keeps its own.
 
 #include <future>
 #include <optional>

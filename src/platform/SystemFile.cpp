@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QList>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace winzarv {
@@ -61,26 +60,27 @@ QList<Mount> Mounts()
     for (const QByteArray& line : ReadProcFile("/proc/self/mountinfo").split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() >= 5)
-            mounts.append({fields.at(0), fields.at(2), Unescaped(fields.at(3)),
-                           Unescaped(fields.at(4))});
+            mounts.append(
+                {fields.at(0), fields.at(2), Unescaped(fields.at(3)), Unescaped(fields.at(4))});
     }
     return mounts;
 }
 
-// The place of the open file, as the system's own mount of its file system
-// shows it: a bind mount of /usr/share/X at /home/u/x shows /usr/share/X/F as
-// /home/u/x/F, which is /usr/share/X/F here. Empty when it cannot be told.
-QString SystemPlace(int fd)
+// Whether path is root or lies under it.
+bool AtOrUnder(const QByteArray& path, const QByteArray& root)
 {
-    const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
-    QByteArray opened(4096, Qt::Uninitialized);
-    const ssize_t length = ::readlink(link.constData(), opened.data(), opened.size());
-    if (length <= 0 || length >= opened.size())
-        return QString();
-    opened.truncate(length);
+    return root == "/" || path == root || path.startsWith(root + '/');
+}
+
+// The places the open file has in the system's tree: where each mount of
+// its file system that shows it shows it. A bind mount of /usr/share/X at
+// /home/u/x shows /usr/share/X/F as /home/u/x/F; the mount of the whole file
+// system (or of the subvolume that holds /usr) shows it as /usr/share/X/F.
+QStringList SystemPlaces(int fd, const QString& opened)
+{
     QByteArray mountId;
-    for (const QByteArray& line : ReadProcFile("/proc/self/fdinfo/" + QByteArray::number(fd))
-                                      .split('\n')) {
+    for (const QByteArray& line :
+         ReadProcFile("/proc/self/fdinfo/" + QByteArray::number(fd)).split('\n')) {
         if (line.startsWith("mnt_id:"))
             mountId = line.mid(7).trimmed();
     }
@@ -90,24 +90,20 @@ QString SystemPlace(int fd)
         if (mount.id == mountId)
             on = &mount;
     }
-    if (!on)
-        return QFile::decodeName(opened);
+    const QByteArray path = QFile::encodeName(opened);
+    if (!on || !AtOrUnder(path, on->point))
+        return {};
     // The file's path on its file system.
-    QByteArray inside = opened;
-    if (on->point != "/") {
-        if (!opened.startsWith(on->point))
-            return QFile::decodeName(opened);
-        inside = opened.mid(on->point.size());
-    }
-    inside = (on->root == "/" ? QByteArray() : on->root) + inside;
-    if (inside.isEmpty())
-        inside = "/";
-    // Where the whole file system is mounted, if it is.
+    const QByteArray rest = on->point == "/" ? path : path.mid(on->point.size());
+    const QByteArray inside = on->root == "/" ? rest : on->root + rest;
+    QStringList places;
     for (const Mount& mount : mounts) {
-        if (mount.device == on->device && mount.root == "/")
-            return QFile::decodeName(mount.point == "/" ? inside : mount.point + inside);
+        if (mount.device != on->device || !AtOrUnder(inside, mount.root))
+            continue;
+        const QByteArray below = mount.root == "/" ? inside : inside.mid(mount.root.size());
+        places << QFile::decodeName(mount.point == "/" ? below : mount.point + below);
     }
-    return QFile::decodeName(inside);
+    return places;
 }
 
 } // namespace
@@ -125,10 +121,12 @@ QString NotOwnFileReason(int fd)
         const ssize_t length = ::readlink(link.constData(), path.data(), path.size());
         return length > 0 ? QFile::decodeName(path.left(length)) : QString();
     }();
-    const QString place = SystemPlace(fd);
-    if (UnderSystem(place) || UnderSystem(opened))
-        return QStringLiteral("is the system's file %1 (under /usr)")
-            .arg(UnderSystem(place) ? place : opened);
+    if (UnderSystem(opened))
+        return QStringLiteral("is the system's file %1 (under /usr)").arg(opened);
+    for (const QString& place : SystemPlaces(fd, opened)) {
+        if (UnderSystem(place))
+            return QStringLiteral("is the system's file %1 (under /usr)").arg(place);
+    }
     if (status.st_uid != ::geteuid())
         return QStringLiteral("belongs to another user (%1)").arg(opened);
     struct stat system

@@ -311,9 +311,8 @@ bool Build::readTextureSection(const QString& section, QList<TextureDefinition>*
 {
     for (const DirectiveEntry& entry : entries(section)) {
         QString outside;
-        const QString found =
-            context_.findEntryFile(QStringLiteral("textures"), entry.file, {QString()}, nullptr,
-                                   &outside);
+        const QString found = context_.findEntryFile(QStringLiteral("textures"), entry.file,
+                                                     {QString()}, nullptr, &outside);
         const QString path = outside.isEmpty() ? notTarget(found, section, entry)
                                                : leadsOut(outside, section, entry);
         if (path.isEmpty())

@@ -38,9 +38,9 @@ namespace {
 // The most an earlier run's progress file is read to be recognised.
 constexpr qint64 LargestProgressFile = 16 * 1024 * 1024;
 
-// Whether bytes are lines "PHASE DONE TOTAL" and "written N" only, as a run
-// writes them (the last one possibly cut by a run that was ended), or none:
-// an empty file has nothing to lose (a window may make it before the run).
+// Whether bytes are whole lines "PHASE DONE TOTAL" and "written N" only, as
+// a run writes them (each with one write), or none: an empty file has
+// nothing to lose (a window may make it before the run).
 bool HoldsProgressOnly(const QByteArray& bytes)
 {
     const QList<QByteArray> lines = bytes.split('\n');
@@ -52,21 +52,17 @@ bool HoldsProgressOnly(const QByteArray& bytes)
         const QList<QByteArray> words = line.split(' ');
         const auto number = [&](qsizetype at) {
             const QByteArray& word = words.at(at);
-            return !word.isEmpty() &&
-                   std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+            return !word.isEmpty() && std::all_of(word.begin(), word.end(),
+                                                  [](char c) { return c >= '0' && c <= '9'; });
         };
         const auto phase = [&] {
             const QByteArray& word = words.at(0);
-            return !word.isEmpty() &&
-                   std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            return !word.isEmpty() && std::all_of(word.begin(), word.end(),
+                                                  [](char c) { return c >= 'a' && c <= 'z'; });
         };
         const bool whole = (words.size() == 2 && words.at(0) == "written" && number(1)) ||
                            (words.size() == 3 && phase() && number(1) && number(2));
-        // A last line cut short is still a start of one.
-        const bool cut = last && words.size() <= 3 && phase() &&
-                         (words.size() < 2 || number(1) || words.at(1).isEmpty()) &&
-                         (words.size() < 3 || number(2) || words.at(2).isEmpty());
-        if (!whole && !cut)
+        if (!whole)
             return false;
     }
     return true;
@@ -86,25 +82,29 @@ Report::ProgressFile Report::openProgressFile(const QString& path, QString* fail
         *failure = QStringLiteral("%1 is not used for the progress: %2").arg(path, why);
         return ProgressFile::Refused;
     };
-    int fd = ::open(name.constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
-                    0666);
+    int fd =
+        ::open(name.constData(),
+               O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EEXIST) {
         // Only a progress file an earlier run left is written again; the
         // file is looked at before it is opened (opening a device may do
         // something), and the one opened is the one looked at.
-        struct stat named {};
+        struct stat named
+        {
+        };
         if (::lstat(name.constData(), &named) != 0)
             return refuse(SystemReason(errno));
         if (S_ISLNK(named.st_mode))
             return refuse(QStringLiteral("it is a link"));
         if (!S_ISREG(named.st_mode))
             return refuse(QStringLiteral("it is not a regular file"));
-        fd = ::open(name.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY |
-                                          O_CLOEXEC);
+        fd = ::open(name.constData(),
+                    O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             return refuse(SystemReason(errno));
-        struct stat opened {};
+        struct stat opened
+        {
+        };
         QString why;
         if (::fstat(fd, &opened) != 0)
             why = SystemReason(errno);
@@ -165,8 +165,8 @@ void Report::writeProgress(const QByteArray& line)
     const QByteArray bytes = line + '\n';
     qint64 at = 0;
     while (at < bytes.size()) {
-        const ssize_t done = ::write(*progressFile_, bytes.constData() + at,
-                                     static_cast<size_t>(bytes.size() - at));
+        const ssize_t done =
+            ::write(*progressFile_, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
         if (done < 0 && errno == EINTR)
             continue;
         if (done <= 0) {

@@ -34,7 +34,12 @@ public:
     // or a device is never written. `NotMade` when a new file cannot be made.
     // A failing write of the progress changes nothing else of the run: the
     // progress stops, with a warning.
-    enum class ProgressFile { Opened, NotMade, Refused };
+    enum class ProgressFile
+    {
+        Opened,
+        NotMade,
+        Refused
+    };
     ProgressFile openProgressFile(const QString& path, QString* failure);
     void beginPhase(const char* phase, qint64 total);
     // One more of the phase's total done; written at most every few

@@ -85,7 +85,7 @@ private:
     // Where path really lies, when it lies outside the data directory;
     // empty when inside.
     QString leadsOut(const QString& path) const;
-    mutable std::optional<QString> dataRoot_; // the data directory without links
+    mutable std::optional<QString> dataRoot_;     // the data directory without links
     mutable QHash<QString, QString> outsideDirs_; // section directory to leadsOut's answer
     mutable bool mainLoaded_ = false;
     mutable std::optional<WadFile> main_;

@@ -6,6 +6,7 @@
 #include "../common/TestWads.h"
 #include "inplace/InPlaceFile.h"
 #include "inplace/InPlaceOperations.h"
+#include "inplace/WadAppend.h"
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
@@ -570,8 +571,7 @@ void TestInPlace::refusalsChangeNothing_data()
     QTest::newRow("join through a hard link")
         << "join"
         << "hard.wad"
-        << "twin.wad"
-        << (::geteuid() == 0 ? "may be a file of the system's" : "itself");
+        << "twin.wad" << (::geteuid() == 0 ? "may be a file of the system's" : "itself");
     QTest::newRow("merge of the main WAD") << "merge"
                                            << "main.wad"
                                            << "mainlink.wad"
@@ -704,7 +704,8 @@ void TestInPlace::refusalsChangeNothing()
 
 // Whatever was asked of the path before, the descriptor every change in
 // place writes through is refused when it is not the user's file: a link
-// into /usr, another user's file, a FIFO.
+// into /usr, another user's file, a FIFO; or when it is not the file the
+// change was planned from.
 void TestInPlace::theWriteDecidesOnTheFileItOpened()
 {
     QTemporaryDir dir;
@@ -734,6 +735,19 @@ void TestInPlace::theWriteDecidesOnTheFileItOpened()
     QCOMPARE(ReadTestFile(systemWad), QByteArray("PWAD the system's"));
     if (::geteuid() == 0)
         QCOMPARE(ReadTestFile(theirs), QByteArray("PWAD another user's"));
+
+    // A file of the user's own that the path names now, but not the one the
+    // change was planned from, is not written either.
+    const QString planned = dir.filePath(QStringLiteral("PLANNED.WAD"));
+    const QString now = dir.filePath(QStringLiteral("NOW.WAD"));
+    QVERIFY(WriteTestFile(planned, "PWAD planned from"));
+    QVERIFY(WriteTestFile(now, "PWAD the user's other"));
+    QString error;
+    QVERIFY(!CutBack(now, 4, &error, IdentityOf(planned)));
+    QVERIFY2(error.contains(QLatin1String("was replaced by another file")), qPrintable(error));
+    QCOMPARE(ReadTestFile(now), QByteArray("PWAD the user's other"));
+    QVERIFY2(CutBack(now, 4, &error, IdentityOf(now)), qPrintable(error));
+    QCOMPARE(ReadTestFile(now), QByteArray("PWAD"));
 }
 
 void TestInPlace::mergeKilledAtEveryWrite_data()

@@ -6,11 +6,11 @@
 #include "../common/WriteFault.h"
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <optional>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -112,8 +112,8 @@ void TestAtomicFile::streamUntouchedUntilCommit()
         // leftovers by another run, which cannot trust the PID in its name,
         // sees that it is in use.
         const QStringList temporary =
-            QDir(dir.path()).entryList({QStringLiteral(".winzarv.ini.winzarv-*")},
-                                       QDir::Files | QDir::Hidden);
+            QDir(dir.path())
+                .entryList({QStringLiteral(".winzarv.ini.winzarv-*")}, QDir::Files | QDir::Hidden);
         QCOMPARE(temporary.size(), 1);
         const int other =
             ::open(QFile::encodeName(dir.filePath(temporary.first())).constData(), O_RDONLY);

@@ -9,13 +9,13 @@
 #include "ZarvonTestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -276,14 +276,13 @@ private Q_SLOTS:
         for (const QString& path : kept)
             QVERIFY(WriteTestFile(path, path.contains(QLatin1String("EMPTY")) ? "" : "the user's"));
         // The file of a run in another namespace, which holds it locked.
-        const int running = ::open(QFile::encodeName(named("RUNNING.WAD", gone)).constData(),
-                                   O_WRONLY | O_CLOEXEC);
+        const int running =
+            ::open(QFile::encodeName(named("RUNNING.WAD", gone)).constData(), O_WRONLY | O_CLOEXEC);
         QVERIFY(running >= 0 && ::flock(running, LOCK_EX) == 0);
         const bool asRoot = ::geteuid() == 0;
         if (asRoot)
-            QCOMPARE(::chown(QFile::encodeName(named("THEIRS.WAD", gone)).constData(), 65534,
-                             65534),
-                     0);
+            QCOMPARE(
+                ::chown(QFile::encodeName(named("THEIRS.WAD", gone)).constData(), 65534, 65534), 0);
         const QString precious = dir.filePath(QStringLiteral("precious"));
         QVERIFY(WriteTestFile(precious, "the user's"));
         QVERIFY(QFile::link(precious, named("LINK.WAD", gone)));
@@ -306,8 +305,9 @@ private Q_SLOTS:
             if (!asRoot && path.contains(QLatin1String("THEIRS")))
                 continue;
             QVERIFY2(QFileInfo::exists(path), qPrintable(path));
-            QCOMPARE(ReadTestFile(path),
-                     path.contains(QLatin1String("EMPTY")) ? QByteArray() : QByteArray("the user's"));
+            QCOMPARE(ReadTestFile(path), path.contains(QLatin1String("EMPTY"))
+                                             ? QByteArray()
+                                             : QByteArray("the user's"));
         }
         QVERIFY(QFileInfo(named("LINK.WAD", gone)).isSymLink());
         QCOMPARE(ReadTestFile(precious), QByteArray("the user's"));

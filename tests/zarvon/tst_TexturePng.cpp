@@ -215,7 +215,6 @@ void TestTexturePng::wadWithoutTextures()
     QVERIFY(!QDir(data + QStringLiteral("/textures/png")).exists());
 }
 
-
 // -texpng writes as an extraction does: a texture's file that is a link
 // leading out of the data directory is replaced by the picture, the file it
 // led to stays; textures/png linked out of it is refused, and nothing is
@@ -243,8 +242,8 @@ void TestTexturePng::keepsToTheDataDirectoryAsAnExtractionDoes()
         QVERIFY(QDir(linkPath).removeRecursively());
     QVERIFY(QFile::link(directory ? outside : document, linkPath));
 
-    const ZarvonRun run = RunZarvon(dir.path(), ToolGlobals(data, m_game) +
-                                                    QStringList{QStringLiteral("-texpng")});
+    const ZarvonRun run =
+        RunZarvon(dir.path(), ToolGlobals(data, m_game) + QStringList{QStringLiteral("-texpng")});
     QCOMPARE(ReadTestFile(document), QByteArray("the user's document"));
     if (directory) {
         QCOMPARE(run.exitCode, 1);

@@ -5,10 +5,10 @@
 // build over the main WAD. Each run goes through the real zarvon.pif.
 
 #include "../common/TestFiles.h"
+#include "inplace/RestoreRecord.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
-#include "inplace/RestoreRecord.h"
 #include "wad/WadFile.h"
 #include "ZarvonTestSupport.h"
 
@@ -192,9 +192,8 @@ private Q_SLOTS:
             << "[LUMPS] line 3: %1 holds 2147483620 bytes, more than a WAD can hold";
         QTest::newRow("a WAD of 2147483647 bytes")
             << QList<qint64>{quarter, quarter, quarter, last} << "";
-        QTest::newRow("a WAD one byte larger")
-            << QList<qint64>{quarter, quarter, quarter, last + 1}
-            << "the WAD would pass 2147483647 bytes";
+        QTest::newRow("a WAD one byte larger") << QList<qint64>{quarter, quarter, quarter, last + 1}
+                                               << "the WAD would pass 2147483647 bytes";
     }
 
     void aWadPastItsOffsets()
@@ -264,9 +263,9 @@ private Q_SLOTS:
             QVERIFY(file.resize(length));
         }
         QCOMPARE(QFileInfo(target).size(), length);
-        const ZarvonRun run = RunZarvon(
-            dir.path(), {QStringLiteral("-join"), QStringLiteral("BIG.WAD"),
-                         QStringLiteral("EXTRA.WAD")});
+        const ZarvonRun run =
+            RunZarvon(dir.path(), {QStringLiteral("-join"), QStringLiteral("BIG.WAD"),
+                                   QStringLiteral("EXTRA.WAD")});
         if (past == 0) {
             QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
             QCOMPARE(QFileInfo(target).size(), MaxWadSize);

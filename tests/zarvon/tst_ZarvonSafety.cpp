@@ -15,6 +15,7 @@
 #include "wad/WadLayout.h"
 #include "ZarvonTestSupport.h"
 
+#include <atomic>
 #include <optional>
 #include <QBuffer>
 #include <QDir>
@@ -25,8 +26,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace winzarv;
@@ -508,9 +510,8 @@ private Q_SLOTS:
         QTest::newRow("100 bytes") << 100 << "fault: FLOOR (entry 1): flat of 100 bytes" << 1;
         QTest::newRow("4095 bytes") << 4095 << "fault: FLOOR (entry 1): flat of 4095 bytes" << 1;
         QTest::newRow("empty") << 0 << "fault: FLOOR (entry 1): flat of 0 bytes" << 1;
-        QTest::newRow("8192 bytes") << 8192
-                                    << "doubtful: FLOOR (entry 1): flat of 8192 bytes, not 4096"
-                                    << 0;
+        QTest::newRow("8192 bytes")
+            << 8192 << "doubtful: FLOOR (entry 1): flat of 8192 bytes, not 4096" << 0;
         QTest::newRow("4096 bytes") << 4096 << "" << 0;
     }
 
@@ -627,7 +628,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("raw NUL") << QByteArray("AB\0CD", 5)
                                  << "line 3: the name \"AB\\x00CD\" holds a control byte";
-        QTest::newRow("raw control byte") << QByteArray("AB\x01" "CD")
+        QTest::newRow("raw control byte") << QByteArray("AB\x01"
+                                                        "CD")
                                           << "line 3: the name \"AB\\x01CD\" holds a control byte";
         QTest::newRow("raw DEL") << QByteArray("AB\x7f")
                                  << "line 3: the name \"AB\\x7F\" holds a control byte";
@@ -657,7 +659,7 @@ private Q_SLOTS:
     // with a message that names it, and nothing is built.
     void entryFilesAreReadFromInsideTheDataDirectory_data()
     {
-        QTest::addColumn<QString>("link");   // made in the data directory
+        QTest::addColumn<QString>("link");    // made in the data directory
         QTest::addColumn<QString>("leadsTo"); // from the test's directory
         QTest::addColumn<bool>("followed");
         QTest::newRow("a file's link inside") << "lumps/COMMON.LMP"
@@ -799,15 +801,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("refusal"); // empty: the build is made
-        QTest::newRow("a file of the user's") << "user's" << "holds other lines";
-        QTest::newRow("a link to one") << "link" << "it is a link";
-        QTest::newRow("a dangling link") << "dangling" << "it is a link";
-        QTest::newRow("a FIFO") << "fifo" << "not a regular file";
-        QTest::newRow("a device") << "device" << "not a regular file";
-        QTest::newRow("a hard link of a progress file") << "hard link" << "other names";
-        QTest::newRow("an earlier run's, cut short") << "earlier" << "";
-        QTest::newRow("an empty one, as a window may make it") << "empty" << "";
-        QTest::newRow("a new one on a full disk") << "full" << "";
+        QTest::newRow("a file of the user's") << "user's"
+                                              << "holds other lines";
+        QTest::newRow("a word of the user's") << "word"
+                                              << "holds other lines";
+        QTest::newRow("progress cut in a line") << "cut"
+                                                << "holds other lines";
+        QTest::newRow("a link to one") << "link"
+                                       << "it is a link";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "it is a link";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("a device") << "device"
+                                  << "not a regular file";
+        QTest::newRow("a hard link of a progress file") << "hard link"
+                                                        << "other names";
+        QTest::newRow("an earlier run's") << "earlier"
+                                          << "";
+        QTest::newRow("an empty one, as a window may make it") << "empty"
+                                                               << "";
+        QTest::newRow("a new one on a full disk") << "full"
+                                                  << "";
     }
 
     void theProgressFileIsOneOfItsOwn()
@@ -838,13 +853,17 @@ private Q_SLOTS:
             QCOMPARE(::link(QFile::encodeName(progress).constData(),
                             QFile::encodeName(users + QStringLiteral(".2")).constData()),
                      0);
+        } else if (kind == QLatin1String("word")) {
+            QVERIFY(WriteTestFile(progress, "notes"));
+        } else if (kind == QLatin1String("cut")) {
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 1"));
         } else if (kind == QLatin1String("empty")) {
             QVERIFY(WriteTestFile(progress, ""));
         } else if (kind == QLatin1String("earlier")) {
-            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2"));
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2 9"));
         } else {
-            mounted = ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0,
-                              "size=4k") == 0;
+            mounted =
+                ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0, "size=4k") == 0;
             if (!mounted)
                 QSKIP("no tiny file system can be mounted here (needs root)");
             QVERIFY(WriteTestFile(out + QStringLiteral("/filler"), QByteArray(4096, 'f')));
@@ -869,7 +888,8 @@ private Q_SLOTS:
                          run.errorText().contains(refusal),
                      qPrintable(run.errorText()));
             QVERIFY(!QFileInfo::exists(target));
-            if (kind == QLatin1String("hard link"))
+            if (kind == QLatin1String("hard link") || kind == QLatin1String("word") ||
+                kind == QLatin1String("cut"))
                 QCOMPARE(ReadTestFile(progress), before);
             if (kind == QLatin1String("dangling"))
                 QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made.txt"))));
@@ -891,6 +911,53 @@ private Q_SLOTS:
             QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
                      (QStringList{QStringLiteral("filler"), QStringLiteral("progress.txt")}));
         }
+    }
+
+    // The refusal is decided on the file the change writes, not on a path
+    // looked at before: while the target's link is swapped between a PWAD
+    // of the user's own and one under /usr again and again, runs of -join
+    // change the user's PWAD or are refused, and never change the other.
+    void aLinkSwappedDuringAJoinChangesNoSystemFile()
+    {
+        SystemTestDirectory system;
+        if (!system.isValid())
+            QSKIP("no directory of the test's own can be made under /usr/local/share");
+        QTemporaryDir dir;
+        WadWriter small(WadType::Pwad);
+        small.add(QStringLiteral("LUMPA"), QByteArray("lump a"));
+        const QString systemWad = system.filePath(QStringLiteral("SYSTEM.WAD"));
+        const QString own = dir.filePath(QStringLiteral("OWN.WAD"));
+        QVERIFY(WriteTestFile(systemWad, small.toBytes()));
+        QVERIFY(WriteTestFile(own, small.toBytes()));
+        const QByteArray systemBefore = ReadTestFile(systemWad);
+        WadWriter extra(WadType::Pwad);
+        extra.add(QStringLiteral("EXTRA"), QByteArray("extra"));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("EXTRA.WAD")), extra.toBytes()));
+        const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("TARGET.WAD")));
+        QVERIFY(::symlink(QFile::encodeName(own).constData(), target.constData()) == 0);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            const QByteArray next = target + ".next";
+            for (bool toSystem = true; !stop; toSystem = !toSystem) {
+                ::symlink(QFile::encodeName(toSystem ? systemWad : own).constData(),
+                          next.constData());
+                ::rename(next.constData(), target.constData());
+            }
+        });
+        int changed = 0;
+        for (int run = 0; run < 60; ++run) {
+            const ZarvonRun joined =
+                RunZarvon(dir.path(), {QStringLiteral("-join"), QStringLiteral("TARGET.WAD"),
+                                       QStringLiteral("EXTRA.WAD")});
+            if (joined.exitCode == 0)
+                ++changed;
+        }
+        stop = true;
+        swapper.join();
+        QCOMPARE(ReadTestFile(systemWad), systemBefore);
+        // The swaps let some runs through to the user's own PWAD.
+        QVERIFY(changed > 0);
     }
 
     // The game's WAD as the system installed it, or as another user keeps it,
@@ -964,9 +1031,9 @@ private Q_SLOTS:
                            QFile::encodeName(mainWad).constData()) != 0)
                     QSKIP("the test's directory is on another file system than /usr/local/share");
             } else if (game == QLatin1String("bind")) {
-                mounted = ::mount(QFile::encodeName(system->path()).constData(),
-                                  QFile::encodeName(gameDir).constData(), nullptr, MS_BIND,
-                                  nullptr) == 0;
+                mounted =
+                    ::mount(QFile::encodeName(system->path()).constData(),
+                            QFile::encodeName(gameDir).constData(), nullptr, MS_BIND, nullptr) == 0;
                 if (!mounted)
                     QSKIP("no bind mount can be made here");
                 mainWad = gameDir + QStringLiteral("/freedoom2.wad");

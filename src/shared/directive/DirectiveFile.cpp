@@ -183,10 +183,11 @@ QString Shown(const QString& word)
 {
     QString shown;
     for (const QChar c : word)
-        shown += IsControl(c) ? QStringLiteral("\\x") + QString::number(c.unicode(), 16)
-                                                           .toUpper()
-                                                           .rightJustified(2, QLatin1Char('0'))
-                              : QString(c);
+        shown +=
+            IsControl(c)
+                ? QStringLiteral("\\x") +
+                      QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'))
+                : QString(c);
     return shown;
 }
 
