@@ -1,5 +1,6 @@
 #include "wad/PngFile.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -46,14 +47,6 @@ void ReadBytes(png_structp png, png_bytep out, size_t length)
     memcpy(out, source->data + source->pos, length);
     source->pos += length;
 }
-
-void WriteBytes(png_structp png, png_bytep data, size_t length)
-{
-    static_cast<QByteArray*>(png_get_io_ptr(png))
-        ->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(length));
-}
-
-void FlushNothing(png_structp) {}
 
 int32_t BigEndian32(const png_byte* p)
 {
@@ -335,94 +328,141 @@ QImage PngWithGamePalette(const PngImage& png, const Palette& palette)
 
 namespace {
 
-struct EncodeInput
+void PutBigEndian32(QByteArray* out, uint32_t value)
+{
+    png_byte bytes[4];
+    PutBigEndian32(bytes, static_cast<int32_t>(value));
+    out->append(reinterpret_cast<const char*>(bytes), 4);
+}
+
+// A chunk: its length, its type, its data and the CRC of type and data
+// (PNG specification, 5.3).
+void AppendChunk(QByteArray* out, const char (&type)[5], const png_byte* data, size_t size)
+{
+    PutBigEndian32(out, static_cast<uint32_t>(size));
+    const qsizetype typeAt = out->size();
+    out->append(type, 4);
+    if (size > 0)
+        out->append(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const auto* covered = reinterpret_cast<const Bytef*>(out->constData() + typeAt);
+    PutBigEndian32(out, static_cast<uint32_t>(crc32_z(0, covered, 4 + size)));
+}
+
+// The picture's rows as PNG filters them: a filter byte before each row.
+struct Filtered
 {
     int width = 0;
     int height = 0;
     bool rgba = false;
-    const std::vector<png_byte>* pixels = nullptr; // indices, or RGBA
-    const png_color* colours = nullptr;            // 256 when indexed
-    int transparentIndex = -1;
-    bool hasGrab = false;
+    std::vector<png_byte> rows;
+    int transparentIndex = -1; // of the palette, when indexed
     int32_t grabX = 0;
     int32_t grabY = 0;
+    bool hasGrab = false;
 };
 
-bool RunEncode(png_structp png, png_infop info, const EncodeInput& in, QByteArray* out)
+// The zlib stream of the rows, made in one call rather than a row at a time
+// (libpng's way: a call of deflate for every row). Runs of one index are
+// what a picture of the game holds: run-length matching compresses them
+// nearly as well as the default search, at half its time. It uses no hash
+// table; memory level 6 keeps the table zlib clears for every file small and
+// its blocks short, which fit the pictures slightly better than long ones.
+// The stream is kept for the thread's next picture.
+bool Deflate(const std::vector<png_byte>& rows, QByteArray* out)
 {
-    if (setjmp(png_jmpbuf(png)))
+    struct Stream
+    {
+        z_stream z{};
+        bool ready = false;
+        ~Stream()
+        {
+            if (ready)
+                deflateEnd(&z);
+        }
+    };
+    static thread_local Stream stream;
+    if (!stream.ready) {
+        if (deflateInit2(&stream.z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 6, Z_RLE) != Z_OK)
+            return false;
+        stream.ready = true;
+    } else if (deflateReset(&stream.z) != Z_OK) {
         return false;
-    png_set_write_fn(png, out, WriteBytes, FlushNothing);
-    // Runs of one index are what a picture of the game holds: run-length
-    // matching compresses them nearly as well as the default search, at
-    // half its time. It uses no hash table, so zlib's smaller memory level
-    // only makes its blocks shorter (which fit the pictures slightly better)
-    // and spares clearing 64 KB for every file.
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_compression_mem_level(png, 5);
-    png_set_IHDR(png, info, png_uint_32(in.width), png_uint_32(in.height), 8,
-                 in.rgba ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    }
+    z_stream& z = stream.z;
+    const uLong bound = deflateBound(&z, static_cast<uLong>(rows.size()));
+    const qsizetype start = out->size();
+    out->resize(start + static_cast<qsizetype>(bound));
+    // zlib counts in 32 bits: a huge picture goes through in parts.
+    constexpr size_t Part = size_t(1) << 30;
+    size_t in = 0;
+    size_t made = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const size_t inPart = std::min(Part, rows.size() - in);
+        z.next_in = const_cast<Bytef*>(rows.data() + in);
+        z.avail_in = static_cast<uInt>(inPart);
+        z.next_out = reinterpret_cast<Bytef*>(out->data() + start) + made;
+        z.avail_out = static_cast<uInt>(std::min(Part, size_t(bound) - made));
+        const bool last = in + inPart == rows.size();
+        result = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+        in += inPart - z.avail_in;
+        made = size_t(z.next_out - reinterpret_cast<Bytef*>(out->data() + start));
+        if (result == Z_BUF_ERROR && made < size_t(bound))
+            result = Z_OK;
+    }
+    out->resize(start + static_cast<qsizetype>(made));
+    return result == Z_STREAM_END;
+}
+
+// Signature, IHDR, grAb (right after IHDR, where the picture editors put
+// it), PLTE and tRNS when indexed, IDAT, IEND.
+std::optional<QByteArray> Encode(const Filtered& in, const Palette& palette, QString* error)
+{
+    QByteArray compressed;
+    if (!Deflate(in.rows, &compressed)) {
+        *error = QStringLiteral("cannot encode the PNG picture (zlib)");
+        return std::nullopt;
+    }
+    QByteArray out;
+    out.reserve(compressed.size() + 1024);
+    out.append(reinterpret_cast<const char*>(Signature), sizeof Signature);
+    png_byte header[13];
+    PutBigEndian32(header, in.width);
+    PutBigEndian32(header + 4, in.height);
+    header[8] = 8;               // bits per sample
+    header[9] = in.rgba ? 6 : 3; // RGBA, or palette indices
+    header[10] = header[11] = 0; // deflate, adaptive filtering
+    header[12] = 0;              // not interlaced
+    AppendChunk(&out, "IHDR", header, sizeof header);
+    if (in.hasGrab) {
+        png_byte grab[8];
+        PutBigEndian32(grab, in.grabX);
+        PutBigEndian32(grab + 4, in.grabY);
+        AppendChunk(&out, "grAb", grab, sizeof grab);
+    }
     if (!in.rgba) {
-        png_set_PLTE(png, info, in.colours, PaletteColours);
+        png_byte colours[3 * PaletteColours];
+        for (int i = 0; i < PaletteColours; ++i) {
+            const QRgb rgb = palette.colour(i);
+            colours[3 * i] = static_cast<png_byte>(qRed(rgb));
+            colours[3 * i + 1] = static_cast<png_byte>(qGreen(rgb));
+            colours[3 * i + 2] = static_cast<png_byte>(qBlue(rgb));
+        }
+        AppendChunk(&out, "PLTE", colours, sizeof colours);
         if (in.transparentIndex >= 0) {
             png_byte alphas[PaletteColours];
             memset(alphas, 255, sizeof alphas);
             alphas[in.transparentIndex] = 0;
-            png_set_tRNS(png, info, alphas, in.transparentIndex + 1, nullptr);
+            AppendChunk(&out, "tRNS", alphas, size_t(in.transparentIndex) + 1);
         }
     }
-    png_byte grab[8];
-    png_unknown_chunk chunk;
-    if (in.hasGrab) {
-        PutBigEndian32(grab, in.grabX);
-        PutBigEndian32(grab + 4, in.grabY);
-        memset(&chunk, 0, sizeof chunk);
-        memcpy(chunk.name, GrabName, 5);
-        chunk.data = grab;
-        chunk.size = sizeof grab;
-        chunk.location = PNG_HAVE_IHDR;
-        png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, GrabName, 1);
-        png_set_unknown_chunks(png, info, &chunk, 1);
-        // Right after IHDR, where the picture editors put it.
-        png_set_unknown_chunk_location(png, info, 0, PNG_HAVE_IHDR);
-    }
-    png_write_info(png, info);
-    const size_t rowBytes = size_t(in.width) * (in.rgba ? 4 : 1);
-    for (int y = 0; y < in.height; ++y)
-        png_write_row(png, in.pixels->data() + size_t(y) * rowBytes);
-    png_write_end(png, info);
-    return true;
-}
-
-std::optional<QByteArray> Encode(const EncodeInput& in, const Palette& palette, QString* error)
-{
-    png_color colours[PaletteColours];
-    for (int i = 0; i < PaletteColours; ++i) {
-        const QRgb rgb = palette.colour(i);
-        colours[i] = png_color{static_cast<png_byte>(qRed(rgb)), static_cast<png_byte>(qGreen(rgb)),
-                               static_cast<png_byte>(qBlue(rgb))};
-    }
-    EncodeInput input = in;
-    input.colours = colours;
-    PngErrors errors;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &errors, OnPngError, OnPngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        *error = QStringLiteral("cannot start the PNG writer");
-        return std::nullopt;
-    }
-    QByteArray bytes;
-    const bool ok = RunEncode(png, info, input, &bytes);
-    png_destroy_write_struct(&png, &info);
-    if (!ok) {
-        *error = QStringLiteral("cannot encode the PNG picture (%1)")
-                     .arg(QString::fromUtf8(errors.message));
-        return std::nullopt;
-    }
-    return bytes;
+    // A chunk holds at most 2^31 - 1 bytes.
+    constexpr qsizetype MostIdat = qsizetype(1) << 30;
+    const auto* data = reinterpret_cast<const png_byte*>(compressed.constData());
+    for (qsizetype at = 0; at < compressed.size(); at += MostIdat)
+        AppendChunk(&out, "IDAT", data + at, size_t(std::min(MostIdat, compressed.size() - at)));
+    AppendChunk(&out, "IEND", nullptr, 0);
+    return out;
 }
 
 } // namespace
@@ -430,7 +470,8 @@ std::optional<QByteArray> Encode(const EncodeInput& in, const Palette& palette, 
 std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Palette& palette,
                                            QString* error)
 {
-    const size_t area = size_t(picture.width) * picture.height;
+    const size_t width = size_t(picture.width);
+    const size_t area = width * picture.height;
     const auto* indices = reinterpret_cast<const uint8_t*>(picture.pixels.constData());
     const char* opaque = picture.opaque.constData();
     bool used[PaletteColours] = {};
@@ -446,44 +487,67 @@ std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Pal
         if (!used[i])
             unused = i;
     }
-    EncodeInput in;
+    Filtered in;
     in.width = picture.width;
     in.height = picture.height;
     in.hasGrab = true;
     in.grabX = picture.leftOffset;
     in.grabY = picture.topOffset;
-    std::vector<png_byte> pixels;
     if (anyTransparent && unused < 0) {
+        // Every index in use: RGBA, each byte less the one of the pixel to
+        // its left (filter Sub), so that a run of one colour is a run of
+        // zeros for the run-length matching.
         in.rgba = true;
-        pixels.resize(area * 4);
-        for (size_t i = 0; i < area; ++i) {
-            if (!opaque[i])
-                continue; // 0, 0, 0, alpha 0
-            const QRgb rgb = palette.colour(indices[i]);
-            pixels[4 * i] = static_cast<png_byte>(qRed(rgb));
-            pixels[4 * i + 1] = static_cast<png_byte>(qGreen(rgb));
-            pixels[4 * i + 2] = static_cast<png_byte>(qBlue(rgb));
-            pixels[4 * i + 3] = 255;
+        const size_t rowBytes = 1 + 4 * width;
+        in.rows.assign(rowBytes * picture.height, 0);
+        for (size_t y = 0; y < size_t(picture.height); ++y) {
+            png_byte* row = in.rows.data() + y * rowBytes;
+            row[0] = 1;
+            png_byte left[4] = {};
+            for (size_t x = 0; x < width; ++x) {
+                const size_t i = y * width + x;
+                png_byte pixel[4] = {};
+                if (opaque[i]) {
+                    const QRgb rgb = palette.colour(indices[i]);
+                    pixel[0] = static_cast<png_byte>(qRed(rgb));
+                    pixel[1] = static_cast<png_byte>(qGreen(rgb));
+                    pixel[2] = static_cast<png_byte>(qBlue(rgb));
+                    pixel[3] = 255;
+                }
+                for (int c = 0; c < 4; ++c) {
+                    row[1 + 4 * x + c] = static_cast<png_byte>(pixel[c] - left[c]);
+                    left[c] = pixel[c];
+                }
+            }
         }
     } else {
         in.transparentIndex = anyTransparent ? unused : -1;
-        pixels.resize(area);
-        for (size_t i = 0; i < area; ++i)
-            pixels[i] = opaque[i] ? indices[i] : static_cast<png_byte>(unused);
+        const size_t rowBytes = 1 + width;
+        in.rows.resize(rowBytes * picture.height);
+        const png_byte none = static_cast<png_byte>(unused);
+        for (size_t y = 0; y < size_t(picture.height); ++y) {
+            png_byte* row = in.rows.data() + y * rowBytes;
+            row[0] = 0; // filter None
+            const size_t from = y * width;
+            for (size_t x = 0; x < width; ++x)
+                row[1 + x] = opaque[from + x] ? indices[from + x] : none;
+        }
     }
-    in.pixels = &pixels;
     return Encode(in, palette, error);
 }
 
 std::optional<QByteArray> EncodePngFlat(const QByteArray& flat, const Palette& palette,
                                         QString* error)
 {
-    EncodeInput in;
+    Filtered in;
     in.width = FlatSide;
     in.height = static_cast<int>(flat.size() / FlatSide);
-    const std::vector<png_byte> pixels(flat.begin(),
-                                       flat.begin() + qsizetype(in.height) * FlatSide);
-    in.pixels = &pixels;
+    in.rows.resize(size_t(FlatSide + 1) * in.height);
+    for (int y = 0; y < in.height; ++y) {
+        png_byte* row = in.rows.data() + size_t(y) * (FlatSide + 1);
+        row[0] = 0; // filter None
+        memcpy(row + 1, flat.constData() + qsizetype(y) * FlatSide, FlatSide);
+    }
     return Encode(in, palette, error);
 }
 

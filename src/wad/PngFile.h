@@ -1,5 +1,6 @@
 #pragma once
-// PNG picture files, read and written with libpng.
+// PNG picture files, read with libpng; written by this file itself (the
+// chunks of the PNG specification around one zlib stream).
 //
 // Reading accepts every PNG colour type. A palette PNG keeps its indices and
 // its colour table (tRNS alphas in the table), so that a file carrying the
