@@ -4,6 +4,7 @@
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
+#include "zarvon/OrderedJobs.h"
 
 #include <iterator>
 #include <QDir>
@@ -181,9 +182,11 @@ public:
     std::vector<int> keptEntries();
 
 private:
-    bool differs(Space space, int at);
-    bool levelDiffers(int marker);
-    bool texturesDiffer();
+    // Whether the entry at `at` differs from the main WAD's of its name;
+    // called on the pool, for several names at once.
+    bool differs(Space space, int at) const;
+    bool levelDiffers(int marker) const;
+    bool texturesDiffer() const;
     QList<std::pair<QString, QByteArray>> level(const WadFile& wad, const WadLayout& layout,
                                                 int marker) const;
 
@@ -204,13 +207,13 @@ ChangesFilter::level(const WadFile& wad, const WadLayout& layout, int marker) co
     return entries;
 }
 
-bool ChangesFilter::levelDiffers(int marker)
+bool ChangesFilter::levelDiffers(int marker) const
 {
     const int other = mainIndex_.find(Space::Levels, full_.entry(marker).name.toUpper());
     return other < 0 || level(full_, fullLayout_, marker) != level(main_, mainLayout_, other);
 }
 
-bool ChangesFilter::texturesDiffer()
+bool ChangesFilter::texturesDiffer() const
 {
     TextureLists ours;
     TextureLists game;
@@ -229,7 +232,7 @@ bool ChangesFilter::texturesDiffer()
     return !built || !main || *built != *main;
 }
 
-bool ChangesFilter::differs(Space space, int at)
+bool ChangesFilter::differs(Space space, int at) const
 {
     switch (space) {
     case Space::None:
@@ -257,11 +260,29 @@ bool ChangesFilter::differs(Space space, int at)
 std::vector<int> ChangesFilter::keptEntries()
 {
     // Each name is decided on its last entry, the one the engines find: the
-    // earlier ones are hidden behind it and go or stay with it.
+    // earlier ones are hidden behind it and go or stay with it. The names
+    // are compared on the pool, each reading its two entries.
     QHash<QString, bool> keep[6];
-    for (int s = 0; s < 6; ++s) {
-        for (auto it = fullIndex_.names[s].cbegin(); it != fullIndex_.names[s].cend(); ++it)
-            keep[s].insert(it.key(), differs(static_cast<Space>(s), it.value()));
+    {
+        OrderedJobs<bool> compared;
+        std::vector<std::pair<int, QString>> asked; // the space and name of each job
+        const auto takeOne = [&] {
+            const std::pair<int, QString>& next = asked.at(asked.size() - compared.pending());
+            keep[next.first].insert(next.second, compared.takeNext());
+        };
+        for (int s = 0; s < 6; ++s) {
+            for (auto it = fullIndex_.names[s].cbegin(); it != fullIndex_.names[s].cend(); ++it) {
+                while (compared.full())
+                    takeOne();
+                const Space space = static_cast<Space>(s);
+                const int at = it.value();
+                asked.emplace_back(s, it.key());
+                compared.run([this, space, at] { return differs(space, at); },
+                             2 * full_.entry(at).size);
+            }
+        }
+        while (!compared.empty())
+            takeOne();
     }
     struct Open
     {

@@ -20,8 +20,7 @@
 
 namespace winzarv {
 
-template <typename Result>
-class OrderedJobs
+template <typename Result> class OrderedJobs
 {
 public:
     OrderedJobs()
@@ -51,6 +50,8 @@ public:
         return draining_;
     }
     bool empty() const { return pending_.empty(); }
+    // Results not yet taken.
+    size_t pending() const { return pending_.size(); }
 
     void run(std::function<Result()> job, qint64 weight = 0)
     {
