@@ -165,15 +165,24 @@ std::optional<DoomPicture> DecodeSimpleBmpPicture(const QByteArray& bytes, const
     char* opaque = picture.opaque.data();
     const QRgb clear = transparent & 0xFFFFFF;
     PaletteMemo memo(palette);
-    for (int y = 0; y < picture.height; ++y) {
+    // A run of one colour, the most of a picture, is looked up once.
+    QRgb lastKey = clear;
+    uint8_t lastIndex = 0;
+    const int width = picture.width;
+    const int height = picture.height;
+    for (int y = 0; y < height; ++y) {
         const uchar* row = bmp->row(bytes, y);
-        const qsizetype start = qsizetype(y) * picture.width;
-        for (int x = 0; x < picture.width; ++x, row += 3) {
+        const qsizetype start = qsizetype(y) * width;
+        for (int x = 0; x < width; ++x, row += 3) {
             // Blue, green, red.
             const QRgb key = QRgb(row[2]) << 16 | QRgb(row[1]) << 8 | row[0];
             if (key == clear)
                 continue;
-            pixels[start + x] = static_cast<char>(memo.index(key));
+            if (key != lastKey) {
+                lastKey = key;
+                lastIndex = memo.index(key);
+            }
+            pixels[start + x] = static_cast<char>(lastIndex);
             opaque[start + x] = 1;
         }
     }

@@ -14,8 +14,8 @@ constexpr int TallLimit = 254;
 
 // Reads one column's posts into the picture. Returns an empty string or the
 // fault.
-QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& picture,
-                     char* pixels, char* opaque)
+QString DecodeColumn(const QByteArray& data, qint64 pos, int x, DoomPicture& picture, char* pixels,
+                     char* opaque)
 {
     const char* bytes = data.constData();
     const bool tall = picture.height > TallLimit;
@@ -178,18 +178,24 @@ void AppendPostAt(QByteArray& out, int row, const char* pixels, int length, int*
 void EncodeColumn(const DoomPicture& picture, int x, QByteArray& out)
 {
     // One post's pixels, gathered from the column (posts hold at most 254).
+    // The picture's fields in locals: the stores into `run` might otherwise
+    // be taken to change them, and reread for every pixel.
     char run[MaxPostLength];
+    const qsizetype stride = picture.width;
+    const int height = picture.height;
+    const char* opaque = picture.opaque.constData() + x;
+    const char* pixels = picture.pixels.constData() + x;
     int top = -1;
     int y = 0;
-    while (y < picture.height) {
-        if (!picture.isOpaque(x, y)) {
+    while (y < height) {
+        if (!opaque[y * stride]) {
             ++y;
             continue;
         }
         const int start = y;
         int length = 0;
-        while (y < picture.height && picture.isOpaque(x, y) && length < MaxPostLength) {
-            run[length++] = static_cast<char>(picture.pixel(x, y));
+        while (y < height && opaque[y * stride] && length < MaxPostLength) {
+            run[length++] = pixels[y * stride];
             ++y;
         }
         AppendPostAt(out, start, run, length, &top);
@@ -205,7 +211,8 @@ QByteArray EncodePicture(const DoomPicture& picture)
     // Room for the most a column can take (a post on every other row, the
     // stepping stones of a tall picture), so that the pictures of a build,
     // encoded on every core at once, do not grow their bytes step by step.
-    const qsizetype column = picture.height + 4 * (picture.height / 2 + picture.height / 254 + 3) + 1;
+    const qsizetype column =
+        picture.height + 4 * (picture.height / 2 + picture.height / 254 + 3) + 1;
     out.reserve(8 + qsizetype(picture.width) * (4 + column));
     AppendU16(out, picture.width);
     AppendU16(out, picture.height);
