@@ -31,4 +31,14 @@ bool PlanMerge(const WadFile& base, const WadFile& source, const QString& source
 // so that the animated flats keep their sequence.
 void PlanCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan);
 
+// The PWAD as a vanilla engine needs it under -file, which takes a PWAD's
+// sprite and flat ranges, TEXTURE1, TEXTURE2 and PNAMES for the game's whole
+// ones: completed as by PlanCompletion, and, when it holds a texture list,
+// the main WAD's lists merged with its own (its definitions replace the main
+// WAD's of their names or are added, PNAMES keeps the main WAD's indices with
+// the new patches after them). False with a message when a texture list
+// cannot be read.
+bool PlanEngineCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan,
+                          QString* error);
+
 } // namespace winzarv

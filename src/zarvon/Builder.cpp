@@ -10,7 +10,7 @@
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
-#include "zarvon/ChangesFilter.h"
+#include "zarvon/BuildTarget.h"
 #include "zarvon/OrderedJobs.h"
 #include "zarvon/RowJob.h"
 
@@ -788,18 +788,18 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     }
     AtomicFile::removeLeftovers(QFileInfo(targetPath).absolutePath());
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
-    ChangesOnlyBuild changes(context, targetPath);
-    if (!changes.prepare())
+    BuildTarget forEngine(context, targetPath);
+    if (!forEngine.prepare())
         return false;
     report.beginPhase("build", WadRowCount(document));
-    Build build(context, document, directivePath, targetPath, changes.fullBuildPath());
+    Build build(context, document, directivePath, targetPath, forEngine.fullBuildPath());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
             report.error(error);
         return false;
     }
     int count = build.count();
-    if (!changes.finish(&count))
+    if (!forEngine.finish(&count))
         return false;
     report.endPhase();
     report.entriesWritten(count);

@@ -79,7 +79,7 @@ bool IsOptionWord(const QString& word)
         QStringLiteral("-png"),    QStringLiteral("-wav"),      QStringLiteral("-au"),
         QStringLiteral("-voc"),    QStringLiteral("-rgb"),      QStringLiteral("-dir"),
         QStringLiteral("-doom"),   QStringLiteral("-iwad"),     QStringLiteral("-changes"),
-        QStringLiteral("-v0"),
+        QStringLiteral("-engine"), QStringLiteral("-v0"),
         QStringLiteral("-v1"),     QStringLiteral("-v2"),       QStringLiteral("-v3"),
         QStringLiteral("-v4"),     QStringLiteral("-v5")};
     const QString lower = word.toLower();
@@ -132,6 +132,14 @@ bool ReadGlobalOption(const QStringList& args, int* at, ZarvonOptions& options, 
         options.iwad = true;
     } else if (option == QLatin1String("-changes")) {
         options.changes = true;
+    } else if (option == QLatin1String("-engine")) {
+        const QString value = *at + 1 < args.size() ? args.at(*at + 1).toLower() : QString();
+        if (value != QLatin1String("vanilla") && value != QLatin1String("port")) {
+            *error = QStringLiteral("option -engine needs vanilla or port");
+            return false;
+        }
+        options.engine = value == QLatin1String("port") ? EngineTarget::Port : EngineTarget::Vanilla;
+        ++*at;
     } else {
         *error = QStringLiteral("unknown option %1").arg(args.at(*at));
         return false;
@@ -205,6 +213,11 @@ QString ZarvonUsage()
         "  -iwad              with -make: build an IWAD\n"
         "  -changes           with -make: a PWAD of only the entries that differ from the\n"
         "                     main WAD's\n"
+        "  -engine vanilla    build and check PWADs for an engine that loads them with\n"
+        "                     -file and takes their sprite and flat ranges and texture\n"
+        "                     lists whole (chocolate-doom -file, DOOM; the default)\n"
+        "  -engine port       for a source port or chocolate-doom -merge, which merge\n"
+        "                     the ranges\n"
         "Operations:\n"
         "  -make WADINFO TARGET   build TARGET from the directive file and the data directory\n"
         "  -extract SOURCE        extract SOURCE into the data directory and a new wadinfo.txt\n"

@@ -1,0 +1,43 @@
+#pragma once
+// What a build makes of the WAD it has built, for the engine it is for.
+//
+// Without -changes, and for an IWAD or a port, nothing: the build goes to the
+// target as it is. Otherwise the build goes whole into a scratch directory
+// beside the target, and finish() writes the target from it: with -changes
+// only what differs from the main WAD (ChangesFilter.h), and for a vanilla
+// engine's -file (the default) a PWAD that replaces any sprite or flat with
+// the main WAD's whole range, and whose texture lists hold the main WAD's
+// textures with its own (PlanEngineCompletion). So a failure leaves the
+// target as it was.
+
+#include "zarvon/ZarvonContext.h"
+
+#include <QString>
+
+namespace winzarv {
+
+class BuildTarget
+{
+public:
+    BuildTarget(const ZarvonContext& context, const QString& target);
+    ~BuildTarget();
+
+    // False, reported, when the build cannot be made so: -changes without a
+    // main WAD or with -iwad, or no scratch directory beside the target.
+    bool prepare();
+    // Where the builder writes the WAD.
+    QString fullBuildPath() const;
+    // The target from the whole build; *count becomes the number of entries
+    // written.
+    bool finish(int* count);
+
+private:
+    bool completeForFile(const QString& built, int* count);
+
+    const ZarvonContext& context_;
+    const QString target_;
+    bool completes_ = false; // for a vanilla engine's -file
+    QString scratch_;        // empty when the build goes to the target
+};
+
+} // namespace winzarv
