@@ -372,7 +372,7 @@ void PlanCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan)
     planner.Run();
 }
 
-bool PlanEngineCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan,
+bool PlanEngineCompletion(const WadFile& pwad, const WadFile& main, bool ranges, WadPlan* plan,
                           QString* error)
 {
     TextureMerge textures;
@@ -380,7 +380,14 @@ bool PlanEngineCompletion(const WadFile& pwad, const WadFile& main, WadPlan* pla
                            error))
         return false;
     WadPlan completed;
-    PlanCompletion(pwad, main, &completed);
+    completed.type = pwad.type();
+    if (ranges) {
+        PlanCompletion(pwad, main, &completed);
+    } else {
+        PlanBuilder builder(&completed);
+        for (int i = 0; i < pwad.count(); ++i)
+            builder.keep(pwad, i);
+    }
     *plan = WadPlan();
     plan->type = completed.type;
     plan->output = completed.output;

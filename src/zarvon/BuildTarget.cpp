@@ -74,8 +74,7 @@ bool BuildTarget::prepare()
         return false;
     // Without the main WAD there is nothing to complete a PWAD from: it is
     // built as it is, and the engine check says what it lacks.
-    completes_ =
-        !options.iwad && options.engine == EngineTarget::Vanilla && context_.mainWad(false);
+    completes_ = !options.iwad && context_.mainWad(false);
     if (!options.changes && !completes_)
         return true;
     // Beside the target: the whole build needs the room the target has.
@@ -125,7 +124,8 @@ bool BuildTarget::completeForFile(const QString& built, int* count)
         return false;
     }
     WadPlan plan;
-    if (!PlanEngineCompletion(*pwad, *main, &plan, &error) ||
+    const bool ranges = context_.options().engine == EngineTarget::Vanilla;
+    if (!PlanEngineCompletion(*pwad, *main, ranges, &plan, &error) ||
         !WritePlannedWad(*pwad, plan, target_, &error)) {
         report.error(error);
         return false;
@@ -133,7 +133,7 @@ bool BuildTarget::completeForFile(const QString& built, int* count)
     for (const QString& warning : plan.warnings)
         report.warning(warning);
     for (const QString& line : plan.output)
-        report.progress(QStringLiteral("For -file: %1").arg(line));
+        report.progress(QStringLiteral("Completed for the engines: %1").arg(line));
     *count = static_cast<int>(plan.entries.size());
     return true;
 }

@@ -1,14 +1,14 @@
 #pragma once
 // What a build makes of the WAD it has built, for the engine it is for.
 //
-// Without -changes, and for an IWAD or a port, nothing: the build goes to the
+// An IWAD, or a PWAD without a main WAD to complete it from, goes to the
 // target as it is. Otherwise the build goes whole into a scratch directory
 // beside the target, and finish() writes the target from it: with -changes
-// only what differs from the main WAD (ChangesFilter.h), and for a vanilla
-// engine's -file (the default) a PWAD that replaces any sprite or flat with
-// the main WAD's whole range, and whose texture lists hold the main WAD's
-// textures with its own (PlanEngineCompletion). So a failure leaves the
-// target as it was.
+// only what differs from the main WAD (ChangesFilter.h); then a PWAD whose
+// texture lists hold the main WAD's textures with its own, and for a
+// vanilla engine's -file (the default) one that replaces any sprite or flat
+// with the main WAD's whole range (PlanEngineCompletion). So a failure
+// leaves the target as it was.
 
 #include "zarvon/ZarvonContext.h"
 
@@ -36,7 +36,7 @@ private:
 
     const ZarvonContext& context_;
     const QString target_;
-    bool completes_ = false; // for a vanilla engine's -file
+    bool completes_ = false; // completed for the engines over the main WAD
     QString scratch_;        // empty when the build goes to the target
 };
 
