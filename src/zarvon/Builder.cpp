@@ -117,9 +117,10 @@ private:
     bool buildRows(const QString& section, const QList<DirectiveEntry>& rows,
                    const std::function<bool(RowJob&, RowWork*)>& plan);
 
+    // A failed write names the target, not the scratch file it is built in.
     bool fail(const QString& message)
     {
-        context_.report().error(message);
+        context_.report().error(QString(message).replace(writePath_, targetPath_));
         return false;
     }
     void warn(const QString& message) { context_.report().warning(message); }
@@ -815,7 +816,7 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     Build build(context, document, directivePath, targetPath, forEngine.fullBuildPath());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
-            report.error(error);
+            report.error(error.replace(forEngine.fullBuildPath(), targetPath));
         return false;
     }
     int count = build.count();

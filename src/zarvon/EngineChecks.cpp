@@ -236,6 +236,9 @@ private:
         if (own.isEmpty())
             return;
         const QHash<QString, int> game = Members(*main_, mainLayout_, EntryKind::Sprite);
+        // A main WAD without sprites says nothing of the game's sprite names.
+        if (game.isEmpty())
+            return;
         QSet<QString> gameNames;
         for (auto it = game.cbegin(); it != game.cend(); ++it)
             gameNames.insert(it.key().left(4));
@@ -272,7 +275,16 @@ private:
             }
             if (!ownNames.contains(sprite.key()))
                 continue; // the game's own, as it is
-            checkFrames(sprite.key(), sprite.value());
+            // A fault the game's own sprite has is not the WAD's.
+            QMap<QChar, QMultiMap<QChar, QString>> alone;
+            for (auto it = game.cbegin(); it != game.cend(); ++it)
+                if (it.key().startsWith(sprite.key()))
+                    for (const auto& view : Views(it.key()))
+                        alone[view.first.at(4)].insert(view.second, it.key());
+            const QStringList before = checkFrames(sprite.key(), alone);
+            for (const QString& fault : checkFrames(sprite.key(), sprite.value()))
+                if (!before.contains(fault))
+                    findings_.faults << fault;
         }
         if (!newNames.isEmpty())
             findings_.warnings << QStringLiteral("S_START..S_END: sprite name%1 %2 %3 none of "
@@ -295,13 +307,17 @@ private:
         return false;
     }
 
-    void checkFrames(const QString& sprite, const QMap<QChar, QMultiMap<QChar, QString>>& frames)
+    static QStringList checkFrames(const QString& sprite,
+                                   const QMap<QChar, QMultiMap<QChar, QString>>& frames)
     {
+        QStringList faults;
+        if (frames.isEmpty())
+            return faults;
         const QChar last = frames.lastKey();
         for (char16_t f = u'A'; f <= last.unicode(); ++f) {
             const QChar frame(f);
             if (!frames.contains(frame)) {
-                findings_.faults << QStringLiteral("sprite %1: frame %2 has no lump while later "
+                faults << QStringLiteral("sprite %1: frame %2 has no lump while later "
                                                    "frames have; the engines stop "
                                                    "(\"R_InitSprites: No patches found for %1 "
                                                    "frame %2\")")
@@ -321,25 +337,26 @@ private:
                         views.values(QLatin1Char(r)).join(QLatin1String(", ")));
             }
             if (all && views.size() > views.count(QLatin1Char('0')))
-                findings_.faults << QStringLiteral("sprite %1 frame %2 has a lump for all views "
+                faults << QStringLiteral("sprite %1 frame %2 has a lump for all views "
                                                    "(%3) and lumps for single views: the "
                                                    "engines stop (\"R_InitSprites: Sprite %1 "
                                                    "frame %2 has rotations and a rot=0 lump\")")
                                         .arg(sprite, frame, views.values(QLatin1Char('0')).first());
             else if (!missing.isEmpty())
-                findings_.faults << QStringLiteral("sprite %1 frame %2 lacks the view%3 %4: the "
+                faults << QStringLiteral("sprite %1 frame %2 lacks the view%3 %4: the "
                                                    "engines stop (\"R_InitSprites: Sprite %1 "
                                                    "frame %2 is missing rotations\")")
                                         .arg(sprite, frame,
                                              missing.size() == 1 ? QString() : QStringLiteral("s"),
                                              missing.join(QLatin1String(", ")));
             if (!twice.isEmpty())
-                findings_.faults << QStringLiteral("sprite %1 frame %2 has two lumps for the "
+                faults << QStringLiteral("sprite %1 frame %2 has two lumps for the "
                                                    "view %3: the engines stop (\"R_InitSprites: "
                                                    "Sprite %1 : %2 : ... has two lumps mapped to "
                                                    "it\")")
                                         .arg(sprite, frame, twice.join(QLatin1String("; ")));
         }
+        return faults;
     }
 
     // The texture lists the engine takes: each from the WAD when it has it,
@@ -412,7 +429,8 @@ private:
                 for (int field : {4, 12, 20})
                     names.insert(NameField(data, at + field));
             for (const QString& name : std::as_const(names))
-                if (name != QLatin1String("-") && !name.isEmpty() && !known.contains(name))
+                // What the game's own lists lack is the game's own fault.
+                if (gameSet.contains(name) && !known.contains(name))
                     usedBy[name] << level;
         }
         if (usedBy.isEmpty())
