@@ -532,9 +532,14 @@ private:
                 if (game.value(texture.name.toUpper()) == Resolved(texture, *pnames))
                     continue;
                 QList<PatchColumns> columns;
-                for (const TexturePatch& patch : texture.patches)
-                    columns.append({patch.x, patchWidth(pnames->at(patch.patch))});
-                const QList<ColumnSpan> gaps = UncoveredColumns(texture.width, columns);
+                bool found = true; // a missing patch is a fault of its own
+                for (const TexturePatch& patch : texture.patches) {
+                    const int width = patchWidth(pnames->at(patch.patch));
+                    found = found && width > 0;
+                    columns.append({patch.x, width});
+                }
+                const QList<ColumnSpan> gaps =
+                    found ? UncoveredColumns(texture.width, columns) : QList<ColumnSpan>();
                 if (!gaps.isEmpty())
                     findings_.warnings << QStringLiteral("%1: %2").arg(
                         list, UncoveredColumnsText(texture.name, gaps));

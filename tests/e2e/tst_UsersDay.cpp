@@ -329,7 +329,12 @@ void TestUsersDay::buildCompleteAndCheck(WindowFixture& f)
     QStringList boxes = f.takeBoxes();
     for (const QString& box : boxes)
         QVERIFY2(!box.startsWith(QLatin1String("Fatal Error")), qPrintable(boxes.join('\n')));
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    // The one patch of E2EWALL leaves columns bare: the build's engine check
+    // says what the engines draw there.
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QLatin1String("texture E2EWALL: columns 0..15, 80..127 are "
+                                                  "covered by no patch")),
+             qPrintable(boxes.join('\n')));
     const QStringList names = EntryNames(m_target);
     for (const char* name : {"MAP15", "TEXTURE1", "PNAMES", "PISGA0", "E2EFLAT"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
