@@ -357,8 +357,12 @@ void TestUsersDay::buildCompleteAndCheck(WindowFixture& f)
     runAndWait(f, QStringLiteral("CmdApp"), QStringLiteral("Complete PWAD"));
     NO_BOXES(f);
 
+    // The check finds what the build's engine check told: E2EWALL's bare
+    // columns, and nothing that would stop an engine.
     runAndWait(f, QStringLiteral("M_Check2"), QStringLiteral("Check PWAD"));
-    NO_BOXES(f);
+    boxes = f.takeBoxes();
+    QCOMPARE(boxes, QStringList{QStringLiteral("Warning: MYPWAD.WAD: 0 fault(s), 1 warning(s) (see "
+                                               "the check report)")});
 }
 
 void TestUsersDay::play(WindowFixture& f)
