@@ -99,6 +99,17 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
     }
 }
 
+// The texture the engines stop at first: they look up the switches before
+// the skies.
+QString FirstStopping(QStringList names)
+{
+    names.sort();
+    for (const QString& name : std::as_const(names))
+        if (name.startsWith(QLatin1String("SW")))
+            return name;
+    return names.value(0);
+}
+
 // The members of a WAD's ranges of one kind, by name (the last of a name).
 QHash<QString, int> Members(const WadFile& wad, const WadLayout& layout, EntryKind kind)
 {
@@ -410,7 +421,7 @@ private:
                                                "engines stop (\"R_TextureNumForName: %3 not "
                                                "found\")")
                                     .arg(QString::number(game.size()), Some(game),
-                                         *std::min_element(game.cbegin(), game.cend()));
+                                         FirstStopping(game));
         QSet<QString> ownLevels;
         for (int i = 0; i < wad_.count(); ++i)
             if (layout_.kinds.at(i) == EntryKind::MapMarker)
