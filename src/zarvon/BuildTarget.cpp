@@ -133,7 +133,8 @@ bool BuildTarget::completeForFile(const QString& built, int* count)
     for (const QString& warning : plan.warnings)
         report.warning(warning);
     for (const QString& line : plan.output)
-        report.progress(QStringLiteral("Completed for the engines: %1").arg(line));
+        if (!line.startsWith(QLatin1String("The PWAD has no")))
+            report.progress(QStringLiteral("Completed for the engines: %1").arg(line));
     *count = static_cast<int>(plan.entries.size());
     return true;
 }

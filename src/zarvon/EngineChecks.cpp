@@ -486,7 +486,7 @@ private:
             int highest = -1;
             for (const TextureLumpEntry& texture : *textures) {
                 for (const TexturePatch& patch : texture.patches) {
-                    if (patch.patch >= ours->size()) {
+                    if (patch.patch < 0 || patch.patch >= ours->size()) {
                         past << texture.name;
                         highest = std::max(highest, patch.patch);
                         break;
