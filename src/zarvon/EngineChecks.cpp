@@ -52,7 +52,9 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
         for (int p = 0; p < pnames->size(); ++p) {
             if (!HasPatch(pnames->at(p), wad, main)) {
                 findings.faults << QStringLiteral("PNAMES: patch %1 is in neither the WAD nor the "
-                                                  "main WAD")
+                                                  "main WAD; a texture that uses it stops the "
+                                                  "engines (\"R_InitTextures: Missing patch in "
+                                                  "texture\")")
                                        .arg(pnames->at(p));
                 missingReported.insert(p);
             }
@@ -90,8 +92,11 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
                 if (!missingReported.contains(patch.patch) &&
                     !HasPatch(pnames->at(patch.patch), wad, main)) {
                     findings.faults << QStringLiteral("%1: texture %2 uses patch %3, which is in "
-                                                      "neither the WAD nor the main WAD")
-                                           .arg(listName, texture.name, pnames->at(patch.patch));
+                                                      "neither the WAD nor the main WAD: the "
+                                                      "engines stop (\"R_InitTextures: Missing "
+                                                      "patch in texture %2\")")
+                                           .arg(QLatin1String(listName), texture.name,
+                                                pnames->at(patch.patch));
                     missingReported.insert(patch.patch);
                 }
             }

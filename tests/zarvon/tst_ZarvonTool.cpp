@@ -571,9 +571,12 @@ private Q_SLOTS:
                 // The fixture's sidedefs and sectors name no texture or flat
                 // of the game: the engine check of the PWAD says so.
                 QStringLiteral("Warning: ** engine check: map E1M1: unknown wall texture %1 "
-                               "(84 uses) **")
+                               "(84 uses): the engines stop when they load the map "
+                               "(\"R_TextureNumForName: %1 not found\") **")
                     .arg(QString(8, QChar(1))),
-                QStringLiteral("Warning: ** engine check: map E1M1: unknown flat %1 (64 uses) **")
+                QStringLiteral("Warning: ** engine check: map E1M1: unknown flat %1 (64 uses): the "
+                               "engines stop when they load the map (\"R_FlatNumForName: %1 not "
+                               "found\") **")
                     .arg(QString(8, QChar(1)))}));
         QCOMPARE(ReadWad(target)->find(QStringLiteral("ODDFLAT"))->size(), 64 * 32);
     }
@@ -723,14 +726,20 @@ private Q_SLOTS:
                      QStringLiteral("LAST (entry 14): data overlaps the directory"),
                      QStringLiteral("map MAP01 (entry 0): NODES of 27 bytes is not a whole number "
                                     "of 28-byte records"),
-                     QStringLiteral("PNAMES: patch GONE is in neither the WAD nor the main WAD"),
+                     QStringLiteral("PNAMES: patch GONE is in neither the WAD nor the main WAD; a "
+                                    "texture that uses it stops the engines (\"R_InitTextures: "
+                                    "Missing patch in texture\")"),
                      QStringLiteral("TEXTURE1: bad texture name \"BAD TEX\""),
                      QStringLiteral("TEXTURE1: texture BAD TEX has width 0; a texture's width and "
                                     "height are 1 to 32767"),
                      QStringLiteral("TEXTURE1: texture BAD TEX has no patch; a texture is drawn "
                                     "from at least one"),
-                     QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses)"),
-                     QStringLiteral("map MAP01: unknown flat NOFLAT (1 use)")}));
+                     QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses): the "
+                                    "engines stop when they load the map (\"R_TextureNumForName: "
+                                    "NOSUCHTX not found\")"),
+                     QStringLiteral("map MAP01: unknown flat NOFLAT (1 use): the engines stop "
+                                    "when they load the map (\"R_FlatNumForName: NOFLAT not "
+                                    "found\")")}));
         // GOODTEX is the first texture of TEXTURE1, which the engines never draw.
         QCOMPARE(findings.warnings,
                  (QStringList{QStringLiteral("TEXTURE1: texture GOODTEX is defined twice"),
