@@ -190,13 +190,13 @@ QString TestEngineTargets::makeCase(const QString& name, const QString& change)
         QByteArray text = ReadTestFile(m_extracted + QStringLiteral("/textures/OLDTEX1.TXT"));
         ok = text.contains("*\tSW19_1\t64\t0\r\n");
         text.replace("*\tSW19_1\t64\t0\r\n", "*\tSW19_1\t32\t0\r\n");
-        ok = ok && WriteAll(data + QStringLiteral("/textures/TEXTURE1.TXT"), text);
+        ok = ok && WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"), text);
         wadinfo = "[TEXTURE1]\r\nTEXTURE1.TXT\r\n";
     } else if (change == QLatin1String("TEXTURE1 of new textures")) {
-        ok = WriteAll(data + QStringLiteral("/textures/TEXTURE1.TXT"), twoPatches);
+        ok = WriteTestFile(data + QStringLiteral("/textures/TEXTURE1.TXT"), twoPatches);
         wadinfo = "[TEXTURE1]\r\nTEXTURE1.TXT\r\n";
     } else if (change == QLatin1String("TEXTURE2 of new textures")) {
-        ok = WriteAll(data + QStringLiteral("/textures/TEXTURE2.TXT"), twoPatches);
+        ok = WriteTestFile(data + QStringLiteral("/textures/TEXTURE2.TXT"), twoPatches);
         wadinfo = "[TEXTURE2]\r\nTEXTURE2.TXT\r\n";
     } else if (change == QLatin1String("sound")) {
         ok = copy(QStringLiteral("sounds/DSPISTOL.WAV"), QStringLiteral("sounds/DSPISTOL.WAV"));
@@ -210,7 +210,7 @@ QString TestEngineTargets::makeCase(const QString& name, const QString& change)
     } else {
         ok = false;
     }
-    if (!ok || !WriteAll(data + QStringLiteral("/wadinfo.txt"), wadinfo))
+    if (!ok || !WriteTestFile(data + QStringLiteral("/wadinfo.txt"), wadinfo))
         return QString();
     return data;
 }

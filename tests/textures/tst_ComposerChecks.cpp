@@ -69,7 +69,7 @@ void TestComposerChecks::init()
 {
     m_dir = std::make_unique<DataDir>();
     m_services = std::make_unique<TestServices>(m_dir->root.path());
-    WriteAll(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+    QVERIFY(WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
     // The game: its palette and one patch, GAMEP, 4 x 4 of index 7.
     m_game = m_dir->root.filePath(QStringLiteral("game"));
     QDir().mkpath(m_game);
@@ -115,7 +115,7 @@ void TestComposerChecks::columnsNoPatchCovers()
 // from the game's WAD, and so does the drawing.
 void TestComposerChecks::gamePatchDrawnFromTheGameWad()
 {
-    WriteAll(textureFile(), "T\t8\t4\r\n*\tGAMEP\t2\t0\r\n");
+    QVERIFY(WriteTestFile(textureFile(), "T\t8\t4\r\n*\tGAMEP\t2\t0\r\n"));
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     const QImage drawn = window->composed()->TextureImage();
@@ -137,7 +137,7 @@ void TestComposerChecks::gamePatchDrawnFromTheGameWad()
 void TestComposerChecks::patchFoundNowhereIsNotSaved()
 {
     const QByteArray old = "GOOD\t8\t4\r\n*\tGAMEP\t0\t0\r\nLOST\t8\t4\r\n*\tNOSUCH\t0\t0\r\n";
-    WriteAll(textureFile(), old);
+    QVERIFY(WriteTestFile(textureFile(), old));
     auto window = open();
     auto* textures = Child<QListWidget>(window.get(), "TexuNew");
     auto* patches = Child<QListWidget>(window.get(), "LPatches");
@@ -166,7 +166,7 @@ void TestComposerChecks::patchFoundNowhereIsNotSaved()
 void TestComposerChecks::bareColumnsNamedUnderThePatches()
 {
     WriteBitmap(m_dir->patches() + "/R.bmp", 4, 4, [](int, int) { return Red; });
-    WriteAll(textureFile(), "T\t16\t4\r\n*\tR\t0\t0\r\n*\tGAMEP\t12\t0\r\n");
+    QVERIFY(WriteTestFile(textureFile(), "T\t16\t4\r\n*\tR\t0\t0\r\n*\tGAMEP\t12\t0\r\n"));
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     auto* bare = Child<QLabel>(window.get(), "TexBare");
@@ -185,7 +185,7 @@ void TestComposerChecks::bareColumnsNamedUnderThePatches()
 // PNG follows the same rule and says it, in the same words.
 void TestComposerChecks::tooLargeToExport()
 {
-    WriteAll(textureFile(), "BIG\t8192\t64\r\n*\tGAMEP\t0\t0\r\n");
+    QVERIFY(WriteTestFile(textureFile(), "BIG\t8192\t64\r\n*\tGAMEP\t0\t0\r\n"));
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
     const QString out = m_dir->root.filePath("big.png");

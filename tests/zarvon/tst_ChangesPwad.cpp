@@ -3,6 +3,7 @@
 // exactly what the rules keep; the failures leave the target as it was.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
@@ -125,18 +126,6 @@ QByteArray GameWad()
     writer.addMarker(QStringLiteral("F1_END"));
     writer.addMarker(QStringLiteral("F_END"));
     return writer.toBytes();
-}
-
-QStringList Names(const QString& wad)
-{
-    QString error;
-    const std::optional<WadFile> file = WadFile::fromFile(wad, &error);
-    if (!file)
-        return {QStringLiteral("<error>"), error};
-    QStringList names;
-    for (const WadEntry& entry : file->entries())
-        names << entry.name;
-    return names;
 }
 
 // The test palette's colour of index 251, which no picture of the game uses.
@@ -294,7 +283,7 @@ void TestChangesPwad::keepsWhatDiffers()
                                                 QStringLiteral("-changes"), QStringLiteral("-make"),
                                                 data + QStringLiteral("/wadinfo.txt"), target});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
-    QCOMPARE(Names(target), kept);
+    QCOMPARE(EntryNames(target), kept);
     // The fixture's levels and textures are not the engines' (the build's
     // engine check says so); only an empty PWAD is warned of as such.
     QVERIFY2(run.errorText().contains(QStringLiteral("no entry differs")) == kept.isEmpty(),
