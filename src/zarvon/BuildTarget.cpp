@@ -4,7 +4,11 @@
 #include "platform/AtomicFile.h"
 #include "zarvon/ChangesFilter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
+#include <unistd.h>
 
 namespace winzarv {
 
@@ -59,7 +63,27 @@ BuildTarget::BuildTarget(const ZarvonContext& context, const QString& target)
 BuildTarget::~BuildTarget()
 {
     AtomicFile::removeTemporaryDirectory(scratch_);
+    if (!whole_.isEmpty())
+        QFile::remove(whole_);
 }
+
+namespace {
+
+// A file beside the target named as a temporary file of this process
+// (".NAME.winzarv-PID-XXXXXX"): one that a killed run left is removed by the
+// next run into the directory, as a temporary file is (a directory is not).
+QString WholeBuildName(const QString& target)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(alphabet[QRandomGenerator::global()->bounded(62)]);
+    const QFileInfo info(target);
+    return info.absolutePath() + QStringLiteral("/.%1.winzarv-%2-%3")
+                                     .arg(info.fileName(), QString::number(::getpid()), suffix);
+}
+
+} // namespace
 
 bool BuildTarget::prepare()
 {
@@ -78,6 +102,10 @@ bool BuildTarget::prepare()
     if (!options.changes && !completes_)
         return true;
     // Beside the target: the whole build needs the room the target has.
+    if (!options.changes) {
+        whole_ = WholeBuildName(target_);
+        return true;
+    }
     QString error;
     scratch_ = AtomicFile::makeTemporaryDirectory(target_, &error);
     if (scratch_.isEmpty()) {
@@ -89,12 +117,14 @@ bool BuildTarget::prepare()
 
 QString BuildTarget::fullBuildPath() const
 {
-    return scratch_.isEmpty() ? target_ : scratch_ + QStringLiteral("/FULL.WAD");
+    if (!scratch_.isEmpty())
+        return scratch_ + QStringLiteral("/FULL.WAD");
+    return whole_.isEmpty() ? target_ : whole_;
 }
 
 bool BuildTarget::finish(int* count)
 {
-    if (scratch_.isEmpty())
+    if (scratch_.isEmpty() && whole_.isEmpty())
         return true;
     QString built = fullBuildPath();
     if (context_.options().changes) {

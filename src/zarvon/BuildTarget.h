@@ -2,8 +2,9 @@
 // What a build makes of the WAD it has built, for the engine it is for.
 //
 // An IWAD, or a PWAD without a main WAD to complete it from, goes to the
-// target as it is. Otherwise the build goes whole into a scratch directory
-// beside the target, and finish() writes the target from it: with -changes
+// target as it is. Otherwise the build goes whole into a file beside the
+// target (with -changes, into a scratch directory there), and finish()
+// writes the target from it: with -changes
 // only what differs from the main WAD (ChangesFilter.h); then a PWAD whose
 // texture lists hold the main WAD's textures with its own, and for a
 // vanilla engine's -file (the default) one that replaces any sprite or flat
@@ -37,7 +38,8 @@ private:
     const ZarvonContext& context_;
     const QString target_;
     bool completes_ = false; // completed for the engines over the main WAD
-    QString scratch_;        // empty when the build goes to the target
+    QString scratch_;        // -changes: the directory the whole build and its changes go to
+    QString whole_;          // else the whole build before it is completed, beside the target
 };
 
 } // namespace winzarv
