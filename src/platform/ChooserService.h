@@ -33,6 +33,13 @@ public:
     {
         return choose(mode, start, pattern, QString());
     }
+    // Whether the last choose() ended with a choice rather than Cancel: a
+    // caller that offers a new file's name as the starting path tells by it
+    // the name kept from no choice at all.
+    bool lastChosen() const { return m_lastChosen; }
+
+protected:
+    bool m_lastChosen = false;
 };
 
 class ScriptedChooserService : public ChooserService
@@ -46,8 +53,8 @@ public:
         QString openIn;
     };
 
-    // The next choose() returns this text; with no scripted result it returns
-    // the starting path, as Cancel does.
+    // The next choose() returns this text (chosen); with no scripted result
+    // it returns the starting path, as Cancel does.
     void queueResult(const QString& result) { m_results.append(result); }
     using ChooserService::choose;
     QString choose(ChooserMode mode, const QString& start, const QString& pattern,

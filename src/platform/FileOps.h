@@ -36,6 +36,12 @@ QString PathForWrite(const QString& path);
 // on OK. A deletion that fails is reported with a message.
 void AskDeleteFile(MessageService& messages, const QString& file);
 
+// Moves a file into the user's trash of the desktop (XDG), made when missing
+// as the desktops make it; *trashed gives where it went. False, the file left
+// where it was, when there is no such trash (Qt's own would otherwise take
+// the file into a trash of the current directory or of the mount point).
+bool MoveToDesktopTrash(const QString& path, QString* trashed = nullptr);
+
 // Copies source over target (replacing it) through a temporary file beside
 // the target. Copying a file onto itself leaves it intact and succeeds.
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error);
@@ -60,5 +66,15 @@ bool SameFile(const QString& a, const QString& b);
 
 // Deletes a file; false with *error when it exists and cannot be deleted.
 bool DeleteFileReporting(const QString& path, QString* error);
+
+// Whether the path names a directory itself, owned by the user, and not a
+// symbolic link to one.
+bool IsOwnDirectory(const QString& path);
+// Removes a directory of the user's own and everything in it, never through
+// a symbolic link: a link inside is removed as the link it is, a directory
+// of another owner inside is left with what it holds, and a path that is a
+// link or not the user's own directory is not touched. False when anything
+// stayed.
+bool RemoveOwnDirectory(const QString& path);
 
 } // namespace winzarv

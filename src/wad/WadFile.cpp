@@ -223,9 +223,7 @@ std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
         return std::nullopt;
     }
     auto source = std::make_shared<WadSource>(fd, path);
-    struct stat info
-    {
-    };
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = QStringLiteral("Cannot read %1: %2")
                      .arg(path, S_ISDIR(info.st_mode) ? SystemReason(EISDIR)
@@ -295,6 +293,7 @@ WadWriter& WadWriter::operator=(WadWriter&&) noexcept = default;
 bool WadWriter::open(const QString& path, QString* error)
 {
     file_ = std::make_unique<AtomicFile>(path);
+    file_->setFlush(flush_);
     path_ = path;
     error_.clear();
     // The header is written again by commit(), once the directory's place is

@@ -281,7 +281,7 @@ int FindRangeEnd(const WadFile& wad, int start, RangeKind kind, const QList<Entr
     return -1;
 }
 
-WadLayout ClassifyWad(const WadFile& wad)
+WadLayout ClassifyWad(const WadFile& wad, ClassifyDepth depth)
 {
     WadLayout layout;
     layout.kinds.fill(EntryKind::Lump, wad.count());
@@ -323,7 +323,8 @@ WadLayout ClassifyWad(const WadFile& wad)
             i = ClaimMap(wad, i, layout);
             continue;
         }
-        layout.kinds[i] = ClassifyLoose(name, wad.data(i));
+        layout.kinds[i] =
+            ClassifyLoose(name, depth == ClassifyDepth::Contents ? wad.data(i) : QByteArray());
         ++i;
     }
     return layout;

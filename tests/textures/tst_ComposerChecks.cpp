@@ -13,14 +13,13 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace winzarv;
 using namespace winzarv::testing;
 
 namespace {
-
-constexpr QRgb Red = 0xFFFF0000;
 
 // A picture of one palette index all over.
 DoomPicture Solid(int width, int height, int index)
@@ -125,8 +124,8 @@ void TestComposerChecks::gamePatchDrawnFromTheGameWad()
     QCOMPARE(drawn.pixel(2, 1) | 0xFF000000, seven);
     QCOMPARE(drawn.pixel(5, 3) | 0xFF000000, seven);
     QCOMPARE(drawn.pixel(0, 0) | 0xFF000000, QRgb(0xFF00FFFF));
-    QVERIFY(Child<QListWidget>(window.get(), "LPatches")
-                ->item(0)
+    QVERIFY(Child<QTableWidget>(window.get(), "LPatches")
+                ->item(0, 0)
                 ->toolTip()
                 .contains(QLatin1String("drawn from the game's WAD")));
 }
@@ -140,7 +139,7 @@ void TestComposerChecks::patchFoundNowhereIsNotSaved()
     QVERIFY(WriteTestFile(textureFile(), old));
     auto window = open();
     auto* textures = Child<QListWidget>(window.get(), "TexuNew");
-    auto* patches = Child<QListWidget>(window.get(), "LPatches");
+    auto* patches = Child<QTableWidget>(window.get(), "LPatches");
     DoubleClickRow(textures, 1);
     person::ClickRow(patches, 0);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
@@ -174,7 +173,7 @@ void TestComposerChecks::bareColumnsNamedUnderThePatches()
     QCOMPARE(bare->text(), QStringLiteral("texture T: columns 4..11 are covered by no patch; the "
                                           "engines draw them as streaks of other memory "
                                           "(\"R_GenerateLookup: column without a patch\")"));
-    auto* patches = Child<QListWidget>(window.get(), "LPatches");
+    auto* patches = Child<QTableWidget>(window.get(), "LPatches");
     person::ClickRow(patches, 1);
     person::Press(Qt::Key_Delete);
     QVERIFY(bare->text().contains(QLatin1String("columns 4..15 are")));
