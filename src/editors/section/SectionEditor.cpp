@@ -34,6 +34,16 @@ namespace winzarv {
 
 namespace {
 
+// Whether two files hold the same bytes (false when either cannot be read).
+bool SameBytes(const QString& a, const QString& b)
+{
+    QByteArray first;
+    QByteArray second;
+    QString error;
+    return FileExists(b) && ReadWholeFile(a, &first, &error) &&
+           ReadWholeFile(ExistingPath(b), &second, &error) && first == second;
+}
+
 // A file name that would not read back from the directive file, where blanks
 // separate words and "#" and ";" start comments.
 bool UnfitForDirective(const QString& file)
@@ -425,11 +435,14 @@ bool SectionEditor::CopyIntoWork(const QString& source, bool convertMidi, QStrin
                    .arg(file));
         return false;
     }
-    // Under a name of its own when another row keeps its data under the
-    // file's name, as Replace... does.
+    // Under a name of its own when another row keeps other data under the
+    // file's name, as Replace... does; the same bytes are shared.
     const qsizetype dot = file.indexOf(QLatin1Char('.'));
     const QString suffix = dot > 0 ? file.mid(dot) : QString();
-    const QString part = FreeFilePart(dot > 0 ? file.left(dot) : file, suffix, -1);
+    const QString wanted = dot > 0 ? file.left(dot) : file;
+    QString part = FreeFilePart(wanted, suffix, -1);
+    if (part != wanted && SameBytes(source, WorkPath(file)))
+        part = wanted;
     const QString target = WorkPath(part + suffix);
     QString error;
     if (!CopyFileReplacing(source, target, &error, m_context.dataDirectory)) {
