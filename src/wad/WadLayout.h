@@ -80,6 +80,10 @@ enum class ClassifyDepth
 int FindRangeEnd(const WadFile& wad, int start, RangeKind kind,
                  const QList<EntryKind>* kinds = nullptr);
 
+// What ClassifyWad with ClassifyDepth::Contents makes of an entry outside
+// the maps and ranges that ClassifyDepth::Names took for a lump.
+EntryKind ClassifyLooseEntry(const QString& name, const QByteArray& data);
+
 // Classifies every entry. Broken entries are classified as well as they can
 // be (a broken picture in a sprite range stays a sprite and is listed in
 // problems); nothing here fails.

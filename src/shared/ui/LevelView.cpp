@@ -64,7 +64,7 @@ void LevelView::start(const QString& path, const std::optional<LevelData>& level
 {
     const quint64 number = ++*m_latest;
     m_busy = true;
-    const QSize size = pictureRect().size();
+    const QSize size = drawnSize();
     // A level drawn again at a new size keeps the bounds found before.
     const std::optional<QRectF> knownBounds =
         level && m_level ? std::optional<QRectF>(m_bounds) : std::nullopt;
@@ -103,7 +103,7 @@ void LevelView::take(const Drawn& drawn)
     m_counts->setText(m_level ? LevelCountsText(*m_level) : drawn.error);
     update();
     // The view changed size while the picture was drawn: drawn again.
-    if (m_level && m_picture.size() != pictureRect().size())
+    if (m_level && m_picture.size() != drawnSize())
         start(QString(), m_level);
     else
         Q_EMIT levelShown();
@@ -119,6 +119,12 @@ QRect LevelView::pictureRect() const
     // The counts line takes the bottom of the widget.
     const int line = m_counts->fontMetrics().height() + 4;
     return QRect(0, 0, width(), qMax(1, height() - line));
+}
+
+QSize LevelView::drawnSize() const
+{
+    // A picture has one pixel at least, also in a view of no width.
+    return pictureRect().size().expandedTo(QSize(1, 1));
 }
 
 void LevelView::paintEvent(QPaintEvent*)
@@ -138,7 +144,7 @@ void LevelView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const QRect area = pictureRect();
     m_counts->setGeometry(0, area.bottom() + 1, width(), height() - area.height());
-    if (m_level && m_picture.size() != area.size())
+    if (m_level && m_picture.size() != drawnSize())
         start(QString(), m_level);
 }
 

@@ -59,6 +59,8 @@ private:
     // replaces the view's level and picture unless a newer start came.
     void start(const QString& path, const std::optional<LevelData>& level);
     void take(const Drawn& drawn);
+    // The size the picture is drawn at.
+    QSize drawnSize() const;
 
     QLabel* m_counts;
     std::optional<LevelData> m_level;
