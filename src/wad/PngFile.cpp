@@ -418,6 +418,12 @@ bool Deflate(const std::vector<png_byte>& rows, QByteArray* out)
 // it), PLTE and tRNS when indexed, IDAT, IEND.
 std::optional<QByteArray> Encode(const Filtered& in, const Palette& palette, QString* error)
 {
+    // A PNG picture has at least one pixel each way (PNG specification, 11.2.2).
+    if (in.width <= 0 || in.height <= 0) {
+        *error = QStringLiteral("cannot encode the PNG picture (a picture of %1 x %2 pixels)")
+                     .arg(QString::number(in.width), QString::number(in.height));
+        return std::nullopt;
+    }
     QByteArray compressed;
     if (!Deflate(in.rows, &compressed)) {
         *error = QStringLiteral("cannot encode the PNG picture (zlib)");

@@ -8,6 +8,7 @@
 #include "../common/TestFiles.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
+#include "wad/PngFile.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
 #include "zarvon/Extractor.h"
@@ -476,6 +477,21 @@ private Q_SLOTS:
         QVERIFY2(check.outputText().contains(QStringLiteral("TROOB1")) &&
                      check.outputText().contains(QStringLiteral("PNG lumps")),
                  qPrintable(check.outputText()));
+    }
+
+    void aPictureWithoutPixelsIsNoPngFile()
+    {
+        QString error;
+        const std::optional<Palette> palette = Palette::fromPlaypal(DuplicatePlaypal(), &error);
+        QVERIFY2(palette, qPrintable(error));
+        for (const QSize size : {QSize(0, 5), QSize(7, 0)}) {
+            DoomPicture empty;
+            empty.width = size.width();
+            empty.height = size.height();
+            QVERIFY(!EncodePngPicture(empty, *palette, &error));
+            QVERIFY2(error.contains(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())),
+                     qPrintable(error));
+        }
     }
 
     void aSpriteOfAll256IndicesIsWrittenAsRgba()
