@@ -24,6 +24,7 @@ class QProcess;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QToolBar;
 
 namespace winzarv {
 
@@ -90,10 +91,12 @@ private:
     void createSourceFrame();
     void createColourPanel();
     void createButtons();
+    void setButtonTips();
     void createDecoration();
     void createMenus();
     void createFilesMenu();
     void createEditMenu();
+    void createEditorBar();
     void createToolMenus();
     void createSelectMenu();
     void createOptionsMenu();
@@ -237,6 +240,7 @@ private:
     QLabel* ZarvonRun = nullptr;
     QTimer* ZarvonTime = nullptr;
     QFrame* Line1[32] = {};
+    QToolBar* EditBar = nullptr; // the Edit menu's items as buttons
     // ZvnDoom, ZvnData and ZvnTWad as the path labels they are.
     PathLabel* m_pathLabels[3] = {};
 

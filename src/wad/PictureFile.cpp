@@ -14,6 +14,11 @@
 
 namespace winzarv {
 
+QString PictureFilePattern()
+{
+    return QStringLiteral("*.png;*.bmp;*.gif;*.ppm");
+}
+
 QString PictureExtension(PictureFormat format)
 {
     switch (format) {

@@ -22,6 +22,10 @@ enum class PictureFormat
 
 // ".BMP", ".GIF", ".PPM" or ".PNG".
 QString PictureExtension(PictureFormat format);
+// The chooser's pattern of the picture files the build reads, in every form
+// an extraction writes ("*.png;*.bmp;*.gif;*.ppm": a file list matches it
+// whatever the case of the names).
+QString PictureFilePattern();
 
 // The bytes of the image's picture file. GIF holds at most 256 colours: a
 // picture that uses all 256 of a palette and has transparent pixels does not

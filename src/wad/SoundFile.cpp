@@ -16,6 +16,11 @@
 
 namespace winzarv {
 
+QString SoundFilePattern()
+{
+    return QStringLiteral("*.wav;*.au;*.voc");
+}
+
 QString SoundExtension(SoundFormat format)
 {
     switch (format) {

@@ -24,6 +24,8 @@ enum class SoundFormat
 
 // ".WAV", ".AU" or ".VOC".
 QString SoundExtension(SoundFormat format);
+// The chooser's pattern of the sound files the build reads: "*.wav;*.au;*.voc".
+QString SoundFilePattern();
 
 bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error);
 // The bytes of such a file; nullopt with *error when the sound does not

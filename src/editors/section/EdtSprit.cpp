@@ -96,7 +96,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
+                                         parts.forget, crop,
                                          parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
