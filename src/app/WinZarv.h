@@ -154,7 +154,8 @@ private:
     void BuildPwad();
     void BuildIwad();
     void BuildChanges();
-    void build(const ToolOperation& operation);
+    void build(ToolOperation (*operation)(const QString& wadinfo, const QString& target));
+    bool askTargetWhenNone();
     void CheckTarget();
     void PlayTarget();
     void CheckSource();

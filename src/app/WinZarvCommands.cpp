@@ -182,29 +182,49 @@ bool WinZarv::runRefused()
 // deleted: the tool writes the new WAD beside it and renames it into place
 // only when it is complete, so a run that fails, is killed or never starts
 // leaves the old target as it was.
-void WinZarv::build(const ToolOperation& operation)
+void WinZarv::build(ToolOperation (*operation)(const QString&, const QString&))
 {
+    if (!askTargetWhenNone())
+        return;
     if (refused(Command::BuildWad))
         return;
-    if (FileExists(m_services.settings.TargetWad()) &&
-        !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
+    const QString target = m_services.settings.TargetWad();
+    if (FileExists(target) && !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
         return;
-    RunZarvon(operation);
+    RunZarvon(operation(WadinfoPath, target));
+}
+
+// A build with no target WAD yet offers the chooser on a name beside the data
+// directory (its name and ".wad"); false after Cancel. With no data directory
+// or directive file the build's own refusal says what is missing.
+bool WinZarv::askTargetWhenNone()
+{
+    if (!m_services.settings.TargetWad().trimmed().isEmpty() || !DirExists(DataDir) ||
+        !FileExists(WadinfoPath))
+        return true;
+    const QFileInfo dataDirectory(ExistingPath(DataDir));
+    const QString suggested = PathJoin(dataDirectory.absolutePath(),
+                                       dataDirectory.fileName() + QStringLiteral(".wad"));
+    const QString chosen = AskNewFile(m_services.chooser, suggested, QStringLiteral("*.wad"));
+    if (chosen.trimmed().isEmpty())
+        return false;
+    ZvnTWad->setCaption(chosen);
+    return true;
 }
 
 void WinZarv::BuildPwad()
 {
-    build(ToolOperation::buildPwad(WadinfoPath, m_services.settings.TargetWad()));
+    build(&ToolOperation::buildPwad);
 }
 
 void WinZarv::BuildIwad()
 {
-    build(ToolOperation::buildIwad(WadinfoPath, m_services.settings.TargetWad()));
+    build(&ToolOperation::buildIwad);
 }
 
 void WinZarv::BuildChanges()
 {
-    build(ToolOperation::buildChanges(WadinfoPath, m_services.settings.TargetWad()));
+    build(&ToolOperation::buildChanges);
 }
 
 void WinZarv::CheckTarget()

@@ -33,6 +33,10 @@ public:
     {
         return choose(mode, start, pattern, QString());
     }
+    // Whether the last choose() ended with a choice (Okay), not Cancel: a
+    // start offered as the choice (a new file's suggested name) is then
+    // told from a Cancel.
+    virtual bool madeChoice() const = 0;
 };
 
 class ScriptedChooserService : public ChooserService
@@ -52,9 +56,12 @@ public:
     using ChooserService::choose;
     QString choose(ChooserMode mode, const QString& start, const QString& pattern,
                    const QString& openIn) override;
+    // A scripted result is a choice; none is a Cancel.
+    bool madeChoice() const override { return m_madeChoice; }
     const QList<Call>& calls() const { return m_calls; }
 
 private:
+    bool m_madeChoice = false;
     QList<QString> m_results;
     QList<Call> m_calls;
 };

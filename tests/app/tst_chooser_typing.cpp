@@ -104,18 +104,17 @@ private Q_SLOTS:
         QCOMPARE(lineShown, path(QStringLiteral("wads/sub")));
     }
 
-    // Enter or Okay with no name in the box (its design blank, or emptied by
-    // going to a typed directory) chooses no file: the dialog stays, and the
-    // target is never set to a directory or to a file named " ".
+    // Enter or Okay with no name in the box (emptied, or by going to a typed
+    // directory) chooses no file: the dialog stays, and the target is never
+    // set to a directory or to a file named " ".
     void noNameChoosesNothing()
     {
         DialogChooser chooser;
         QList<bool> open;
         WhenOpen([&](GetDir* dialog) {
-            QCOMPARE(dialog->NewFile->text(), QStringLiteral(" "));
+            ClearNameBox(dialog);
             QTest::mouseClick(dialog->CmdOkay, Qt::LeftButton);
             open << dialog->isVisible();
-            ClearNameBox(dialog);
             person::Type(QStringLiteral("../wads/sub"));
             person::Press(Qt::Key_Return);
             person::Press(Qt::Key_Return);
@@ -125,6 +124,23 @@ private Q_SLOTS:
         const QString start = path(QStringLiteral("data/NEW.WAD"));
         QCOMPARE(AskFile(chooser, start, QStringLiteral("*.wad"), false), start);
         QCOMPARE(open, (QList<bool>{true, true}));
+    }
+
+    // A new file's name (a target not built yet) is offered in the name box:
+    // Okay takes it, Cancel gives nothing, told apart from the offer.
+    void newFileNameIsOffered()
+    {
+        DialogChooser chooser;
+        const QString suggested = path(QStringLiteral("data/NEW.WAD"));
+        QString offered;
+        WhenOpen([&](GetDir* dialog) {
+            offered = dialog->NewFile->text();
+            QTest::mouseClick(dialog->CmdOkay, Qt::LeftButton);
+        });
+        QCOMPARE(AskNewFile(chooser, suggested, QStringLiteral("*.wad")), suggested);
+        QCOMPARE(offered, QStringLiteral("NEW.WAD"));
+        WhenOpen([&](GetDir*) { person::Press(Qt::Key_Escape); });
+        QCOMPARE(AskNewFile(chooser, suggested, QStringLiteral("*.wad")), QString());
     }
 
     void pastedFilePathIsChosen_data()

@@ -202,24 +202,41 @@ void TestWinZarvCommands::checks()
     QCOMPARE(QFile::exists(f.wadinfo()), bool(left & Directive));
 }
 
-// With no target WAD set, Build has nothing to write: it says so as Check
-// WAD does, and the tool is not started.
+// With no target WAD set, Build offers the chooser on a name beside the
+// data directory: Cancel leaves everything as it was, without a word; the
+// name chosen becomes the target, and the build goes on to it.
 void TestWinZarvCommands::buildRefusesEmptyTarget_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI"})
-        QTest::newRow(command) << QString::fromLatin1(command);
+    QTest::addColumn<bool>("chosen");
+    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI", "M_BuildC"})
+        for (const bool chosen : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
+                QLatin1String(command), chosen ? QStringLiteral("chosen") : QStringLiteral("Cancel"))))
+                << QString::fromLatin1(command) << chosen;
 }
 
 void TestWinZarvCommands::buildRefusesEmptyTarget()
 {
     QFETCH(QString, command);
+    QFETCH(bool, chosen);
     CommandFixture f(Source | Directive);
     f.startUnlocked();
     f.settings().SetTargetWad(QString());
+    const QString suggested = f.path(QStringLiteral("data.wad"));
+    if (chosen)
+        f.chooser.queueResult(suggested);
     f.run(command);
-    QCOMPARE(f.shownTexts(), QStringList{"Error: No target WAD"});
-    QVERIFY(!f.window->zarvonRunning());
+    QCOMPARE(f.chooser.calls().size(), 1);
+    QCOMPARE(f.chooser.calls().first().start, suggested);
+    QCOMPARE(f.chooser.calls().first().pattern, QStringLiteral("*.wad"));
+    QCOMPARE(f.shownTexts(), QStringList());
+    QCOMPARE(f.window->zarvonRunning(), chosen);
+    QCOMPARE(f.settings().TargetWad(), chosen ? suggested : QString());
+    if (chosen) {
+        QVERIFY(f.window->lastCommand().endsWith(suggested));
+        QVERIFY(f.waitForIdle());
+    }
 }
 
 // A refusal comes before the question that would replace a file: no

@@ -180,6 +180,12 @@ void GetDir::ResultChange()
             // A directory to choose a file in: the lists show it, as the
             // path line does.
             Direc->setPath(ExistingPath(caption));
+        } else if (const QFileInfo file(caption);
+                   !caption.trimmed().isEmpty() && DirExists(file.absolutePath())) {
+            // A new file (a target WAD not built yet): its directory listed,
+            // its name offered in the name box.
+            Direc->setPath(ExistingPath(file.absolutePath()));
+            NewFile->setText(file.fileName());
         }
     } else {
         NewFile->hide();
