@@ -142,6 +142,7 @@ private:
     void showOutcome(const ToolReport& report);
     void showReport(const ToolReport& report);
     void showTextFile(const QString& file);
+    void createReportWindow();
     ToolOptions toolOptions() const;
 
     // Commands (WinZarvCommands.cpp).
