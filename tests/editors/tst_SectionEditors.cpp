@@ -205,6 +205,7 @@ private Q_SLOTS:
     void spritePresets();
     void spritePhaseNeverZero();
     void spriteNewAndApply();
+    void spriteIdentification_data();
     void spriteIdentification();
 
     // Graphics.
@@ -1782,21 +1783,46 @@ void TestSectionEditors::spriteNewAndApply()
     QCOMPARE(Rows(w.get(), "SprtLst")[0], "TROOA2A8    0    0 = TROOA2A8");
 }
 
+// The box follows the row shown, from the rows of the game's sprites: on
+// DOOM II data no HERETIC sprite, on HERETIC data no DOOM monster.
+void TestSectionEditors::spriteIdentification_data()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("absent");
+    QTest::newRow("DOOM II") << GameKind::Doom2
+                             << QStringList{"SKEL#### Revenants", "CPOS#### chaingun dudes",
+                                            "######## Unidentified sprite", "PLAY#### Player"}
+                             << "GAUN#0   Gauntlets (HT)";
+    QTest::newRow("HERETIC") << GameKind::Heretic
+                             << QStringList{"######## Unidentified sprite",
+                                            "######## Unidentified sprite",
+                                            "GAUN#0   Gauntlets (HT)", "PLAY#### Player"}
+                             << "SKEL#### Revenants";
+    QTest::newRow("unknown game") << GameKind::Unknown
+                                  << QStringList{"SKEL#### Revenants", "CPOS#### chaingun dudes",
+                                                 "GAUN#0   Gauntlets (HT)", "PLAY#### Player"}
+                                  << QString();
+}
+
 void TestSectionEditors::spriteIdentification()
 {
-    EditorFixture f("sprites", "[SPRITES]\nskela1d1\ncposa1\nbar1a0\n");
-    auto w = f.open<EdtSprit>();
-    // Selecting shows; only a double click or Ident identifies.
-    QCOMPARE(CurrentIdent(w.get()), "GAUN#0   Gauntlets (HT)");
-    const QStringList expected{"SKEL#### Revenants", "CPOS#### chaingun dudes",
-                               "######## Unidentified sprite"};
-    for (int i = 0; i < 3; ++i) {
+    QFETCH(GameKind, game);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, absent);
+    EditorFixture f("sprites", "[SPRITES]\nskela1d1\ncposa1\ngauna0\nplaya1\n");
+    auto w = f.open<EdtSprit>(game);
+    auto* ident = Child<QComboBox>(w.get(), "Ident");
+    if (!absent.isEmpty())
+        QCOMPARE(ident->findText(absent), -1);
+    // The first row is shown, and named, on opening.
+    QCOMPARE(CurrentIdent(w.get()), expected[0]);
+    for (int i = 0; i < 4; ++i) {
         SelectRow(w.get(), "SprtLst", i);
-        Click(w.get(), "CmdIdent");
         QCOMPARE(CurrentIdent(w.get()), expected[i]);
     }
-    DoubleClickRow(w.get(), "SprtLst", 0);
-    QCOMPARE(CurrentIdent(w.get()), expected[0]);
+    Click(w.get(), "CmdIdent");
+    QCOMPARE(CurrentIdent(w.get()), expected[3]);
 }
 
 // ---------------------------------------------------------------- graphics
