@@ -22,6 +22,7 @@
 #include "wad/Picture.h"
 #include "wad/PngFile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -205,6 +206,7 @@ private Q_SLOTS:
     void spritePresets();
     void spritePhaseNeverZero();
     void spriteNewAndApply();
+    void previewBoxesHaveNames();
     void spriteIdentification_data();
     void spriteIdentification();
 
@@ -1803,6 +1805,19 @@ void TestSectionEditors::spriteIdentification_data()
                                   << QStringList{"SKEL#### Revenants", "CPOS#### chaingun dudes",
                                                  "GAUN#0   Gauntlets (HT)", "PLAY#### Player"}
                                   << QString();
+}
+
+// The preview's number boxes are read by their names.
+void TestSectionEditors::previewBoxesHaveNames()
+{
+    EditorFixture f("sprites", "[SPRITES]\ntrooa1\n");
+    auto w = f.open<EdtSprit>();
+    const std::pair<const char*, const char*> named[] = {{"OffsetX", "X offset"},
+                                                         {"OffsetY", "Y offset"}};
+    for (const auto& [box, name] : named)
+        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(w.get(), box))
+                     ->text(QAccessible::Name),
+                 QLatin1String(name));
 }
 
 void TestSectionEditors::spriteIdentification()

@@ -6,6 +6,7 @@
 #include "TextureFixture.h"
 #include "wad/PngFile.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -76,6 +77,7 @@ private Q_SLOTS:
 
     void keepsDirectiveFilePointingAtDefinitions();
     void escapeLeavesTheComposerOpen();
+    void screenReaderNamesTheBoxAndLists();
     void readsNewAndOldTextures();
     void savedSizesAndPositions_data();
     void savedSizesAndPositions();
@@ -145,6 +147,20 @@ void TestTextureComposer::escapeLeavesTheComposerOpen()
     }
     person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
     QVERIFY(!window->isVisible());
+}
+
+// What a screen reader says for the name box and the four lists.
+void TestTextureComposer::screenReaderNamesTheBoxAndLists()
+{
+    auto window = open();
+    const std::pair<const char*, const char*> named[] = {
+        {"TexuName", "Name of a new texture"}, {"TexuNew", "New textures"},
+        {"TexuOld", "Game textures"},          {"Patches", "New patches"},
+        {"DPatches", "Game patches"}};
+    for (const auto& [control, name] : named)
+        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(window.get(), control))
+                     ->text(QAccessible::Name),
+                 QLatin1String(name));
 }
 
 void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()

@@ -30,10 +30,12 @@ namespace winzarv {
 
 namespace {
 
-QListWidget* NamedList(const QString& name, QWidget* parent)
+// A list with the name a screen reader says for it.
+QListWidget* NamedList(const QString& name, const QString& spoken, QWidget* parent)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
+    list->setAccessibleName(spoken);
     return list;
 }
 
@@ -184,9 +186,10 @@ void EdtTextu::buildControls()
     m_texuName = new QLineEdit(QStringLiteral("Texture"), this);
     m_texuName->setObjectName(QStringLiteral("TexuName"));
     m_texuName->setToolTip(QStringLiteral("Name of a new texture: type it and press Enter"));
-    m_texuNew = NamedList(QStringLiteral("TexuNew"), this);
+    m_texuName->setAccessibleName(QStringLiteral("Name of a new texture"));
+    m_texuNew = NamedList(QStringLiteral("TexuNew"), QStringLiteral("New textures"), this);
     m_texuNew->setToolTip(QStringLiteral("The new textures; a double click opens one"));
-    m_texuOld = NamedList(QStringLiteral("TexuOld"), this);
+    m_texuOld = NamedList(QStringLiteral("TexuOld"), QStringLiteral("Game textures"), this);
     m_texuOld->setToolTip(QStringLiteral("The game's textures"));
     for (QListWidget* list : {m_texuNew, m_texuOld}) {
         list->setFont(FixedPitchFont());
@@ -209,10 +212,10 @@ void EdtTextu::buildControls()
                                 QStringLiteral("Redo the change undone (Ctrl+Shift+Z)"), this);
     m_cmdExport = NamedButton(QStringLiteral("CmdExport"), QStringLiteral("Export PNG"),
                               QStringLiteral("Write the composed texture as a PNG file"), this);
-    m_patches = NamedList(QStringLiteral("Patches"), this);
+    m_patches = NamedList(QStringLiteral("Patches"), QStringLiteral("New patches"), this);
     m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a double "
                                          "click opens it in the paint program"));
-    m_dPatches = NamedList(QStringLiteral("DPatches"), this);
+    m_dPatches = NamedList(QStringLiteral("DPatches"), QStringLiteral("Game patches"), this);
     m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place"));
     for (QListWidget* list : {m_patches, m_dPatches}) {
         // Room for a whole file name, «WWWWWWWW.BMP», beside the scroll bar.

@@ -122,6 +122,8 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     }
     m_x->setToolTip(QStringLiteral("X offset: from the picture's left edge to its origin"));
     m_y->setToolTip(QStringLiteral("Y offset: from the picture's top edge to its origin"));
+    m_x->setAccessibleName(QStringLiteral("X offset"));
+    m_y->setAccessibleName(QStringLiteral("Y offset"));
     connect(m_x, &QSpinBox::valueChanged, this,
             [this](int x) { userOffsets(QPoint(x, m_offsets.y())); });
     connect(m_y, &QSpinBox::valueChanged, this,
@@ -130,9 +132,13 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     connect(m_y, &QSpinBox::editingFinished, this, [this] { placeArea(); });
 
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("X="), this));
+    auto* xLabel = new QLabel(QStringLiteral("X="), this);
+    xLabel->setBuddy(m_x);
+    auto* yLabel = new QLabel(QStringLiteral("Y="), this);
+    yLabel->setBuddy(m_y);
+    boxes->addWidget(xLabel);
     boxes->addWidget(m_x);
-    boxes->addWidget(new QLabel(QStringLiteral("Y="), this));
+    boxes->addWidget(yLabel);
     boxes->addWidget(m_y);
     boxes->addStretch(1);
     boxes->addWidget(m_zoomLabel);
