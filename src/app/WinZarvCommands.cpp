@@ -13,6 +13,8 @@
 #include "shared/services/Chooser.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
 
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
@@ -233,12 +235,38 @@ void WinZarv::CheckTarget()
         RunZarvon(ToolOperation::check(m_services.settings.TargetWad()));
 }
 
+namespace {
+
+// The first level a WAD holds (MAP01, E1M1 ...), "" for none or a WAD that
+// cannot be read.
+QString FirstLevel(const QString& path)
+{
+    QString error;
+    const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+    if (!wad)
+        return QString();
+    for (const WadEntry& entry : wad->entries()) {
+        if (IsMapName(entry.name.toUpper()))
+            return entry.name.toUpper();
+    }
+    return QString();
+}
+
+} // namespace
+
 // The game engine on the target WAD, refused as Check WAD is without one;
-// the engine needs the game's main WAD as well.
+// the engine needs the game's main WAD as well. It starts on the first level
+// the target holds (the level a build of the changes changed), else on the
+// main WAD's first, with the Play command of the settings.
 void WinZarv::PlayTarget()
 {
-    if (!refused(Command::PlayTarget))
-        m_tools.RunPlay(m_services.settings.TargetWad());
+    if (refused(Command::PlayTarget))
+        return;
+    const QString target = m_services.settings.TargetWad();
+    QString level = FirstLevel(ExistingPath(target));
+    if (level.isEmpty())
+        level = FirstLevel(ExistingPath(m_services.settings.MainWad()));
+    m_tools.RunPlay(target, level);
 }
 
 void WinZarv::CheckSource()
