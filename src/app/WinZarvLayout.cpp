@@ -405,6 +405,10 @@ void WinZarv::createToolMenus()
     M_Check2 = addItem(build, "M_Check2", QStringLiteral("&Check WAD"));
     build->addSeparator();
     M_Play = addItem(build, "M_Play", QStringLiteral("P&lay Target WAD"));
+    // The build of the changes and its play, a key each, as a build and a
+    // run are in a programmer's tools.
+    M_BuildC->setShortcut(QKeySequence(Qt::Key_F7));
+    M_Play->setShortcut(QKeySequence(Qt::Key_F5));
 
     QMenu* merge = menuBar()->addMenu(QStringLiteral("&Merge"));
     merge->setObjectName(QStringLiteral("M_0002"));

@@ -88,15 +88,9 @@ private:
     int m_current = 0;
 };
 
-// Files dragged from a file manager and dropped on a widget.
-bool DropFiles(QWidget* target, const QStringList& paths)
+// What a drag carries, let go on a widget at a point.
+bool DropData(QWidget* target, const QMimeData& data, QPoint at)
 {
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString& path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data.setUrls(urls);
-    const QPoint at = target->rect().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
@@ -108,13 +102,15 @@ bool DropFiles(QWidget* target, const QStringList& paths)
     return drop.isAccepted();
 }
 
-// A mouse event sent where a person's hand would put it.
-void Mouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button)
+// Files dragged from a file manager and dropped on a widget.
+bool DropFiles(QWidget* target, const QStringList& paths)
 {
-    QMouseEvent event(type, QPointF(at), QPointF(widget->mapToGlobal(at)), button,
-                      button == Qt::NoButton ? Qt::NoButton : Qt::MouseButtons(button),
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data.setUrls(urls);
+    return DropData(target, data, target->rect().center());
 }
 
 // A WAV file of 8-bit mono samples at 11025 Hz.
@@ -305,8 +301,7 @@ void TestModdersAfternoon::startAndExtract()
 }
 
 // Texture1 on the bar; MYWALL typed and Enter (128 x 128); two patches, each
-// picked in the list, taken in the preview and put down on the texture;
-// Export PNG; Save; Done.
+// dragged from the list onto the texture; Export PNG; Save; Done.
 void TestModdersAfternoon::composeTexture()
 {
     m_count.step(QStringLiteral("2 compose a 128x128 texture, export it"));
@@ -318,24 +313,21 @@ void TestModdersAfternoon::composeTexture()
         ComposedTexture* texture = composer->composed();
         QCOMPARE(texture->TextureName(), QStringLiteral("MYWALL"));
         auto* patches = Child<QListWidget>(editor, QStringLiteral("Patches"));
-        auto* preview = Child<QWidget>(editor, QStringLiteral("BmpImg"));
         auto* area = qobject_cast<PictureBox*>(Child<QWidget>(editor, QStringLiteral("TexImg")));
+        // Each dragged from the list onto the texture, where it lands.
         const std::pair<const char*, QPoint> placed[] = {{"AG128_1", {0, 0}},
                                                          {"AG128_2", {64, 0}}};
         for (const auto& [patch, at] : placed) {
             const QList<QListWidgetItem*> rows =
                 patches->findItems(QLatin1String(patch), Qt::MatchStartsWith);
             QVERIFY2(!rows.isEmpty(), patch);
-            person::ClickRow(patches, patches->row(rows.first()));
-            m_count.add();
-            Mouse(preview, QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton);
-            m_count.add();
-            const QPoint point = area->pointOf(at);
-            Mouse(area, QEvent::MouseMove, point, Qt::NoButton);
-            Mouse(area, QEvent::MouseButtonPress, point, Qt::LeftButton);
+            const std::unique_ptr<QMimeData> dragged(
+                patches->model()->mimeData({patches->indexFromItem(rows.first())}));
+            QVERIFY(DropData(area, *dragged, area->pointOf(at)));
             m_count.add();
         }
         QCOMPARE(texture->PatchCount(), 2);
+        QCOMPARE(QPoint(texture->Patch(1).x, texture->Patch(1).y), QPoint(64, 0));
         // A name offered beside the data directory is one Okay; none, the
         // name typed and Okay.
         m_f->chooser.queueResult(m_exported);
@@ -455,14 +447,15 @@ void TestModdersAfternoon::changeLevel()
     QCOMPARE(answerBoxes(), QStringList());
 }
 
-// Build, Build PWAD of Changes: no target yet, the name offered beside the
-// data directory taken with Okay.
+// F7, Build PWAD of Changes: no target yet, the name offered beside the data
+// directory taken with Okay; the build's warning answered.
 void TestModdersAfternoon::buildChanges()
 {
     m_count.step(QStringLiteral("7 build a PWAD of the changes"));
     m_target = m_f->path(QStringLiteral("data.wad"));
     choose(m_target, 1);
-    pick(QStringLiteral("M_BuildC"));
+    QVERIFY(person::Activate(m_f->window.get()));
+    press(Qt::Key_F7); // Build PWAD of Changes
     QCOMPARE(m_f->chooser.calls().last().start, m_target);
     QVERIFY(runEnds(QStringLiteral("Build PWAD of Changes")));
     // The build says that PLAYA1's row holds other offsets than its PNG.
@@ -475,8 +468,8 @@ void TestModdersAfternoon::buildChanges()
     QVERIFY(report->text().contains(QLatin1String("PLAYA1   sprite")));
 }
 
-// Build, Play Target WAD: the engine of the Play command on MAP01, the level
-// the build changed.
+// F5, Play Target WAD: the engine of the Play command on MAP01, the level the
+// build changed.
 void TestModdersAfternoon::play()
 {
     m_count.step(QStringLiteral("8 play it"));
@@ -489,7 +482,8 @@ void TestModdersAfternoon::play()
     QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
     m_f->store(QStringLiteral("Extern"), QStringLiteral("Play"),
                engine + QStringLiteral(" -iwad %DOOM% -file %WAD%"));
-    pick(QStringLiteral("M_Play"));
+    QVERIFY(person::Activate(m_f->window.get()));
+    press(Qt::Key_F5); // Play Target WAD
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(m_played); }, 10000));
     const QStringList words = QString::fromUtf8(ReadTestFile(m_played)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(words.mid(words.size() - 4),

@@ -4,6 +4,7 @@
 // drawn pixel by pixel.
 
 #include "TextureFixture.h"
+#include "platform/FileOps.h"
 #include "wad/PngFile.h"
 
 #include <QAccessible>
@@ -1403,6 +1404,19 @@ void TestTextureComposer::droppedFilesBecomePatches()
     area->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->composed()->PatchCount(), 2);
+
+    // A row dragged from the patch list carries the patch's own file: it is
+    // placed where it lands, without a question.
+    auto* patches = Child<QListWidget>(window.get(), "Patches");
+    const std::unique_ptr<QMimeData> dragged(
+        patches->model()->mimeData({patches->model()->index(0, 0)}));
+    QVERIFY(dragged);
+    QCOMPARE(dragged->urls().size(), 1);
+    QVERIFY(SameFile(dragged->urls().first().toLocalFile(), m_dir->patches() + "/NEWP.png"));
+    m_services->messages.clear();
+    dropAt({dragged->urls().first().toLocalFile()}, {5, 6});
+    QCOMPARE(m_services->messages.shown().size(), 0);
+    QCOMPARE(Describe(window->composed()), QString("16x16 NEWP@2,3 NEWP@8,8 NEWP@5,6"));
 }
 
 QTEST_MAIN(TestTextureComposer)

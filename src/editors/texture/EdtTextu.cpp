@@ -19,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSet>
@@ -38,6 +40,36 @@ QListWidget* NamedList(const QString& name, const QString& spoken, QWidget* pare
     list->setAccessibleName(spoken);
     return list;
 }
+
+// A list of patch files that a row can be dragged from, as from a file
+// manager: dropped on the texture, the patch is placed where it lands.
+class PatchFileList : public QListWidget
+{
+public:
+    PatchFileList(const QString& name, const QString& spoken, QWidget* parent)
+        : QListWidget(parent)
+    {
+        setObjectName(name);
+        setAccessibleName(spoken);
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragOnly);
+    }
+    void setDirectory(const QString& directory) { m_directory = directory; }
+
+protected:
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override
+    {
+        QList<QUrl> urls;
+        for (const QListWidgetItem* item : items)
+            urls << QUrl::fromLocalFile(PathJoin(m_directory, item->text()));
+        auto* files = new QMimeData;
+        files->setUrls(urls);
+        return files;
+    }
+
+private:
+    QString m_directory;
+};
 
 QPushButton* NamedButton(const QString& name, const QString& caption, const QString& tip,
                          QWidget* parent)
@@ -212,11 +244,14 @@ void EdtTextu::buildControls()
                                 QStringLiteral("Redo the change undone (Ctrl+Shift+Z)"), this);
     m_cmdExport = NamedButton(QStringLiteral("CmdExport"), QStringLiteral("Export PNG"),
                               QStringLiteral("Write the composed texture as a PNG file"), this);
-    m_patches = NamedList(QStringLiteral("Patches"), QStringLiteral("New patches"), this);
-    m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a double "
-                                         "click opens it in the paint program"));
-    m_dPatches = NamedList(QStringLiteral("DPatches"), QStringLiteral("Game patches"), this);
-    m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place"));
+    m_patches = new PatchFileList(QStringLiteral("Patches"), QStringLiteral("New patches"), this);
+    m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a drag "
+                                         "onto the texture places it there, a double click "
+                                         "opens it in the paint program"));
+    m_dPatches =
+        new PatchFileList(QStringLiteral("DPatches"), QStringLiteral("Game patches"), this);
+    m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place, a drag "
+                                          "onto the texture places it there"));
     for (QListWidget* list : {m_patches, m_dPatches}) {
         // Room for a whole file name, «WWWWWWWW.BMP», beside the scroll bar.
         list->setMinimumWidth(
@@ -335,6 +370,8 @@ void EdtTextu::load()
     };
     m_patchesDir = locate(QStringLiteral("patches"));
     m_dPatchesDir = locate(QStringLiteral("oldpatch"));
+    static_cast<PatchFileList*>(m_patches)->setDirectory(m_patchesDir);
+    static_cast<PatchFileList*>(m_dPatches)->setDirectory(m_dPatchesDir);
     fillPatchList(m_patches, m_patchesDir);
     fillPatchList(m_dPatches, m_dPatchesDir);
     m_composed->SetPatchDirectories({m_patchesDir, m_dPatchesDir});
