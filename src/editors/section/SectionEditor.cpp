@@ -478,7 +478,8 @@ QPushButton* SectionEditor::MakeReplaceButton(const QList<SectionListView*>& lis
 {
     QPushButton* button = MakeButton(QStringLiteral("CmdRepFile"), QStringLiteral("Replace..."));
     button->setToolTip(QStringLiteral("Give the selected entry a file you choose, keeping its "
-                                      "name, offsets and place (Ctrl+R)"));
+                                      "name, place and offsets (a PNG file with offsets brings "
+                                      "its own) (Ctrl+R)"));
     const auto follow = [button, lists] {
         bool selected = false;
         for (SectionListView* shown : lists)
