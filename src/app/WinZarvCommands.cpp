@@ -205,8 +205,8 @@ bool WinZarv::askTargetWhenNone()
         !FileExists(WadinfoPath))
         return true;
     const QFileInfo dataDirectory(ExistingPath(DataDir));
-    const QString suggested = PathJoin(dataDirectory.absolutePath(),
-                                       dataDirectory.fileName() + QStringLiteral(".wad"));
+    const QString suggested =
+        PathJoin(dataDirectory.absolutePath(), dataDirectory.fileName() + QStringLiteral(".wad"));
     const QString chosen = AskNewFile(m_services.chooser, suggested, QStringLiteral("*.wad"));
     if (chosen.trimmed().isEmpty())
         return false;

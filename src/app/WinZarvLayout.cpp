@@ -353,12 +353,15 @@ void WinZarv::createEditMenu()
 // each with its key (Ctrl+1 to Ctrl+9 in the menu's order).
 void WinZarv::createEditorBar()
 {
-    static const char* const tips[EditItemCount] = {
-        "Open the levels editor",   "Open the lumps editor",
-        "Open the sounds and musics editor", "Open the texture composer on TEXTURE1",
-        "Open the graphics editor", "Open the sprites editor",
-        "Open the patches editor",  "Open the flats editor",
-        "Open the texture composer on TEXTURE2"};
+    static const char* const tips[EditItemCount] = {"Open the levels editor",
+                                                    "Open the lumps editor",
+                                                    "Open the sounds and musics editor",
+                                                    "Open the texture composer on TEXTURE1",
+                                                    "Open the graphics editor",
+                                                    "Open the sprites editor",
+                                                    "Open the patches editor",
+                                                    "Open the flats editor",
+                                                    "Open the texture composer on TEXTURE2"};
     EditBar = new QToolBar(QStringLiteral("Editors"), this);
     EditBar->setObjectName(QStringLiteral("EditBar"));
     EditBar->setMovable(false);

@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QProcess>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -317,8 +317,7 @@ QRect PlaceBeside(const QRect& owner, const QRect& screen)
     if (below - gap >= 200)
         return QRect(owner.left(), owner.bottom() + gap, owner.width(), std::min(below - gap, 420));
     // No room: at the screen's right edge, covering as little as it can.
-    return QRect(screen.right() - ReportMinimumWidth + 1, owner.top(), ReportMinimumWidth,
-                 height);
+    return QRect(screen.right() - ReportMinimumWidth + 1, owner.top(), ReportMinimumWidth, height);
 }
 
 } // namespace
@@ -330,8 +329,8 @@ void WinZarv::createReportWindow()
     m_run->reports = new ReportWindow(m_tools, this);
     m_run->reports->setBesideOwner(true);
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    const QRect remembered =
-        ParsePlace(m_services.settings.GetIni(QStringLiteral("Settings"), QStringLiteral("ReportPlace")));
+    const QRect remembered = ParsePlace(
+        m_services.settings.GetIni(QStringLiteral("Settings"), QStringLiteral("ReportPlace")));
     const QRect place = remembered.isValid() && (screen.isNull() || screen.intersects(remembered))
                             ? remembered
                             : PlaceBeside(frameGeometry(), screen);

@@ -12,12 +12,12 @@
 #include "WinZarvFixture.h"
 
 #include <functional>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QAccessible>
 #include <QListWidget>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace winzarv;
@@ -285,7 +285,8 @@ private Q_SLOTS:
         QCOMPARE(AskDirectory(chooser, path(QStringLiteral("data"))),
                  path(QStringLiteral("wads/sub/deeper")));
         QVERIFY(openAfterMissing);
-        QCOMPARE(said, QStringList{QStringLiteral("No directory ") + path(QStringLiteral("nowhere"))});
+        QCOMPARE(said,
+                 QStringList{QStringLiteral("No directory ") + path(QStringLiteral("nowhere"))});
     }
 
     // A double click on a file chooses it, as a click and Okay do.
@@ -298,8 +299,9 @@ private Q_SLOTS:
             QCOMPARE(mine.size(), 1);
             person::DoubleClickRow(dialog->Files, dialog->Files->row(mine.first()));
         });
-        QCOMPARE(AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"), true),
-                 path(QStringLiteral("wads/mine.wad")));
+        QCOMPARE(
+            AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"), true),
+            path(QStringLiteral("wads/mine.wad")));
     }
 
     // What a screen reader says for each box and list of the dialog (the
@@ -307,10 +309,11 @@ private Q_SLOTS:
     void boxesAndListsHaveNames()
     {
         GetDir dialog;
-        const std::pair<QWidget*, const char*> named[] = {
-            {dialog.NewFile, "File name"}, {dialog.NewDir, "New directory"},
-            {dialog.PathBox, "Path"},      {dialog.Files, "Files"},
-            {dialog.Direc, "Directories"}};
+        const std::pair<QWidget*, const char*> named[] = {{dialog.NewFile, "File name"},
+                                                          {dialog.NewDir, "New directory"},
+                                                          {dialog.PathBox, "Path"},
+                                                          {dialog.Files, "Files"},
+                                                          {dialog.Direc, "Directories"}};
         for (const auto& [widget, name] : named) {
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
             QVERIFY(accessible);

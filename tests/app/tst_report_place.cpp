@@ -33,7 +33,7 @@ private:
             return nullptr;
         auto* report = f.window->findChild<ReportWindow*>(QStringLiteral("ReportWindow"));
         return report && QTest::qWaitFor([report] { return report->isVisible(); }, 5000) ? report
-                                                                                       : nullptr;
+                                                                                         : nullptr;
     }
 };
 

@@ -213,7 +213,8 @@ void TestWinZarvCommands::buildRefusesEmptyTarget_data()
     for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI", "M_BuildC"})
         for (const bool chosen : {false, true})
             QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
-                QLatin1String(command), chosen ? QStringLiteral("chosen") : QStringLiteral("Cancel"))))
+                QLatin1String(command),
+                chosen ? QStringLiteral("chosen") : QStringLiteral("Cancel"))))
                 << QString::fromLatin1(command) << chosen;
 }
 
@@ -624,8 +625,8 @@ void TestWinZarvCommands::editMenu_data()
                 {"Texture2", 8, "textures", "2"}};
     for (const auto& row : rows)
         for (const char* how : {"menu", "bar", "key"})
-            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(row.name),
-                                                                 QLatin1String(how))))
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2").arg(QLatin1String(row.name), QLatin1String(how))))
                 << row.item << row.sub << row.which << QString::fromLatin1(how);
 }
 

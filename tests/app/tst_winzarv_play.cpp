@@ -124,8 +124,9 @@ private Q_SLOTS:
         ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_L, QStringLiteral("P&lay Target WAD"));
         // The target holds no level: the engine starts on the main WAD's first.
         const QStringList wanted =
-            before + QStringList{QStringLiteral("-iwad"), f.mainWad(), QStringLiteral("-file"),
-                                 target, QStringLiteral("-warp"), QStringLiteral("1")};
+            before + QStringList{QStringLiteral("-iwad"), f.mainWad(),
+                                 QStringLiteral("-file"), target,
+                                 QStringLiteral("-warp"), QStringLiteral("1")};
         QCOMPARE(f.engineArguments(), wanted);
         QCOMPARE(f.stored(QStringLiteral("Extern"), QStringLiteral("Play")), expected);
         QVERIFY(f.messages.shown().isEmpty());

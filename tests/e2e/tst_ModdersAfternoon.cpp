@@ -76,10 +76,12 @@ public:
     {
         QString text;
         for (const auto& [name, actions] : m_steps)
-            text += QStringLiteral("  %1 %2\n").arg(name.leftJustified(46, QLatin1Char('.')),
-                                                    QString::number(actions).rightJustified(3));
-        text += QStringLiteral("  %1 %2\n").arg(QStringLiteral("total").leftJustified(46, '.'),
-                                                QString::number(total()).rightJustified(3));
+            text += QStringLiteral("  %1 %2\n")
+                        .arg(name.leftJustified(46, QLatin1Char('.')),
+                             QString::number(actions).rightJustified(3));
+        text += QStringLiteral("  %1 %2\n")
+                    .arg(QStringLiteral("total").leftJustified(46, '.'),
+                         QString::number(total()).rightJustified(3));
         return text;
     }
 
@@ -128,8 +130,8 @@ QByteArray Wave(const QByteArray& samples)
         bytes.append(char((v >> 8) & 0xFF));
         return bytes;
     };
-    QByteArray wav = "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) +
-                     le16(1) + le16(1) + le32(11025) + le32(11025) + le16(1) + le16(8) + "data" +
+    QByteArray wav = "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
+                     le16(1) + le32(11025) + le32(11025) + le16(1) + le16(8) + "data" +
                      le32(quint32(samples.size()));
     return wav + samples;
 }
@@ -217,12 +219,12 @@ private:
     std::unique_ptr<WindowFixture> m_f;
     ActionCount m_count;
     std::optional<Palette> m_palette;
-    QString m_mine;      // the modder's own files
-    QString m_myPlay;    // the new first frame of the player, a PNG with offsets
-    QString m_myPistol;  // the new pistol sound
-    QString m_exported;  // the composed texture as a PNG
-    QString m_target;    // the PWAD of the changes
-    QString m_played;    // what the engine of the Play command was handed
+    QString m_mine;     // the modder's own files
+    QString m_myPlay;   // the new first frame of the player, a PNG with offsets
+    QString m_myPistol; // the new pistol sound
+    QString m_exported; // the composed texture as a PNG
+    QString m_target;   // the PWAD of the changes
+    QString m_played;   // what the engine of the Play command was handed
     QByteArray m_pistolSamples;
 };
 
@@ -232,13 +234,13 @@ void TestModdersAfternoon::initTestCase()
     QVERIFY(QFileInfo::exists(QStringLiteral(WINZARV_BIN_DIR "/zarvon.pif")));
     QVERIFY(QFileInfo::exists(QStringLiteral(WINZARV_MOVE_THING)));
     QString error;
-    const std::optional<WadFile> iwad = WadFile::fromFile(
-        QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), &error);
+    const std::optional<WadFile> iwad =
+        WadFile::fromFile(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), &error);
     if (!iwad)
         QSKIP(qPrintable(QStringLiteral("Freedoom's DOOM II IWAD (Debian package freedoom): ") +
                          error));
-    m_palette = Palette::fromPlaypal(iwad->find(QStringLiteral("PLAYPAL")).value_or(QByteArray()),
-                                     &error);
+    m_palette =
+        Palette::fromPlaypal(iwad->find(QStringLiteral("PLAYPAL")).value_or(QByteArray()), &error);
     QVERIFY2(m_palette, qPrintable(error));
 }
 
@@ -315,8 +317,7 @@ void TestModdersAfternoon::composeTexture()
         auto* patches = Child<QListWidget>(editor, QStringLiteral("Patches"));
         auto* area = qobject_cast<PictureBox*>(Child<QWidget>(editor, QStringLiteral("TexImg")));
         // Each dragged from the list onto the texture, where it lands.
-        const std::pair<const char*, QPoint> placed[] = {{"AG128_1", {0, 0}},
-                                                         {"AG128_2", {64, 0}}};
+        const std::pair<const char*, QPoint> placed[] = {{"AG128_1", {0, 0}}, {"AG128_2", {64, 0}}};
         for (const auto& [patch, at] : placed) {
             const QList<QListWidgetItem*> rows =
                 patches->findItems(QLatin1String(patch), Qt::MatchStartsWith);
@@ -475,9 +476,8 @@ void TestModdersAfternoon::play()
     m_count.step(QStringLiteral("8 play it"));
     m_played = m_f->path(QStringLiteral("played.txt"));
     const QString engine = m_f->path(QStringLiteral("bin/record-engine"));
-    QVERIFY(WriteAll(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
-                                 QFile::encodeName(m_played) + ".tmp'\nmv '" +
-                                 QFile::encodeName(m_played) + ".tmp' '" +
+    QVERIFY(WriteAll(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(m_played) +
+                                 ".tmp'\nmv '" + QFile::encodeName(m_played) + ".tmp' '" +
                                  QFile::encodeName(m_played) + "'\n"));
     QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
     m_f->store(QStringLiteral("Extern"), QStringLiteral("Play"),
@@ -485,7 +485,8 @@ void TestModdersAfternoon::play()
     QVERIFY(person::Activate(m_f->window.get()));
     press(Qt::Key_F5); // Play Target WAD
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(m_played); }, 10000));
-    const QStringList words = QString::fromUtf8(ReadTestFile(m_played)).split('\n', Qt::SkipEmptyParts);
+    const QStringList words =
+        QString::fromUtf8(ReadTestFile(m_played)).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(words.mid(words.size() - 4),
              (QStringList{QStringLiteral("-file"), m_target, QStringLiteral("-warp"),
                           QStringLiteral("1")}));
@@ -499,8 +500,8 @@ void TestModdersAfternoon::checkThePwad()
     QString error;
     const std::optional<WadFile> pwad = WadFile::fromFile(m_target, &error);
     QVERIFY2(pwad, qPrintable(error));
-    const std::optional<WadFile> iwad = WadFile::fromFile(
-        QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), &error);
+    const std::optional<WadFile> iwad =
+        WadFile::fromFile(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), &error);
     QVERIFY2(iwad, qPrintable(error));
     QStringList level{QStringLiteral("MAP01")};
     QByteArray gameThings;
@@ -533,7 +534,8 @@ void TestModdersAfternoon::checkThePwad()
     QCOMPARE(QSize(frame->width, frame->height), QSize(32, 56));
     QCOMPARE(QPoint(frame->leftOffset, frame->topOffset), QPoint(16, 53));
     // The pistol's samples, and the new texture.
-    QVERIFY(pwad->find(QStringLiteral("DSPISTOL")).value_or(QByteArray()).contains(m_pistolSamples));
+    QVERIFY(
+        pwad->find(QStringLiteral("DSPISTOL")).value_or(QByteArray()).contains(m_pistolSamples));
     QVERIFY(pwad->find(QStringLiteral("TEXTURE1")).value_or(QByteArray()).contains("MYWALL"));
 
     if (EngineProgram().isEmpty())

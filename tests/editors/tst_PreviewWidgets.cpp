@@ -154,7 +154,7 @@ private Q_SLOTS:
         const QPoint corner = preview.canvasPoint(QPoint(0, 0));
         QCOMPARE(shown.pixel(corner - QPoint(1, 1)), 0xFFFFFF00u); // the frame
         QCOMPARE(shown.pixel(corner + QPoint(preview.zoom() * 20, -1)), 0xFFFFFF00u);
-        QCOMPARE(shown.pixel(QPoint(1, 1)), qRgb(48, 48, 48));      // the margin, plain
+        QCOMPARE(shown.pixel(QPoint(1, 1)), qRgb(48, 48, 48));           // the margin, plain
         QVERIFY(shown.pixel(corner + QPoint(1, 1)) != qRgb(48, 48, 48)); // checked inside
 
         preview.canvas()->setFocus();

@@ -25,20 +25,20 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMessageBox>
-#include <QTimer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace winzarv;
 using namespace winzarv::testing;

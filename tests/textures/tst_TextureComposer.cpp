@@ -3,8 +3,8 @@
 // its lists and commands, the closing question, and the composed texture
 // drawn pixel by pixel.
 
-#include "TextureFixture.h"
 #include "platform/FileOps.h"
+#include "TextureFixture.h"
 #include "wad/PngFile.h"
 
 #include <QAccessible>
@@ -154,10 +154,11 @@ void TestTextureComposer::escapeLeavesTheComposerOpen()
 void TestTextureComposer::screenReaderNamesTheBoxAndLists()
 {
     auto window = open();
-    const std::pair<const char*, const char*> named[] = {
-        {"TexuName", "Name of a new texture"}, {"TexuNew", "New textures"},
-        {"TexuOld", "Game textures"},          {"Patches", "New patches"},
-        {"DPatches", "Game patches"}};
+    const std::pair<const char*, const char*> named[] = {{"TexuName", "Name of a new texture"},
+                                                         {"TexuNew", "New textures"},
+                                                         {"TexuOld", "Game textures"},
+                                                         {"Patches", "New patches"},
+                                                         {"DPatches", "Game patches"}};
     for (const auto& [control, name] : named)
         QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(window.get(), control))
                      ->text(QAccessible::Name),

@@ -273,9 +273,8 @@ void TestChangesPwad::keepsWhatDiffers_data()
     QTest::newRow("level entry") << "level entry" << MapBlock(QStringLiteral("MAP02")) << level;
     QTest::newRow("sprite pixel") << "sprite pixel" << QStringList{"S_START", "TROOA2", "S_END"}
                                   << QStringList{range, "changed", range};
-    QTest::newRow("sprite offsets")
-        << "sprite offsets" << QStringList{"S_START", "TROOA1", "S_END"}
-        << QStringList{range, "changed", range};
+    QTest::newRow("sprite offsets") << "sprite offsets" << QStringList{"S_START", "TROOA1", "S_END"}
+                                    << QStringList{range, "changed", range};
     QTest::newRow("flat") << "flat"
                           << QStringList{"F_START", "F1_START", "FLAT2", "F1_END", "F_END"}
                           << QStringList{range, range, "changed", range, range};

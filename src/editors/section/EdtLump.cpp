@@ -29,8 +29,7 @@ EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* pare
 
     QPushButton* edit = MakeButton(QStringLiteral("CmdEdit"), QStringLiteral("Edit"));
     QPushButton* newLump = MakeButton(QStringLiteral("CmdNewLump"), QStringLiteral("New Lump"));
-    QPushButton* replace =
-        MakeReplaceButton({LumpLst}, [this] { return LumpLst; });
+    QPushButton* replace = MakeReplaceButton({LumpLst}, [this] { return LumpLst; });
     ClickablePicture* forget = MakeForget();
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
 

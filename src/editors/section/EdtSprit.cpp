@@ -97,8 +97,7 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
          std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
-                                         parts.forget, crop,
-                                         parts.saveButton, parts.exitButton})
+                                         parts.forget, crop, parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
@@ -141,23 +140,34 @@ void EdtSprit::LoadIdentRows()
         const char* description;
         int games;
     } rows[] = {
-        {"GAUN#0", "Gauntlets (HT)", Heretic}, {"PLAY####", "Player", Both},
-        {"CHKN####", "Chicken", Heretic},      {"IMPX####", "Flying devil", Heretic},
-        {"MUMM####", "Mummy", Heretic},        {"KNIG##", "Knight", Heretic},
-        {"WZRD####", "Wizard", Heretic},       {"HEAD####", "Cacodemon", Both},
-        {"ARTI####", "Artifact", Heretic},     {"SARG####", "Demons", Doom},
-        {"TROO####", "Imps", Doom},            {"POSS####", "Soldiers", Doom},
-        {"SPOS####", "Sergeants", Doom},       {"CPOS####", "chaingun dudes", Doom},
-        {"SKUL####", "flying skulls", Doom},   {"CYBR####", "Cyber demons", Doom},
-        {"VILE####", "Arch vile", Doom},       {"SPID####", "Spider Boss", Doom},
-        {"FATT####", "Mancubus", Doom},        {"BOSS####", "Barons of Hell", Doom},
-        {"SKEL####", "Revenants", Doom},       {"########", "Unidentified sprite", Both},
+        {"GAUN#0", "Gauntlets (HT)", Heretic},
+        {"PLAY####", "Player", Both},
+        {"CHKN####", "Chicken", Heretic},
+        {"IMPX####", "Flying devil", Heretic},
+        {"MUMM####", "Mummy", Heretic},
+        {"KNIG##", "Knight", Heretic},
+        {"WZRD####", "Wizard", Heretic},
+        {"HEAD####", "Cacodemon", Both},
+        {"ARTI####", "Artifact", Heretic},
+        {"SARG####", "Demons", Doom},
+        {"TROO####", "Imps", Doom},
+        {"POSS####", "Soldiers", Doom},
+        {"SPOS####", "Sergeants", Doom},
+        {"CPOS####", "chaingun dudes", Doom},
+        {"SKUL####", "flying skulls", Doom},
+        {"CYBR####", "Cyber demons", Doom},
+        {"VILE####", "Arch vile", Doom},
+        {"SPID####", "Spider Boss", Doom},
+        {"FATT####", "Mancubus", Doom},
+        {"BOSS####", "Barons of Hell", Doom},
+        {"SKEL####", "Revenants", Doom},
+        {"########", "Unidentified sprite", Both},
     };
     // The rows of the game the main WAD is of; every row when it is unknown.
     const GameKind game = context().game;
-    const int shown = game == GameKind::Heretic                               ? Heretic
+    const int shown = game == GameKind::Heretic                           ? Heretic
                       : game == GameKind::Doom || game == GameKind::Doom2 ? Doom
-                                                                           : Both;
+                                                                          : Both;
     for (const auto& row : rows) {
         if (row.games & shown)
             AddIdentRow(Ident, QLatin1String(row.pattern), QLatin1String(row.description));

@@ -19,13 +19,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
-#include <QUrl>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
 #include <QUndoCommand>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace winzarv {
@@ -46,8 +46,7 @@ QListWidget* NamedList(const QString& name, const QString& spoken, QWidget* pare
 class PatchFileList : public QListWidget
 {
 public:
-    PatchFileList(const QString& name, const QString& spoken, QWidget* parent)
-        : QListWidget(parent)
+    PatchFileList(const QString& name, const QString& spoken, QWidget* parent) : QListWidget(parent)
     {
         setObjectName(name);
         setAccessibleName(spoken);

@@ -494,8 +494,8 @@ void ExternalTools::RunPlay(const QString& wad, const QString& level)
         runCommand(command, {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}});
         return;
     }
-    startWarped(command, {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}},
-                warp, true);
+    startWarped(command, {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}}, warp,
+                true);
 }
 
 // The command with the warp's words where it says %WARP%; `orAfter`: after
