@@ -6,7 +6,7 @@ QString ScriptedChooserService::choose(ChooserMode mode, const QString& start,
                                        const QString& pattern, const QString& openIn)
 {
     m_calls.append({mode, start, pattern, openIn});
-    m_madeChoice = !m_results.isEmpty();
+    m_lastChosen = !m_results.isEmpty();
     return m_results.isEmpty() ? start : m_results.takeFirst();
 }
 

@@ -33,10 +33,13 @@ public:
     {
         return choose(mode, start, pattern, QString());
     }
-    // Whether the last choose() ended with a choice (Okay), not Cancel: a
-    // start offered as the choice (a new file's suggested name) is then
-    // told from a Cancel.
-    virtual bool madeChoice() const = 0;
+    // Whether the last choose() ended with a choice rather than Cancel: a
+    // caller that offers a new file's name as the starting path tells by it
+    // the name kept from no choice at all.
+    bool lastChosen() const { return m_lastChosen; }
+
+protected:
+    bool m_lastChosen = false;
 };
 
 class ScriptedChooserService : public ChooserService
@@ -50,18 +53,15 @@ public:
         QString openIn;
     };
 
-    // The next choose() returns this text; with no scripted result it returns
-    // the starting path, as Cancel does.
+    // The next choose() returns this text (chosen); with no scripted result
+    // it returns the starting path, as Cancel does.
     void queueResult(const QString& result) { m_results.append(result); }
     using ChooserService::choose;
     QString choose(ChooserMode mode, const QString& start, const QString& pattern,
                    const QString& openIn) override;
-    // A scripted result is a choice; none is a Cancel.
-    bool madeChoice() const override { return m_madeChoice; }
     const QList<Call>& calls() const { return m_calls; }
 
 private:
-    bool m_madeChoice = false;
     QList<QString> m_results;
     QList<Call> m_calls;
 };

@@ -14,7 +14,7 @@ QString AskDirectory(ChooserService& chooser, const QString& defaultPath, const 
 QString AskNewFile(ChooserService& chooser, const QString& suggested, const QString& pattern)
 {
     const QString result = chooser.choose(ChooserMode::File, suggested, pattern);
-    return chooser.madeChoice() ? result : QString();
+    return chooser.lastChosen() ? result : QString();
 }
 
 QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,

@@ -48,7 +48,7 @@ QString DialogChooser::choose(ChooserMode mode, const QString& start, const QStr
     if (mode == ChooserMode::File)
         dialog.Files->setPattern(pattern);
     dialog.exec();
-    m_madeChoice = dialog.chosen();
+    m_lastChosen = dialog.chosen();
     if (!dialog.chosen())
         return start;
     const QString result = dialog.Result->caption();

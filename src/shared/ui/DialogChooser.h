@@ -18,14 +18,12 @@ public:
     QString choose(ChooserMode mode, const QString& start, const QString& pattern,
                    const QString& openIn) override;
 
-    bool madeChoice() const override { return m_madeChoice; }
     const QString& lastDirectory() const { return m_lastDirectory; }
 
 private:
     QString directoryToShow(ChooserMode mode, const QString& start, const QString& openIn) const;
 
     QString m_lastDirectory;
-    bool m_madeChoice = false;
 };
 
 } // namespace winzarv
