@@ -24,3 +24,25 @@ set(WINZARV_LAYERS
   "editors/texture   4 window"
   "app               5 window"
 )
+
+# The libraries and programs that stand on Qt Core alone, so that zarvon and
+# the converters start at once, without Qt Gui and the picture and sound
+# libraries. Their files include only headers of each other and of Qt Core,
+# and they link and borrow include directories of nothing else. A folder may
+# hold such a part beside one on Qt Gui (src/wad: winzarv_wad_core beside
+# winzarv_wad; src/zarvon: winzarv_zarvon_core and zarvon beside
+# winzarv_zarvon and zarvon-full): a file is in the part whose add_library
+# or add_executable lists it.
+set(WINZARV_QT_CORE_ALONE
+  winzarv_platform
+  winzarv_wad_core
+  winzarv_music
+  winzarv_directive
+  winzarv_inplace
+  winzarv_zarvon_core
+  zarvon
+  zarvon.pif
+  winzarv_converter_main
+  mus2midi
+  midi2mus
+)

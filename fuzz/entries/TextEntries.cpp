@@ -8,8 +8,8 @@
 #include "shared/directive/SectionDocument.h"
 #include "shared/services/Settings.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 
-#include <algorithm>
 #include <QFile>
 
 namespace winzarv::fuzz {
@@ -111,52 +111,74 @@ void FuzzDirective(const QByteArray& data)
     FuzzCheck(same, "directive", "a saved section reads back with the same entries", first);
 }
 
-// A texture definition file read, written and read again gives the same
-// textures; so do the numeric form's conversions.
+// A texture definition file as the composer reads it (TextureSet) and as
+// the tool builds it (ParseTextureDefinitionNumbers). The composer writes
+// back unchanged what it read unchanged, and its own form of every texture
+// reads back the same; a file the tool finds no fault in makes the textures
+// the composer lists; what the tool writes of them it reads back the same,
+// without a fault.
 void FuzzTextureDefs(const QByteArray& data)
 {
     const QString path = WriteScratch(QStringLiteral("TEXTURE1.TXT"), data);
-    QList<TextureText> textures;
+    TextureSet set;
     QString error;
-    FuzzCheck(ReadTextureDefinitionFile(path, &textures, &error), "texturedefs",
+    FuzzCheck(ReadTextureSet(path, &set, &error), "texturedefs",
               "a definition file that exists reads", error);
-    const QList<TextureDefinition> definitions = ToDefinitions(textures);
-    auto same = [](const QList<TextureDefinition>& a, const QList<TextureDefinition>& b) {
-        if (a.size() != b.size())
-            return false;
-        for (qsizetype i = 0; i < a.size(); ++i) {
-            if (a[i].name != b[i].name || a[i].width != b[i].width || a[i].height != b[i].height ||
-                a[i].patches.size() != b[i].patches.size())
-                return false;
-            for (qsizetype p = 0; p < a[i].patches.size(); ++p) {
-                const DecodedPatch& x = a[i].patches[p];
-                const DecodedPatch& y = b[i].patches[p];
-                if (x.name != y.name || x.x != y.x || x.y != y.y)
-                    return false;
-            }
-        }
-        return true;
-    };
-    // Sizes beyond the 16 bits of TEXTUREx are cut to 10^9 by the reader, not
-    // kept exactly; such a file cannot be built anyway.
-    const bool sixteenBits =
-        std::all_of(definitions.cbegin(), definitions.cend(), [](const TextureDefinition& d) {
-            return qAbs(d.width) <= 32767 && qAbs(d.height) <= 32767;
-        });
-    if (sixteenBits)
-        FuzzCheck(same(ToDefinitions(FromDefinitions(definitions)), definitions), "texturedefs",
-                  "the numeric form converts back the same");
+    FuzzCheck(set.format() == data, "texturedefs",
+              "a definition file written back unchanged is the file as it was");
 
+    auto describe = [](const QString& name, int width, int height, auto patches) {
+        QString s = QStringLiteral("%1 %2 %3").arg(name).arg(width).arg(height);
+        for (const auto& p : patches)
+            s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
+        return s;
+    };
+    auto composer = [&](const TextureSet& read) {
+        QStringList out;
+        for (const SetTexture& t : read.textures)
+            out << describe(t.name, t.width, t.height, t.patches);
+        return out;
+    };
+    auto tool = [&](const QList<TextureDefinition>& read) {
+        QStringList out;
+        for (const TextureDefinition& t : read)
+            out << describe(t.name, t.width, t.height, t.patches);
+        return out;
+    };
+
+    TextureSet detached = set;
+    for (SetTexture& texture : detached.textures)
+        texture = texture.detached();
     const QString out = ScratchPath(QStringLiteral("TEXTURE2.TXT"));
     const QString backup = ScratchPath(QStringLiteral("TEXTURE2.BAK"));
-    FuzzCheck(WriteTextureDefinitionFile(out, textures, backup, &error), "texturedefs",
+    FuzzCheck(WriteTextureSetFile(out, detached, backup, &error), "texturedefs",
               "a definition file writes", error);
-    QList<TextureText> again;
-    FuzzCheck(ReadTextureDefinitionFile(out, &again, &error), "texturedefs",
-              "a written definition file reads", error);
-    FuzzCheck(same(ToDefinitions(again), definitions), "texturedefs",
-              "a written definition file reads back the same textures",
-              QString::fromLatin1(FormatTextureDefinitions(textures)));
+    TextureSet again;
+    FuzzCheck(ReadTextureSet(out, &again, &error), "texturedefs", "a written definition file reads",
+              error);
+    FuzzCheck(composer(again) == composer(set), "texturedefs",
+              "the composer's form of every texture reads back the same",
+              QString::fromLatin1(detached.format()));
+
+    QList<TextureDefinition> definitions;
+    QStringList faults;
+    FuzzCheck(ReadTextureDefinitionNumbers(path, &definitions, &faults, &error), "texturedefs",
+              "the tool reads a definition file that exists", error);
+    FuzzCheck(faults == TextureDefinitionFaults(data), "texturedefs",
+              "the faults of a file are those of its text");
+    if (!faults.isEmpty())
+        return;
+    FuzzCheck(tool(definitions) == composer(set), "texturedefs",
+              "a file without faults makes the textures the composer lists",
+              tool(definitions).join(QLatin1Char('\n')));
+    const QString written =
+        WriteScratch(QStringLiteral("OLDTEX1.TXT"), FormatTextureDefinitionNumbers(definitions));
+    QList<TextureDefinition> back;
+    FuzzCheck(ReadTextureDefinitionNumbers(written, &back, &faults, &error), "texturedefs",
+              "the tool reads what it writes", error);
+    FuzzCheck(faults.isEmpty() && tool(back) == tool(definitions), "texturedefs",
+              "what the tool writes it reads back the same, without a fault",
+              faults.join(QLatin1Char('\n')));
 }
 
 // The input's first lines name a section, a key and a value and a second

@@ -1,9 +1,12 @@
 #include "inplace/InPlaceFile.h"
 
+#include "platform/SystemFile.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <QFile>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace winzarv {
@@ -19,15 +22,45 @@ InPlaceFile::~InPlaceFile()
         ::close(fd_);
 }
 
-bool InPlaceFile::open(const QString& path, QString* error)
+bool InPlaceFile::open(const QString& path, QString* error,
+                       const std::optional<FileIdentity>& expected)
 {
     path_ = path;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) {
         *error = failure(QStringLiteral("cannot open"));
         return false;
     }
-    return true;
+    struct stat status
+    {
+    };
+    QString reason;
+    if (::fstat(fd_, &status) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISREG(status.st_mode))
+        reason = QStringLiteral("is not a regular file");
+    else
+        reason = NotOwnFileReason(fd_);
+    if (!reason.isEmpty()) {
+        *error = NotChangedInPlace(path, reason);
+    } else if (expected && !(*expected == FileIdentity{status.st_dev, status.st_ino})) {
+        *error = QStringLiteral("%1 was replaced by another file while the change was planned: "
+                                "it is not changed; run the change again")
+                     .arg(path);
+    } else {
+        return true;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return false;
+}
+
+QString NotChangedInPlace(const QString& path, const QString& reason)
+{
+    return QStringLiteral("%1 %2: it is not changed in place. Copy it into a directory of your own "
+                          "and change the copy (the game's WAD into a game directory of your own, "
+                          "given with -doom)")
+        .arg(path, reason);
 }
 
 bool InPlaceFile::writeAt(qint64 pos, const QByteArray& data, QString* error)

@@ -7,6 +7,9 @@
 // write call, so that a test can see what a crash at that moment leaves.
 // Nothing but the tests sets it.
 
+#include "platform/FileOps.h"
+
+#include <optional>
 #include <QByteArray>
 #include <QString>
 
@@ -20,7 +23,14 @@ public:
     InPlaceFile(const InPlaceFile&) = delete;
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
-    bool open(const QString& path, QString* error);
+    // Opens the WAD for reading and writing. A file that is not the user's
+    // to change (NotOwnFileReason, decided on the descriptor that is then
+    // written) or not a regular file is refused with
+    // NotChangedInPlace's message; so is, when `expected` is given, another
+    // file than the one the change was planned from (the path was made to
+    // name another file meanwhile), with a message of its own.
+    bool open(const QString& path, QString* error,
+              const std::optional<FileIdentity>& expected = std::nullopt);
     bool writeAt(qint64 pos, const QByteArray& data, QString* error);
     // Waits until the data written so far is on the disk.
     bool sync(QString* error);
@@ -37,5 +47,8 @@ private:
 };
 
 inline constexpr int kFaultExitStatus = 86;
+
+// The refusal of a change in place of path, for `reason` (NotOwnFileReason's).
+QString NotChangedInPlace(const QString& path, const QString& reason);
 
 } // namespace winzarv

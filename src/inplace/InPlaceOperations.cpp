@@ -1,5 +1,6 @@
 #include "inplace/InPlaceOperations.h"
 
+#include "inplace/InPlaceFile.h"
 #include "inplace/RestoreRecord.h"
 #include "inplace/WadAppend.h"
 #include "inplace/WadMerge.h"
@@ -23,6 +24,7 @@ namespace {
 struct LoadedWad
 {
     QString path;
+    std::optional<FileIdentity> identity; // of the file read: the one the change writes
     QByteArray header;
     WadFile wad;
     std::optional<qint64> unfinished; // UnfinishedChangeStart
@@ -57,11 +59,25 @@ bool ReadTail(const QString& path, qint64 from, QByteArray* bytes, InPlaceResult
     return true;
 }
 
+// Whether path still names the file whose identity was taken before it was
+// read: the parts read are of one file, the one the change then writes.
+bool StillTheFileRead(const QString& path, const std::optional<FileIdentity>& identity,
+                      InPlaceResult* result)
+{
+    if (identity && IdentityOf(path) == identity)
+        return true;
+    result->errors << QStringLiteral("%1 was replaced by another file while it was read: it is "
+                                     "not changed; run the change again")
+                          .arg(path);
+    return false;
+}
+
 // Reads a WAD's directory; a WAD whose directory lies is refused (WadFile's
 // check, the one every reader of WADs makes).
 bool LoadWad(const QString& path, LoadedWad* loaded, InPlaceResult* result)
 {
     loaded->path = path;
+    loaded->identity = IdentityOf(path);
     QString error;
     std::optional<WadFile> wad = WadFile::fromFile(path, &error);
     if (!wad) {
@@ -82,20 +98,19 @@ bool LoadWad(const QString& path, LoadedWad* loaded, InPlaceResult* result)
         return false;
     loaded->header = head;
     loaded->unfinished = UnfinishedChangeStart(tail, named, head);
-    return true;
+    return StillTheFileRead(path, loaded->identity, result);
 }
 
-// The system's files (under /usr, through any link, also for root) and other
-// users' files are never changed in place: the user changes a copy.
+// The system's files (under /usr, through any link, hard link or bind mount,
+// also for root) and other users' files are never changed in place: the user
+// changes a copy. Asked here for a clear refusal before anything is read, and
+// again by InPlaceFile of the descriptor it writes.
 bool RefuseNotOwn(const QString& path, InPlaceResult* result)
 {
     const QString reason = NotOwnFileReason(path);
     if (reason.isEmpty())
         return false;
-    result->errors << QStringLiteral("%1 %2: it is not changed in place. Copy it into a directory "
-                                     "of your own and change the copy (the game's WAD into a game "
-                                     "directory of your own, given with -doom)")
-                          .arg(path, reason);
+    result->errors << NotChangedInPlace(path, reason);
     return true;
 }
 
@@ -129,7 +144,7 @@ void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
     QString error;
     qint64 length = target.wad.fileSize();
     if (const std::optional<qint64> start = target.unfinished) {
-        if (!CutBack(target.path, *start, &error)) {
+        if (!CutBack(target.path, *start, &error, target.identity)) {
             result->errors << error;
             return;
         }
@@ -137,7 +152,7 @@ void Commit(const LoadedWad& target, const WadPlan& plan, InPlaceResult* result)
         result->warnings
             << QStringLiteral("%1 ended in an unfinished change; it was removed").arg(target.path);
     }
-    if (!AppendChange(target.path, target.header, length, plan, &error)) {
+    if (!AppendChange(target.path, target.header, length, plan, &error, target.identity)) {
         result->errors << error;
         return;
     }
@@ -219,8 +234,9 @@ InPlaceResult RestoreWad(const QString& wad)
     InPlaceResult result;
     if (RefuseNotOwn(wad, &result))
         return result;
+    const std::optional<FileIdentity> identity = IdentityOf(wad);
     QByteArray bytes;
-    if (!ReadBytes(wad, &bytes, &result))
+    if (!ReadBytes(wad, &bytes, &result) || !StillTheFileRead(wad, identity, &result))
         return result;
     QString error;
     if (!ParseWadHeader(bytes, &error)) {
@@ -228,7 +244,7 @@ InPlaceResult RestoreWad(const QString& wad)
         return result;
     }
     if (const std::optional<qint64> start = UnfinishedChangeStart(bytes)) {
-        if (!CutBack(wad, *start, &error))
+        if (!CutBack(wad, *start, &error, identity))
             result.errors << error;
         else
             result.output << QStringLiteral("%1: an unfinished change was removed; the WAD is as "
@@ -246,7 +262,7 @@ InPlaceResult RestoreWad(const QString& wad)
                     : QStringLiteral("%1 holds no restore record: nothing to restore").arg(wad));
         return result;
     }
-    if (!UndoChange(wad, bytes, &error)) {
+    if (!UndoChange(wad, bytes, &error, identity)) {
         result.errors << error;
         return result;
     }

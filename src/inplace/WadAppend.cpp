@@ -65,7 +65,7 @@ bool WriteTail(InPlaceFile& file, const WadPlan& plan, const Layout& layout,
 } // namespace
 
 bool AppendChange(const QString& path, const QByteArray& oldHeader, qint64 oldLength,
-                  const WadPlan& plan, QString* error)
+                  const WadPlan& plan, QString* error, const std::optional<FileIdentity>& expected)
 {
     const Layout layout = PlaceBlocks(plan, oldLength);
     if (layout.end > kMaxWadLength) {
@@ -79,7 +79,7 @@ bool AppendChange(const QString& path, const QByteArray& oldHeader, qint64 oldLe
         EncodeWadHeader(plan.type, qint64(plan.entries.size()), layout.directoryOffset);
 
     InPlaceFile file;
-    if (!file.open(path, error))
+    if (!file.open(path, error, expected))
         return false;
     if (!WriteTail(file, plan, layout, record, oldLength, error) ||
         !file.writeAt(0, record.newHeader, error)) {
@@ -94,13 +94,15 @@ bool AppendChange(const QString& path, const QByteArray& oldHeader, qint64 oldLe
     return file.sync(error);
 }
 
-bool CutBack(const QString& path, qint64 length, QString* error)
+bool CutBack(const QString& path, qint64 length, QString* error,
+             const std::optional<FileIdentity>& expected)
 {
     InPlaceFile file;
-    return file.open(path, error) && file.truncate(length, error) && file.sync(error);
+    return file.open(path, error, expected) && file.truncate(length, error) && file.sync(error);
 }
 
-bool UndoChange(const QString& path, const QByteArray& bytes, QString* error)
+bool UndoChange(const QString& path, const QByteArray& bytes, QString* error,
+                const std::optional<FileIdentity>& expected)
 {
     const std::optional<RestoreRecord> record = LastChangeRecord(bytes);
     if (!record) {
@@ -116,7 +118,7 @@ bool UndoChange(const QString& path, const QByteArray& bytes, QString* error)
         return false;
     }
     InPlaceFile file;
-    return file.open(path, error) && file.writeAt(0, record->oldHeader, error) &&
+    return file.open(path, error, expected) && file.writeAt(0, record->oldHeader, error) &&
            file.sync(error) && file.truncate(record->oldLength, error) && file.sync(error);
 }
 

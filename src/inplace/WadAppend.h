@@ -1,9 +1,13 @@
 #pragma once
 // The byte side of a change in place: appending a plan to a WAD, removing a
-// change that was cut off, and undoing the last change.
+// change that was cut off, and undoing the last change. Each writes only the
+// file `expected` names, when given: the file the change was planned from
+// (see InPlaceFile::open).
 
 #include "inplace/WadPlan.h"
+#include "platform/FileOps.h"
 
+#include <optional>
 #include <QByteArray>
 #include <QString>
 
@@ -14,13 +18,16 @@ namespace winzarv {
 // then writes the new header. A failure before the header cuts the file back
 // to its old length.
 bool AppendChange(const QString& path, const QByteArray& oldHeader, qint64 oldLength,
-                  const WadPlan& plan, QString* error);
+                  const WadPlan& plan, QString* error,
+                  const std::optional<FileIdentity>& expected = std::nullopt);
 
 // Cuts the file back to `length`, flushed to disk.
-bool CutBack(const QString& path, qint64 length, QString* error);
+bool CutBack(const QString& path, qint64 length, QString* error,
+             const std::optional<FileIdentity>& expected = std::nullopt);
 
 // Writes the record's old header, flushed to disk, then cuts the file back to
 // its old length.
-bool UndoChange(const QString& path, const QByteArray& file, QString* error);
+bool UndoChange(const QString& path, const QByteArray& file, QString* error,
+                const std::optional<FileIdentity>& expected = std::nullopt);
 
 } // namespace winzarv

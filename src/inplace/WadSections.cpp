@@ -4,22 +4,6 @@ namespace winzarv {
 
 namespace {
 
-// The end marker that closes the range opened at `start` (the same rule as
-// the classification: the first outer marker of the kind; a second start
-// first means there is no end).
-int FindOuterEnd(const WadFile& wad, const WadLayout& layout, int start, RangeKind kind)
-{
-    for (int i = start + 1; i < wad.count(); ++i) {
-        if (layout.kinds[i] != EntryKind::Marker)
-            continue;
-        bool isStart = false;
-        bool nested = false;
-        if (MarkerRange(wad.entry(i).name, &isStart, &nested) == kind && !nested)
-            return isStart ? -1 : i;
-    }
-    return -1;
-}
-
 EntryRole LooseRole(EntryKind kind)
 {
     switch (kind) {
@@ -59,7 +43,7 @@ WadSections AnalyzeSections(const WadFile& wad)
         const RangeKind kind = MarkerRange(wad.entry(i).name, &isStart, &nested);
         const int end =
             layout.kinds[i] == EntryKind::Marker && kind != RangeKind::None && isStart && !nested
-                ? FindOuterEnd(wad, layout, i, kind)
+                ? FindRangeEnd(wad, i, kind, &layout.kinds)
                 : -1;
         if (end >= 0) {
             sections.spans[int(kind)].append(RangeSpan{i, end});

@@ -1,7 +1,8 @@
 #include "music/MidiFormat.h"
 
+#include "music/VariableLength.h"
+
 #include <algorithm>
-#include <array>
 
 namespace winzarv {
 
@@ -26,20 +27,6 @@ void AppendU32Big(QByteArray* out, quint32 value)
 {
     for (int shift = 24; shift >= 0; shift -= 8)
         out->append(char((value >> shift) & 0xFF));
-}
-
-void AppendVariable(QByteArray* out, quint32 value)
-{
-    std::array<quint8, 5> groups{};
-    int count = 0;
-    do {
-        groups[count++] = value & 0x7F;
-        value >>= 7;
-    } while (value != 0);
-    while (count > 0) {
-        --count;
-        out->append(char(groups[count] | (count > 0 ? 0x80 : 0)));
-    }
 }
 
 // Data bytes of a channel message by its status.
@@ -303,13 +290,13 @@ void AppendDelta(QByteArray* track, quint64 delta)
 {
     constexpr quint64 kMaxDelta = 0x0FFFFFFF;
     while (delta > kMaxDelta) {
-        AppendVariable(track, quint32(kMaxDelta));
+        AppendVariableLength(track, quint32(kMaxDelta));
         track->append(char(kMetaEvent));
         track->append(char(0x01)); // text
         track->append(char(0));
         delta -= kMaxDelta;
     }
-    AppendVariable(track, quint32(delta));
+    AppendVariableLength(track, quint32(delta));
 }
 
 QByteArray WriteMidi(const MidiSequence& sequence)

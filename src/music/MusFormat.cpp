@@ -1,5 +1,7 @@
 #include "music/MusFormat.h"
 
+#include "music/VariableLength.h"
+
 #include <algorithm>
 #include <array>
 #include <set>
@@ -145,20 +147,6 @@ private:
     std::array<quint8, 16> volume_{};
 };
 
-void AppendDelay(QByteArray* out, quint32 delay)
-{
-    std::array<quint8, 5> groups{};
-    int count = 0;
-    do {
-        groups[count++] = delay & 0x7F;
-        delay >>= 7;
-    } while (delay != 0);
-    while (count > 0) {
-        --count;
-        out->append(char(groups[count] | (count > 0 ? 0x80 : 0)));
-    }
-}
-
 class ScoreWriter
 {
 public:
@@ -195,7 +183,7 @@ public:
             break;
         }
         if (delay)
-            AppendDelay(&out_, delay);
+            AppendVariableLength(&out_, delay);
     }
 
     void AppendScoreEnd() { out_.append(char(6 << 4)); }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,13 +174,25 @@ int CreateTemporary(const QString& directory, const QString& fileName, mode_t mo
         const QByteArray encoded = QFile::encodeName(name);
         const std::shared_lock<std::shared_mutex> hold(files.making);
         const int fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            files.add(encoded);
-            *made = name;
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST)
+                return -1;
+            continue;
         }
-        if (errno != EEXIST)
-            return -1;
+        // Held while it is written: what tells a later run's sweep, in
+        // whatever process namespace or on whatever host it runs, that the
+        // file is not left over. A file system without locks is written
+        // unlocked (the sweep then leaves its files alone). A lock held
+        // already means a sweep is looking at the new, empty file: it leaves
+        // it, but this one takes another name rather than wait.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::unlink(encoded.constData());
+            ::close(fd);
+            continue;
+        }
+        files.add(encoded);
+        *made = name;
+        return fd;
     }
     errno = EEXIST;
     return -1;
@@ -188,6 +201,40 @@ int CreateTemporary(const QString& directory, const QString& fileName, mode_t mo
 bool ProcessGone(qint64 pid)
 {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// How long an empty temporary file is left alone although nothing holds it:
+// the writer makes it and locks it a moment later.
+constexpr time_t EmptyFileGraceSeconds = 60;
+
+// Whether the temporary file at path can be removed: a regular file of this
+// user, not a link, that no writer holds locked. Its PID alone proves
+// nothing: the process that made it may run in another PID namespace or on
+// another host, where the number means another process or none.
+bool RemoveIfStale(const QByteArray& path)
+{
+    struct stat named {};
+    if (::lstat(path.constData(), &named) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != ::geteuid())
+        return false;
+    int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) // a replacement of a file its owner may not read
+        fd = ::open(path.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool removed = false;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+        opened.st_ino == named.st_ino && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        (opened.st_size > 0 || opened.st_mtime + EmptyFileGraceSeconds < ::time(nullptr))) {
+        // Still the file that was tested, under the lock no writer can now take.
+        struct stat again {};
+        removed = ::lstat(path.constData(), &again) == 0 && again.st_dev == opened.st_dev &&
+                  again.st_ino == opened.st_ino && ::unlink(path.constData()) == 0;
+    }
+    ::close(fd);
+    return removed;
 }
 
 // Whether path is at or under root (both absolute, without links).
@@ -379,10 +426,31 @@ bool AtomicFile::commit(QString* error)
         cancel();
         return fail(error, cannotWrite(path_, code));
     }
-    if (flush_ && SyncFile(fd_, false) != 0 && errno != EINVAL && errno != EROFS) {
-        const int code = errno;
-        cancel();
-        return fail(error, cannotWrite(path_, code));
+    bool synced = false;
+    if (flush_) {
+        if (SyncFile(fd_, false) == 0) {
+            synced = true;
+        } else if (errno != EINVAL && errno != EROFS) {
+            const int code = errno;
+            cancel();
+            return fail(error, cannotWrite(path_, code));
+        }
+    }
+    if (synced && !inPlace_) {
+        // Renamed while it is still open, and so locked: no sweep of another
+        // run finds it unlocked under its temporary name. Its bytes are on
+        // the disk; closing it has nothing left to report.
+        if (::rename(QFile::encodeName(temporary_).constData(),
+                     QFile::encodeName(target_).constData()) != 0) {
+            const int code = errno;
+            cancel();
+            return fail(error, cannotWrite(path_, code));
+        }
+        ::close(fd_);
+        fd_ = -1;
+        Forget(temporary_);
+        temporary_.clear();
+        return true;
     }
     const int fd = fd_;
     fd_ = -1;
@@ -513,23 +581,15 @@ int AtomicFile::removeLeftovers(const QString& directory)
         QStringLiteral("^\\..+\\.winzarv-(\\d+)-[A-Za-z0-9]{6}$"));
     QDir dir(directory);
     int removed = 0;
-    const QStringList names = dir.entryList({QStringLiteral(".*.winzarv-*")},
-                                            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System);
+    const QStringList names =
+        dir.entryList({QStringLiteral(".*.winzarv-*")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         const QRegularExpressionMatch match = pattern.match(name);
-        if (!match.hasMatch() || !ProcessGone(match.captured(1).toLongLong()))
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        struct stat info {};
-        if (::lstat(path.constData(), &info) != 0 || info.st_uid != ::geteuid())
-            continue;
-        if (S_ISREG(info.st_mode) && ::unlink(path.constData()) == 0) {
+        // A process of that number here may be the writer: left alone
+        // without a look at the file.
+        if (match.hasMatch() && ProcessGone(match.captured(1).toLongLong()) &&
+            RemoveIfStale(QFile::encodeName(dir.filePath(name))))
             ++removed;
-        } else if (S_ISDIR(info.st_mode)) {
-            RemoveTree(path.constData());
-            if (::lstat(path.constData(), &info) != 0)
-                ++removed;
-        }
     }
     return removed;
 }

@@ -16,8 +16,11 @@
 // The target is written through links: a link named as the target keeps
 // pointing at the file, which is replaced. The temporary file is named
 // ".NAME.winzarv-PID-XXXXXX", so that one a killed process left is known for
-// what it is (removeLeftovers). A new file gets the permissions a
-// new file would get (0666 less the umask); a replaced file keeps its own.
+// what it is (removeLeftovers), and the writer holds it locked (flock) from
+// the moment it is made until it is closed: a flushed file after it has its
+// own name, one without the flush (whose close may still report an error)
+// just before. A new file gets the permissions a new file would get (0666
+// less the umask); a replaced file keeps its own.
 
 #include <future>
 #include <QByteArray>
@@ -81,16 +84,20 @@ public:
     // to fail.
     using SyncCall = int (*)(int fd);
     static void setSyncCallForTesting(SyncCall call);
-    // Removes from directory the temporary files and directories that a
-    // process of this program that no longer runs left there (killed while
-    // it wrote); returns how many. A file of another name is never touched.
+    // Removes from directory the temporary files that a process of this
+    // program left there when it was killed while it wrote; returns how many.
+    // Only what is proven left over goes: a regular file (never a directory
+    // or a link) of this user, of a temporary file's name, that no writer
+    // holds locked, and whose PID runs no process here. An empty one is left
+    // alone for its first minute, the moment between its making and its
+    // lock. A file of another name is never touched.
     static int removeLeftovers(const QString& directory);
 
     // A new scratch directory beside target, named as a temporary file
     // (".NAME.winzarv-PID-XXXXXX"), which the signals above remove with what
-    // it holds, and a later run's removeLeftovers once this process is gone;
-    // empty, with *error set ("Cannot write DIRECTORY: reason"), when it
-    // cannot be made.
+    // it holds (a process killed outright leaves it: removeLeftovers removes
+    // no directory); empty, with *error set ("Cannot write DIRECTORY:
+    // reason"), when it cannot be made.
     static QString makeTemporaryDirectory(const QString& target, QString* error);
     // Removes it with what it holds.
     static void removeTemporaryDirectory(const QString& path);

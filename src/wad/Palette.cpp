@@ -14,7 +14,7 @@ std::optional<Palette> Palette::fromPlaypal(const QByteArray& data, QString* err
     Palette palette;
     for (int i = 0; i < PaletteColours; ++i)
         palette.colours_.append(
-            qRgb(ByteAt(data, 3 * i), ByteAt(data, 3 * i + 1), ByteAt(data, 3 * i + 2)));
+            MakeRgb(ByteAt(data, 3 * i), ByteAt(data, 3 * i + 1), ByteAt(data, 3 * i + 2)));
     palette.index();
     return palette;
 }
@@ -23,7 +23,7 @@ Palette Palette::greyRamp()
 {
     Palette palette;
     for (int i = 0; i < PaletteColours; ++i)
-        palette.colours_.append(qRgb(i, i, i));
+        palette.colours_.append(MakeRgb(i, i, i));
     palette.index();
     return palette;
 }
@@ -32,7 +32,7 @@ void Palette::index()
 {
     // A colour the palette holds twice keeps its lowest index.
     for (int i = 0; i < PaletteColours; ++i) {
-        const QRgb key = colours_.at(i) & 0xFFFFFF;
+        const Rgb key = colours_.at(i) & 0xFFFFFF;
         size_t slot = Slot(key, ExactSlots);
         while (exactColour_[slot] != NoColour && exactColour_[slot] != key)
             slot = (slot + 1) % ExactSlots;
@@ -43,7 +43,7 @@ void Palette::index()
     }
 }
 
-int Palette::exactIndex(QRgb key) const
+int Palette::exactIndex(Rgb key) const
 {
     for (size_t slot = Slot(key, ExactSlots);; slot = (slot + 1) % ExactSlots) {
         if (exactColour_[slot] == key)
@@ -53,7 +53,7 @@ int Palette::exactIndex(QRgb key) const
     }
 }
 
-bool Palette::isColourTable(const QList<QRgb>& table) const
+bool Palette::isColourTable(const QList<Rgb>& table) const
 {
     if (table.size() != PaletteColours)
         return false;
@@ -64,9 +64,9 @@ bool Palette::isColourTable(const QList<QRgb>& table) const
     return true;
 }
 
-uint8_t Palette::nearest(QRgb colour) const
+uint8_t Palette::nearest(Rgb colour) const
 {
-    const QRgb key = colour & 0xFFFFFF;
+    const Rgb key = colour & 0xFFFFFF;
     if (const int exact = exactIndex(key); exact >= 0)
         return static_cast<uint8_t>(exact);
     const size_t slot = Slot(key, MemoSize);
@@ -79,9 +79,9 @@ uint8_t Palette::nearest(QRgb colour) const
     int best = 0;
     long bestDistance = -1;
     for (int i = 0; i < PaletteColours; ++i) {
-        const long dr = qRed(colours_.at(i)) - qRed(key);
-        const long dg = qGreen(colours_.at(i)) - qGreen(key);
-        const long db = qBlue(colours_.at(i)) - qBlue(key);
+        const long dr = RedOf(colours_.at(i)) - RedOf(key);
+        const long dg = GreenOf(colours_.at(i)) - GreenOf(key);
+        const long db = BlueOf(colours_.at(i)) - BlueOf(key);
         const long distance = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
         if (bestDistance < 0 || distance < bestDistance) {
             best = i;

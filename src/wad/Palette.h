@@ -2,13 +2,14 @@
 // The game's palette (the first of PLAYPAL's 14 palettes of 256 RGB
 // triples) and the mapping of true colours to its indices.
 
+#include "wad/Rgb.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QRgb>
 #include <QString>
 
 namespace winzarv {
@@ -24,28 +25,28 @@ public:
     // A grey ramp, for tests and for WADs without a palette.
     static Palette greyRamp();
 
-    QRgb colour(int index) const { return colours_.at(index); }
+    Rgb colour(int index) const { return colours_.at(index); }
     // The index of exactly that colour (the lowest, when the palette holds
     // it twice), or else of the nearest one.
-    uint8_t nearest(QRgb colour) const;
-    bool contains(QRgb colour) const { return exactIndex(colour & 0xFFFFFF) >= 0; }
+    uint8_t nearest(Rgb colour) const;
+    bool contains(Rgb colour) const { return exactIndex(colour & 0xFFFFFF) >= 0; }
     // True when an indexed picture's colour table is this palette, so that
     // its indices can be taken as they are (PLAYPAL holds some colours
     // twice; only the index tells them apart).
-    bool isColourTable(const QList<QRgb>& table) const;
+    bool isColourTable(const QList<Rgb>& table) const;
 
 private:
     void index();
     // The index of exactly that 24-bit colour, or -1.
-    int exactIndex(QRgb key) const;
-    QList<QRgb> colours_;
+    int exactIndex(Rgb key) const;
+    QList<Rgb> colours_;
     // The palette's own colours in an open-addressed table: the lookup of
     // nearly every pixel of a build, and read-only once made, so that
     // threads converting pictures share it.
     static constexpr int ExactSlots = 4 * PaletteColours;
     std::array<uint32_t, ExactSlots> exactColour_ = MemoEmpty<ExactSlots>();
     std::array<uint8_t, ExactSlots> exactIndex_{};
-    mutable QHash<QRgb, uint8_t> cache_;
+    mutable QHash<Rgb, uint8_t> cache_;
     // Colours the palette does not hold: a direct-mapped memo in front of
     // the cache and the search (a picture mostly repeats a few colours).
     static constexpr int MemoSize = 4096;
@@ -59,7 +60,7 @@ private:
         empty.fill(NoColour);
         return empty;
     }
-    static size_t Slot(QRgb key, int size) { return (key * 2654435761u >> 20) % size; }
+    static size_t Slot(Rgb key, int size) { return (key * 2654435761u >> 20) % size; }
 };
 
 } // namespace winzarv

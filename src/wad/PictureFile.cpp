@@ -10,29 +10,13 @@
 #include <QBuffer>
 #include <QFile>
 #include <QHash>
+#include <type_traits>
 #include <vector>
 
 namespace winzarv {
 
-QString PictureFilePattern()
-{
-    return QStringLiteral("*.png;*.bmp;*.gif;*.ppm");
-}
-
-QString PictureExtension(PictureFormat format)
-{
-    switch (format) {
-    case PictureFormat::Bmp:
-        return QStringLiteral(".BMP");
-    case PictureFormat::Gif:
-        return QStringLiteral(".GIF");
-    case PictureFormat::Ppm:
-        return QStringLiteral(".PPM");
-    case PictureFormat::Png:
-        return QStringLiteral(".PNG");
-    }
-    return QString();
-}
+// The palette's colours go into QImage as they are.
+static_assert(std::is_same_v<Rgb, QRgb>);
 
 namespace {
 

@@ -3,6 +3,7 @@
 // (through QImage) and GIF (through giflib), all in true colour; a pixel of
 // exactly the transparent colour is a transparent pixel of the picture.
 
+#include "wad/FileFormats.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
 
@@ -11,21 +12,6 @@
 #include <QString>
 
 namespace winzarv {
-
-enum class PictureFormat
-{
-    Bmp,
-    Gif,
-    Ppm,
-    Png // read and written by PngFile
-};
-
-// ".BMP", ".GIF", ".PPM" or ".PNG".
-QString PictureExtension(PictureFormat format);
-// The chooser's pattern of the picture files the build reads, in every form
-// an extraction writes ("*.png;*.bmp;*.gif;*.ppm": a file list matches it
-// whatever the case of the names).
-QString PictureFilePattern();
 
 // The bytes of the image's picture file. GIF holds at most 256 colours: a
 // picture that uses all 256 of a palette and has transparent pixels does not

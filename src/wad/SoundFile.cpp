@@ -16,24 +16,6 @@
 
 namespace winzarv {
 
-QString SoundFilePattern()
-{
-    return QStringLiteral("*.wav;*.au;*.voc");
-}
-
-QString SoundExtension(SoundFormat format)
-{
-    switch (format) {
-    case SoundFormat::Wav:
-        return QStringLiteral(".WAV");
-    case SoundFormat::Au:
-        return QStringLiteral(".AU");
-    case SoundFormat::Voc:
-        return QStringLiteral(".VOC");
-    }
-    return QString();
-}
-
 namespace {
 
 int SndFormat(SoundFormat format)

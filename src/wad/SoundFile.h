@@ -8,24 +8,13 @@
 // project's own, so that the entry is built back byte for byte; a file
 // without it gets the padding EncodeDmxSound makes.
 
+#include "wad/FileFormats.h"
 #include "wad/Sound.h"
 
 #include <optional>
 #include <QString>
 
 namespace winzarv {
-
-enum class SoundFormat
-{
-    Wav,
-    Au,
-    Voc
-};
-
-// ".WAV", ".AU" or ".VOC".
-QString SoundExtension(SoundFormat format);
-// The chooser's pattern of the sound files the build reads: "*.wav;*.au;*.voc".
-QString SoundFilePattern();
 
 bool WriteSoundFile(const QString& path, const DmxSound& sound, SoundFormat format, QString* error);
 // The bytes of such a file; nullopt with *error when the sound does not

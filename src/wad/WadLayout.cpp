@@ -157,21 +157,6 @@ EntryKind ClassifyLoose(const QString& name, const QByteArray& data)
     return EntryKind::Lump;
 }
 
-// Index of the end marker that closes the range opened at `start`, or -1.
-int FindRangeEnd(const WadFile& wad, int start, RangeKind kind)
-{
-    for (int i = start + 1; i < wad.count(); ++i) {
-        bool isStart = false;
-        bool nested = false;
-        if (MarkerRange(wad.entry(i).name, &isStart, &nested) == kind && !nested) {
-            if (isStart)
-                return -1;
-            return i;
-        }
-    }
-    return -1;
-}
-
 EntryKind RangeEntryKind(RangeKind range)
 {
     switch (range) {
@@ -282,6 +267,19 @@ int ClaimMap(const WadFile& wad, int marker, WadLayout& layout)
 }
 
 } // namespace
+
+int FindRangeEnd(const WadFile& wad, int start, RangeKind kind, const QList<EntryKind>* kinds)
+{
+    for (int i = start + 1; i < wad.count(); ++i) {
+        if (kinds && kinds->at(i) != EntryKind::Marker)
+            continue;
+        bool isStart = false;
+        bool nested = false;
+        if (MarkerRange(wad.entry(i).name, &isStart, &nested) == kind && !nested)
+            return isStart ? -1 : i;
+    }
+    return -1;
+}
 
 WadLayout ClassifyWad(const WadFile& wad)
 {

@@ -64,6 +64,13 @@ struct WadLayout
     QStringList problems;   // unbalanced ranges, entries of a range that do not decode
 };
 
+// The end marker that closes the range of `kind` opened at `start`: the
+// first outer marker of that kind after it; -1 when that one opens the range
+// again, or when there is none. With `kinds` (the entries' classification)
+// only the entries classified as markers count.
+int FindRangeEnd(const WadFile& wad, int start, RangeKind kind,
+                 const QList<EntryKind>* kinds = nullptr);
+
 // Classifies every entry. Broken entries are classified as well as they can
 // be (a broken picture in a sprite range stays a sprite and is listed in
 // problems); nothing here fails.

@@ -80,6 +80,9 @@ private:
     // Empty, with the build refused, when the file found is the target: the
     // build would write over its own input.
     QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
+    // Empty, with the build refused, for a file reached through a link that
+    // leads out of the data directory ("LINK (to DESTINATION)").
+    QString leadsOut(const QString& link, const QString& section, const DirectiveEntry& entry);
     std::optional<QByteArray> readFile(const QString& path);
     QString missingMessage(const QString& section, const DirectiveEntry& entry) const;
     bool missing(const QString& section, const DirectiveEntry& entry);
@@ -129,7 +132,7 @@ private:
     const QString targetPath_;
     const QString writePath_; // the target, or where -changes builds the whole WAD
     const std::optional<FileIdentity> target_;
-    bool refused_ = false; // an input is the target: reported once
+    bool refused_ = false; // an input is the target or lies outside: reported once
     WadWriter writer_;
     std::optional<Palette> palette_;
     QList<DirectiveEntry> extraPatches_; // patches of the textures found in patches/ only
@@ -146,12 +149,29 @@ QString Build::entryFile(const QString& section, const DirectiveEntry& entry,
                          const QStringList& extensions, qint64* size)
 {
     const QString part = entry.file.isEmpty() ? entry.name : entry.file;
+    QString outside;
     if (QFileInfo(part).suffix().size() > 0) {
-        const QString found = context_.findEntryFile(section, part, {QString()}, size);
+        const QString found = context_.findEntryFile(section, part, {QString()}, size, &outside);
         if (!found.isEmpty())
             return notTarget(found, section, entry);
     }
-    return notTarget(context_.findEntryFile(section, part, extensions, size), section, entry);
+    if (outside.isEmpty()) {
+        const QString found = context_.findEntryFile(section, part, extensions, size, &outside);
+        if (outside.isEmpty())
+            return notTarget(found, section, entry);
+    }
+    return leadsOut(outside, section, entry);
+}
+
+QString Build::leadsOut(const QString& link, const QString& section, const DirectiveEntry& entry)
+{
+    if (!refused_)
+        fail(QStringLiteral("[%1] %2: its file is reached through the link %3, which leads out "
+                            "of the data directory; entry files are read from inside it only: "
+                            "copy the file in")
+                 .arg(section.toUpper(), entry.name, link));
+    refused_ = true;
+    return QString();
 }
 
 QString Build::notTarget(const QString& found, const QString& section, const DirectiveEntry& entry)
@@ -290,9 +310,11 @@ bool Build::buildSounds()
 bool Build::readTextureSection(const QString& section, QList<TextureDefinition>* definitions)
 {
     for (const DirectiveEntry& entry : entries(section)) {
-        const QString path =
-            notTarget(context_.findEntryFile(QStringLiteral("textures"), entry.file, {QString()}),
-                      section, entry);
+        QString outside;
+        const QString found = context_.findEntryFile(QStringLiteral("textures"), entry.file,
+                                                     {QString()}, nullptr, &outside);
+        const QString path = outside.isEmpty() ? notTarget(found, section, entry)
+                                               : leadsOut(outside, section, entry);
         if (path.isEmpty())
             return missing(section, entry);
         QList<TextureDefinition> read;
@@ -649,8 +671,9 @@ bool Build::filesInside()
     return true;
 }
 
-// X and Y of the rows: a number beyond the 16 bits of a picture's offsets
-// would be written cut or wrapped.
+// The rows' faults the directive reader found: a name a WAD cannot hold (a
+// control byte), or a number beyond the 16 bits of a picture's offsets,
+// which would be written cut or wrapped.
 bool Build::offsetsFit()
 {
     bool fit = true;

@@ -14,22 +14,34 @@
 
 namespace winzarv {
 
-QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error)
+QString MakeDataDir(const ZarvonContext& context, const QString& dir, QString* error)
 {
-    const QString dir = context.sectionDir(section);
+    const QString root =
+        QFileInfo(ExistingPath(context.options().dataDir)).canonicalFilePath();
+    // Where it lies, or where the nearest part of it that exists does: the
+    // directories made below that part are real ones.
+    QString existing = dir;
+    while (!QFileInfo(existing).exists() && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    const QString real = QFileInfo(existing).canonicalFilePath();
+    if (!root.isEmpty() && real != root && !real.startsWith(root + QLatin1Char('/'))) {
+        *error = QStringLiteral("%1 is a link that leads out of the data directory (to %2): "
+                                "nothing is written through it; remove the link")
+                     .arg(existing, real);
+        return QString();
+    }
     if (!QDir().mkpath(dir)) {
         *error = QStringLiteral("cannot create the directory %1").arg(dir);
         return QString();
     }
-    const QString root =
-        QFileInfo(ExistingPath(context.options().dataDir)).canonicalFilePath();
-    const QString real = QFileInfo(dir).canonicalFilePath();
-    if (!root.isEmpty() && real != root && !real.startsWith(root + QLatin1Char('/'))) {
-        *error = QStringLiteral("%1 is a link that leads out of the data directory (to %2): "
-                                "nothing is written through it; remove the link")
-                     .arg(dir, real);
+    return dir;
+}
+
+QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error)
+{
+    const QString dir = MakeDataDir(context, context.sectionDir(section), error);
+    if (dir.isEmpty())
         return QString();
-    }
     // What a killed run left there.
     AtomicFile::removeLeftovers(dir);
     return dir;

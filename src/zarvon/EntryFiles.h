@@ -14,8 +14,12 @@
 
 namespace winzarv {
 
-// Creates DATA/section when needed; empty with *error when it cannot, or
-// when it is a link that leads out of the data directory.
+// Creates dir, a directory in the data directory, when needed; empty with
+// *error when it cannot, or when it (or the part of it that exists) is
+// reached through a link that leads out of the data directory: nothing is
+// made or written there.
+QString MakeDataDir(const ZarvonContext& context, const QString& dir, QString* error);
+// MakeDataDir for DATA/section.
 QString MakeSectionDir(const ZarvonContext& context, const QString& section, QString* error);
 
 // A file, or the directory it is written in, that its owner may not write is

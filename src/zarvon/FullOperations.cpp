@@ -9,31 +9,54 @@
 
 namespace winzarv {
 
+namespace {
+
+void RunMake(const ZarvonContext& context)
+{
+    const QStringList& args = context.options().arguments;
+    BuildWad(context, args.at(0), args.at(1));
+}
+
+void RunExtract(const ZarvonContext& context)
+{
+    ExtractWad(context, context.options().arguments.at(0));
+}
+
+void RunDmTex(const ZarvonContext& context)
+{
+    ExtractOldTextures(context);
+}
+
+void RunDmPatch(const ZarvonContext& context)
+{
+    ExtractOldPatches(context);
+}
+
+void RunWadCheck(const ZarvonContext& context)
+{
+    RunCheck(context, context.options().arguments.at(0));
+}
+
+void RunTexPng(const ZarvonContext& context)
+{
+    WriteTexturePictures(context, context.options().arguments.value(0));
+}
+
+} // namespace
+
 void RunFullOperation(const ZarvonContext& context)
 {
-    const ZarvonOptions& options = context.options();
-    const QStringList& args = options.arguments;
-    switch (options.operation) {
-    case ZarvonOperation::Make:
-        BuildWad(context, args.at(0), args.at(1));
+    switch (context.options().operation) {
+#define WINZARV_CORE_CASE(enumerator, ...)                                                         \
+    case ZarvonOperation::enumerator:                                                              \
         break;
-    case ZarvonOperation::Extract:
-        ExtractWad(context, args.at(0));
+#define WINZARV_FULL_CASE(enumerator, word, least, most, arguments, usage, function)               \
+    case ZarvonOperation::enumerator:                                                              \
+        function(context);                                                                         \
         break;
-    case ZarvonOperation::DmTex:
-        ExtractOldTextures(context);
-        break;
-    case ZarvonOperation::DmPatch:
-        ExtractOldPatches(context);
-        break;
-    case ZarvonOperation::Check:
-        RunCheck(context, args.at(0));
-        break;
-    case ZarvonOperation::TexPng:
-        WriteTexturePictures(context, args.value(0));
-        break;
-    default:
-        break;
+        WINZARV_ZARVON_OPERATIONS(WINZARV_CORE_CASE, WINZARV_FULL_CASE)
+#undef WINZARV_CORE_CASE
+#undef WINZARV_FULL_CASE
     }
 }
 

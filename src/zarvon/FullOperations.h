@@ -1,7 +1,7 @@
 #pragma once
 // The operations of zarvon-full: those that read or write picture and sound
 // files (building, extracting, checking, the game's old textures and
-// patches, textures as pictures).
+// patches, textures as pictures): the FULL rows of ZarvonOperations.h.
 
 namespace winzarv {
 

@@ -26,9 +26,21 @@ public:
     // The progress of a run for a window that follows it (-progress FILE):
     // lines "PHASE DONE TOTAL" appended to the file while the run goes on,
     // and "written N" when an operation has written N entries. Without a
-    // file these do nothing. False (with *failure) when the file cannot be
-    // made.
-    bool openProgressFile(const QString& path, QString* failure);
+    // file these do nothing. The file is a new one of the run's own, or one
+    // an earlier run wrote or a window made (a regular file of this user,
+    // not a link, without other names, empty or of progress lines only),
+    // written afresh; anything else is refused
+    // (`Refused`, *failure naming it): a file of the user's, a link, a FIFO
+    // or a device is never written. `NotMade` when a new file cannot be made.
+    // A failing write of the progress changes nothing else of the run: the
+    // progress stops, with a warning.
+    enum class ProgressFile
+    {
+        Opened,
+        NotMade,
+        Refused
+    };
+    ProgressFile openProgressFile(const QString& path, QString* failure);
     void beginPhase(const char* phase, qint64 total);
     // One more of the phase's total done; written at most every few
     // hundredths of a second, so that a fast loop does not wait on it.
@@ -51,7 +63,8 @@ private:
     int warnings_ = 0;
     QStringList output_;
     QStringList problems_;
-    std::shared_ptr<std::FILE> progressFile_;
+    std::shared_ptr<int> progressFile_; // the descriptor, closed with the last copy
+    QString progressPath_;
     QByteArray phase_;
     qint64 done_ = 0;
     qint64 total_ = 0;

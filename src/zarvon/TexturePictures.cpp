@@ -139,15 +139,19 @@ bool WriteTexturePictures(const ZarvonContext& context, const QString& wadPath)
     if (!palette)
         return false;
 
+    // As an extraction writes: a linked directory that leads out of the data
+    // directory is refused, a file's link that does is replaced by the file.
     const QString textureDir = MakeSectionDir(context, QStringLiteral("textures"), &error);
-    const QString dir = textureDir.isEmpty()
-                            ? QString()
-                            : PathForWrite(QDir(textureDir).filePath(QStringLiteral("png")));
-    if (dir.isEmpty() || !QDir().mkpath(dir)) {
-        report.error(error.isEmpty() ? QStringLiteral("cannot create the directory %1").arg(dir)
-                                     : error);
+    const QString dir =
+        textureDir.isEmpty()
+            ? QString()
+            : MakeDataDir(context, PathForWrite(QDir(textureDir).filePath(QStringLiteral("png"))),
+                          &error);
+    if (dir.isEmpty()) {
+        report.error(error);
         return false;
     }
+    const QString dataDir = context.options().dataDir;
     PatchSource patches(wad, main, *palette, context);
     DirectoryNames files(dir);
     QSet<QString> written;
@@ -172,7 +176,7 @@ bool WriteTexturePictures(const ZarvonContext& context, const QString& wadPath)
         const std::optional<QByteArray> png = EncodePngPicture(picture, *palette, &error);
         if (!png ||
             !WriteEntryFile(files.pathForWrite(SafeFilePart(texture.name) + QStringLiteral(".PNG")),
-                            *png, &error)) {
+                            *png, &error, dataDir)) {
             report.error(error);
             return false;
         }

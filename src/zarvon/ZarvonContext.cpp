@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <sys/stat.h>
 
 namespace winzarv {
@@ -54,11 +55,24 @@ QString ZarvonContext::sectionDir(const QString& section) const
     return PathForWrite(QDir(options_.dataDir).filePath(section));
 }
 
+QString ZarvonContext::leadsOut(const QString& path) const
+{
+    if (!dataRoot_)
+        dataRoot_ = QFileInfo(ExistingPath(options_.dataDir)).canonicalFilePath();
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty() || dataRoot_->isEmpty() || real == *dataRoot_ ||
+        real.startsWith(*dataRoot_ + QLatin1Char('/')))
+        return QString();
+    return real;
+}
+
 QString ZarvonContext::findEntryFile(const QString& section, const QString& base,
-                                     const QStringList& extensions, qint64* size) const
+                                     const QStringList& extensions, qint64* size,
+                                     QString* outside) const
 {
     // A build looks up thousands of entry files in a few section
-    // directories: each is found (in any case) once.
+    // directories: each is found (in any case), and where it leads looked
+    // at, once.
     auto known = sectionDirs_.constFind(section);
     if (known == sectionDirs_.constEnd()) {
         const QString found = ExistingPath(QDir(options_.dataDir).filePath(section));
@@ -69,11 +83,33 @@ QString ZarvonContext::findEntryFile(const QString& section, const QString& base
     const QString dir = *known;
     for (const QString& extension : extensions) {
         const Found found = existingIn(dir, base + extension);
-        if (found.isFile) {
-            if (size)
-                *size = found.size;
-            return found.path;
+        if (!found.isFile)
+            continue;
+        // A file that is no link, named in its section's directory, lies
+        // where that directory does.
+        QString real;
+        if (!(base + extension).contains(QLatin1Char('/'))) {
+            auto out = outsideDirs_.constFind(dir);
+            if (out == outsideDirs_.constEnd())
+                out = outsideDirs_.insert(dir, leadsOut(dir));
+            if (!out->isEmpty()) {
+                if (outside)
+                    *outside = QStringLiteral("%1 (to %2)").arg(dir, *out);
+                return QString();
+            }
+            if (found.link)
+                real = leadsOut(found.path);
+        } else {
+            real = leadsOut(found.path);
         }
+        if (!real.isEmpty()) {
+            if (outside)
+                *outside = QStringLiteral("%1 (to %2)").arg(found.path, real);
+            return QString();
+        }
+        if (size)
+            *size = found.size;
+        return found.path;
     }
     return QString();
 }
@@ -88,11 +124,13 @@ ZarvonContext::Found Status(const QString& path)
     struct stat info
     {
     };
+    if (::lstat(name.constData(), &info) != 0)
+        return {};
+    if (!S_ISLNK(info.st_mode))
+        return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size), false};
     if (::stat(name.constData(), &info) == 0)
-        return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size)};
-    if (::lstat(name.constData(), &info) == 0)
-        return {path, false, 0};
-    return {};
+        return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size), true};
+    return {path, false, 0, true};
 }
 
 } // namespace

@@ -45,12 +45,18 @@ public:
         QString path; // empty when nothing of that name exists
         bool isFile = false;
         qint64 size = 0;
+        bool link = false; // path is a link (to isFile's file)
     };
     // The existing file DATA/section/base + one of the extensions, tried in
     // order, without regard to case, and its size in *size; empty when none
-    // exists.
+    // exists. A file reached through a link that leads out of the data
+    // directory (the file's own link, or its directory's) is not taken: empty,
+    // with *outside set to "LINK (to DESTINATION)". A directive file comes with
+    // other people's data directories, and must not pull a file from
+    // elsewhere into the WAD.
     QString findEntryFile(const QString& section, const QString& base,
-                          const QStringList& extensions, qint64* size = nullptr) const;
+                          const QStringList& extensions, qint64* size = nullptr,
+                          QString* outside = nullptr) const;
 
     // The main WAD, read once. nullopt (and an error reported when
     // `required`) when there is none or it cannot be read.
@@ -76,6 +82,11 @@ private:
     mutable QHash<QString, QHash<QString, QString>> listings_;
     // Section name to its directory as it exists (only those found).
     mutable QHash<QString, QString> sectionDirs_;
+    // Where path really lies, when it lies outside the data directory;
+    // empty when inside.
+    QString leadsOut(const QString& path) const;
+    mutable std::optional<QString> dataRoot_;     // the data directory without links
+    mutable QHash<QString, QString> outsideDirs_; // section directory to leadsOut's answer
     mutable bool mainLoaded_ = false;
     mutable std::optional<WadFile> main_;
     mutable QString mainError_;

@@ -1,12 +1,16 @@
 #pragma once
 // The zarvon command line: global options, then one operation and its
-// arguments.
+// arguments. The operations are the rows of ZarvonOperations.h; the global
+// options are the rows of the table in ZarvonOptions.cpp. The parse, the
+// usage and the choice of the program that runs an operation are read from
+// those two tables.
 
-#include "wad/PictureFile.h"
-#include "wad/SoundFile.h"
+#include "wad/FileFormats.h"
+#include "wad/Rgb.h"
+#include "zarvon/ZarvonOperations.h"
 
 #include <optional>
-#include <QRgb>
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringList>
 
@@ -14,21 +18,25 @@ namespace winzarv {
 
 enum class ZarvonOperation
 {
-    Make,
-    Extract,
-    DmTex,
-    DmPatch,
-    Check,
-    Wadir,
-    Unused,
-    Join,
-    Merge,
-    App,
-    Restore,
-    TexPng,
-    Help,
-    Version,
+#define WINZARV_OPERATION_ENUMERATOR(enumerator, ...) enumerator,
+    WINZARV_ZARVON_OPERATIONS(WINZARV_OPERATION_ENUMERATOR, WINZARV_OPERATION_ENUMERATOR)
+#undef WINZARV_OPERATION_ENUMERATOR
 };
+
+// What the table knows of an operation besides the function that runs it.
+struct ZarvonOperationRow
+{
+    ZarvonOperation operation;
+    QLatin1StringView word;
+    int minArguments;
+    int maxArguments;
+    QLatin1StringView arguments;
+    QLatin1StringView usage;
+    bool needsFullTool; // reads or writes picture and sound files: zarvon-full runs it
+};
+
+// The row of an operation.
+const ZarvonOperationRow& OperationRow(ZarvonOperation operation);
 
 // Kinds of entry of -select.
 enum SelectBits : int
@@ -52,7 +60,7 @@ struct ZarvonOptions
     int select = SelectAll;
     PictureFormat pictureFormat = PictureFormat::Bmp;
     SoundFormat soundFormat = SoundFormat::Wav;
-    QRgb transparent = qRgb(0, 255, 255);
+    Rgb transparent = MakeRgb(0, 255, 255);
     QString dataDir = QStringLiteral(".");
     QString doomDir;
     bool iwad = false;

@@ -6,12 +6,13 @@
 
 #include <cstdio>
 #include <QDir>
+#include <utility>
 
 namespace winzarv {
 
 namespace {
 
-bool ReportInPlace(Report& report, const InPlaceResult& result)
+void ReportInPlace(Report& report, const InPlaceResult& result)
 {
     for (const QString& line : result.output)
         report.output(line);
@@ -19,64 +20,103 @@ bool ReportInPlace(Report& report, const InPlaceResult& result)
         report.warning(warning);
     for (const QString& error : result.errors)
         report.error(error);
-    return result.ok();
 }
 
-bool RunInPlace(const ZarvonContext& context)
+// The main WAD's path; empty, with the reason reported, when there is none.
+QString MainWadFor(const ZarvonContext& context)
+{
+    const QString main = context.mainWadPath();
+    if (main.isEmpty())
+        context.mainWad(true); // reports why there is none
+    return main;
+}
+
+void RunWadir(const ZarvonContext& context)
+{
+    ListDirectory(context, context.options().arguments.at(0));
+}
+
+void RunUnused(const ZarvonContext& context)
+{
+    ReportUnused(context, context.options().arguments.at(0));
+}
+
+void RunJoin(const ZarvonContext& context)
 {
     Report& report = context.report();
     const QStringList& args = context.options().arguments;
-    const ZarvonOperation operation = context.options().operation;
-    if (operation == ZarvonOperation::Join) {
-        const QString target = ExistingWadFile(report, args.at(0));
-        const QString source = target.isEmpty() ? QString() : ExistingWadFile(report, args.at(1));
-        return !source.isEmpty() && ReportInPlace(report, JoinWads(target, source));
-    }
-    if (operation == ZarvonOperation::Restore && !args.isEmpty()) {
-        const QString wad = ExistingWadFile(report, args.at(0));
-        return !wad.isEmpty() && ReportInPlace(report, RestoreWad(wad));
-    }
-    const QString main = context.mainWadPath();
-    if (main.isEmpty()) {
-        context.mainWad(true); // reports why there is none
+    const QString target = ExistingWadFile(report, args.at(0));
+    const QString source = target.isEmpty() ? QString() : ExistingWadFile(report, args.at(1));
+    if (!source.isEmpty())
+        ReportInPlace(report, JoinWads(target, source));
+}
+
+// The main WAD and the existing WAD the command line names; empty, with the
+// reason reported, when either is missing.
+std::pair<QString, QString> MainAndSource(const ZarvonContext& context)
+{
+    const QString main = MainWadFor(context);
+    if (main.isEmpty())
+        return {};
+    return {main, ExistingWadFile(context.report(), context.options().arguments.at(0))};
+}
+
+void RunMerge(const ZarvonContext& context)
+{
+    const auto [main, source] = MainAndSource(context);
+    if (!source.isEmpty())
+        ReportInPlace(context.report(), MergeIntoMainWad(main, source));
+}
+
+void RunApp(const ZarvonContext& context)
+{
+    const auto [main, source] = MainAndSource(context);
+    if (!source.isEmpty())
+        ReportInPlace(context.report(), CompleteSpritesAndFlats(source, main));
+}
+
+void RunRestore(const ZarvonContext& context)
+{
+    const QStringList& args = context.options().arguments;
+    const QString wad =
+        args.isEmpty() ? MainWadFor(context) : ExistingWadFile(context.report(), args.at(0));
+    if (!wad.isEmpty())
+        ReportInPlace(context.report(), RestoreWad(wad));
+}
+
+void RunHelp(const ZarvonContext& context)
+{
+    for (const QString& line : ZarvonUsage().split(QLatin1Char('\n')))
+        context.report().output(line);
+}
+
+void RunVersion(const ZarvonContext& context)
+{
+    context.report().output(QStringLiteral("zarvon %1").arg(QStringLiteral(WINZARV_VERSION)));
+}
+
+// Runs an operation of zarvon's own side; false for one of the full side's.
+bool RunCoreOperation(const ZarvonContext& context)
+{
+    switch (context.options().operation) {
+#define WINZARV_CORE_CASE(enumerator, word, least, most, arguments, usage, function)               \
+    case ZarvonOperation::enumerator:                                                              \
+        function(context);                                                                         \
+        return true;
+#define WINZARV_FULL_CASE(enumerator, ...)                                                         \
+    case ZarvonOperation::enumerator:                                                              \
         return false;
+        WINZARV_ZARVON_OPERATIONS(WINZARV_CORE_CASE, WINZARV_FULL_CASE)
+#undef WINZARV_CORE_CASE
+#undef WINZARV_FULL_CASE
     }
-    if (operation == ZarvonOperation::Restore)
-        return ReportInPlace(report, RestoreWad(main));
-    const QString source = ExistingWadFile(report, args.at(0));
-    if (source.isEmpty())
-        return false;
-    if (operation == ZarvonOperation::Merge)
-        return ReportInPlace(report, MergeIntoMainWad(main, source));
-    return ReportInPlace(report, CompleteSpritesAndFlats(source, main));
+    return false;
 }
 
 void RunOperation(const ZarvonContext& context, FullOperation full)
 {
-    const ZarvonOptions& options = context.options();
-    switch (options.operation) {
-    case ZarvonOperation::Wadir:
-        ListDirectory(context, options.arguments.at(0));
+    if (RunCoreOperation(context))
         return;
-    case ZarvonOperation::Unused:
-        ReportUnused(context, options.arguments.at(0));
-        return;
-    case ZarvonOperation::Join:
-    case ZarvonOperation::Merge:
-    case ZarvonOperation::App:
-    case ZarvonOperation::Restore:
-        RunInPlace(context);
-        return;
-    case ZarvonOperation::Help:
-        for (const QString& line : ZarvonUsage().split(QLatin1Char('\n')))
-            context.report().output(line);
-        return;
-    case ZarvonOperation::Version:
-        context.report().output(QStringLiteral("zarvon %1").arg(QStringLiteral(WINZARV_VERSION)));
-        return;
-    default:
-        break;
-    }
     if (full)
         full(context);
     else
@@ -88,19 +128,7 @@ void RunOperation(const ZarvonContext& context, FullOperation full)
 
 bool NeedsFullTool(ZarvonOperation operation)
 {
-    switch (operation) {
-    case ZarvonOperation::Wadir:
-    case ZarvonOperation::Unused:
-    case ZarvonOperation::Join:
-    case ZarvonOperation::Merge:
-    case ZarvonOperation::App:
-    case ZarvonOperation::Restore:
-    case ZarvonOperation::Help:
-    case ZarvonOperation::Version:
-        return false;
-    default:
-        return true;
-    }
+    return OperationRow(operation).needsFullTool;
 }
 
 int RunZarvonTool(const QStringList& arguments, FullOperation full)
@@ -113,11 +141,18 @@ int RunZarvonTool(const QStringList& arguments, FullOperation full)
         report.error(error);
     } else {
         QString failure;
-        if (!options->progressFile.isEmpty() &&
-            !report.openProgressFile(options->progressFile, &failure))
+        const Report::ProgressFile progress =
+            options->progressFile.isEmpty()
+                ? Report::ProgressFile::Opened
+                : report.openProgressFile(options->progressFile, &failure);
+        if (progress == Report::ProgressFile::NotMade)
             report.warning(QStringLiteral("no progress is shown: %1").arg(failure));
-        const ZarvonContext context(*options, report);
-        RunOperation(context, full);
+        if (progress == Report::ProgressFile::Refused) {
+            report.error(failure);
+        } else {
+            const ZarvonContext context(*options, report);
+            RunOperation(context, full);
+        }
     }
     if (toFiles) {
         QString failure;

@@ -4,10 +4,11 @@
 // "output.txt" and "error.txt" in the current directory.
 //
 // The tool is two programs. zarvon runs the in-place changes, the listings,
-// -help and -version itself, on Qt Core alone, so that they start at once;
-// every other operation reads or writes picture and sound files and is
-// handed, command line and all, to zarvon-full, which links Qt Gui and the
-// picture and sound libraries and runs them through RunFullOperation.
+// -help and -version itself (the CORE rows of ZarvonOperations.h), on Qt
+// Core alone, so that they start at once; every other operation reads or
+// writes picture and sound files and is handed, command line and all, to
+// zarvon-full, which links Qt Gui and the picture and sound libraries and
+// runs them through RunFullOperation.
 
 #include "zarvon/ZarvonOptions.h"
 
@@ -20,8 +21,8 @@ class ZarvonContext;
 // Runs an operation for which NeedsFullTool holds.
 using FullOperation = void (*)(const ZarvonContext& context);
 
-// Whether an operation needs picture and sound files: all but -wadir,
-// -unused, -join, -merge, -app, -restore, -help and -version.
+// Whether an operation needs picture and sound files: its row of
+// ZarvonOperations.h is a FULL one.
 bool NeedsFullTool(ZarvonOperation operation);
 
 // The arguments after the program name; returns the exit status (0 when no

@@ -25,17 +25,13 @@
 
 namespace winzarv::test {
 
+// WriteTestFile, and a program the owner may run when `executable`.
 inline bool writeFile(const QString& path, const QByteArray& content, bool executable = false)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(content);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return true;
+    return WriteTestFile(path, content) &&
+           (!executable ||
+            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner |
+                                            QFileDevice::ExeUser));
 }
 
 // Clicks the named button of the next modal dialog once it is open; the

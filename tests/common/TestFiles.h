@@ -21,13 +21,22 @@ inline QByteArray ReadTestFile(const QString& path)
 }
 
 // Writes the bytes, making the directories on the way; false when the file
-// could not be written whole.
-inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
+// could not be written whole. A fixture that is not written fails its test
+// (QVERIFY(WriteTestFile(...))): the answer cannot be dropped.
+[[nodiscard]] inline bool WriteTestFile(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// The same for a helper that returns a value, where QVERIFY cannot stand: a
+// file that cannot be written stops the test program, naming the file.
+inline void WriteFixtureFile(const QString& path, const QByteArray& bytes)
+{
+    if (!WriteTestFile(path, bytes))
+        qFatal("cannot write the test's file %s", qPrintable(path));
 }
 
 // A directory of the test's own under /usr/local/share, for the checks that

@@ -4,6 +4,7 @@
 // engine (Debian's chocolate-doom) playing a demo headless on a built PWAD.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/WadFile.h"
 
 #include <QByteArray>
@@ -18,15 +19,10 @@
 
 namespace winzarv::e2e {
 
+using test::EntryNames;
+using test::NameAt;
 using test::ReadTestFile;
-
-inline bool WriteAll(const QString& path, const QByteArray& data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(data) == data.size() && file.flush();
-}
+using test::WriteTestFile;
 
 // A game directory: DOOM2.WAD there is a link to Freedoom's DOOM II IWAD.
 inline bool MakeGameDirectory(const QString& dir)
@@ -101,20 +97,6 @@ struct Tool
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
-
-// The names of a WAD's entries in directory order; "<error>" and the
-// message when it does not read.
-inline QStringList EntryNames(const QString& wad)
-{
-    QString error;
-    const std::optional<WadFile> file = WadFile::fromFile(wad, &error);
-    if (!file)
-        return {QStringLiteral("<error>"), error};
-    QStringList names;
-    for (const WadEntry& entry : file->entries())
-        names.append(entry.name);
-    return names;
-}
 
 // A demo played by chocolate-doom, headless and as fast as it goes
 // (-timedemo), with sound and music off, drawing each frame into memory

@@ -33,7 +33,8 @@ public:
             QDir().mkpath(path(QLatin1String(sub)));
         MakeGameDirectory(gameDirectory());
         const QString editor = path(QStringLiteral("bin/record-editor"));
-        WriteAll(editor, "#!/bin/sh\ncat \"$1\" >> '" + QFile::encodeName(editedText()) + "'\n");
+        QVERIFY(WriteTestFile(editor, "#!/bin/sh\ncat \"$1\" >> '" +
+                                          QFile::encodeName(editedText()) + "'\n"));
         QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
     }
 

@@ -20,14 +20,15 @@ private Q_SLOTS:
     {
         WindowFixture f;
         const QString tool = f.path(QStringLiteral("bin/limited-zarvon"));
-        QVERIFY(WriteAll(tool, "#!/bin/sh\nulimit -f 256\nexec '" WINZARV_ZARVON_PIF "' \"$@\"\n"));
+        QVERIFY(WriteTestFile(tool,
+                              "#!/bin/sh\nulimit -f 256\nexec '" WINZARV_ZARVON_PIF "' \"$@\"\n"));
         QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
-        QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/wadinfo.txt"),
-                         "[LUMPS]\r\nSMALL\r\nBIG\r\nLAST\r\n"));
-        QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/lumps/SMALL.LMP"), "small"));
-        QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/lumps/BIG.LMP"),
-                         QByteArray(3 * 1024 * 1024, 'b')));
-        QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/lumps/LAST.LMP"), "last"));
+        QVERIFY(WriteTestFile(f.dataDirectory() + QStringLiteral("/wadinfo.txt"),
+                              "[LUMPS]\r\nSMALL\r\nBIG\r\nLAST\r\n"));
+        QVERIFY(WriteTestFile(f.dataDirectory() + QStringLiteral("/lumps/SMALL.LMP"), "small"));
+        QVERIFY(WriteTestFile(f.dataDirectory() + QStringLiteral("/lumps/BIG.LMP"),
+                              QByteArray(3 * 1024 * 1024, 'b')));
+        QVERIFY(WriteTestFile(f.dataDirectory() + QStringLiteral("/lumps/LAST.LMP"), "last"));
         const QString target = f.path(QStringLiteral("wads/NEW.WAD"));
         f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
         f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);

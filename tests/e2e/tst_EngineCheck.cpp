@@ -24,15 +24,6 @@ constexpr int SidedefMiddle = 20;
 constexpr int SectorSize = 26; // floor h, ceiling h, floor, ceiling, light, special, tag
 constexpr int SectorFloor = 4;
 
-QString NameAt(const QByteArray& data, qsizetype at)
-{
-    QByteArray name = data.mid(at, 8);
-    const qsizetype nul = name.indexOf('\0');
-    if (nul >= 0)
-        name.truncate(nul);
-    return QString::fromLatin1(name).toUpper();
-}
-
 // Replaces, in records of `size` bytes, the most used name at `field` by
 // `replacement` (names for which `skip` holds are never chosen). Returns the
 // name replaced, empty when there was none.
@@ -155,11 +146,12 @@ void TestEngineCheck::makeDataDirectory()
     makeFlat();
     composeTexture();
     useInLevel();
-    QVERIFY(WriteAll(m_data + QStringLiteral("/wadinfo.txt"), "# made by the engine check\r\n"
-                                                              "[LEVELS]\r\nMAP15\r\n"
-                                                              "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"
-                                                              "[SPRITES]\r\nPISGA0   -120  -90\r\n"
-                                                              "[FLATS]\r\nE2EFLAT\r\n"));
+    QVERIFY(WriteTestFile(m_data + QStringLiteral("/wadinfo.txt"),
+                          "# made by the engine check\r\n"
+                          "[LEVELS]\r\nMAP15\r\n"
+                          "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"
+                          "[SPRITES]\r\nPISGA0   -120  -90\r\n"
+                          "[FLATS]\r\nE2EFLAT\r\n"));
 }
 
 // The pistol, on screen in every frame of the demo: new pixels and a new
@@ -202,7 +194,7 @@ void TestEngineCheck::composeTexture()
     composed.replace("E2EWALL \t", "E2EWALL\t");
     const QByteArray firstPatch = composed.mid(composed.indexOf("*\t") + 2).split('\t').at(0);
     composed += "*\t" + firstPatch + "\t32\t40\r\n";
-    QVERIFY(WriteAll(m_data + QStringLiteral("/textures/TEXTURE1.TXT"), text + composed));
+    QVERIFY(WriteTestFile(m_data + QStringLiteral("/textures/TEXTURE1.TXT"), text + composed));
 }
 
 void TestEngineCheck::useInLevel()

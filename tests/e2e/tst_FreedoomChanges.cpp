@@ -24,15 +24,6 @@ namespace {
 constexpr int SidedefSize = 30; // x, y, upper, lower, middle, sector
 constexpr int SidedefMiddle = 20;
 
-QString NameAt(const QByteArray& data, qsizetype at)
-{
-    QByteArray name = data.mid(at, 8);
-    const qsizetype nul = name.indexOf('\0');
-    if (nul >= 0)
-        name.truncate(nul);
-    return QString::fromLatin1(name).toUpper();
-}
-
 // The game as an engine that merges the sprite and flat ranges sees it:
 // each name in its space, the last WAD's entry of it winning, levels
 // replaced whole.
@@ -245,7 +236,7 @@ void TestFreedoomChanges::changeLevelAndTexture()
         changed = true;
     }
     QVERIFY2(changed, qPrintable(m_texture));
-    QVERIFY(WriteAll(definitions, lines.join('\n')));
+    QVERIFY(WriteTestFile(definitions, lines.join('\n')));
     qInfo("MAP15: walls moved one pixel, %s drawn with its first patch moved",
           qPrintable(m_texture));
 }

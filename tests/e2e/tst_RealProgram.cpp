@@ -16,12 +16,7 @@
 namespace {
 
 using winzarv::test::ReadTestFile;
-
-bool WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
+using winzarv::test::WriteTestFile;
 
 // A home of its own: settings, run directory, runtime directory.
 struct Home
@@ -34,8 +29,9 @@ struct Home
                                              QFileDevice::ExeOwner);
         QFile::link(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"),
                     dir.filePath(QStringLiteral("game/DOOM2.WAD")));
-        WriteAll(settings(), "[Settings]\r\nWarned=ok\r\n[Directory]\r\nDoom=" +
-                                 QFile::encodeName(dir.filePath(QStringLiteral("game"))) + "\r\n");
+        QVERIFY(WriteTestFile(
+            settings(), "[Settings]\r\nWarned=ok\r\n[Directory]\r\nDoom=" +
+                            QFile::encodeName(dir.filePath(QStringLiteral("game"))) + "\r\n"));
     }
     QString settings() const { return dir.filePath(QStringLiteral("winzarv.ini")); }
     QString runtime() const { return dir.filePath(QStringLiteral("runtime")); }

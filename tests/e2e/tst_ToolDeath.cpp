@@ -63,10 +63,10 @@ void TestToolDeath::toolDiesMidRun()
     QFETCH(QString, signal);
     WindowFixture f;
     const QString tool = f.path(QStringLiteral("bin/standin"));
-    QVERIFY(WriteAll(tool, StandInTool(f)));
+    QVERIFY(WriteTestFile(tool, StandInTool(f)));
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
-    QVERIFY(WriteAll(f.path(QStringLiteral("die")), signal.toLatin1()));
-    QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\n"));
+    QVERIFY(WriteTestFile(f.path(QStringLiteral("die")), signal.toLatin1()));
+    QVERIFY(WriteTestFile(f.dataDirectory() + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\n"));
     f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
     f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);
     f.store(QStringLiteral("Directory"), QStringLiteral("Doom"), f.gameDirectory());
@@ -123,9 +123,9 @@ void TestToolDeath::toolEndsWithoutAReport()
     QFETCH(QByteArray, script);
     WindowFixture f;
     const QString tool = f.path(QStringLiteral("bin/standin"));
-    QVERIFY(WriteAll(tool, script));
+    QVERIFY(WriteTestFile(tool, script));
     QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
-    QVERIFY(WriteAll(f.dataDirectory() + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\n"));
+    QVERIFY(WriteTestFile(f.dataDirectory() + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\n"));
     f.store(QStringLiteral("Settings"), QStringLiteral("Warned"), QStringLiteral("ok"));
     f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);
     f.store(QStringLiteral("Directory"), QStringLiteral("Doom"), f.gameDirectory());

@@ -89,11 +89,11 @@ void TestUsersDay::initTestCase()
     QVERIFY(m_tools.isValid());
     // The text editor of the default command.
     const QString editor = m_tools.filePath(QStringLiteral("gedit"));
-    QVERIFY(WriteAll(editor, "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/edited.txt\"\n"));
+    QVERIFY(WriteTestFile(editor, "#!/bin/sh\ncat \"$1\" >> \"$(dirname \"$0\")/edited.txt\"\n"));
     QFile::setPermissions(editor, QFile::permissions(editor) | QFileDevice::ExeOwner);
     // A desktop without a default application for text files.
     const QString xdgMime = m_tools.filePath(QStringLiteral("xdg-mime"));
-    QVERIFY(WriteAll(xdgMime, "#!/bin/sh\nexit 0\n"));
+    QVERIFY(WriteTestFile(xdgMime, "#!/bin/sh\nexit 0\n"));
     QFile::setPermissions(xdgMime, QFile::permissions(xdgMime) | QFileDevice::ExeOwner);
     qputenv("PATH", QFile::encodeName(m_tools.path()) + ':' + qgetenv("PATH"));
     QVERIFY(QFileInfo::exists(QStringLiteral(WINZARV_BIN_DIR "/zarvon.pif")));

@@ -245,8 +245,8 @@ void TestWriteFaults::sectionSave()
     // A row without an insertion point gets one: the file grows by 10 bytes.
     const QByteArray old = "# the user's comment\r\n[LEVELS]\r\nMAP01\r\n"
                            "[SPRITES]\r\nPOSSA1\r\nPOSSB1       5    7\r\n[FLATS]\r\nFLOOR1\r\n";
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("data/wadinfo.txt")), old));
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("data/wadinfo.BAK")), "an older backup\r\n"));
+    QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("data/wadinfo.txt")), old));
+    QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("data/wadinfo.BAK")), "an older backup\r\n"));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("data")));
 
     const ProcessResult child = runChild(QStringLiteral("sprites"), dir.path(), old.size() + slack);
@@ -285,11 +285,11 @@ void TestWriteFaults::textureFileSave()
     for (const char* sub : {"data/textures", "data/patches", "data/oldpatch"})
         QDir(dir.path()).mkpath(QLatin1String(sub));
     const QByteArray old = "MYWALL\t64\t128\r\n*\tRW22_1\t0\t0\r\n";
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("data/textures/TEXTURE1.TXT")), old));
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("data/textures/OLDTEX1.TXT")),
-                     "BIGDOOR1\t128\t96\r\n*\tW13_1\t0\t0\r\n*\tW13_1\t0\t24\r\n"));
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("data/wadinfo.txt")),
-                     "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
+    QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("data/textures/TEXTURE1.TXT")), old));
+    QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("data/textures/OLDTEX1.TXT")),
+                          "BIGDOOR1\t128\t96\r\n*\tW13_1\t0\t0\r\n*\tW13_1\t0\t24\r\n"));
+    QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("data/wadinfo.txt")),
+                          "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("data")));
 
     const ProcessResult child = runChild(QStringLiteral("texture"), dir.path(), old.size() + slack);
@@ -314,7 +314,7 @@ void TestWriteFaults::settingsWrite()
     QTemporaryDir dir;
     QByteArray old = "[Settings]\r\nWarned=ok\r\n[Directory]\r\nData=/home/user/data\r\n"
                      "[Extern]\r\nZarvon=zarvon.pif\r\n";
-    QVERIFY(WriteAll(dir.filePath(QStringLiteral("config/winzarv.ini")), old));
+    QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("config/winzarv.ini")), old));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("config")));
     // "PicType=GIF" is new: the file grows by more than the slack.
     const ProcessResult child = runChild(QStringLiteral("settings"), dir.path(), old.size() + 5);
@@ -337,7 +337,7 @@ void TestWriteFaults::windowProgramOverTheLimit()
     QTemporaryDir dir;
     const QString settings = dir.filePath(QStringLiteral("config/winzarv.ini"));
     const QByteArray old = "[Settings]\r\nWarned=ok\r\n";
-    QVERIFY(WriteAll(settings, old));
+    QVERIFY(WriteTestFile(settings, old));
     QProcess window;
     window.setProgram(QStringLiteral(WINZARV_WINDOW));
     window.setArguments({QStringLiteral("--settings"), settings});
@@ -371,12 +371,13 @@ void TestWriteFaults::buildOverAnOldTarget()
 {
     QTemporaryDir dir;
     Tool t = tool(dir.path());
+    QVERIFY(WriteTestFile(t.dataDir + QStringLiteral("/wadinfo.txt"),
+                          "[LUMPS]\r\nBIGLUMP\r\nSMALL\r\n"));
     QVERIFY(
-        WriteAll(t.dataDir + QStringLiteral("/wadinfo.txt"), "[LUMPS]\r\nBIGLUMP\r\nSMALL\r\n"));
-    QVERIFY(WriteAll(t.dataDir + QStringLiteral("/lumps/BIGLUMP.LMP"), QByteArray(50000, 'b')));
-    QVERIFY(WriteAll(t.dataDir + QStringLiteral("/lumps/SMALL.LMP"), "small"));
+        WriteTestFile(t.dataDir + QStringLiteral("/lumps/BIGLUMP.LMP"), QByteArray(50000, 'b')));
+    QVERIFY(WriteTestFile(t.dataDir + QStringLiteral("/lumps/SMALL.LMP"), "small"));
     const QString target = dir.filePath(QStringLiteral("wads/OUT.WAD"));
-    QVERIFY(WriteAll(target, "PWAD\0\0\0\0\14\0\0\0the user's old build"));
+    QVERIFY(WriteTestFile(target, "PWAD\0\0\0\0\14\0\0\0the user's old build"));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("wads")));
 
     QStringList words{QStringLiteral("-output"),
@@ -417,7 +418,7 @@ void TestWriteFaults::extractionOverOldFiles()
     Tool t = tool(dir.filePath(QStringLiteral("user")));
     // The user's files from before: the directive file, a flat and a lump of
     // the same names as extraction writes, and a file of their own.
-    QVERIFY(WriteAll(t.dataDir + QStringLiteral("/wadinfo.txt"), "[FLATS]\r\nMYFLAT\r\n"));
+    QVERIFY(WriteTestFile(t.dataDir + QStringLiteral("/wadinfo.txt"), "[FLATS]\r\nMYFLAT\r\n"));
     QString flat, lump;
     for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
         if (flat.isEmpty() && it.key().startsWith(QLatin1String("flats/")))
@@ -431,9 +432,9 @@ void TestWriteFaults::extractionOverOldFiles()
         }
     }
     QVERIFY(!flat.isEmpty() && !lump.isEmpty());
-    QVERIFY(WriteAll(t.dataDir + QLatin1Char('/') + flat, "an old flat"));
-    QVERIFY(WriteAll(t.dataDir + QLatin1Char('/') + lump, "an old lump"));
-    QVERIFY(WriteAll(t.dataDir + QStringLiteral("/flats/MYFLAT.BMP"), "the user's own flat"));
+    QVERIFY(WriteTestFile(t.dataDir + QLatin1Char('/') + flat, "an old flat"));
+    QVERIFY(WriteTestFile(t.dataDir + QLatin1Char('/') + lump, "an old lump"));
+    QVERIFY(WriteTestFile(t.dataDir + QStringLiteral("/flats/MYFLAT.BMP"), "the user's own flat"));
     const Snapshot before = Snap(t.dataDir);
 
     // Every flat fits; the biggest lump and the directive file do not.

@@ -29,13 +29,8 @@ namespace winzarv::testing {
 using test::Child;
 using test::ReadTestFile;
 using test::TestServices;
-
-inline void WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(data);
-}
+using test::WriteFixtureFile;
+using test::WriteTestFile;
 
 inline void WriteBitmap(const QString& path, int w, int h)
 {
@@ -58,7 +53,7 @@ public:
         QDir(m_dir.path()).mkpath(QStringLiteral("data/") + sub);
         QDir(m_dir.path()).mkpath(QStringLiteral("outside"));
         m_work = m_dir.filePath(QStringLiteral("data/") + sub);
-        WriteAll(wadinfoPath(), wadinfo);
+        QVERIFY(WriteTestFile(wadinfoPath(), wadinfo));
     }
 
     QString wadinfoPath() const { return m_dir.filePath(QStringLiteral("data/wadinfo.txt")); }
@@ -123,10 +118,11 @@ public:
     {
         const QString record = m_dir.filePath(key + QStringLiteral(".args"));
         const QString script = m_dir.filePath(key + QStringLiteral(".sh"));
-        WriteAll(script,
-                 QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                     .arg(record)
-                     .toUtf8());
+        WriteFixtureFile(
+            script,
+            QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                .arg(record)
+                .toUtf8());
         QFile::setPermissions(script, QFile::permissions(script) | QFileDevice::ExeOwner);
         m_services.settings.WriteIni(QStringLiteral("Extern"), key,
                                      script + QLatin1Char(' ') + arguments);

@@ -125,9 +125,9 @@ private Q_SLOTS:
         EditorFixture f(kind.kind, QByteArray("[") + kind.section + "]\n" + kind.first + "\n");
         const QString ext = QLatin1String(kind.ext);
         const QString first = f.work(QLatin1String(kind.first) + ext);
-        WriteAll(first, KindFile(kind, 1));
+        QVERIFY(WriteTestFile(first, KindFile(kind, 1)));
         const QString dropped = f.outside(QStringLiteral("DSNEW") + ext.toLower());
-        WriteAll(dropped, KindFile(kind, 4));
+        QVERIFY(WriteTestFile(dropped, KindFile(kind, 4)));
         auto editor = f.openKind(QString::fromLatin1(kind.kind));
         QVERIFY(person::Activate(editor.get()));
         auto* list = Child<QListView>(editor.get(), QLatin1String(kind.list));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         // Onto a row: the file becomes the entry's, as Replace... makes it,
         // once the user agrees; the entry keeps its name and place.
         const QString other = f.outside(QStringLiteral("OTHER") + ext.toLower());
-        WriteAll(other, KindFile(kind, 6));
+        QVERIFY(WriteTestFile(other, KindFile(kind, 6)));
         f.messages().queueAnswer(MessageAnswer::Cancel);
         QVERIFY(DropFiles(list, RowPoint(list, 0), {other}));
         QCOMPARE(editor->model()->entry(0).fileOrName(), QLatin1String(kind.first));
@@ -162,7 +162,7 @@ private Q_SLOTS:
 
         // A name no entry can have is said, and nothing is added.
         const QString longName = f.outside(QStringLiteral("muchtoolongname") + ext.toLower());
-        WriteAll(longName, KindFile(kind, 5));
+        QVERIFY(WriteTestFile(longName, KindFile(kind, 5)));
         QVERIFY(DropFiles(list, BelowTheRows(list), {longName}));
         QCOMPARE(editor->model()->rowCount(), 2);
         QVERIFY(f.messages().shown().last().text.contains(QStringLiteral("muchtoolongname")));

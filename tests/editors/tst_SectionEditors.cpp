@@ -285,7 +285,7 @@ void TestSectionEditors::cancelKeepsSectionButNotDeletedFile()
 {
     const QByteArray before = "[LEVELS]\ne1m1 = mymap\ne1m2\n";
     EditorFixture f("levels", before);
-    WriteAll(f.work("MYMAP.WAD"), "PWAD");
+    QVERIFY(WriteTestFile(f.work("MYMAP.WAD"), "PWAD"));
     auto w = f.open<EdtLevel>();
     f.messages().queueAnswer(MessageAnswer::Ok);     // File Deletion
     f.messages().queueAnswer(MessageAnswer::Cancel); // Save file ?
@@ -759,7 +759,7 @@ void TestSectionEditors::removedFileComesBackWithUndo()
     auto w = f.openKind(kind);
     const QString first = w->model()->entry(0).name;
     const QString file = f.work(first + "." + ExtensionOf(kind));
-    WriteAll(file, "data");
+    QVERIFY(WriteTestFile(file, "data"));
     const QStringList rows = Rows(w.get(), list);
     QVERIFY(person::Activate(w.get()));
     SelectRow(w.get(), list, 0);
@@ -795,10 +795,10 @@ void TestSectionEditors::removedFileComesBackWithUndo()
 void TestSectionEditors::removedFileWithoutTrashGoesAtSave()
 {
     EditorFixture f("flats", "[FLATS]\none\ntwo\n");
-    WriteAll(f.path("no-trash"), "a file");
+    QVERIFY(WriteTestFile(f.path("no-trash"), "a file"));
     qputenv("XDG_DATA_HOME", f.path("no-trash/share").toLocal8Bit());
-    WriteAll(f.work("ONE.BMP"), "one");
-    WriteAll(f.work("TWO.BMP"), "two");
+    QVERIFY(WriteTestFile(f.work("ONE.BMP"), "one"));
+    QVERIFY(WriteTestFile(f.work("TWO.BMP"), "two"));
     auto w = f.open<EdtFlat>();
     QVERIFY(person::Activate(w.get()));
     SelectRow(w.get(), "FlatLst", 0);
@@ -955,7 +955,7 @@ void TestSectionEditors::replaceFromTheContextMenu()
     if (ExtensionOf(kind) == "BMP")
         WriteBitmap(outside, 8, 8);
     else
-        WriteAll(outside, "new data");
+        QVERIFY(WriteTestFile(outside, "new data"));
     auto w = f.openKind(kind);
     auto* list = Child<QListView>(w.get(), MainListOf(kind));
     const QString name = w->model()->entry(0).name;
@@ -1066,8 +1066,8 @@ void TestSectionEditors::pngTakesItsOwnOffsets()
 void TestSectionEditors::lumpsRemoveTheRowsOwnFile()
 {
     EditorFixture f("lumps", OddRows);
-    WriteAll(f.work("ABC.LMP"), "abc");
-    WriteAll(f.work("ABC~2.LMP"), "ABC");
+    QVERIFY(WriteTestFile(f.work("ABC.LMP"), "abc"));
+    QVERIFY(WriteTestFile(f.work("ABC~2.LMP"), "ABC"));
     auto w = f.open<EdtLump>();
     QCOMPARE(Rows(w.get(), "LumpLst"),
              (QStringList{"DEHACKED", "INFO    ", "DEHACKED", "\"abc\"   ", "ABC     "}));
@@ -1126,7 +1126,7 @@ void TestSectionEditors::levelsOpenOnTheGamesFirstLevel()
     QFETCH(QByteArray, section);
     QFETCH(QString, level);
     EditorFixture f("levels", section);
-    WriteAll(f.outside("MYMAP.WAD"), "PWAD");
+    QVERIFY(WriteTestFile(f.outside("MYMAP.WAD"), "PWAD"));
     auto w = f.open<EdtLevel>(game);
     QTEST(Child<QLabel>(w.get(), "Episode")->text(), "episode");
     QCOMPARE(Child<QLabel>(w.get(), "Mission")->text(), "Mission 1");
@@ -1195,7 +1195,7 @@ void TestSectionEditors::levelNames()
 void TestSectionEditors::newLevelAndSetLevel()
 {
     EditorFixture f("levels", "[LEVELS]\n");
-    WriteAll(f.outside("MYMAP.WAD"), "PWAD");
+    QVERIFY(WriteTestFile(f.outside("MYMAP.WAD"), "PWAD"));
     auto w = f.open<EdtLevel>();
     f.chooser().queueResult(f.outside("MYMAP.WAD"));
     Click(w.get(), "Cmd(0)");
@@ -1233,7 +1233,7 @@ void TestSectionEditors::levelIdentification()
 void TestSectionEditors::buildNodesGetsLevelWadAndName()
 {
     EditorFixture f("levels", "[LEVELS]\ne1m1 = mymap\n");
-    WriteAll(f.work("MYMAP.wad"), "PWAD");
+    QVERIFY(WriteTestFile(f.work("MYMAP.wad"), "PWAD"));
     const QString record = f.recordProgram("Nodes", "%OLD% %WAD% %LEVEL%");
     auto w = f.open<EdtLevel>();
     Click(w.get(), "CmdNodes");
@@ -1270,18 +1270,19 @@ void TestSectionEditors::playLevelWarpsToIt()
     QFETCH(QString, stored);
     QFETCH(QStringList, expected);
     EditorFixture f("levels", section);
-    WriteAll(f.work("mymap.wad"), "PWAD");
-    WriteAll(f.work("epi.wad"), "PWAD");
+    QVERIFY(WriteTestFile(f.work("mymap.wad"), "PWAD"));
+    QVERIFY(WriteTestFile(f.work("epi.wad"), "PWAD"));
     // The game's main WAD in a directory with a blank: one argument.
     QDir().mkpath(f.path("game dir"));
-    WriteAll(f.path("game dir/DOOM2.WAD"), "IWAD");
+    QVERIFY(WriteTestFile(f.path("game dir/DOOM2.WAD"), "IWAD"));
     f.services().settings.SetMainWad(f.path("game dir/DOOM2.WAD"));
     // A stand-in named after the first engine, in the program's directory.
     const QString record = f.path("engine.args");
-    WriteAll(f.path("dsda-doom"),
-             QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
-                 .arg(record)
-                 .toUtf8());
+    QVERIFY(WriteTestFile(
+        f.path("dsda-doom"),
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+            .arg(record)
+            .toUtf8()));
     QFile::setPermissions(f.path("dsda-doom"),
                           QFile::permissions(f.path("dsda-doom")) | QFileDevice::ExeOwner);
     if (!stored.isEmpty())
@@ -1307,7 +1308,7 @@ void TestSectionEditors::playLevelWarpsToIt()
 void TestSectionEditors::lumpsKeepHelpAndAddIt()
 {
     EditorFixture f("lumps", "[LUMPS]\n");
-    WriteAll(f.outside("HELP.LMP"), "lump");
+    QVERIFY(WriteTestFile(f.outside("HELP.LMP"), "lump"));
     auto w = f.open<EdtLump>();
     QCOMPARE(w->windowTitle(), "Edit Lumps");
     QCOMPARE(CurrentIdent(w.get()), "HELP");
@@ -1321,7 +1322,7 @@ void TestSectionEditors::lumpsKeepHelpAndAddIt()
     QCOMPARE(CurrentIdent(w.get()), "#######  Unknown lump");
     QVERIFY(w->isModified());
     // A lump file of another name becomes the data of the entry named.
-    WriteAll(f.outside("MYPAL.LMP"), "palette");
+    QVERIFY(WriteTestFile(f.outside("MYPAL.LMP"), "palette"));
     Child<QComboBox>(w.get(), "Ident")->setEditText("PLAYPAL");
     f.chooser().queueResult(f.outside("MYPAL.LMP"));
     Click(w.get(), "CmdNewLump");
@@ -1342,10 +1343,10 @@ void TestSectionEditors::lumpsKeepHelpAndAddIt()
 void TestSectionEditors::newLumpOfATakenNameHasItsOwnFile()
 {
     EditorFixture f("lumps", "[LUMPS]\nHELP\nHELP = HELP~2\nOTHER = help~3.lmp\n");
-    WriteAll(f.work("HELP.LMP"), "first");
-    WriteAll(f.work("HELP~2.LMP"), "second");
-    WriteAll(f.work("help~3.lmp"), "other");
-    WriteAll(f.outside("NEW.LMP"), "new");
+    QVERIFY(WriteTestFile(f.work("HELP.LMP"), "first"));
+    QVERIFY(WriteTestFile(f.work("HELP~2.LMP"), "second"));
+    QVERIFY(WriteTestFile(f.work("help~3.lmp"), "other"));
+    QVERIFY(WriteTestFile(f.outside("NEW.LMP"), "new"));
     auto w = f.open<EdtLump>();
     Child<QComboBox>(w.get(), "Ident")->setEditText("help");
     f.chooser().queueResult(f.outside("NEW.LMP"));
@@ -1397,7 +1398,7 @@ void TestSectionEditors::lumpsKeepNamesOnly()
 void TestSectionEditors::dmxgusOpensAsText()
 {
     EditorFixture f("lumps", "[LUMPS]\ndmxgus\n");
-    WriteAll(f.work("DMXGUS.LMP"), "a\nb\r\nc");
+    QVERIFY(WriteTestFile(f.work("DMXGUS.LMP"), "a\nb\r\nc"));
     const QString record = f.recordProgram("EditText", "%FILE%");
     auto w = f.open<EdtLump>();
     DoubleClickRow(w.get(), "LumpLst", 0);
@@ -1413,8 +1414,8 @@ void TestSectionEditors::dmxgusOpensAsText()
 void TestSectionEditors::dmxgusTextThatCannotBeWritten()
 {
     EditorFixture f("lumps", "[LUMPS]\ndmxgus\n");
-    WriteAll(f.work("DMXGUS.LMP"), "a\nb\n");
-    WriteAll(f.work("DMXGUS.txt"), "old text\r\n");
+    QVERIFY(WriteTestFile(f.work("DMXGUS.LMP"), "a\nb\n"));
+    QVERIFY(WriteTestFile(f.work("DMXGUS.txt"), "old text\r\n"));
     const QString record = f.recordProgram("EditText", "%FILE%");
     auto w = f.open<EdtLump>();
     {
@@ -1443,8 +1444,8 @@ void TestSectionEditors::dmxgusMissingIsReported()
 void TestSectionEditors::lumpEditorForHereticScreens()
 {
     EditorFixture f("lumps", "[LUMPS]\nendoom\nendtext\n");
-    WriteAll(f.work("ENDOOM.LMP"), "screen");
-    WriteAll(f.work("ENDTEXT.LMP"), "screen");
+    QVERIFY(WriteTestFile(f.work("ENDOOM.LMP"), "screen"));
+    QVERIFY(WriteTestFile(f.work("ENDTEXT.LMP"), "screen"));
     const QString record = f.recordProgram("EditTed", "%LUMP%");
     auto w = f.open<EdtLump>();
     Click(w.get(), "CmdEdit"); // ENDOOM: identified only
@@ -1480,7 +1481,7 @@ void TestSectionEditors::soundsSplitAndGatherInOrder()
 void TestSectionEditors::soundsNewChecksTheKind()
 {
     EditorFixture f("sounds", "[SOUNDS]\ndsold\n");
-    WriteAll(f.outside("MY.WAV"), "RIFF");
+    QVERIFY(WriteTestFile(f.outside("MY.WAV"), "RIFF"));
     auto w = f.open<EdtSound>();
     TypeName(w.get(), 12, "MYSND"); // DS###### Doom Wave sound
     QCOMPARE(CurrentIdent(w.get()), "DSMYSND# Doom Wave sound");
@@ -1504,7 +1505,7 @@ void TestSectionEditors::soundsNewChecksTheKind()
 void TestSectionEditors::soundsNewMidiConvertsTheCopy()
 {
     EditorFixture f("sounds", "[SOUNDS]\n");
-    WriteAll(f.outside("THEME.MID"), "MThd");
+    QVERIFY(WriteTestFile(f.outside("THEME.MID"), "MThd"));
     const QString record = f.recordProgram("Midi2Mus", "%MIDI%");
     auto w = f.open<EdtSound>();
     TypeName(w.get(), 1, "RUNNIN", "MusicIdent");
@@ -1520,7 +1521,7 @@ void TestSectionEditors::soundsPlayMusic()
     EditorFixture f("sounds", "[SOUNDS]\nd_runnin = theme\ndppistol = pc\n");
     const QString record = f.recordProgram("PlayMidi", "%MIDI%");
     const QString edited = f.recordProgram("EditText", "%FILE%");
-    WriteAll(f.work("PC.TXT"), "60 62");
+    QVERIFY(WriteTestFile(f.work("PC.TXT"), "60 62"));
     auto w = f.open<EdtSound>();
     DoubleClickRow(w.get(), "MusLst", 0);
     QCOMPARE(f.messages().shown().size(), 1);
@@ -1530,7 +1531,7 @@ void TestSectionEditors::soundsPlayMusic()
     // A PC speaker sound opens as text.
     DoubleClickRow(w.get(), "PcLst", 0);
     QCOMPARE(RecordedArguments(edited), QStringList{f.work("PC.TXT")});
-    WriteAll(f.work("THEME.MID"), "MThd");
+    QVERIFY(WriteTestFile(f.work("THEME.MID"), "MThd"));
     DoubleClickRow(w.get(), "MusLst", 0);
     QCOMPARE(RecordedArguments(record), QStringList{f.work("THEME.MID")});
     QCOMPARE(f.messages().shown().size(), 1);
@@ -1909,7 +1910,7 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
 {
     EditorFixture f("graphics", "[GRAPHICS]\n");
     WriteBitmap(f.outside("NEWHELP.BMP"), 12, 9);
-    WriteAll(f.outside("notes.txt"), "not listed");
+    QVERIFY(WriteTestFile(f.outside("notes.txt"), "not listed"));
     auto w = f.open<EdtGraph>();
     // The row «HELP1       0    0 *» made by New with no bitmap chosen.
     TypeName(w.get(), IdentRowOf(w.get(), "HELP#"), "1");
@@ -1929,7 +1930,7 @@ void TestSectionEditors::graphicsImportOnRepeatRow()
     QCOMPARE(Rows(w.get(), "GrphLst"), QStringList{"HELP1       0    0 = HELP1"});
     // Again: the existing bitmap is not overwritten on Cancel; the row is
     // rewritten all the same.
-    WriteAll(f.work("HELP1.bmp"), "mine");
+    QVERIFY(WriteTestFile(f.work("HELP1.bmp"), "mine"));
     f.messages().queueAnswer(MessageAnswer::Cancel);
     files->item(0)->setSelected(true);
     Click(w.get(), "CmdReplace");

@@ -210,7 +210,7 @@ void TestSharedUi::showPictureAtItsOwnSize()
 {
     QTemporaryDir dir;
     WriteBitmap(dir.filePath("TROOA1.BMP"), 41, 57);
-    WriteAll(dir.filePath("BAD.BMP"), "not a bitmap");
+    QVERIFY(WriteTestFile(dir.filePath("BAD.BMP"), "not a bitmap"));
     QLabel picture;
     picture.setFixedSize(64, 64);
     QString current;

@@ -26,13 +26,7 @@ namespace winzarv::testing {
 using test::Child;
 using test::ReadTestFile;
 using test::TestServices;
-
-inline void WriteAll(const QString& path, const QByteArray& data)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly))
-        f.write(data);
-}
+using test::WriteTestFile;
 
 // A bitmap whose pixel (x, y) has the colour `pixel` gives it.
 inline void WriteBitmap(const QString& path, int w, int h,

@@ -53,10 +53,24 @@ void OpenFirstNewTexture(EdtTextu& window)
     DoubleClickRow(Child<QListWidget>(&window, "TexuNew"), 0);
 }
 
+// The directive file and TEXTURE1.TXT of a composer on one definition file.
+bool WriteFiles(const DataDir& dir, const QByteArray& definitions)
+{
+    const QString file = dir.textures() + "/TEXTURE1.TXT";
+    for (const auto& [path, bytes] :
+         {std::pair{dir.wadinfo(), QByteArray("[TEXTURE1]\r\nTEXTURE1.TXT\r\n")},
+          std::pair{file, definitions}}) {
+        if (!WriteTestFile(path, bytes)) {
+            std::printf("cannot write %s\n", qPrintable(path));
+            return false;
+        }
+    }
+    return true;
+}
+
 void SyntheticTexture()
 {
     DataDir dir;
-    WriteAll(dir.wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
     QByteArray definition = "SYNTH 256 128\r\n";
     for (int i = 0; i < 8; ++i) {
         const QString name = QStringLiteral("P%1").arg(i);
@@ -68,7 +82,8 @@ void SyntheticTexture()
         definition +=
             QStringLiteral("* %1 %2 %3\r\n").arg(name).arg(i * 28).arg((i % 2) * 64 - 8).toLatin1();
     }
-    WriteAll(dir.textures() + "/TEXTURE1.TXT", definition);
+    if (!WriteFiles(dir, definition))
+        return;
     TestServices services(dir.root.path());
     auto window = OpenComposer(services, dir);
     OpenFirstNewTexture(*window);
@@ -80,7 +95,6 @@ void FreedoomTexture(const FreedoomTextures* wad, const TextureLumpEntry* larges
 {
 
     DataDir dir;
-    WriteAll(dir.wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
     if (!wad->writePatchFiles(dir.oldpatch(), TransparentCyan)) {
         std::printf("cannot write the patch files\n");
         return;
@@ -88,8 +102,8 @@ void FreedoomTexture(const FreedoomTextures* wad, const TextureLumpEntry* larges
     TextureDefinition definition{largest->name, largest->width, largest->height, {}};
     for (const TexturePatch& p : largest->patches)
         definition.patches.append({wad->patchNames.at(p.patch), p.x, p.y});
-    WriteAll(dir.textures() + "/TEXTURE1.TXT",
-             FormatTextureDefinitions(FromDefinitions({definition})));
+    if (!WriteFiles(dir, FormatTextureDefinitionNumbers({definition})))
+        return;
 
     TestServices services(dir.root.path());
     auto window = OpenComposer(services, dir);

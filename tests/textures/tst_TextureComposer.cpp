@@ -120,14 +120,14 @@ private:
         return OpenComposer(*m_services, *m_dir, which);
     }
     QString textureFile() const { return m_dir->textures() + QStringLiteral("/TEXTURE1.TXT"); }
-    void writeDefinitions(const QByteArray& text) { WriteAll(textureFile(), text); }
+    void writeDefinitions(const QByteArray& text) { QVERIFY(WriteTestFile(textureFile(), text)); }
 };
 
 void TestTextureComposer::init()
 {
     m_dir = std::make_unique<DataDir>();
     m_services = std::make_unique<TestServices>(m_dir->root.path());
-    WriteAll(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+    QVERIFY(WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
 }
 
 void TestTextureComposer::cleanup()
@@ -168,7 +168,7 @@ void TestTextureComposer::screenReaderNamesTheBoxAndLists()
 void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
 {
     const QByteArray levels = "# my wad\r\n[LEVELS]\r\nMAP01\r\n";
-    WriteAll(m_dir->wadinfo(), levels);
+    QVERIFY(WriteTestFile(m_dir->wadinfo(), levels));
     open(2)->close();
     QCOMPARE(ReadTestFile(m_dir->wadinfo()), levels + "[TEXTURE2]\r\nTEXTURE2.TXT\r\n");
     const QByteArray once = ReadTestFile(m_dir->wadinfo());
@@ -176,14 +176,14 @@ void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
     QCOMPARE(ReadTestFile(m_dir->wadinfo()), once);
 
     // Other definition files of the section stay; the missing one is added.
-    WriteAll(m_dir->wadinfo(), "[TEXTURE1]\nmine.txt\n[LEVELS]\nMAP01\n");
+    QVERIFY(WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\nmine.txt\n[LEVELS]\nMAP01\n"));
     open()->close();
     QCOMPARE(ReadTestFile(m_dir->wadinfo()),
              QByteArray("[TEXTURE1]\nmine.txt\nTEXTURE1.TXT\n[LEVELS]\nMAP01\n"));
     // Listed already, with other text: the file stays as it is.
     const QByteArray listed =
         "[textures1]\r\n[TEXTURE1] # walls\r\n  texture1.txt = TEXTURE1.TXT\r\n";
-    WriteAll(m_dir->wadinfo(), listed);
+    QVERIFY(WriteTestFile(m_dir->wadinfo(), listed));
     open()->close();
     QCOMPARE(ReadTestFile(m_dir->wadinfo()), listed);
 
@@ -199,7 +199,8 @@ void TestTextureComposer::readsNewAndOldTextures()
 {
     writeDefinitions("Begin: x\r\nSTARTAN3 128 128 # comment\r\n* SW1BRCOM 0 0\r\nEnd: x\r\n"
                      "   * WALL 0 0\r\n2WALL 64 64\r\n* P 3\r\n");
-    WriteAll(m_dir->textures() + "/oldtex1.txt", "DOOR9\t64\t128\n*\tDOOR9_1\t0\t0\n");
+    QVERIFY(
+        WriteTestFile(m_dir->textures() + "/oldtex1.txt", "DOOR9\t64\t128\n*\tDOOR9_1\t0\t0\n"));
     auto window = open();
     QCOMPARE(Rows(Child<QListWidget>(window.get(), "TexuNew")), QStringList{"STARTAN3 128 128"});
     QCOMPARE(Rows(Child<QListWidget>(window.get(), "TexuOld")), QStringList{"DOOR9 64 128"});
@@ -568,9 +569,10 @@ void TestTextureComposer::newTextureByName()
 void TestTextureComposer::addOldTextureAndAddTextures()
 {
     writeDefinitions("DOOR 8 8\r\n* B 1 1\r\nKEEP 16 16\r\n");
-    WriteAll(m_dir->textures() + "/OLDTEX1.TXT", "DOOR 64 72\r\n* A 0 0\r\n* C -4 2\r\n");
+    QVERIFY(
+        WriteTestFile(m_dir->textures() + "/OLDTEX1.TXT", "DOOR 64 72\r\n* A 0 0\r\n* C -4 2\r\n"));
     const QString extra = m_dir->root.filePath("extra.txt");
-    WriteAll(extra, "X1 32 32\r\n* Z 0 0\r\n");
+    QVERIFY(WriteTestFile(extra, "X1 32 32\r\n* Z 0 0\r\n"));
     auto window = open();
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
 
@@ -604,7 +606,7 @@ void TestTextureComposer::patchListsAndAddPatch()
 {
     WriteBitmap(m_dir->patches() + "/A.BMP", 2, 2, [](int, int) { return Red; });
     WriteBitmap(m_dir->patches() + "/b.bmp", 2, 2, [](int, int) { return Red; });
-    WriteAll(m_dir->patches() + "/c.txt", "not a patch");
+    QVERIFY(WriteTestFile(m_dir->patches() + "/c.txt", "not a patch"));
     QDir(m_dir->oldpatch()).removeRecursively();
     const QString outside = m_dir->root.filePath("NEWP.bmp");
     WriteBitmap(outside, 3, 5, [](int, int) { return Green; });
@@ -808,7 +810,7 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
 {
     WriteBitmap(m_dir->patches() + "/OK.bmp", 2, 2, [](int, int) { return Green; });
     WriteBitmap(m_dir->patches() + "/GONE.bmp", 4, 4, [](int, int) { return Red; });
-    WriteAll(m_dir->patches() + "/BAD.bmp", "BM this is no bitmap");
+    QVERIFY(WriteTestFile(m_dir->patches() + "/BAD.bmp", "BM this is no bitmap"));
     writeDefinitions("T 4 8\r\n* GONE 0 0\r\n* BAD 0 0\r\n* OK 0 0\r\n* NOWHERE 2 2\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
@@ -866,8 +868,8 @@ void TestTextureComposer::pngPatchesListedAndDrawn()
     QString error;
     const std::optional<QByteArray> dotPng = EncodePngPicture(dot, Palette::greyRamp(), &error);
     QVERIFY2(dotPng, qPrintable(error));
-    WriteAll(m_dir->patches() + "/DOT.png", *dotPng);
-    WriteAll(m_dir->patches() + "/CUT.png", dotPng->left(40));
+    QVERIFY(WriteTestFile(m_dir->patches() + "/DOT.png", *dotPng));
+    QVERIFY(WriteTestFile(m_dir->patches() + "/CUT.png", dotPng->left(40)));
     // OLDP, as a picture editor writes it: RGBA, its lower row transparent
     // red.
     QImage oldp(2, 2, QImage::Format_ARGB32);
@@ -1350,7 +1352,7 @@ void TestTextureComposer::droppedFilesBecomePatches()
     const QString tooLong = m_dir->root.filePath("toolongname.bmp");
     WriteBitmap(tooLong, 2, 2, [](int, int) { return Red; });
     const QString note = m_dir->root.filePath("note.txt");
-    WriteAll(note, "no picture");
+    QVERIFY(WriteTestFile(note, "no picture"));
     auto window = open();
     // T has no patch yet, which the box at opening tells.
     QCOMPARE(m_services->messages.shown().size(), 1);

@@ -1,178 +1,239 @@
-#include "shared/textures/TextureDefinitions.h"
+// The texture definition files as the program reads and writes them: the
+// composer through TextureSet, which keeps every line, and the tool through
+// ParseTextureDefinitionNumbers, which reads the same textures and names
+// every line it would build otherwise than written.
 
+#include "../common/TestFiles.h"
+#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace winzarv;
-
-class TestTextureDefinitions : public QObject
-{
-    Q_OBJECT
-
-private Q_SLOTS:
-    void parse_data();
-    void parse();
-    void records_data();
-    void records();
-    void formatWritesTabsAndCrLf();
-    void readAcceptsLfAndCrLf();
-    void writeKeepsBackupAndOldFileOnFailure();
-    void definitionsRoundTrip();
-};
+using namespace winzarv::test;
 
 namespace {
 
-// One texture per string: «ROW|NAME X Y|NAME X Y...».
-QStringList Describe(const QList<TextureText>& textures)
+// One texture per string: «NAME W H|PATCH X Y|...».
+QStringList Describe(const QList<SetTexture>& textures)
 {
     QStringList out;
-    for (const TextureText& t : textures) {
-        QString s = t.row;
-        for (const DecodedPatch& p : DecodePatches(t.records))
+    for (const SetTexture& t : textures) {
+        QString s = t.row();
+        for (const SetPatch& p : t.patches)
             s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
         out << s;
     }
     return out;
 }
 
+QStringList Describe(const QList<TextureDefinition>& definitions)
+{
+    QStringList out;
+    for (const TextureDefinition& t : definitions) {
+        QString s = QStringLiteral("%1 %2 %3").arg(t.name).arg(t.width).arg(t.height);
+        for (const DecodedPatch& p : t.patches)
+            s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
+        out << s;
+    }
+    return out;
+}
+
+// The lines a fault list names: «line 2», «line 4» ...
+QStringList FaultLines(const QStringList& faults)
+{
+    QStringList lines;
+    for (const QString& fault : faults)
+        lines << fault.section(QLatin1Char(':'), 0, 0);
+    return lines;
+}
+
+QByteArray Joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n')).toLatin1();
+}
+
 } // namespace
 
-void TestTextureDefinitions::parse_data()
+class TestTextureDefinitions : public QObject
 {
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<QStringList>("expected");
+    Q_OBJECT
 
-    QTest::newRow("begin, comment, end")
-        << QStringList{"Begin: x", "STARTAN3 128 128 # comment", "* SW1BRCOM 0 0", "End: x"}
-        << QStringList{"STARTAN3 128 128|SW1BRCOM 0 0"};
-    QTest::newRow("leading blank, digit start, two-word patch")
-        << QStringList{"A 64 64", "   * WALL 0 0", "2WALL 64 64", "* P 3", "*\tQ\t-8\t16"}
-        << QStringList{"A 64 64|Q -8 16"};
-    QTest::newRow("patch before any texture")
-        << QStringList{"* EARLY 1 2", "T 8 8", "* LATE 3 4"} << QStringList{"T 8 8|LATE 3 4"};
-    QTest::newRow("clamped positions") << QStringList{"T 8 8", "* P -1200 7000", "* Q 9000 -1000"}
-                                       << QStringList{"T 8 8|P -1000 7000|Q 7000 -1000"};
-    QTest::newRow("extra words, semicolon, fraction, garbage number")
-        << QStringList{"T 8 8 9 10 ; tail", "* P 2.6 x7 more", "* R -2.5 0;c"}
-        << QStringList{"T 8 8|P 3 0|R -3 0"};
-    QTest::newRow("long names are cut to 8")
-        << QStringList{"LONGTEXTURENAME 64 64", "* LONGPATCHNAME 1 1"}
-        << QStringList{"LONGTEXT 64 64|LONGPATC 1 1"};
-    QTest::newRow("short texture line starts nothing")
-        << QStringList{"A 8 8", "* P 1 1", "B 16", "* Q 2 2", "C 4 4"}
-        << QStringList{"A 8 8|P 1 1", "C 4 4"};
-    QTest::newRow("empty texture and comment only")
-        << QStringList{"# all comment", "", "E 64 128"} << QStringList{"E 64 128"};
-}
+private Q_SLOTS:
+    // The same lines as the composer lists them and as the tool builds them,
+    // with the lines the tool names as faults.
+    void read_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("composer");
+        QTest::addColumn<QStringList>("tool");
+        QTest::addColumn<QStringList>("faults");
 
-void TestTextureDefinitions::parse()
-{
-    QFETCH(QStringList, lines);
-    QFETCH(QStringList, expected);
-    QCOMPARE(Describe(ParseTextureDefinitions(lines)), expected);
-}
+        QTest::newRow("begin, comment, end")
+            << QStringList{"Begin: x", "STARTAN3 128 128 # comment", "* SW1BRCOM 0 0", "End: x"}
+            << QStringList{"STARTAN3 128 128|SW1BRCOM 0 0"}
+            << QStringList{"STARTAN3 128 128|SW1BRCOM 0 0"} << QStringList{};
+        QTest::newRow("leading blank, digit start, two-word patch")
+            << QStringList{"A 64 64", "   * WALL 0 0", "2WALL 64 64", "* P 3", "*\tQ\t-8\t16"}
+            << QStringList{"A 64 64|Q -8 16"} << QStringList{"A 64 64|Q -8 16"}
+            << QStringList{"line 4"};
+        QTest::newRow("patch before any texture")
+            << QStringList{"* EARLY 1 2", "T 8 8", "* LATE 3 4"} << QStringList{"T 8 8|LATE 3 4"}
+            << QStringList{"T 8 8|LATE 3 4"} << QStringList{"line 1"};
+        // The numbers stand as written, beyond what a composer's record once
+        // held; the tool refuses only what a texture lump cannot hold.
+        QTest::newRow("offsets as written")
+            << QStringList{"T 8 8", "* P -1200 7000", "* Q 9000 -40000"}
+            << QStringList{"T 8 8|P -1200 7000|Q 9000 -40000"}
+            << QStringList{"T 8 8|P -1200 7000|Q 9000 -40000"} << QStringList{"line 3"};
+        QTest::newRow("extra words, semicolon, fraction, garbage number")
+            << QStringList{"T 8 8 9 10 ; tail", "* P 2.6 x7 more", "* R -2.5 0;c"}
+            << QStringList{"T 8 8|P 3 0|R -3 0"} << QStringList{}
+            << QStringList{"line 1", "line 2", "line 3"};
+        QTest::newRow("whole numbers only, to the tool")
+            << QStringList{"T 0x40 8", "* P 1e3 +5"} << QStringList{"T 0 8|P 1 5"}
+            << QStringList{"T 0 8|P 0 5"} << QStringList{"line 1", "line 2"};
+        QTest::newRow("long names are cut to 8")
+            << QStringList{"LONGTEXTURENAME 64 64", "* LONGPATCHNAME 1 1"}
+            << QStringList{"LONGTEXT 64 64|LONGPATC 1 1"}
+            << QStringList{"LONGTEXT 64 64|LONGPATC 1 1"} << QStringList{};
+        QTest::newRow("short texture line starts nothing")
+            << QStringList{"A 8 8", "* P 1 1", "B 16", "* Q 2 2", "C 4 4", "* R 0 0"}
+            << QStringList{"A 8 8|P 1 1", "C 4 4|R 0 0"}
+            << QStringList{"A 8 8|P 1 1", "C 4 4|R 0 0"} << QStringList{"line 3", "line 4"};
+        QTest::newRow("a texture without patches, comment only")
+            << QStringList{"# all comment", "", "E 64 128"} << QStringList{"E 64 128"}
+            << QStringList{"E 64 128"} << QStringList{"line 3"};
+        QTest::newRow("sizes beyond a texture lump")
+            << QStringList{"W 0 8", "* P 0 0", "H 40000 8", "* P 0 0"}
+            << QStringList{"W 0 8|P 0 0", "H 40000 8|P 0 0"}
+            << QStringList{"W 0 8|P 0 0", "H 40000 8|P 0 0"} << QStringList{"line 1", "line 3"};
+    }
 
-void TestTextureDefinitions::records_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("x");
-    QTest::addColumn<int>("y");
-    QTest::addColumn<QString>("record");
+    void read()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, composer);
+        QFETCH(QStringList, tool);
+        QFETCH(QStringList, faults);
+        QCOMPARE(Describe(TextureSet::parse(Joined(lines)).textures), composer);
+        QStringList found;
+        const QList<TextureDefinition> definitions = ParseTextureDefinitionNumbers(lines, &found);
+        QCOMPARE(Describe(definitions), tool);
+        QCOMPARE(FaultLines(found), faults);
+        QCOMPARE(FaultLines(TextureDefinitionFaults(Joined(lines))), faults);
+    }
 
-    QTest::newRow("origin") << "DOOR9_1" << 0 << 0 << "DOOR9_1 10001000";
-    QTest::newRow("negative") << "P" << -8 << 16 << "P       09921016";
-    QTest::newRow("below range") << "P" << -1200 << -1000 << "P       00000000";
-    QTest::newRow("above range") << "P" << 7001 << 9999 << "P       80008000";
-    QTest::newRow("eight letters") << "ABCDEFGH" << 5 << 5 << "ABCDEFGH10051005";
-}
+    // A file read unchanged is written back byte for byte, whatever its line
+    // ends and comments; a changed patch rewrites its own line alone, with
+    // its comment and line end, and a new texture is written in the
+    // composer's form after the others.
+    void unchangedLinesStay()
+    {
+        const QByteArray file = "; made by hand\n"
+                                "Begin: TEXTURE1\r\n"
+                                "DOOR9\t64 128   # the door\r\n"
+                                "*  DOOR9_1 0 0\n"
+                                "* DOORTRAK 56 0 # its track\r\n"
+                                "\n"
+                                "End: TEXTURE1";
+        TextureSet set = TextureSet::parse(file);
+        QCOMPARE(set.format(), file);
+        QCOMPARE(set.lineEnd, QByteArray("\n"));
 
-void TestTextureDefinitions::records()
-{
-    QFETCH(QString, name);
-    QFETCH(int, x);
-    QFETCH(int, y);
-    QFETCH(QString, record);
-    QCOMPARE(EncodePatchRecord(name, x, y), record);
-    const QList<DecodedPatch> back = DecodePatches(record + record);
-    QCOMPARE(back.size(), 2);
-    QCOMPARE(back.at(1).name, name);
-    QCOMPARE(back.at(1).x, std::clamp(x, -1000, 7000));
-    QCOMPARE(back.at(1).y, std::clamp(y, -1000, 7000));
-    QCOMPARE(DecodePatches(record.left(15)).size(), 0);
-}
+        set.textures[0].patches[1].x = -1200;
+        SetTexture added;
+        added.name = QStringLiteral("NEW");
+        added.width = 8;
+        added.height = 16;
+        added.patches.append({QStringLiteral("P"), 3, -4, {}, {}});
+        set.textures.append(added);
+        QCOMPARE(set.format(), QByteArray("; made by hand\n"
+                                          "Begin: TEXTURE1\r\n"
+                                          "DOOR9\t64 128   # the door\r\n"
+                                          "*  DOOR9_1 0 0\n"
+                                          "*\tDOORTRAK\t-1200\t0\t# its track\r\n"
+                                          "\n"
+                                          "End: TEXTURE1\n"
+                                          "NEW\t8\t16\n"
+                                          "*\tP\t3\t-4\n"));
+    }
 
-void TestTextureDefinitions::formatWritesTabsAndCrLf()
-{
-    const QList<TextureText> textures{
-        {"DOOR9 64 128", EncodePatchRecord("DOOR9_1", 0, 0) + EncodePatchRecord("DOORTRAK", 56, 0)},
-        {"NEG 8 8", EncodePatchRecord("P", -1200, -5)},
-        {"BROKEN", EncodePatchRecord("LOST", 1, 1)}};
-    QCOMPARE(FormatTextureDefinitions(textures),
-             QByteArray("DOOR9\t64\t128\r\n*\tDOOR9_1\t0\t0\r\n*\tDOORTRAK\t56\t0\r\n"
-                        "NEG\t8\t8\r\n*\tP\t-1000\t-5\r\n"));
-}
+    // What the tool writes (the textures of -dmtex) the tool and the
+    // composer read back as they were, in the composer's own form.
+    void theToolsTextReadsBack()
+    {
+        const QList<TextureDefinition> definitions{
+            {"DOOR9", 64, 128, {{"DOOR9_1", 0, 0}, {"DOORTRAK", 56, 0}}},
+            {"NEG", 8, 8, {{"P", -32768, 32767}}}};
+        const QByteArray text = FormatTextureDefinitionNumbers(definitions);
+        QCOMPARE(text, QByteArray("DOOR9\t64\t128\r\n*\tDOOR9_1\t0\t0\r\n*\tDOORTRAK\t56\t0\r\n"
+                                  "NEG\t8\t8\r\n*\tP\t-32768\t32767\r\n"));
+        QStringList faults;
+        QCOMPARE(Describe(ParseTextureDefinitionNumbers(
+                     QString::fromLatin1(text).split(QStringLiteral("\r\n")), &faults)),
+                 Describe(definitions));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        TextureSet set = TextureSet::parse(text);
+        QCOMPARE(Describe(set.textures), Describe(definitions));
+        for (SetTexture& texture : set.textures)
+            texture = texture.detached();
+        QCOMPARE(set.format(), text);
+    }
 
-void TestTextureDefinitions::readAcceptsLfAndCrLf()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("T.TXT");
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("A\t64\t64\r\n*\tP\t1\t2\r\nB 8 8\n* Q 3 4");
-    f.close();
-    QList<TextureText> textures;
-    QString error;
-    QVERIFY(ReadTextureDefinitionFile(path, &textures, &error));
-    QCOMPARE(Describe(textures), (QStringList{"A 64 64|P 1 2", "B 8 8|Q 3 4"}));
-    QVERIFY(!ReadTextureDefinitionFile(dir.filePath("MISSING.TXT"), &textures, &error));
-    QVERIFY(error.contains("MISSING.TXT"));
-}
+    void readFiles()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("T.TXT");
+        QVERIFY(WriteTestFile(path, "A\t64\t64\r\n*\tP\t1\t2\r\nB 8 8\n* Q 3 4"));
+        const QStringList both{"A 64 64|P 1 2", "B 8 8|Q 3 4"};
+        TextureSet set;
+        QString error;
+        QVERIFY2(ReadTextureSet(path, &set, &error), qPrintable(error));
+        QCOMPARE(Describe(set.textures), both);
+        QList<TextureDefinition> definitions;
+        QStringList faults;
+        QVERIFY2(ReadTextureDefinitionNumbers(path, &definitions, &faults, &error),
+                 qPrintable(error));
+        QCOMPARE(Describe(definitions), both);
+        QVERIFY(faults.isEmpty());
 
-void TestTextureDefinitions::writeKeepsBackupAndOldFileOnFailure()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("TEXTURE1.TXT");
-    const QString backup = dir.filePath("TEXTURE1.bak");
-    QString error;
-    QVERIFY(WriteTextureDefinitionFile(path, {{"OLD 8 8", {}}}, backup, &error));
-    QVERIFY(!QFile::exists(backup)); // nothing to back up the first time
-    QVERIFY(WriteTextureDefinitionFile(path, {{"NEW 8 8", {}}}, backup, &error));
-    QFile b(backup);
-    QVERIFY(b.open(QIODevice::ReadOnly));
-    QCOMPARE(b.readAll(), QByteArray("OLD\t8\t8\r\n"));
-    b.close();
+        const QString missing = dir.filePath("MISSING.TXT");
+        QVERIFY(!ReadTextureSet(missing, &set, &error));
+        QVERIFY2(error.contains("MISSING.TXT"), qPrintable(error));
+        error.clear();
+        QVERIFY(!ReadTextureDefinitionNumbers(missing, &definitions, &faults, &error));
+        QVERIFY2(error.contains("MISSING.TXT"), qPrintable(error));
+    }
 
-    // A backup that cannot be replaced (a directory holding a file stands in
-    // its place, which no rights can delete as a file): the write is refused
-    // and the file stays as it was.
-    QVERIFY(QFile::remove(backup));
-    QVERIFY(QDir(dir.path()).mkpath("TEXTURE1.bak/keep"));
-    QVERIFY(!WriteTextureDefinitionFile(path, {{"LOST 8 8", {}}}, backup, &error));
-    QVERIFY(error.contains("TEXTURE1.bak"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("NEW\t8\t8\r\n"));
+    void writeKeepsBackupAndOldFileOnFailure()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TEXTURE1.TXT");
+        const QString backup = dir.filePath("TEXTURE1.bak");
+        QString error;
+        QVERIFY(WriteTextureSetFile(path, TextureSet::parse("OLD\t8\t8\r\n"), backup, &error));
+        QVERIFY(!QFile::exists(backup)); // nothing to back up the first time
+        QVERIFY(WriteTextureSetFile(path, TextureSet::parse("NEW\t8\t8\r\n"), backup, &error));
+        QCOMPARE(ReadTestFile(backup), QByteArray("OLD\t8\t8\r\n"));
 
-    // A file in a directory that does not exist cannot be written at all.
-    QVERIFY(!WriteTextureDefinitionFile(dir.filePath("none/T.TXT"), {}, QString(), &error));
-    QVERIFY(error.contains("T.TXT"));
-}
+        // A backup that cannot be replaced (a directory holding a file stands
+        // in its place, which no rights can delete as a file): the write is
+        // refused and the file stays as it was.
+        QVERIFY(QFile::remove(backup));
+        QVERIFY(QDir(dir.path()).mkpath("TEXTURE1.bak/keep"));
+        QVERIFY(!WriteTextureSetFile(path, TextureSet::parse("LOST\t8\t8\r\n"), backup, &error));
+        QVERIFY2(error.contains("TEXTURE1.bak"), qPrintable(error));
+        QCOMPARE(ReadTestFile(path), QByteArray("NEW\t8\t8\r\n"));
 
-void TestTextureDefinitions::definitionsRoundTrip()
-{
-    const QList<TextureText> textures =
-        ParseTextureDefinitions({"BIGDOOR5 200 128", "* A -8 16", "* B 3 0", "E 64 64"});
-    const QList<TextureDefinition> defs = ToDefinitions(textures);
-    QCOMPARE(defs.size(), 2);
-    QCOMPARE(defs.at(0).name, QString("BIGDOOR5"));
-    QCOMPARE(defs.at(0).width, 200);
-    QCOMPARE(defs.at(0).height, 128);
-    QCOMPARE(defs.at(0).patches.size(), 2);
-    QCOMPARE(defs.at(0).patches.at(0).x, -8);
-    QCOMPARE(defs.at(1).patches.size(), 0);
-    QCOMPARE(Describe(FromDefinitions(defs)), Describe(textures));
-}
+        // A file in a directory that does not exist cannot be written at all.
+        QVERIFY(!WriteTextureSetFile(dir.filePath("none/T.TXT"), TextureSet(), QString(), &error));
+        QVERIFY2(error.contains("T.TXT"), qPrintable(error));
+    }
+};
 
 QTEST_GUILESS_MAIN(TestTextureDefinitions)
 #include "tst_TextureDefinitions.moc"

@@ -59,7 +59,7 @@ void TestTextureFreedoom::initTestCase()
         runZarvon(*dir, format, QStringLiteral("-dmtex"), rgb);
         runZarvon(*dir, format, QStringLiteral("-dmpatch"), rgb);
         QVERIFY(QFile::exists(dir->textures() + "/OLDTEX1.TXT"));
-        WriteAll(dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+        QVERIFY(WriteTestFile(dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
     }
     QString error;
     m_wad = FreedoomTextures::load(iwad, &error);

@@ -1,6 +1,7 @@
 // Picture files (BMP, GIF, PPM) and sound files (WAV, AU, VOC) as the
 // entries are extracted to and built from.
 
+#include "../common/TestFiles.h"
 #include "../common/TestPlaypal.h"
 #include "wad/BmpFile.h"
 #include "wad/Palette.h"
@@ -15,6 +16,7 @@
 #include <vector>
 
 using namespace winzarv;
+using winzarv::test::WriteTestFile;
 
 namespace {
 
@@ -235,11 +237,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString error;
         QVERIFY(!ReadPictureFile(dir.filePath(QStringLiteral("NONE.BMP")), &error));
-        QFile junk(dir.filePath(QStringLiteral("JUNK.BMP")));
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("BM this is not a bitmap");
-        junk.close();
-        QVERIFY(!ReadPictureFile(junk.fileName(), &error));
+        const QString junk = dir.filePath(QStringLiteral("JUNK.BMP"));
+        QVERIFY(WriteTestFile(junk, "BM this is not a bitmap"));
+        QVERIFY(!ReadPictureFile(junk, &error));
         QVERIFY(error.contains(QStringLiteral("JUNK.BMP")));
     }
 

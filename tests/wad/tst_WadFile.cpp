@@ -1,6 +1,7 @@
 // WAD files read from bytes and written back, broken headers and directories,
 // and entry classification.
 
+#include "../common/TestFiles.h"
 #include "platform/AtomicFile.h"
 #include "wad/ByteOrder.h"
 #include "wad/Picture.h"
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 
 using namespace winzarv;
+using winzarv::test::WriteTestFile;
 
 namespace {
 
@@ -69,10 +71,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("NEW.WAD"));
-        QFile old(path);
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("old contents");
-        old.close();
+        QVERIFY(WriteTestFile(path, "old contents"));
         WadWriter writer;
         writer.add(QStringLiteral("LUMP"), QByteArray("x"));
         QString error;

@@ -3,6 +3,7 @@
 // exactly what the rules keep; the failures leave the target as it was.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
@@ -125,18 +126,6 @@ QByteArray GameWad()
     writer.addMarker(QStringLiteral("F1_END"));
     writer.addMarker(QStringLiteral("F_END"));
     return writer.toBytes();
-}
-
-QStringList Names(const QString& wad)
-{
-    QString error;
-    const std::optional<WadFile> file = WadFile::fromFile(wad, &error);
-    if (!file)
-        return {QStringLiteral("<error>"), error};
-    QStringList names;
-    for (const WadEntry& entry : file->entries())
-        names << entry.name;
-    return names;
 }
 
 // The test palette's colour of index 251, which no picture of the game uses.
@@ -306,7 +295,7 @@ void TestChangesPwad::keepsWhatDiffers()
         ToolGlobals(data, m_game) + QStringList{QStringLiteral("-changes"), QStringLiteral("-make"),
                                                 data + QStringLiteral("/wadinfo.txt"), target});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
-    QCOMPARE(Names(target), kept);
+    QCOMPARE(EntryNames(target), kept);
     // The report names each entry written, its kind and why, under the count.
     const qsizetype count = run.output.indexOf(
         QRegularExpression(QStringLiteral("^%1 of the \\d+ entries built differ from the main "

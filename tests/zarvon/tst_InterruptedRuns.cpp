@@ -4,16 +4,20 @@
 // zarvon.pif, the signals and kills on real Freedoom data.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/WadFile.h"
 #include "ZarvonTestSupport.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace winzarv;
@@ -59,12 +63,6 @@ bool WaitFor(QProcess& process, const std::function<bool()>& ready)
         ::usleep(200);
     }
     return false;
-}
-
-std::optional<WadFile> ReadWad(const QString& path)
-{
-    QString error;
-    return WadFile::fromFile(path, &error);
 }
 
 // A process id that no process has: one of a child that has ended.
@@ -239,7 +237,10 @@ private Q_SLOTS:
 
     // A build killed outright leaves its temporary file; the next build
     // into that directory removes it, and nothing else: not a user's file of
-    // a like name, nor the file of a run still going.
+    // a like name, nor the file of a run still going (here or in another
+    // PID namespace, where the PID in its name means nothing: it holds the
+    // file locked), nor a directory, a link, a FIFO, another user's file or
+    // an empty file just made (its writer locks it a moment later).
     void aLaterRunRemovesWhatAKilledRunLeft()
     {
         QTemporaryDir dir;
@@ -250,37 +251,71 @@ private Q_SLOTS:
         Start(killed, dir.path(),
               globals(data_, game_) + QStringList{QStringLiteral("-make"),
                                                   data_ + QStringLiteral("/wadinfo.txt"), target});
-        QVERIFY(WaitFor(killed, [&] { return !TemporaryFiles(out).isEmpty(); }));
+        QVERIFY(WaitFor(killed, [&] {
+            const QStringList found = TemporaryFiles(out);
+            return !found.isEmpty() && QFileInfo(found.first()).size() > 0;
+        }));
         killed.kill();
         QVERIFY(killed.waitForFinished(60000));
         const QStringList left = TemporaryFiles(out);
         QCOMPARE(left.size(), 1);
 
+        const qint64 gone = GonePid();
+        const auto named = [&](const char* file, qint64 pid) {
+            return out + QStringLiteral("/.%1.winzarv-%2-Ab12Cd").arg(QLatin1String(file)).arg(pid);
+        };
         const QStringList kept{
             out + QStringLiteral("/.NEW.WAD.swp"),
             out + QStringLiteral("/.NEW.WAD.winzarv-backup"),
-            out + QStringLiteral("/.NEW.WAD.winzarv-%1-Ab12Cd").arg(::getpid()),
-            out + QStringLiteral("/NEW.WAD.winzarv-%1-Ab12Cd").arg(GonePid()),
+            named("NEW.WAD", ::getpid()),
+            out + QStringLiteral("/NEW.WAD.winzarv-%1-Ab12Cd").arg(gone),
+            named("RUNNING.WAD", gone),
+            named("EMPTY.WAD", gone),
+            named("THEIRS.WAD", gone),
         };
         for (const QString& path : kept)
-            QVERIFY(WriteTestFile(path, "the user's"));
-        const QString leftToo = out + QStringLiteral("/.OLD.WAD.winzarv-%1-xY34zW").arg(GonePid());
-        QVERIFY(WriteTestFile(leftToo, "left by a killed run"));
-        // The scratch directory of a killed build of the changes, with its
-        // whole build half written.
-        const QString leftDir = out + QStringLiteral("/.NEW.WAD.winzarv-%1-Qw56Er").arg(GonePid());
+            QVERIFY(WriteTestFile(path, path.contains(QLatin1String("EMPTY")) ? "" : "the user's"));
+        // The file of a run in another namespace, which holds it locked.
+        const int running =
+            ::open(QFile::encodeName(named("RUNNING.WAD", gone)).constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(running >= 0 && ::flock(running, LOCK_EX) == 0);
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot)
+            QCOMPARE(
+                ::chown(QFile::encodeName(named("THEIRS.WAD", gone)).constData(), 65534, 65534), 0);
+        const QString precious = dir.filePath(QStringLiteral("precious"));
+        QVERIFY(WriteTestFile(precious, "the user's"));
+        QVERIFY(QFile::link(precious, named("LINK.WAD", gone)));
+        QCOMPARE(::mkfifo(QFile::encodeName(named("FIFO.WAD", gone)).constData(), 0600), 0);
+        // A directory of such a name, with a leftover inside.
+        const QString leftDir = out + QStringLiteral("/.NEW.WAD.winzarv-%1-Qw56Er").arg(gone);
         QVERIFY(WriteTestFile(leftDir + QStringLiteral("/.FULL.WAD.winzarv-1-Ab12Cd"), "half"));
+        const QString leftToo = named("OLD.WAD", gone);
+        QVERIFY(WriteTestFile(leftToo, "left by a killed run"));
 
         const ZarvonRun run =
             RunZarvon(dir.path(), globals(data_, game_) +
                                       QStringList{QStringLiteral("-make"),
                                                   data_ + QStringLiteral("/wadinfo.txt"), target});
+        ::close(running);
         QCOMPARE(run.exitCode, 0);
         QVERIFY(!QFileInfo::exists(left.first()));
         QVERIFY(!QFileInfo::exists(leftToo));
-        QVERIFY(!QFileInfo::exists(leftDir));
-        for (const QString& path : kept)
-            QCOMPARE(ReadTestFile(path), QByteArray("the user's"));
+        for (const QString& path : kept) {
+            if (!asRoot && path.contains(QLatin1String("THEIRS")))
+                continue;
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+            QCOMPARE(ReadTestFile(path), path.contains(QLatin1String("EMPTY"))
+                                             ? QByteArray()
+                                             : QByteArray("the user's"));
+        }
+        QVERIFY(QFileInfo(named("LINK.WAD", gone)).isSymLink());
+        QCOMPARE(ReadTestFile(precious), QByteArray("the user's"));
+        QVERIFY(QFileInfo::exists(named("FIFO.WAD", gone)));
+        QCOMPARE(ReadTestFile(leftDir + QStringLiteral("/.FULL.WAD.winzarv-1-Ab12Cd")),
+                 QByteArray("half"));
+        if (!asRoot)
+            QSKIP("another user's leftover needs root to be made");
     }
 
     // Freedoom1 extracted over freedoom2 and killed half way: the build

@@ -8,6 +8,8 @@
 #include "ZarvonTestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void composesFromTheWadThenTheGame();
     void freedoomTexturesShowTheirPatches();
     void wadWithoutTextures();
+    void keepsToTheDataDirectoryAsAnExtractionDoes_data();
+    void keepsToTheDataDirectoryAsAnExtractionDoes();
 
 private:
     QTemporaryDir m_root;
@@ -209,6 +213,50 @@ void TestTexturePng::wadWithoutTextures()
     QVERIFY2(run.errorText().contains(QStringLiteral("no TEXTURE1 or TEXTURE2")),
              qPrintable(run.errorText()));
     QVERIFY(!QDir(data + QStringLiteral("/textures/png")).exists());
+}
+
+// -texpng writes as an extraction does: a texture's file that is a link
+// leading out of the data directory is replaced by the picture, the file it
+// led to stays; textures/png linked out of it is refused, and nothing is
+// written there.
+void TestTexturePng::keepsToTheDataDirectoryAsAnExtractionDoes_data()
+{
+    QTest::addColumn<QString>("link"); // in data/textures
+    QTest::newRow("a texture's file") << "png/GAMETEX.PNG";
+    QTest::newRow("the directory png") << "png";
+}
+
+void TestTexturePng::keepsToTheDataDirectoryAsAnExtractionDoes()
+{
+    QFETCH(QString, link);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/textures/png")));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(outside));
+    const QString document = outside + QStringLiteral("/doc.txt");
+    QVERIFY(WriteTestFile(document, "the user's document"));
+    const QString linkPath = data + QStringLiteral("/textures/") + link;
+    const bool directory = !link.contains(QLatin1Char('/'));
+    if (directory)
+        QVERIFY(QDir(linkPath).removeRecursively());
+    QVERIFY(QFile::link(directory ? outside : document, linkPath));
+
+    const ZarvonRun run =
+        RunZarvon(dir.path(), ToolGlobals(data, m_game) + QStringList{QStringLiteral("-texpng")});
+    QCOMPARE(ReadTestFile(document), QByteArray("the user's document"));
+    if (directory) {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QStringLiteral("%1 is a link that leads out of the data "
+                                                         "directory")
+                                              .arg(linkPath)),
+                 qPrintable(run.errorText()));
+        QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{"doc.txt"});
+        return;
+    }
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+    QVERIFY(!QFileInfo(linkPath).isSymLink());
+    QCOMPARE(QImage(linkPath).size(), QSize(4, 4));
 }
 
 QTEST_GUILESS_MAIN(TestTexturePng)

@@ -5,6 +5,7 @@
 // build over the main WAD. Each run goes through the real zarvon.pif.
 
 #include "../common/TestFiles.h"
+#include "inplace/RestoreRecord.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
@@ -170,27 +171,118 @@ private Q_SLOTS:
         QCOMPARE(left, QStringList{"OLD.WAD"});
     }
 
-    // An entry file larger than a WAD's signed 32-bit offsets reach is
-    // refused before it is read (a sparse file: no disk used), and nothing
-    // is left behind.
+    // A WAD holds at most 2147483647 bytes (signed 32-bit offsets and
+    // sizes). An entry file larger than that is refused before it is read; a
+    // WAD of exactly that size builds, one byte more is an error, and
+    // nothing is left behind. The entry files are sparse: no disk used. (The
+    // WADs at the limit are built of four quarters, so that the build does
+    // not hold the whole 2 GiB at once.)
+    void aWadPastItsOffsets_data()
+    {
+        QTest::addColumn<QList<qint64>>("sizes"); // of PART1.LMP ..., after SMALL.LMP's 5 bytes
+        QTest::addColumn<QString>("error");
+        const qint64 quarter = qint64(512) * 1024 * 1024;
+        // header + SMALL + the parts + their directory records
+        const qint64 last = MaxWadSize - WadHeaderSize - 5 - 3 * quarter - 5 * WadRecordSize;
+        QTest::newRow("2200 MiB") << QList<qint64>{qint64(2200) * 1024 * 1024}
+                                  << "[LUMPS] line 3: %1 holds 2306867200 bytes, more than a WAD "
+                                     "can hold";
+        QTest::newRow("one file one byte more than a WAD holds")
+            << QList<qint64>{MaxWadSize - WadHeaderSize - WadRecordSize + 1}
+            << "[LUMPS] line 3: %1 holds 2147483620 bytes, more than a WAD can hold";
+        QTest::newRow("a WAD of 2147483647 bytes")
+            << QList<qint64>{quarter, quarter, quarter, last} << "";
+        QTest::newRow("a WAD one byte larger") << QList<qint64>{quarter, quarter, quarter, last + 1}
+                                               << "the WAD would pass 2147483647 bytes";
+    }
+
     void aWadPastItsOffsets()
     {
+        QFETCH(QList<qint64>, sizes);
+        QFETCH(QString, error);
         QTemporaryDir dir;
         const QString data = dir.filePath(QStringLiteral("data"));
-        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"), "[LUMPS]\nSMALL\nHUGE\n"));
+        QByteArray directive("[LUMPS]\nSMALL\n");
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const QString part = QStringLiteral("PART%1").arg(i + 1);
+            directive += part.toLatin1() + '\n';
+            const QString file = data + QStringLiteral("/lumps/%1.LMP").arg(part);
+            QVERIFY(WriteTestFile(file, QByteArray()));
+            QVERIFY(QFile::resize(file, sizes.at(i)));
+        }
+        QVERIFY(WriteTestFile(data + QStringLiteral("/wadinfo.txt"), directive));
         QVERIFY(WriteTestFile(data + QStringLiteral("/lumps/SMALL.LMP"), "small"));
-        const QString huge = data + QStringLiteral("/lumps/HUGE.LMP");
-        QVERIFY(WriteTestFile(huge, QByteArray()));
-        QVERIFY(QFile::resize(huge, qint64(2200) * 1024 * 1024));
         const QString target = dir.filePath(QStringLiteral("out/NEW.WAD"));
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("out"))));
         const ZarvonRun run = make(dir.path(), data, smallGame_, target);
+        if (error.isEmpty()) {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+            QCOMPARE(QFileInfo(target).size(), MaxWadSize);
+            QString why;
+            const std::optional<WadFile> built = WadFile::fromFile(target, &why);
+            QVERIFY2(built, qPrintable(why));
+            QCOMPARE(built->count(), 5);
+            QCOMPARE(built->entries().at(4).size, sizes.last());
+            return;
+        }
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.errorText().contains(QStringLiteral("[LUMPS] line 3: %1 holds 2306867200 "
-                                                         "bytes, more than a WAD can hold")
-                                              .arg(huge)),
+        QVERIFY2(run.errorText().contains(error.contains(QLatin1String("%1"))
+                                              ? error.arg(data + QStringLiteral("/lumps/PART1.LMP"))
+                                              : error),
                  qPrintable(run.errorText()));
         QCOMPARE(FilesIn(dir.filePath(QStringLiteral("out"))), QStringList());
+    }
+
+    // -join appends to the PWAD in place: a PWAD that ends at exactly
+    // 2147483647 bytes after the join is joined to, one that would end a
+    // byte past is refused and left as it was. The PWADs are sparse: one big
+    // unused space and the empty directory at the end.
+    void aJoinPastTwoGiB_data()
+    {
+        QTest::addColumn<qint64>("past"); // bytes past the most a WAD holds
+        QTest::newRow("ends at 2147483647 bytes") << qint64(0);
+        QTest::newRow("one byte more") << qint64(1);
+    }
+
+    void aJoinPastTwoGiB()
+    {
+        QFETCH(qint64, past);
+        QTemporaryDir dir;
+        WadWriter source;
+        source.add(QStringLiteral("EXTRA"), QByteArray("abcd"));
+        const QString extra = dir.filePath(QStringLiteral("EXTRA.WAD"));
+        QVERIFY(WriteTestFile(extra, source.toBytes()));
+        // The join writes its two restore records, the new lump and the
+        // directory after the old end.
+        const qint64 length = MaxWadSize - 2 * kRestoreRecordSize - 4 - WadRecordSize + past;
+        const QString target = dir.filePath(QStringLiteral("BIG.WAD"));
+        {
+            QFile file(target);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(EncodeWadHeader(WadType::Pwad, 0, length)) == WadHeaderSize);
+            QVERIFY(file.resize(length));
+        }
+        QCOMPARE(QFileInfo(target).size(), length);
+        const ZarvonRun run =
+            RunZarvon(dir.path(), {QStringLiteral("-join"), QStringLiteral("BIG.WAD"),
+                                   QStringLiteral("EXTRA.WAD")});
+        if (past == 0) {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+            QCOMPARE(QFileInfo(target).size(), MaxWadSize);
+            QString why;
+            const std::optional<WadFile> joined = WadFile::fromFile(target, &why);
+            QVERIFY2(joined, qPrintable(why));
+            QCOMPARE(joined->count(), 1);
+            QCOMPARE(joined->find(QStringLiteral("EXTRA")), std::optional<QByteArray>("abcd"));
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QStringLiteral("would grow past 2 GiB")),
+                 qPrintable(run.errorText()));
+        QCOMPARE(QFileInfo(target).size(), length);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(WadHeaderSize), EncodeWadHeader(WadType::Pwad, 0, length));
     }
 
     // A texture names its patches by a signed 16-bit PNAMES index: 32768

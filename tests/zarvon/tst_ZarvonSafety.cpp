@@ -5,6 +5,7 @@
 // else. Each run goes through the real zarvon.pif on a small data directory.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
 #include "wad/PictureFile.h"
@@ -14,6 +15,7 @@
 #include "wad/WadLayout.h"
 #include "ZarvonTestSupport.h"
 
+#include <atomic>
 #include <optional>
 #include <QBuffer>
 #include <QDir>
@@ -25,6 +27,8 @@
 #include <QTest>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace winzarv;
@@ -93,12 +97,6 @@ QList<QByteArray> RawNames(const WadFile& wad)
     for (const WadEntry& entry : wad.entries())
         names << entry.name.toLatin1();
     return names;
-}
-
-std::optional<WadFile> ReadWad(const QString& path)
-{
-    QString error;
-    return WadFile::fromFile(path, &error);
 }
 
 } // namespace
@@ -499,6 +497,43 @@ private Q_SLOTS:
                  qPrintable(run.errorText()));
     }
 
+    // -check tells a flat by its size: one that is no whole number of 64-byte
+    // rows (none at all among them) is a fault, exit 1; whole rows but not
+    // 64 of them (a taller flat some engines draw) are doubtful, exit 0; 4096
+    // bytes say nothing. Matched line by line: the doubtful text holds the
+    // fault's.
+    void checkTellsFlatsByTheirSize_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("100 bytes") << 100 << "fault: FLOOR (entry 1): flat of 100 bytes" << 1;
+        QTest::newRow("4095 bytes") << 4095 << "fault: FLOOR (entry 1): flat of 4095 bytes" << 1;
+        QTest::newRow("empty") << 0 << "fault: FLOOR (entry 1): flat of 0 bytes" << 1;
+        QTest::newRow("8192 bytes")
+            << 8192 << "doubtful: FLOOR (entry 1): flat of 8192 bytes, not 4096" << 0;
+        QTest::newRow("4096 bytes") << 4096 << "" << 0;
+    }
+
+    void checkTellsFlatsByTheirSize()
+    {
+        QFETCH(int, size);
+        QFETCH(QString, line);
+        QFETCH(int, exitCode);
+        WadWriter wad;
+        wad.addMarker(QStringLiteral("F_START"));
+        wad.add(QStringLiteral("FLOOR"), QByteArray(size, '\1'));
+        wad.addMarker(QStringLiteral("F_END"));
+        QTemporaryDir dir;
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("FLAT.WAD")), wad.toBytes()));
+        const ZarvonRun run =
+            RunZarvon(dir.path(), globals(dir.path()) + QStringList{QStringLiteral("-check"),
+                                                                    QStringLiteral("FLAT.WAD")});
+        QCOMPARE(run.exitCode, exitCode);
+        const QStringList said = run.output.filter(QLatin1String("FLOOR"));
+        QCOMPARE(said, line.isEmpty() ? QStringList() : QStringList{line});
+    }
+
     // Names and paths holding "%1" or "%2" come out in the report as they
     // are: a message fills in all its parts at once, so nothing it takes
     // from a name is read as a place for another part.
@@ -582,19 +617,91 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(target));
     }
 
-    // A link the user made inside the data directory is followed.
-    void followsTheUsersLinksInsideTheDataDirectory()
+    // A name with a NUL or another control byte as it stands, or with \x00
+    // in quotes, is no name a WAD holds: an error naming the file and the
+    // line, the byte shown as \xHH (a NUL would cut the message); nothing is
+    // built. (Another control byte written \xHH in quotes is meant: the
+    // extraction writes a WAD's name so, and it is built.)
+    void namesWithControlBytesAreErrors_data()
     {
+        QTest::addColumn<QByteArray>("row");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("raw NUL") << QByteArray("AB\0CD", 5)
+                                 << "line 3: the name \"AB\\x00CD\" holds a control byte";
+        QTest::newRow("raw control byte") << QByteArray("AB\x01"
+                                                        "CD")
+                                          << "line 3: the name \"AB\\x01CD\" holds a control byte";
+        QTest::newRow("raw DEL") << QByteArray("AB\x7f")
+                                 << "line 3: the name \"AB\\x7F\" holds a control byte";
+        QTest::newRow("quoted NUL") << QByteArray("\"AB\\x00\"")
+                                    << "line 3: the quoted name \"AB\\x00\" does not read as a "
+                                       "name";
+    }
+
+    void namesWithControlBytesAreErrors()
+    {
+        QFETCH(QByteArray, row);
+        QFETCH(QString, message);
         QTemporaryDir dir;
-        const QString shared = dir.filePath(QStringLiteral("shared/COMMON.LMP"));
-        QVERIFY(WriteTestFile(shared, "shared lump"));
-        const QString data = MakeData(dir.path(), "[LUMPS]\nCOMMON\n");
-        QVERIFY(QFile::link(shared, data + QStringLiteral("/lumps/COMMON.LMP")));
+        const QString data = MakeData(dir.path(), "[LUMPS]\nLUMPA\n" + row + " = LUMPA\n");
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         const ZarvonRun run = make(dir.path(), data, target);
-        QCOMPARE(run.exitCode, 0);
-        QCOMPARE(ReadWad(target)->find(QStringLiteral("COMMON")),
-                 std::optional<QByteArray>("shared lump"));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(data + QStringLiteral("/wadinfo.txt [LUMPS] ") + message),
+                 qPrintable(run.errorText()));
+        QVERIFY(!run.errorText().contains(QChar(0)));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    // A link in the data directory is followed when it leads to a file in it
+    // (shared by two sections, say); one that leads out of it, the entry
+    // file's own or its section directory's, is refused as `..` in a row is,
+    // with a message that names it, and nothing is built.
+    void entryFilesAreReadFromInsideTheDataDirectory_data()
+    {
+        QTest::addColumn<QString>("link");    // made in the data directory
+        QTest::addColumn<QString>("leadsTo"); // from the test's directory
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("a file's link inside") << "lumps/COMMON.LMP"
+                                              << "data/shared/COMMON.LMP" << true;
+        QTest::newRow("a directory's link inside") << "lumps"
+                                                   << "data/shared" << true;
+        QTest::newRow("a file's link out") << "lumps/COMMON.LMP"
+                                           << "elsewhere/COMMON.LMP" << false;
+        QTest::newRow("a directory's link out") << "lumps"
+                                                << "elsewhere" << false;
+    }
+
+    void entryFilesAreReadFromInsideTheDataDirectory()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, followed);
+        QTemporaryDir dir;
+        const QString data = MakeData(dir.path(), "[LUMPS]\nCOMMON\n");
+        QVERIFY(QDir(data + QStringLiteral("/lumps")).removeRecursively());
+        QVERIFY(QDir().mkpath(data + QStringLiteral("/lumps")));
+        for (const char* place : {"data/shared/COMMON.LMP", "elsewhere/COMMON.LMP"})
+            QVERIFY(WriteTestFile(dir.filePath(QLatin1String(place)), place));
+        const QString linkPath = data + QLatin1Char('/') + link;
+        if (!link.contains(QLatin1Char('/')))
+            QVERIFY(QDir(linkPath).removeRecursively());
+        QVERIFY(QFile::link(dir.filePath(leadsTo), linkPath));
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const ZarvonRun run = make(dir.path(), data, target);
+        if (followed) {
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(ReadWad(target)->find(QStringLiteral("COMMON")),
+                     std::optional<QByteArray>("data/shared/COMMON.LMP"));
+            return;
+        }
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errorText().contains(QStringLiteral("[LUMPS] COMMON: its file is reached "
+                                                         "through the link %1")
+                                              .arg(linkPath)) &&
+                     run.errorText().contains(QLatin1String("leads out of the data directory")),
+                 qPrintable(run.errorText()));
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     // A write that fails reports the system's reason with the file's name,
@@ -685,27 +792,205 @@ private Q_SLOTS:
                                            : QByteArray("the user's directive"));
     }
 
+    // -progress names a new file of the run's own, or the progress file of an
+    // earlier run: anything else is refused before the run does anything,
+    // and stays as it was (a user's file, a link, a FIFO, which no reader
+    // empties, a device, a file with another name). A progress file that
+    // cannot be written any more (full disk) stops the progress, not the run.
+    void theProgressFileIsOneOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("refusal"); // empty: the build is made
+        QTest::newRow("a file of the user's") << "user's"
+                                              << "holds other lines";
+        QTest::newRow("a word of the user's") << "word"
+                                              << "holds other lines";
+        QTest::newRow("progress cut in a line") << "cut"
+                                                << "holds other lines";
+        QTest::newRow("a link to one") << "link"
+                                       << "it is a link";
+        QTest::newRow("a dangling link") << "dangling"
+                                         << "it is a link";
+        QTest::newRow("a FIFO") << "fifo"
+                                << "not a regular file";
+        QTest::newRow("a device") << "device"
+                                  << "not a regular file";
+        QTest::newRow("a hard link of a progress file") << "hard link"
+                                                        << "other names";
+        QTest::newRow("an earlier run's") << "earlier"
+                                          << "";
+        QTest::newRow("an empty one, as a window may make it") << "empty"
+                                                               << "";
+        QTest::newRow("a new one on a full disk") << "full"
+                                                  << "";
+    }
+
+    void theProgressFileIsOneOfItsOwn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString data = MakeData(dir.path());
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QString progress = out + QStringLiteral("/progress.txt");
+        const QString users = dir.filePath(QStringLiteral("notes.txt"));
+        const QByteArray notes("the user's notes\n");
+        QVERIFY(WriteTestFile(users, notes));
+        bool mounted = false;
+        if (kind == QLatin1String("user's")) {
+            progress = users;
+        } else if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(users, progress));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("made.txt")), progress));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(progress).constData(), 0600), 0);
+        } else if (kind == QLatin1String("device")) {
+            progress = QStringLiteral("/dev/full");
+        } else if (kind == QLatin1String("hard link")) {
+            QVERIFY(WriteTestFile(progress, "build 1 3\n"));
+            QCOMPARE(::link(QFile::encodeName(progress).constData(),
+                            QFile::encodeName(users + QStringLiteral(".2")).constData()),
+                     0);
+        } else if (kind == QLatin1String("word")) {
+            QVERIFY(WriteTestFile(progress, "notes"));
+        } else if (kind == QLatin1String("cut")) {
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 1"));
+        } else if (kind == QLatin1String("empty")) {
+            QVERIFY(WriteTestFile(progress, ""));
+        } else if (kind == QLatin1String("earlier")) {
+            QVERIFY(WriteTestFile(progress, "build 0 3\nbuild 3 3\nwritten 3\nextract 2 9"));
+        } else {
+            mounted =
+                ::mount("tmpfs", QFile::encodeName(out).constData(), "tmpfs", 0, "size=4k") == 0;
+            if (!mounted)
+                QSKIP("no tiny file system can be mounted here (needs root)");
+            QVERIFY(WriteTestFile(out + QStringLiteral("/filler"), QByteArray(4096, 'f')));
+        }
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(QFile::encodeName(out).constData());
+        });
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        const QByteArray before = kind == QLatin1String("device") || kind == QLatin1String("fifo")
+                                      ? QByteArray()
+                                      : ReadTestFile(progress);
+        const ZarvonRun run = RunZarvon(
+            dir.path(), globals(data) + QStringList{QStringLiteral("-progress"), progress,
+                                                    QStringLiteral("-make"),
+                                                    data + QStringLiteral("/wadinfo.txt"), target});
+        QCOMPARE(ReadTestFile(users), notes);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errorText().contains(progress + QStringLiteral(" is not used for the "
+                                                                        "progress")) &&
+                         run.errorText().contains(refusal),
+                     qPrintable(run.errorText()));
+            QVERIFY(!QFileInfo::exists(target));
+            if (kind == QLatin1String("hard link") || kind == QLatin1String("word") ||
+                kind == QLatin1String("cut"))
+                QCOMPARE(ReadTestFile(progress), before);
+            if (kind == QLatin1String("dangling"))
+                QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("made.txt"))));
+            return;
+        }
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(ReadWad(target));
+        if (kind == QLatin1String("earlier") || kind == QLatin1String("empty")) {
+            // Written afresh.
+            const QByteArray lines = ReadTestFile(progress);
+            QVERIFY2(lines.startsWith("build 0 3\n") && lines.contains("\nwritten ") &&
+                         !lines.contains("extract"),
+                     lines.constData());
+        } else {
+            QVERIFY2(run.errorText().contains(QStringLiteral("no more progress is shown: %1: No "
+                                                             "space left on device")
+                                                  .arg(progress)),
+                     qPrintable(run.errorText()));
+            QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden),
+                     (QStringList{QStringLiteral("filler"), QStringLiteral("progress.txt")}));
+        }
+    }
+
+    // The refusal is decided on the file the change writes, not on a path
+    // looked at before: while the target's link is swapped between a PWAD
+    // of the user's own and one under /usr again and again, runs of -join
+    // change the user's PWAD or are refused, and never change the other.
+    void aLinkSwappedDuringAJoinChangesNoSystemFile()
+    {
+        SystemTestDirectory system;
+        if (!system.isValid())
+            QSKIP("no directory of the test's own can be made under /usr/local/share");
+        QTemporaryDir dir;
+        WadWriter small(WadType::Pwad);
+        small.add(QStringLiteral("LUMPA"), QByteArray("lump a"));
+        const QString systemWad = system.filePath(QStringLiteral("SYSTEM.WAD"));
+        const QString own = dir.filePath(QStringLiteral("OWN.WAD"));
+        QVERIFY(WriteTestFile(systemWad, small.toBytes()));
+        QVERIFY(WriteTestFile(own, small.toBytes()));
+        const QByteArray systemBefore = ReadTestFile(systemWad);
+        WadWriter extra(WadType::Pwad);
+        extra.add(QStringLiteral("EXTRA"), QByteArray("extra"));
+        QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("EXTRA.WAD")), extra.toBytes()));
+        const QByteArray target = QFile::encodeName(dir.filePath(QStringLiteral("TARGET.WAD")));
+        QVERIFY(::symlink(QFile::encodeName(own).constData(), target.constData()) == 0);
+
+        std::atomic<bool> stop{false};
+        std::thread swapper([&] {
+            const QByteArray next = target + ".next";
+            for (bool toSystem = true; !stop; toSystem = !toSystem) {
+                ::symlink(QFile::encodeName(toSystem ? systemWad : own).constData(),
+                          next.constData());
+                ::rename(next.constData(), target.constData());
+            }
+        });
+        int changed = 0;
+        for (int run = 0; run < 60; ++run) {
+            const ZarvonRun joined =
+                RunZarvon(dir.path(), {QStringLiteral("-join"), QStringLiteral("TARGET.WAD"),
+                                       QStringLiteral("EXTRA.WAD")});
+            if (joined.exitCode == 0)
+                ++changed;
+        }
+        stop = true;
+        swapper.join();
+        QCOMPARE(ReadTestFile(systemWad), systemBefore);
+        // The swaps let some runs through to the user's own PWAD.
+        QVERIFY(changed > 0);
+    }
+
     // The game's WAD as the system installed it, or as another user keeps it,
     // is never changed in place: not through a link of the game directory,
-    // not as a game directory under /usr, not named directly, and not as
-    // root. A game directory of the user's own, with Freedoom's name, is
-    // changed. The system's WAD is a small IWAD the test puts under
-    // /usr/local/share, so that a broken refusal rewrites nothing installed.
+    // not as a game directory under /usr, not named directly, not through a
+    // hard link or a bind mount made elsewhere of the file under /usr, and
+    // not as root. A game directory of the user's own, with Freedoom's name,
+    // is changed, and so is a PWAD of the user's own joined to. The system's
+    // WAD is a small WAD the test puts under /usr/local/share, so that a
+    // broken refusal rewrites nothing installed.
     void changesNoWadOfTheSystemOrAnotherUser_data()
     {
         QTest::addColumn<QString>("game");      // see below
-        QTest::addColumn<QString>("operation"); // "merge", "restore" or "restore WAD"
+        QTest::addColumn<QString>("operation"); // "merge", "restore", "restore WAD" or "join"
         QTest::addColumn<bool>("refused");
-        for (const char* operation : {"merge", "restore", "restore WAD"}) {
+        for (const char* operation : {"merge", "restore", "restore WAD", "join"}) {
             // DOOM2.WAD of the game directory links to Freedoom.
             QTest::addRow("%s, a link into /usr", operation) << "link" << operation << true;
             // -doom names Freedoom's own directory.
             QTest::addRow("%s, Freedoom's directory", operation) << "system" << operation << true;
             // A copy of the user's that another user owns.
             QTest::addRow("%s, another user's file", operation) << "other" << operation << true;
+            // DOOM2.WAD of the game directory is another name of Freedoom's file.
+            QTest::addRow("%s, a hard link of the file under /usr", operation)
+                << "hard link" << operation << true;
+            // The game directory is Freedoom's directory mounted there.
+            QTest::addRow("%s, a bind mount of the directory under /usr", operation)
+                << "bind" << operation << true;
         }
         QTest::newRow("merge, freedoom2.wad of the user's own") << "own"
                                                                 << "merge" << false;
+        QTest::newRow("join, a PWAD of the user's own") << "own"
+                                                        << "join" << false;
     }
 
     void changesNoWadOfTheSystemOrAnotherUser()
@@ -715,15 +1000,25 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         if (game == QLatin1String("other") && ::geteuid() != 0)
             QSKIP("only root can give a file to another user");
+        if ((game == QLatin1String("hard link") || game == QLatin1String("bind")) &&
+            ::geteuid() != 0)
+            QSKIP("the system's file is root's, and a mount is made by root");
 
         QTemporaryDir dir;
         QString gameDir = dir.filePath(QStringLiteral("game"));
         QVERIFY(QDir().mkpath(gameDir));
         QString mainWad = gameDir + QStringLiteral("/DOOM2.WAD");
-        WadWriter small(WadType::Iwad);
+        // A PWAD for -join, which joins only to one.
+        WadWriter small(operation == QLatin1String("join") ? WadType::Pwad : WadType::Iwad);
         small.add(QStringLiteral("PLAYPAL"), TestPlaypal());
         std::optional<SystemTestDirectory> system;
-        if (game == QLatin1String("link") || game == QLatin1String("system")) {
+        bool mounted = false;
+        auto unmount = qScopeGuard([&] {
+            if (mounted)
+                ::umount(QFile::encodeName(gameDir).constData());
+        });
+        if (game == QLatin1String("link") || game == QLatin1String("system") ||
+            game == QLatin1String("hard link") || game == QLatin1String("bind")) {
             system.emplace();
             if (!system->isValid())
                 QSKIP("no directory of the test's own can be made under /usr/local/share");
@@ -731,6 +1026,17 @@ private Q_SLOTS:
             QVERIFY(WriteTestFile(systemWad, small.toBytes()));
             if (game == QLatin1String("link")) {
                 QVERIFY(QFile::link(systemWad, mainWad));
+            } else if (game == QLatin1String("hard link")) {
+                if (::link(QFile::encodeName(systemWad).constData(),
+                           QFile::encodeName(mainWad).constData()) != 0)
+                    QSKIP("the test's directory is on another file system than /usr/local/share");
+            } else if (game == QLatin1String("bind")) {
+                mounted =
+                    ::mount(QFile::encodeName(system->path()).constData(),
+                            QFile::encodeName(gameDir).constData(), nullptr, MS_BIND, nullptr) == 0;
+                if (!mounted)
+                    QSKIP("no bind mount can be made here");
+                mainWad = gameDir + QStringLiteral("/freedoom2.wad");
             } else {
                 gameDir = system->path();
                 mainWad = systemWad;
@@ -750,6 +1056,8 @@ private Q_SLOTS:
         QStringList arguments{QStringLiteral("-doom"), gameDir};
         if (operation == QLatin1String("merge"))
             arguments << QStringLiteral("-merge") << source;
+        else if (operation == QLatin1String("join"))
+            arguments << QStringLiteral("-join") << mainWad << source;
         else if (operation == QLatin1String("restore"))
             arguments << QStringLiteral("-restore");
         else

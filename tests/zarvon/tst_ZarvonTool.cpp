@@ -4,6 +4,7 @@
 // the game's old textures and patches.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "wad/ByteOrder.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
@@ -112,20 +113,6 @@ QByteArray MainWad()
     return writer.toBytes();
 }
 
-std::optional<WadFile> ReadWad(const QString& path)
-{
-    QString error;
-    return WadFile::fromFile(path, &error);
-}
-
-QStringList Names(const WadFile& wad)
-{
-    QStringList names;
-    for (const WadEntry& e : wad.entries())
-        names << e.name;
-    return names;
-}
-
 // Every report line of error.txt has the window's exact form.
 bool ReportLinesWellFormed(const ZarvonRun& run)
 {
@@ -176,6 +163,19 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("-select"), QStringLiteral("300"),
                            QStringLiteral("-dmtex")}
             << "not a number from 0 to 255";
+        // Numbers as toInt() would take them, with blanks or a sign.
+        for (const QStringList& numbers :
+             {QStringList{QStringLiteral("-select"), QStringLiteral(" 5")},
+              QStringList{QStringLiteral("-select"), QStringLiteral("5 ")},
+              QStringList{QStringLiteral("-rgb"), QStringLiteral("+1"), QStringLiteral("0"),
+                          QStringLiteral("0")},
+              QStringList{QStringLiteral("-rgb"), QStringLiteral("-0"), QStringLiteral("0"),
+                          QStringLiteral("0")},
+              QStringList{QStringLiteral("-rgb"), QStringLiteral("0"), QStringLiteral("0"),
+                          QStringLiteral("")}})
+            QTest::addRow("malformed number: %s", qPrintable(numbers.join(QLatin1Char('|'))))
+                << (numbers + QStringList{QStringLiteral("-dmtex")})
+                << "not a number from 0 to 255";
         QTest::newRow("short colour")
             << QStringList{QStringLiteral("-rgb"), QStringLiteral("0"), QStringLiteral("255")}
             << "-rgb needs a number";
@@ -326,7 +326,7 @@ private Q_SLOTS:
         const std::optional<WadFile> wad = ReadWad(target);
         QVERIFY(wad);
         QCOMPARE(wad->type(), WadType::Pwad);
-        QCOMPARE(Names(*wad).join(QLatin1Char(' ')),
+        QCOMPARE(EntryNames(*wad).join(QLatin1Char(' ')),
                  QStringLiteral(
                      "MAP01 THINGS LINEDEFS SIDEDEFS VERTEXES SEGS SSECTORS NODES SECTORS REJECT "
                      "BLOCKMAP "
@@ -379,7 +379,7 @@ private Q_SLOTS:
             work_.path(), onlyFlats + QStringList{QStringLiteral("-make"),
                                                   data + QStringLiteral("/wadinfo.txt"), target});
         QCOMPARE(flats.exitCode, 0);
-        QCOMPARE(Names(*ReadWad(target)),
+        QCOMPARE(EntryNames(*ReadWad(target)),
                  (QStringList{QStringLiteral("F_START"), QStringLiteral("FLOOR1"),
                               QStringLiteral("F_END")}));
     }
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
         const std::optional<WadFile> wad = ReadWad(target);
         QVERIFY(wad);
-        QCOMPARE(Names(*wad).join(QLatin1Char(' ')),
+        QCOMPARE(EntryNames(*wad).join(QLatin1Char(' ')),
                  QStringLiteral("TEXTURE1 PNAMES P_START NEWPATCH FILEPAT NOROW P_END"));
         const QList<std::pair<QString, QPoint>> offsets{{QStringLiteral("NEWPATCH"), {5, -7}},
                                                         {QStringLiteral("FILEPAT"), {3, 4}},
@@ -504,6 +504,61 @@ private Q_SLOTS:
         const QByteArray errors = ReadTestFile(dir.filePath(QStringLiteral("error.txt")));
         QVERIFY2(errors.startsWith("Error: *** cannot find zarvon-full beside "), errors.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("wadinfo.txt"))));
+    }
+
+    // Each operation runs on the side it should: those on picture and sound
+    // files in zarvon-full alone, the others in zarvon itself; -help lists
+    // every one of them.
+    void eachOperationOnItsSide()
+    {
+        struct Side
+        {
+            const char* word;
+            int arguments;
+            bool full;
+        };
+        const Side sides[] = {
+            {"-make", 2, true},   {"-extract", 1, true}, {"-dmtex", 0, true},
+            {"-dmpatch", 0, true}, {"-check", 1, true},  {"-texpng", 0, true},
+            {"-wadir", 1, false}, {"-unused", 1, false}, {"-join", 2, false},
+            {"-merge", 1, false}, {"-app", 1, false},    {"-restore", 0, false},
+            {"-help", 0, false},  {"-version", 0, false},
+        };
+        QTemporaryDir dir;
+        const QString alone = dir.filePath(QStringLiteral("zarvon"));
+        QVERIFY(QFile::copy(QFileInfo(QStringLiteral(ZARVON_PIF)).absolutePath() +
+                                QStringLiteral("/zarvon"),
+                            alone));
+        auto run = [&](const QStringList& arguments) {
+            QProcess process;
+            process.setWorkingDirectory(dir.path());
+            process.start(alone, QStringList{QStringLiteral("-output")} + arguments);
+            process.waitForFinished();
+            return ReadTestFile(dir.filePath(QStringLiteral("error.txt")));
+        };
+        QStringList listed;
+        for (const Side& side : sides) {
+            QStringList arguments{QString::fromLatin1(side.word)};
+            for (int i = 0; i < side.arguments; ++i)
+                arguments << QStringLiteral("NOSUCH%1.WAD").arg(i);
+            const bool handedOn = run(arguments).contains("cannot find zarvon-full");
+            QVERIFY2(handedOn == side.full, side.word);
+            listed << QString::fromLatin1(side.word);
+        }
+        QVERIFY(run({QStringLiteral("-help")}).isEmpty());
+        const QStringList help = ReadLines(dir.filePath(QStringLiteral("output.txt")));
+        QStringList operations;
+        // "  -make WADINFO TARGET   build ...", and "  -help, -version".
+        const QRegularExpression words(QStringLiteral("^  (-[a-z]+(?:, -[a-z]+)*)"));
+        for (qsizetype i = help.indexOf(QStringLiteral("Operations:")) + 1; i > 0 && i < help.size();
+             ++i) {
+            const QRegularExpressionMatch match = words.match(help.at(i));
+            if (match.hasMatch())
+                operations << match.captured(1).split(QStringLiteral(", "));
+        }
+        listed.sort();
+        operations.sort();
+        QCOMPARE(operations, listed);
     }
 
     // A target that names a directory (an existing one, or any name ending

@@ -172,19 +172,52 @@ bool IsWholeDecimal(const QString& word)
     return true;
 }
 
+bool IsControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// A word as a message shows it: its control bytes (a NUL would cut the
+// message) as \xHH.
+QString Shown(const QString& word)
+{
+    QString shown;
+    for (const QChar c : word)
+        shown +=
+            IsControl(c)
+                ? QStringLiteral("\\x") +
+                      QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'))
+                : QString(c);
+    return shown;
+}
+
 // The entry of a line. With `faults`, every word the tool would misread is
-// one fault (without the line's number): an offset that is not a whole
-// decimal number or lies outside the 16 bits of the WAD fields (told as
-// written), a word past the name, X, Y, "= FILE" and "*".
+// one fault (without the line's number): a name that holds a control byte
+// (a NUL among them) as it stands, or a quoted one that does not read as a
+// name (\x00 among them), an offset
+// that is not a whole decimal number or lies outside the 16 bits of the WAD
+// fields (told as written), a word past the name, X, Y, "= FILE" and "*".
 DirectiveEntry ParseLine(const QString& line, QStringList* faults)
 {
     DirectiveEntry entry;
     QStringList words = SplitWords(line);
     if (words.isEmpty())
         return entry;
+    const bool control = std::any_of(words.first().cbegin(), words.first().cend(), IsControl);
+    if (faults && control)
+        *faults << QStringLiteral("the name \"%1\" holds a control byte, which no entry name "
+                                  "holds")
+                       .arg(Shown(words.first()));
+    // Written as \xHH in quotes a control byte other than NUL is meant: the
+    // extraction writes so the name of a WAD that holds one.
     if (UnquoteName(words.first(), &entry.name)) {
         entry.exactName = true;
     } else {
+        if (faults && !control && words.first().startsWith(QLatin1Char('"')))
+            *faults << QStringLiteral("the quoted name %1 does not read as a name: inside the "
+                                      "quotes each byte other than a letter, digit or sign is "
+                                      "written as \\xHH, and a NUL (\\x00) stands in no name")
+                           .arg(Shown(words.first()));
         // A plain name that begins with "[" is no entry: its row would read
         // back as a section header, and the entries after it would move to
         // that section.

@@ -1,13 +1,11 @@
 #include "shared/textures/TextureDefinitions.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 #include "shared/directive/DirectiveFile.h"
 
-#include <algorithm>
 #include <optional>
-#include <QFile>
+#include <utility>
 
 namespace winzarv {
 
@@ -18,79 +16,6 @@ bool IsAsciiLetter(QChar c)
     const char16_t u = c.unicode();
     return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
 }
-
-// A record's field: X or Y + 1000, limited to 0 .. 8000, as 4 digits.
-QString RecordNumber(int value)
-{
-    const int stored = std::clamp(value + 1000, 0, 8000);
-    return QStringLiteral("%1").arg(stored, 4, 10, QLatin1Char('0'));
-}
-
-} // namespace
-
-QString EncodePatchRecord(const QString& name, int x, int y)
-{
-    // A WAD entry name has 8 characters; a longer patch name is cut to them so
-    // that every record keeps its 16 columns.
-    return name.left(8).leftJustified(8, QLatin1Char(' ')) + RecordNumber(x) + RecordNumber(y);
-}
-
-QList<DecodedPatch> DecodePatches(const QString& records)
-{
-    QList<DecodedPatch> patches;
-    const qsizetype count = records.size() / 16;
-    patches.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const QString record = records.mid(16 * i, 16);
-        DecodedPatch patch;
-        patch.name = record.left(8);
-        const qsizetype blank = patch.name.indexOf(QLatin1Char(' '));
-        if (blank >= 1)
-            patch.name.truncate(blank);
-        patch.x = WordValue(record.mid(8, 4)) - 1000;
-        patch.y = WordValue(record.mid(12, 4)) - 1000;
-        patches.append(patch);
-    }
-    return patches;
-}
-
-QList<TextureText> ParseTextureDefinitions(const QStringList& lines)
-{
-    QList<TextureText> textures;
-    // A texture line with fewer than three words starts no texture: its patch
-    // lines are dropped rather than given to a copy of the previous row.
-    bool started = false;
-    TextureText current;
-    auto finish = [&] {
-        if (started && !current.row.isEmpty())
-            textures.append(current);
-    };
-    for (const QString& raw : lines) {
-        if (raw.startsWith(QLatin1String("Begin:")) || raw.startsWith(QLatin1String("End:")))
-            continue;
-        const QString line = raw.left(raw.indexOf(QLatin1Char('#')));
-        if (line.isEmpty())
-            continue;
-        if (line.at(0) == QLatin1Char('*')) {
-            const QStringList words = SplitWords(line.mid(1));
-            if (started && words.size() >= 3)
-                current.records +=
-                    EncodePatchRecord(words.at(0), WordValue(words.at(1)), WordValue(words.at(2)));
-        } else if (IsAsciiLetter(line.at(0))) {
-            finish();
-            const QStringList words = SplitWords(line);
-            current = TextureText();
-            if (words.size() >= 3)
-                current.row = words.at(0).left(8) + QLatin1Char(' ') + words.at(1) +
-                              QLatin1Char(' ') + words.at(2);
-            started = true;
-        }
-    }
-    finish();
-    return textures;
-}
-
-namespace {
 
 // The lines of a file's text, each byte one character.
 QStringList LinesOf(const QByteArray& data)
@@ -111,93 +36,6 @@ bool ReadLines(const QString& path, QStringList* lines, QString* error)
 }
 
 } // namespace
-
-bool ReadTextureDefinitionFile(const QString& path, QList<TextureText>* textures, QString* error)
-{
-    QStringList lines;
-    if (!ReadLines(path, &lines, error))
-        return false;
-    if (textures)
-        *textures = ParseTextureDefinitions(lines);
-    return true;
-}
-
-QByteArray FormatTextureDefinitions(const QList<TextureText>& textures)
-{
-    QByteArray out;
-    const QByteArray tab("\t");
-    const QByteArray crlf("\r\n");
-    for (const TextureText& texture : textures) {
-        const QStringList words = SplitWords(texture.row);
-        // Patch lines belong to the texture line before them; without one they
-        // would be read as patches of the previous texture.
-        if (words.size() < 3)
-            continue;
-        out += words.at(0).toLatin1() + tab + words.at(1).toLatin1() + tab +
-               words.at(2).toLatin1() + crlf;
-        for (const DecodedPatch& patch : DecodePatches(texture.records))
-            out += "*" + tab + patch.name.toLatin1() + tab + QByteArray::number(patch.x) + tab +
-                   QByteArray::number(patch.y) + crlf;
-    }
-    return out;
-}
-
-bool WriteTextureDefinitionFile(const QString& path, const QList<TextureText>& textures,
-                                const QString& backup, QString* error)
-{
-    AtomicFile file(path);
-    QString localError;
-    QString& message = error ? *error : localError;
-    auto fail = [&](const QString& why) {
-        message = QStringLiteral("Cannot write %1: %2").arg(path, why);
-        return false;
-    };
-    const QByteArray data = FormatTextureDefinitions(textures);
-    if (!file.open(&message) || !file.write(data, &message))
-        return false;
-    if (!backup.isEmpty() && QFile::exists(path)) {
-        // The previous file becomes the backup only once the new text is safely
-        // in the temporary file; the file itself stays until the rename below.
-        QString backupError;
-        if (!AtomicFile::copy(path, backup, &backupError))
-            return fail(QStringLiteral("its backup cannot be made (%1)").arg(backupError));
-    }
-    return file.commit(&message);
-}
-
-QList<TextureDefinition> ToDefinitions(const QList<TextureText>& textures)
-{
-    QList<TextureDefinition> definitions;
-    definitions.reserve(textures.size());
-    for (const TextureText& texture : textures) {
-        const QStringList words = SplitWords(texture.row);
-        if (words.size() < 3)
-            continue;
-        TextureDefinition definition;
-        definition.name = words.at(0);
-        definition.width = WordValue(words.at(1));
-        definition.height = WordValue(words.at(2));
-        definition.patches = DecodePatches(texture.records);
-        definitions.append(definition);
-    }
-    return definitions;
-}
-
-QList<TextureText> FromDefinitions(const QList<TextureDefinition>& definitions)
-{
-    QList<TextureText> textures;
-    textures.reserve(definitions.size());
-    for (const TextureDefinition& definition : definitions) {
-        TextureText texture;
-        texture.row = definition.name.left(8) + QLatin1Char(' ') +
-                      QString::number(definition.width) + QLatin1Char(' ') +
-                      QString::number(definition.height);
-        for (const DecodedPatch& patch : definition.patches)
-            texture.records += EncodePatchRecord(patch.name, patch.x, patch.y);
-        textures.append(texture);
-    }
-    return textures;
-}
 
 QStringList TextureSizeFaults(const QString& name, int width, int height, qsizetype patches)
 {
@@ -247,10 +85,10 @@ QList<TextureDefinition> ParseTextureDefinitionNumbers(const QStringList& lines,
     QList<TextureDefinition> definitions;
     QStringList local;
     QStringList& found = faults ? *faults : local;
-    // The same reading as ParseTextureDefinitions: a texture line of fewer
-    // than three words starts no texture, and its patch lines are dropped;
-    // but every line the composer would drop or read otherwise than written
-    // is a fault here, so that the tool builds nothing else than the file says.
+    // The same reading as TextureSet's: a texture line of fewer than three
+    // words starts no texture, and its patch lines are dropped; but every
+    // line the composer would drop or read otherwise than written is a fault
+    // here, so that the tool builds nothing else than the file says.
     bool current = false;   // a texture line was read, its patches follow
     bool sizesRead = false; // its width and height are numbers
     int textureLine = 0;
@@ -358,11 +196,6 @@ QByteArray FormatTextureDefinitionNumbers(const QList<TextureDefinition>& defini
                    '\t' + QByteArray::number(patch.y) + "\r\n";
     }
     return out;
-}
-
-int TextureNumericValue(const QString& word)
-{
-    return WordValue(word);
 }
 
 } // namespace winzarv

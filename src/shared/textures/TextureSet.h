@@ -6,9 +6,10 @@
 // size changed, the patch lines that changed), and the comments, blank and
 // ignored lines around them stay where they stood.
 //
-// The lines are read as ParseTextureDefinitions reads them: a line that
-// begins with a letter and has three words starts a texture, a line that
-// begins with "*" and has three words adds a patch to it, everything else
+// The lines are read as the tool reads them (ParseTextureDefinitionNumbers),
+// without its faults: a line that begins with a letter and has three words
+// starts a texture, a line that begins with "*" and has three words adds a
+// patch to it, everything else
 // (comments, "Begin:" and "End:" lines, blank and ignored lines, the patch
 // lines of a texture line of fewer than three words) is kept as it stands.
 

@@ -402,4 +402,4 @@ void TestWinZarvAccess::sourceListFollowsItsDirectory()
 }
 
 QTEST_MAIN(TestWinZarvAccess)
-#include "tst_winzarv_access.moc"
+#include "tst_WinZarvAccess.moc"

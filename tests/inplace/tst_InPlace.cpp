@@ -3,8 +3,10 @@
 // after each of its writes.
 
 #include "../common/TestFiles.h"
+#include "../common/TestWads.h"
 #include "inplace/InPlaceFile.h"
 #include "inplace/InPlaceOperations.h"
+#include "inplace/WadAppend.h"
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
@@ -15,10 +17,18 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace winzarv;
 using namespace winzarv::test;
+
+// An in-place operation that must succeed: its errors when it does not.
+#define VERIFY_DONE(operation)                                                                     \
+    do {                                                                                           \
+        const InPlaceResult outcome = (operation);                                                 \
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errors.join('\n')));                             \
+    } while (false)
 
 namespace {
 
@@ -31,13 +41,10 @@ QByteArray Sha1(const QString& path)
     return QCryptographicHash::hash(ReadTestFile(path), QCryptographicHash::Sha1).toHex();
 }
 
-WadFile ReadWad(const QString& path)
+// A WAD that does not read is an empty one, the reason in the test's log.
+WadFile WadAt(const QString& path)
 {
-    QString error;
-    std::optional<WadFile> wad = WadFile::fromFile(path, &error);
-    if (!wad)
-        qWarning("%s", qPrintable(error));
-    return wad.value_or(WadFile());
+    return ReadWad(path).value_or(WadFile());
 }
 
 Listing ListingOf(const WadFile& wad)
@@ -299,6 +306,7 @@ private Q_SLOTS:
     void twoChangesUndoneByTwoRestores();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
+    void theWriteDecidesOnTheFileItOpened();
     void mergeKilledAtEveryWrite_data();
     void mergeKilledAtEveryWrite();
     void restoreKilledAfterEachWrite();
@@ -311,14 +319,14 @@ void TestInPlace::mergeIntoFreedoomAndRestore()
     QTemporaryDir dir;
     const QString main = dir.filePath("DOOM2.WAD");
     QVERIFY(CopyFile(kFreedoom2, main));
-    const WadFile base = ReadWad(main);
+    const WadFile base = WadAt(main);
     const Changes changes = ChangesFor(base);
     QVERIFY(WriteTestFile(dir.filePath("new.wad"), changes.pwad));
 
     const InPlaceResult result = MergeIntoMainWad(main, dir.filePath("new.wad"));
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
     QVERIFY(result.output.contains("Levels replaced: " + changes.level));
-    const WadFile merged = ReadWad(main);
+    const WadFile merged = WadAt(main);
     QCOMPARE(merged.type(), WadType::Iwad);
     // Its directory is sound: it reads at all.
     QVERIFY(merged.count() > 0);
@@ -414,7 +422,7 @@ void TestInPlace::joinTwoPwadsAndRestore()
 
     const InPlaceResult result = JoinWads(target, source);
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
-    const WadFile joined = ReadWad(target);
+    const WadFile joined = WadAt(target);
     QCOMPARE(joined.type(), WadType::Pwad);
     const Listing expected{{"MAP01", {}},
                            {"THINGS", "t2"},
@@ -438,7 +446,7 @@ void TestInPlace::joinTwoPwadsAndRestore()
     QCOMPARE(ListingOf(joined), expected);
     QCOMPARE(Sha1(source), sourceBefore);
 
-    QVERIFY(RestoreWad(target).ok());
+    VERIFY_DONE(RestoreWad(target));
     QCOMPARE(Sha1(target), before);
 }
 
@@ -467,7 +475,7 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
     const InPlaceResult result = CompleteSpritesAndFlats(pwad, kFreedoom2);
     QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
 
-    const WadFile main = ReadWad(kFreedoom2);
+    const WadFile main = WadAt(kFreedoom2);
     const WadLayout mainLayout = ClassifyWad(main);
     QStringList sprites{"TROOA2", "TROOA8", "POSSA0", "MYSPA0"};
     QStringList flats;
@@ -482,7 +490,7 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
             flats << name;
     }
     QVERIFY(flats.contains("NUKAGE2"));
-    const WadFile completed = ReadWad(pwad);
+    const WadFile completed = WadAt(pwad);
     const QStringList names = Names(ListingOf(completed));
     const int ss = int(names.indexOf("SS_START"));
     const int ff = int(names.indexOf("FF_START"));
@@ -496,7 +504,7 @@ void TestInPlace::appCompletesSpritesAndFlatsAndRestore()
     QCOMPARE(*completed.find("TROOB1"), *main.find("TROOB1"));
     QCOMPARE(*completed.find("NUKAGE1"), *main.find("NUKAGE1"));
 
-    QVERIFY(RestoreWad(pwad).ok());
+    VERIFY_DONE(RestoreWad(pwad));
     QCOMPARE(Sha1(pwad), before);
 }
 
@@ -508,24 +516,24 @@ void TestInPlace::twoChangesUndoneByTwoRestores()
     QTemporaryDir dir;
     const QString main = dir.filePath("DOOM2.WAD");
     QVERIFY(CopyFile(kFreedoom2, main));
-    QVERIFY(WriteTestFile(dir.filePath("one.wad"), ChangesFor(ReadWad(main)).pwad));
+    QVERIFY(WriteTestFile(dir.filePath("one.wad"), ChangesFor(WadAt(main)).pwad));
     QVERIFY(WriteTestFile(
         dir.filePath("two.wad"),
         MakeWad(WadType::Pwad,
                 {{"DEMO1", "second demo"}, {"MAP02", {}}, {"THINGS", "second things"}})));
-    QVERIFY(MergeIntoMainWad(main, dir.filePath("one.wad")).ok());
+    VERIFY_DONE(MergeIntoMainWad(main, dir.filePath("one.wad")));
     const QByteArray afterOne = Sha1(main);
-    const Listing listingOne = ListingOf(ReadWad(main));
-    QVERIFY(MergeIntoMainWad(main, dir.filePath("two.wad")).ok());
-    QCOMPARE(*ReadWad(main).find("DEMO1"), QByteArray("second demo"));
+    const Listing listingOne = ListingOf(WadAt(main));
+    VERIFY_DONE(MergeIntoMainWad(main, dir.filePath("two.wad")));
+    QCOMPARE(*WadAt(main).find("DEMO1"), QByteArray("second demo"));
 
-    QVERIFY(RestoreWad(main).ok());
+    VERIFY_DONE(RestoreWad(main));
     QCOMPARE(Sha1(main), afterOne);
-    QCOMPARE(ListingOf(ReadWad(main)), listingOne);
-    QVERIFY(RestoreWad(main).ok());
+    QCOMPARE(ListingOf(WadAt(main)), listingOne);
+    VERIFY_DONE(RestoreWad(main));
     QCOMPARE(Sha1(main), Sha1(kFreedoom2));
     const InPlaceResult third = RestoreWad(main);
-    QVERIFY(!third.ok());
+    QVERIFY2(!third.ok(), qPrintable(third.output.join('\n')));
     QCOMPARE(Sha1(main), Sha1(kFreedoom2));
 }
 
@@ -536,7 +544,9 @@ void TestInPlace::refusalsChangeNothing_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("message");
     // main.wad is an IWAD, pwad.wad a PWAD; link.wad a symbolic link to
-    // pwad.wad, hard.wad a hard link to it, mainlink.wad a link to main.wad.
+    // pwad.wad, mainlink.wad a link to main.wad; twin.wad another PWAD and
+    // hard.wad a hard link to it. For root a file of root's with two names
+    // on the file system of /usr may be the system's, and is refused as such.
     QTest::newRow("merge of an IWAD") << "merge"
                                       << "main.wad"
                                       << "iwad.wad"
@@ -557,10 +567,10 @@ void TestInPlace::refusalsChangeNothing_data()
                                          << "pwad.wad"
                                          << "link.wad"
                                          << "itself";
-    QTest::newRow("join through a hard link") << "join"
-                                              << "hard.wad"
-                                              << "pwad.wad"
-                                              << "itself";
+    QTest::newRow("join through a hard link")
+        << "join"
+        << "hard.wad"
+        << "twin.wad" << (::geteuid() == 0 ? "may be a file of the system's" : "itself");
     QTest::newRow("merge of the main WAD") << "merge"
                                            << "main.wad"
                                            << "mainlink.wad"
@@ -620,13 +630,14 @@ void TestInPlace::refusalsChangeNothing()
                           MakeWad(WadType::Pwad, {{"TEXTURE1", EncodeTextureLump({})}})));
     QVERIFY(QFile::link(path("pwad.wad"), path("link.wad")));
     QVERIFY(QFile::link(path("main.wad"), path("mainlink.wad")));
-    QCOMPARE(::link(QFile::encodeName(path("pwad.wad")).constData(),
+    QVERIFY(WriteTestFile(path("twin.wad"), pwad));
+    QCOMPARE(::link(QFile::encodeName(path("twin.wad")).constData(),
                     QFile::encodeName(path("hard.wad")).constData()),
              0);
     // A changed WAD whose header another program then rewrote (one entry
     // fewer): its restore record no longer fits.
     QVERIFY(WriteTestFile(path("changed.wad"), SmallMainWad()));
-    QVERIFY(MergeIntoMainWad(path("changed.wad"), path("pwad.wad")).ok());
+    VERIFY_DONE(MergeIntoMainWad(path("changed.wad"), path("pwad.wad")));
     QByteArray changed = ReadTestFile(path("changed.wad"));
     changed[4] = char(quint8(changed[4]) - 1);
     QVERIFY(WriteTestFile(path("changed.wad"), changed));
@@ -641,9 +652,57 @@ void TestInPlace::refusalsChangeNothing()
         result = CompleteSpritesAndFlats(path(first), path(second));
     else
         result = RestoreWad(path(first));
-    QVERIFY(!result.ok());
+    QVERIFY2(!result.ok(), qPrintable(result.output.join('\n')));
     QVERIFY2(result.errors.join('\n').contains(message), qPrintable(result.errors.join('\n')));
     QCOMPARE(DirectoryHashes(dir.path()), before);
+}
+
+// Whatever was asked of the path before, the descriptor every change in
+// place writes through is refused when it is not the user's file: a link
+// into /usr, another user's file, a FIFO; or when it is not the file the
+// change was planned from.
+void TestInPlace::theWriteDecidesOnTheFileItOpened()
+{
+    QTemporaryDir dir;
+    SystemTestDirectory system;
+    if (!system.isValid())
+        QSKIP("no directory of the test's own can be made under /usr/local/share");
+    const QString systemWad = system.filePath(QStringLiteral("SYSTEM.WAD"));
+    QVERIFY(WriteTestFile(systemWad, "PWAD the system's"));
+    const QString link = dir.filePath(QStringLiteral("LINK.WAD"));
+    QVERIFY(QFile::link(systemWad, link));
+    const QString fifo = dir.filePath(QStringLiteral("FIFO.WAD"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QStringList refused{link, fifo};
+    const QString theirs = dir.filePath(QStringLiteral("THEIRS.WAD"));
+    if (::geteuid() == 0) {
+        QVERIFY(WriteTestFile(theirs, "PWAD another user's"));
+        QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        refused << theirs;
+    }
+    for (const QString& path : refused) {
+        InPlaceFile file;
+        QString error;
+        QVERIFY2(!file.open(path, &error), qPrintable(path));
+        QVERIFY2(error.contains(QLatin1String("it is not changed in place")), qPrintable(error));
+        QVERIFY(!file.truncate(0, &error));
+    }
+    QCOMPARE(ReadTestFile(systemWad), QByteArray("PWAD the system's"));
+    if (::geteuid() == 0)
+        QCOMPARE(ReadTestFile(theirs), QByteArray("PWAD another user's"));
+
+    // A file of the user's own that the path names now, but not the one the
+    // change was planned from, is not written either.
+    const QString planned = dir.filePath(QStringLiteral("PLANNED.WAD"));
+    const QString now = dir.filePath(QStringLiteral("NOW.WAD"));
+    QVERIFY(WriteTestFile(planned, "PWAD planned from"));
+    QVERIFY(WriteTestFile(now, "PWAD the user's other"));
+    QString error;
+    QVERIFY(!CutBack(now, 4, &error, IdentityOf(planned)));
+    QVERIFY2(error.contains(QLatin1String("was replaced by another file")), qPrintable(error));
+    QCOMPARE(ReadTestFile(now), QByteArray("PWAD the user's other"));
+    QVERIFY2(CutBack(now, 4, &error, IdentityOf(now)), qPrintable(error));
+    QCOMPARE(ReadTestFile(now), QByteArray("PWAD"));
 }
 
 void TestInPlace::mergeKilledAtEveryWrite_data()
@@ -667,15 +726,15 @@ void TestInPlace::mergeKilledAtEveryWrite()
     else
         QVERIFY(WriteTestFile(original, SmallMainWad()));
     const QString source = dir.filePath("new.wad");
-    QVERIFY(WriteTestFile(source, ChangesFor(ReadWad(original)).pwad));
+    QVERIFY(WriteTestFile(source, ChangesFor(WadAt(original)).pwad));
     const QByteArray originalHash = Sha1(original);
-    const Listing oldListing = ListingOf(ReadWad(original));
+    const Listing oldListing = ListingOf(WadAt(original));
     QVERIFY(QDir(dir.path()).mkdir("game"));
     const QString game = dir.filePath("game");
     const QString main = game + "/DOOM2.WAD";
     QVERIFY(CopyFile(original, main));
-    QVERIFY(MergeIntoMainWad(main, source).ok());
-    const Listing newListing = ListingOf(ReadWad(main));
+    VERIFY_DONE(MergeIntoMainWad(main, source));
+    const Listing newListing = ListingOf(WadAt(main));
     QVERIFY(newListing != oldListing);
 
     bool finished = false;
@@ -686,7 +745,7 @@ void TestInPlace::mergeKilledAtEveryWrite()
         finished = merge.exitCode == 0;
         if (!finished)
             QCOMPARE(merge.exitCode, kFaultExitStatus);
-        const Listing now = ListingOf(ReadWad(main));
+        const Listing now = ListingOf(WadAt(main));
         QVERIFY2(now == oldListing || now == newListing, qPrintable(QString::number(n)));
         QVERIFY2(!finished || now == newListing, qPrintable(QString::number(n)));
         killedAfterHeader = killedAfterHeader || (!finished && now == newListing);
@@ -694,7 +753,7 @@ void TestInPlace::mergeKilledAtEveryWrite()
             // A merge run again after one was cut off removes what was left.
             const Child again = RunChild(game, {"-merge", source});
             QCOMPARE(again.exitCode, 0);
-            QCOMPARE(ListingOf(ReadWad(main)), newListing);
+            QCOMPARE(ListingOf(WadAt(main)), newListing);
         }
         const Child restore = RunChild(game, {"-restore"});
         QVERIFY2(restore.exitCode == 0, qPrintable(restore.errors));
@@ -720,9 +779,9 @@ void TestInPlace::restoreKilledAfterEachWrite()
     QVERIFY(WriteTestFile(source, ChangesFor(*WadFile::fromBytes(original, nullptr)).pwad));
     for (int n : {1, 2}) {
         QVERIFY(WriteTestFile(main, original));
-        QVERIFY(MergeIntoMainWad(main, source).ok());
+        VERIFY_DONE(MergeIntoMainWad(main, source));
         QCOMPARE(RunChild(game, {"-restore"}, n).exitCode, kFaultExitStatus);
-        QCOMPARE(ListingOf(ReadWad(main)), oldListing);
+        QCOMPARE(ListingOf(WadAt(main)), oldListing);
         if (n == 1)
             QCOMPARE(RunChild(game, {"-restore"}).exitCode, 0);
         QCOMPARE(Sha1(main), originalHash);
@@ -730,4 +789,4 @@ void TestInPlace::restoreKilledAfterEachWrite()
 }
 
 QTEST_GUILESS_MAIN(TestInPlace)
-#include "tst_inplace.moc"
+#include "tst_InPlace.moc"

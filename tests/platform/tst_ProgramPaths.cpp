@@ -127,4 +127,4 @@ void TestProgramPaths::lockOfAnotherProcess()
 }
 
 QTEST_GUILESS_MAIN(TestProgramPaths)
-#include "tst_programpaths.moc"
+#include "tst_ProgramPaths.moc"

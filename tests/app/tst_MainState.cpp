@@ -26,10 +26,10 @@ struct StateFixture
     StateFixture() : settings(dir.filePath(QStringLiteral("winzarv.ini"))), state(settings)
     {
         settings.InitSettingsFile();
-        WriteTestFile(path("game/DOOM2.WAD"), EmptyIwad);
-        WriteTestFile(path("data/wadinfo.txt"), "[LUMPS]\n");
-        WriteTestFile(path("S.WAD"), EmptyPwad);
-        WriteTestFile(path("T.WAD"), EmptyPwad);
+        QVERIFY(WriteTestFile(path("game/DOOM2.WAD"), EmptyIwad));
+        QVERIFY(WriteTestFile(path("data/wadinfo.txt"), "[LUMPS]\n"));
+        QVERIFY(WriteTestFile(path("S.WAD"), EmptyPwad));
+        QVERIFY(WriteTestFile(path("T.WAD"), EmptyPwad));
         state.setDoomDir(path("game"));
         state.setDataDir(path("data"));
         state.setSourceWad(path("S.WAD"));
@@ -361,4 +361,4 @@ void TestMainState::transparentColour()
 }
 
 QTEST_GUILESS_MAIN(TestMainState)
-#include "tst_mainstate.moc"
+#include "tst_MainState.moc"

@@ -58,4 +58,4 @@ void TestChooser::askFile()
 }
 
 QTEST_GUILESS_MAIN(TestChooser)
-#include "tst_chooser.moc"
+#include "tst_Chooser.moc"

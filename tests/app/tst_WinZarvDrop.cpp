@@ -86,4 +86,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestWinZarvDrop)
-#include "tst_winzarv_drop.moc"
+#include "tst_WinZarvDrop.moc"

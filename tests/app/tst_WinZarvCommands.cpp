@@ -822,4 +822,4 @@ void TestWinZarvCommands::authorBox()
 }
 
 QTEST_MAIN(TestWinZarvCommands)
-#include "tst_winzarv_commands.moc"
+#include "tst_WinZarvCommands.moc"

@@ -207,4 +207,4 @@ void TestWinZarvReplacing::extract()
 }
 
 QTEST_MAIN(TestWinZarvReplacing)
-#include "tst_winzarv_replacing.moc"
+#include "tst_WinZarvReplacing.moc"

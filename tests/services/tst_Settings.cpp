@@ -203,4 +203,4 @@ void TestSettings::failedWriteKeepsOldFile()
 }
 
 QTEST_GUILESS_MAIN(TestSettings)
-#include "tst_settings.moc"
+#include "tst_Settings.moc"

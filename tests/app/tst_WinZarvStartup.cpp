@@ -523,4 +523,4 @@ void TestWinZarvStartup::unwritableSettingsAreReportedOnce()
 }
 
 QTEST_MAIN(TestWinZarvStartup)
-#include "tst_winzarv_startup.moc"
+#include "tst_WinZarvStartup.moc"

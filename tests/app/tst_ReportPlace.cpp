@@ -103,4 +103,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_report_place.moc"
+#include "tst_ReportPlace.moc"

@@ -311,4 +311,4 @@ void TestGetDir::fileInADirectoryListsThatDirectory()
 }
 
 QTEST_MAIN(TestGetDir)
-#include "tst_getdir.moc"
+#include "tst_GetDir.moc"

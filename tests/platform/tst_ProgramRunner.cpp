@@ -123,11 +123,9 @@ void TestProgramRunner::startDetachedRuns()
 void TestProgramRunner::failuresAreReported()
 {
     // A script whose interpreter is missing passes the lookup but cannot start.
-    QFile broken(m_tmp.filePath("prog/broken"));
-    QVERIFY(broken.open(QIODevice::WriteOnly));
-    broken.write("#!/nonexistent/interpreter\n");
-    broken.close();
-    QVERIFY(broken.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    const QString broken = m_tmp.filePath("prog/broken");
+    QVERIFY(WriteTestFile(broken, "#!/nonexistent/interpreter\n"));
+    QVERIFY(QFile::setPermissions(broken, QFile::ReadOwner | QFile::ExeOwner));
 
     const ProgramRunner runner(m_tmp.filePath("prog"));
     for (const QStringList& words :
@@ -144,4 +142,4 @@ void TestProgramRunner::failuresAreReported()
 }
 
 QTEST_GUILESS_MAIN(TestProgramRunner)
-#include "tst_programrunner.moc"
+#include "tst_ProgramRunner.moc"

@@ -286,4 +286,4 @@ void TestFileOps::copyFileReplacing()
 }
 
 QTEST_GUILESS_MAIN(TestFileOps)
-#include "tst_fileops.moc"
+#include "tst_FileOps.moc"

@@ -861,4 +861,4 @@ void TestWinZarvRuns::realToolFromTheWindow()
 }
 
 QTEST_MAIN(TestWinZarvRuns)
-#include "tst_winzarv_runs.moc"
+#include "tst_WinZarvRuns.moc"

@@ -1,6 +1,7 @@
 // The widget side of the platform layer, with real widgets offscreen and a
 // private D-Bus daemon standing in for the desktop's session bus.
 
+#include "../common/TestFiles.h"
 #include "platform/ui/DialogMessageService.h"
 #include "platform/ui/HelpWindow.h"
 #include "platform/ui/QtSoundPlayer.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 using namespace winzarv;
+using winzarv::test::WriteTestFile;
 
 namespace {
 
@@ -206,8 +208,7 @@ void TestPlatformUi::showAnswersFromTheBox()
 void TestPlatformUi::helpOpensAtContents()
 {
     QTemporaryDir tmp;
-    QFile html(tmp.filePath("winzarv-help.html"));
-    QVERIFY(html.open(QIODevice::WriteOnly));
+    const QString html = tmp.filePath("winzarv-help.html");
     QByteArray body = "<html><body><h1>WinZarv</h1>";
     for (int i = 0; i < 200; ++i)
         body += "<p>Introduction line " + QByteArray::number(i) + "</p>";
@@ -215,11 +216,10 @@ void TestPlatformUi::helpOpensAtContents()
     for (int i = 0; i < 200; ++i)
         body += "<p>More " + QByteArray::number(i) + "</p>";
     body += "<h2><a name=\"build\"></a>Build</h2></body></html>";
-    html.write(body);
-    html.close();
+    QVERIFY(WriteTestFile(html, body));
 
     WidgetHelpViewer viewer;
-    viewer.showContents(html.fileName());
+    viewer.showContents(html);
     HelpWindow* window = viewer.window();
     QVERIFY(window && window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -233,7 +233,7 @@ void TestPlatformUi::helpOpensAtContents()
     QCOMPARE(browser->verticalScrollBar()->value(), atContents);
 
     // A second request reuses the window.
-    viewer.showContents(html.fileName());
+    viewer.showContents(html);
     QCOMPARE(viewer.window(), window);
 }
 
@@ -252,10 +252,7 @@ void TestPlatformUi::helpIsAWindowOfItsOwnWholeOnTheScreen()
 {
     QTemporaryDir tmp;
     const QString file = tmp.filePath("winzarv-help.txt");
-    QFile text(file);
-    QVERIFY(text.open(QIODevice::WriteOnly));
-    text.write("WinZarv help\n");
-    text.close();
+    QVERIFY(WriteTestFile(file, "WinZarv help\n"));
     QWidget main;
     main.setWindowTitle("Zarvon for Windoze ");
     const QRect room = main.screen()->availableGeometry();
@@ -402,16 +399,14 @@ void TestPlatformUi::restartWithoutBusSaysSo()
 void TestPlatformUi::unplayableSoundPlaysNothing()
 {
     QTemporaryDir tmp;
-    QFile bad(tmp.filePath("bad.wav"));
-    QVERIFY(bad.open(QIODevice::WriteOnly));
-    bad.write("RIFF this is not a wave file at all");
-    bad.close();
+    const QString bad = tmp.filePath("bad.wav");
+    QVERIFY(WriteTestFile(bad, "RIFF this is not a wave file at all"));
     QtSoundPlayer player;
     player.playWave(tmp.filePath("missing.wav"));
     QVERIFY(!player.isBusy());
-    player.playWave(bad.fileName());
+    player.playWave(bad);
     QTRY_VERIFY_WITH_TIMEOUT(!player.isBusy(), 10000);
 }
 
 QTEST_MAIN(TestPlatformUi)
-#include "tst_platform_ui.moc"
+#include "tst_PlatformUi.moc"

@@ -184,4 +184,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestWinZarvPlay)
-#include "tst_winzarv_play.moc"
+#include "tst_WinZarvPlay.moc"

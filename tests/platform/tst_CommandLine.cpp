@@ -80,4 +80,4 @@ void TestCommandLine::fillKeepsValuesAsData()
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
-#include "tst_commandline.moc"
+#include "tst_CommandLine.moc"

@@ -426,4 +426,4 @@ void TestMusic::pitchBendRangeIsHonoured()
 }
 
 QTEST_GUILESS_MAIN(TestMusic)
-#include "tst_music.moc"
+#include "tst_Music.moc"

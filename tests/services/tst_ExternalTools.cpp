@@ -557,4 +557,4 @@ void TestExternalTools::playWave()
 }
 
 QTEST_GUILESS_MAIN(TestExternalTools)
-#include "tst_externaltools.moc"
+#include "tst_ExternalTools.moc"

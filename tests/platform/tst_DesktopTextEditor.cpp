@@ -50,7 +50,7 @@ QProcessEnvironment TestDesktopTextEditor::fakeDesktop(const QTemporaryDir& dir,
     for (const QString& name : programs)
         program(bin + "/" + name, "exit 0");
     for (auto it = files.begin(); it != files.end(); ++it)
-        WriteTestFile(dir.filePath(it.key()), it.value().toUtf8());
+        WriteFixtureFile(dir.filePath(it.key()), it.value().toUtf8());
     QProcessEnvironment environment;
     environment.insert("PATH", bin);
     environment.insert("HOME", dir.filePath("nohome"));
@@ -171,4 +171,4 @@ void TestDesktopTextEditor::hangingQueryIsGivenUp()
 }
 
 QTEST_GUILESS_MAIN(TestDesktopTextEditor)
-#include "tst_desktoptexteditor.moc"
+#include "tst_DesktopTextEditor.moc"

@@ -108,4 +108,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestSoundPlayer)
-#include "tst_soundplayer.moc"
+#include "tst_SoundPlayer.moc"

@@ -6,10 +6,12 @@
 #include "../common/WriteFault.h"
 #include "platform/AtomicFile.h"
 
+#include <fcntl.h>
 #include <optional>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -106,6 +108,19 @@ void TestAtomicFile::streamUntouchedUntilCommit()
         QVERIFY(out.open(&error));
         QVERIFY(out.write(QByteArray("new content"), &error));
         QCOMPARE(ReadTestFile(path), QByteArray("old"));
+        // The temporary file is held locked while it is written: a sweep of
+        // leftovers by another run, which cannot trust the PID in its name,
+        // sees that it is in use.
+        const QStringList temporary =
+            QDir(dir.path())
+                .entryList({QStringLiteral(".winzarv.ini.winzarv-*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(temporary.size(), 1);
+        const int other =
+            ::open(QFile::encodeName(dir.filePath(temporary.first())).constData(), O_RDONLY);
+        QVERIFY(other >= 0);
+        QCOMPARE(::flock(other, LOCK_EX | LOCK_NB), -1);
+        QCOMPARE(errno, EWOULDBLOCK);
+        ::close(other);
         // Destroyed without commit: the old file stays, the temporary goes.
     }
     QCOMPARE(ReadTestFile(path), QByteArray("old"));
@@ -228,4 +243,4 @@ void TestAtomicFile::unflushedNewFile()
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
-#include "tst_atomicfile.moc"
+#include "tst_AtomicFile.moc"

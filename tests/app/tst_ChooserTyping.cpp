@@ -327,4 +327,4 @@ private:
 };
 
 QTEST_MAIN(TestChooserTyping)
-#include "tst_chooser_typing.moc"
+#include "tst_ChooserTyping.moc"

@@ -1,0 +1,5 @@
+#include "wad/Picture.h"
+
+#include <QImage>
+#include <QString>
+#include <QtWidgets/QWidget>
