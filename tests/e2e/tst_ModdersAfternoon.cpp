@@ -476,7 +476,7 @@ void TestModdersAfternoon::play()
     m_count.step(QStringLiteral("8 play it"));
     m_played = m_f->path(QStringLiteral("played.txt"));
     const QString engine = m_f->path(QStringLiteral("bin/record-engine"));
-    QVERIFY(WriteAll(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(m_played) +
+    QVERIFY(WriteTestFile(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(m_played) +
                                  ".tmp'\nmv '" + QFile::encodeName(m_played) + ".tmp' '" +
                                  QFile::encodeName(m_played) + "'\n"));
     QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
@@ -573,11 +573,11 @@ void TestModdersAfternoon::wholeAfternoon()
     const std::optional<QByteArray> png = EncodePngPicture(picture, *m_palette, &error);
     QVERIFY2(png, qPrintable(error));
     m_myPlay = m_mine + QStringLiteral("/myplay.png");
-    QVERIFY(WriteAll(m_myPlay, *png));
+    QVERIFY(WriteTestFile(m_myPlay, *png));
     for (int i = 0; i < 3000; ++i)
         m_pistolSamples.append(char(128 + ((i * 7) % 96) - 48));
     m_myPistol = m_mine + QStringLiteral("/mypistol.wav");
-    QVERIFY(WriteAll(m_myPistol, Wave(m_pistolSamples)));
+    QVERIFY(WriteTestFile(m_myPistol, Wave(m_pistolSamples)));
 
     const std::pair<void (TestModdersAfternoon::*)(), const char*> steps[] = {
         {&TestModdersAfternoon::startAndExtract, "start"},
@@ -605,7 +605,7 @@ int main(int argc, char** argv)
 {
     QTemporaryDir config;
     const QString screens = config.filePath(QStringLiteral("screens.json"));
-    if (!WriteAll(screens, R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920,
+    if (!WriteTestFile(screens, R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920,
                    "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})"))
         return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens));

@@ -994,7 +994,7 @@ void TestSectionEditors::replaceButtonOffersTheFilesTheBuildReads()
     if (picture)
         QVERIFY(QImage(8, 8, QImage::Format_ARGB32).save(outside, "PNG"));
     else
-        WriteAll(outside, "new data");
+        QVERIFY(WriteTestFile(outside, "new data"));
     auto w = f.openKind(kind);
     auto* button = Child<QPushButton>(w.get(), "CmdRepFile");
     QCOMPARE(button->text(), QStringLiteral("Replace..."));
@@ -1031,7 +1031,7 @@ void TestSectionEditors::pngTakesItsOwnOffsets()
     EditorFixture f(kind, QByteArray("[") + (kind == "sprites" ? "SPRITES" : "GRAPHICS") +
                               "]\nOLDPIC 3 4\n");
     const QString png = f.outside("MYPLAY.PNG");
-    WriteAll(png, PngWithGrab(-21, 55));
+    QVERIFY(WriteTestFile(png, PngWithGrab(-21, 55)));
     const QString plain = f.outside("PLAIN.PNG");
     QVERIFY(QImage(8, 8, QImage::Format_ARGB32).save(plain, "PNG"));
     auto w = f.openKind(kind);
