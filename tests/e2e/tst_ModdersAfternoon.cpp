@@ -476,9 +476,10 @@ void TestModdersAfternoon::play()
     m_count.step(QStringLiteral("8 play it"));
     m_played = m_f->path(QStringLiteral("played.txt"));
     const QString engine = m_f->path(QStringLiteral("bin/record-engine"));
-    QVERIFY(WriteTestFile(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + QFile::encodeName(m_played) +
-                                 ".tmp'\nmv '" + QFile::encodeName(m_played) + ".tmp' '" +
-                                 QFile::encodeName(m_played) + "'\n"));
+    QVERIFY(WriteTestFile(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
+                                      QFile::encodeName(m_played) + ".tmp'\nmv '" +
+                                      QFile::encodeName(m_played) + ".tmp' '" +
+                                      QFile::encodeName(m_played) + "'\n"));
     QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
     m_f->store(QStringLiteral("Extern"), QStringLiteral("Play"),
                engine + QStringLiteral(" -iwad %DOOM% -file %WAD%"));
