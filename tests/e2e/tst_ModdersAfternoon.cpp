@@ -215,7 +215,6 @@ private:
         return m_f->waitForIdle();
     }
 
-    QTemporaryDir m_tools;
     std::unique_ptr<WindowFixture> m_f;
     ActionCount m_count;
     std::optional<Palette> m_palette;
@@ -230,7 +229,6 @@ private:
 
 void TestModdersAfternoon::initTestCase()
 {
-    QVERIFY(m_tools.isValid());
     QVERIFY(QFileInfo::exists(QStringLiteral(WINZARV_BIN_DIR "/zarvon.pif")));
     QVERIFY(QFileInfo::exists(QStringLiteral(WINZARV_MOVE_THING)));
     QString error;
