@@ -562,6 +562,13 @@ void WinZarv::connectControls()
     connect(m_pathLabels[0], &PathLabel::activated, this, &WinZarv::SetDoomDirectory);
     connect(m_pathLabels[1], &PathLabel::activated, this, &WinZarv::SetDataDirectory);
     connect(m_pathLabels[2], &PathLabel::activated, this, &WinZarv::SetTargetPwad);
+    // A directory dropped from a file manager on the game or data path is
+    // taken as the chooser's choice would be.
+    for (int i = 0; i < 2; ++i) {
+        m_pathLabels[i]->setAcceptsDirectoryDrops(true);
+        connect(m_pathLabels[i], &PathLabel::directoryDropped, m_pathLabels[i],
+                &CaptionLabel::setCaption);
+    }
     for (QObject* watched : {static_cast<QObject*>(ZvnDoom), static_cast<QObject*>(ZvnData),
                              static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0)})
         watched->installEventFilter(this);

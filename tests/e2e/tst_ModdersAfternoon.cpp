@@ -260,8 +260,8 @@ bool TestModdersAfternoon::inEditor(int item, const char* name,
 }
 
 // The game is found where Debian's engines look for it (DOOMWADDIR); the data
-// directory typed into the chooser; PNG picked in Options; freedoom2 dropped
-// on the source list from the file manager; the lock cleared; Extract.
+// directory and freedoom2 dropped from the file manager on the data path and
+// the source list; PNG picked in Options; the lock cleared; Extract.
 void TestModdersAfternoon::startAndExtract()
 {
     m_count.step(QStringLiteral("1 start, extract freedoom2 as PNG"));
@@ -279,8 +279,8 @@ void TestModdersAfternoon::startAndExtract()
     QVERIFY(person::Activate(m_f->window.get()));
     QVERIFY(m_f->window->state().gameFound());
 
-    choose(m_f->dataDirectory(), 2);
-    QTest::mouseDClick(m_f->find<QWidget>(QStringLiteral("ZvnData")), Qt::LeftButton);
+    // The data directory dragged from the file manager onto its path.
+    QVERIFY(DropFiles(m_f->find<QWidget>(QStringLiteral("ZvnData")), {m_f->dataDirectory()}));
     m_count.add();
     QCOMPARE(m_f->window->state().dataDir(), m_f->dataDirectory());
     pick(QStringLiteral("M_Picture(3)"));
