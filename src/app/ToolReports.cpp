@@ -4,9 +4,13 @@
 #include "platform/MessageService.h"
 #include "shared/services/Services.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <unistd.h>
 
 namespace winzarv {
 
@@ -69,6 +73,20 @@ QByteArray ToolReport::text() const
     return bytes;
 }
 
+QString ToolReports::UnwritableReason(const QString& directory)
+{
+    QByteArray probe = QFile::encodeName(PathJoin(directory, QStringLiteral(".report-XXXXXX")));
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        const int code = errno;
+        return QStringLiteral("%1 cannot be written: %2")
+            .arg(PathJoin(directory, outputFileName()), QString::fromLocal8Bit(std::strerror(code)));
+    }
+    ::close(fd);
+    ::unlink(probe.constData());
+    return {};
+}
+
 ToolReport ToolReports::Scan(Services& services, const QString& directory, const ToolEnd& end)
 {
     ToolReport report;
@@ -88,8 +106,15 @@ ToolReport ToolReports::Scan(Services& services, const QString& directory, const
         DeleteFileReporting(errorFile, &ignored);
     }
     if (!errorShown && !stopped && report.endedBadly) {
-        services.messages.show({EndedWithoutReport(end), QStringLiteral("Fatal Error"),
-                                MessageIcon::Stop, MessageButtons::Ok, MessageAnswer::Ok});
+        // A directory that took no file meanwhile (made read-only, a full
+        // disk) is why the report is missing: that is said, not a guess.
+        const QString unwritable = errorFile.isEmpty() ? UnwritableReason(directory) : QString();
+        const QString text =
+            unwritable.isEmpty()
+                ? EndedWithoutReport(end)
+                : QStringLiteral(" Zarvon could not write its report: %1.").arg(unwritable);
+        services.messages.show({text, QStringLiteral("Fatal Error"), MessageIcon::Stop,
+                                MessageButtons::Ok, MessageAnswer::Ok});
     }
     const QString outputFile = ExistingPath(PathJoin(directory, outputFileName()));
     if (!outputFile.isEmpty()) {

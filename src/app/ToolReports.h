@@ -61,11 +61,17 @@ public:
     // warnings of error.txt one box at a time (Cancel at a warning stops),
     // deletes a non-empty error.txt and output.txt. A tool that crashed or
     // ended with a failing status without an error line of its own gets one
-    // box that says so, so a failed run is never taken for a good one.
+    // box that says so, so a failed run is never taken for a good one; when
+    // nothing can be written into the directory, the box says that.
     static ToolReport Scan(Services& services, const QString& directory, const ToolEnd& end = {});
 
     // The text of that box, a blank first as in the report boxes.
     static QString EndedWithoutReport(const ToolEnd& end);
+
+    // Why the tool cannot write its report files into `directory` ("PATH
+    // cannot be written: reason"), or "" when it can: a file is made there
+    // and removed again, as the tool will make its own.
+    static QString UnwritableReason(const QString& directory);
 
 private:
     static bool ShowErrorLines(Services& services, const QStringList& lines);

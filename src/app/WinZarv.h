@@ -168,6 +168,9 @@ private:
     void ShowLastCommand();
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
+    // The tool's report files cannot be written in the window's directory:
+    // said with the reason, and no run starts (it would end without a word).
+    bool reportsRefused();
     bool refused(Command command);
     // A data directory an extraction into did not finish.
     bool extractionUnfinished(const QString& dataDirectory);

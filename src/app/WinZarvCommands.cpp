@@ -2,6 +2,7 @@
 
 #include "app/AboutInfo.h"
 #include "app/AuthorInfo.h"
+#include "app/ToolReports.h"
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
@@ -175,8 +176,20 @@ bool WinZarv::runRefused()
 {
     const QString refusal = m_state.runRefusal(ZarvonTask != nullptr);
     if (refusal.isEmpty())
-        return false;
+        return reportsRefused();
     m_services.messages.error(refusal);
+    return true;
+}
+
+bool WinZarv::reportsRefused()
+{
+    const QString reason = ToolReports::UnwritableReason(toolDirectory());
+    if (reason.isEmpty())
+        return false;
+    m_services.messages.error(
+        QStringLiteral("Zarvon cannot write its report: %1. The tool writes output.txt and "
+                       "error.txt into %2; make that directory writable.")
+            .arg(reason, toolDirectory()));
     return true;
 }
 
@@ -186,9 +199,9 @@ bool WinZarv::runRefused()
 // leaves the old target as it was.
 void WinZarv::build(ToolOperation (*operation)(const QString&, const QString&))
 {
-    if (!askTargetWhenNone())
-        return;
-    if (refused(Command::BuildWad))
+    // The reports' directory first, before any question; then a target to
+    // build to, when there is none yet.
+    if (reportsRefused() || !askTargetWhenNone() || refused(Command::BuildWad))
         return;
     const QString target = m_services.settings.TargetWad();
     if (FileExists(target) && !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
@@ -277,7 +290,7 @@ void WinZarv::CheckSource()
 
 void WinZarv::ExtractEntries()
 {
-    if (refused(Command::ExtractEntries))
+    if (refused(Command::ExtractEntries) || reportsRefused())
         return;
     // The tool keeps the old directive file as wadinfo.bak and replaces it
     // only when the extraction is complete.

@@ -58,20 +58,26 @@ QString LockName(const QString& directory)
 }
 
 // The own directories of windows that ended without removing them (the
-// program crashed or was killed).
+// program crashed or was killed). Only directories of the user's own that
+// are no links go, with their files; a run directory that is itself a link
+// (to a directory others share) is not swept at all.
 void RemoveLeftDirectories(const QString& runDirectory)
 {
+    if (QFileInfo(runDirectory).isSymLink())
+        return;
     const QDir run(runDirectory);
     for (const QString& name :
          run.entryList({QStringLiteral("window-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString directory = run.filePath(name);
+        if (!IsOwnDirectory(directory))
+            continue;
         QLockFile lock(LockName(directory));
         // Only a lock whose process has gone is free; age does not count.
         lock.setStaleLockTime(0);
         if (!lock.tryLock(0))
             continue;
         lock.unlock();
-        QDir(directory).removeRecursively();
+        RemoveOwnDirectory(directory);
     }
 }
 

@@ -4,11 +4,15 @@
 #include "platform/MessageService.h"
 
 #include <algorithm>
-#include <QFile>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace winzarv {
 
@@ -197,6 +201,68 @@ bool DeleteFileReporting(const QString& path, QString* error)
     if (error)
         *error = QStringLiteral("Cannot delete %1: %2").arg(found, file.errorString());
     return false;
+}
+
+namespace {
+
+// Empties the directory open as `dir` (which this closes) entry by entry,
+// each looked at where it stands without following a link.
+bool EmptyOwnDirectory(int dir)
+{
+    DIR* stream = ::fdopendir(dir);
+    if (!stream) {
+        ::close(dir);
+        return false;
+    }
+    bool whole = true;
+    while (const dirent* item = ::readdir(stream)) {
+        const char* name = item->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        struct stat info = {};
+        if (::fstatat(dir, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            whole = false;
+            continue;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            whole = ::unlinkat(dir, name, 0) == 0 && whole;
+            continue;
+        }
+        const int inner = info.st_uid == ::geteuid()
+                              ? ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                              : -1;
+        whole = inner >= 0 && EmptyOwnDirectory(inner) &&
+                ::unlinkat(dir, name, AT_REMOVEDIR) == 0 && whole;
+    }
+    ::closedir(stream);
+    return whole;
+}
+
+} // namespace
+
+bool IsOwnDirectory(const QString& path)
+{
+    struct stat info = {};
+    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+bool RemoveOwnDirectory(const QString& path)
+{
+    if (!IsOwnDirectory(path))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int dir = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    // The directory opened is the one checked, not a link put in its place
+    // meanwhile (O_NOFOLLOW); its owner is checked again on the descriptor.
+    struct stat info = {};
+    if (::fstat(dir, &info) != 0 || info.st_uid != ::geteuid()) {
+        ::close(dir);
+        return false;
+    }
+    return EmptyOwnDirectory(dir) && ::rmdir(name.constData()) == 0;
 }
 
 } // namespace winzarv

@@ -61,4 +61,14 @@ bool SameFile(const QString& a, const QString& b);
 // Deletes a file; false with *error when it exists and cannot be deleted.
 bool DeleteFileReporting(const QString& path, QString* error);
 
+// Whether the path names a directory itself, owned by the user, and not a
+// symbolic link to one.
+bool IsOwnDirectory(const QString& path);
+// Removes a directory of the user's own and everything in it, never through
+// a symbolic link: a link inside is removed as the link it is, a directory
+// of another owner inside is left with what it holds, and a path that is a
+// link or not the user's own directory is not touched. False when anything
+// stayed.
+bool RemoveOwnDirectory(const QString& path);
+
 } // namespace winzarv

@@ -635,13 +635,14 @@ bool Build::namesFit()
             if (name.size() > 8)
                 return fail(
                     QStringLiteral("[%1] line %2: entry name %3 is longer than 8 characters")
-                        .arg(section.name, QString::number(section.lineNumbers.value(i)), name));
+                        .arg(section.name, QString::number(section.lineNumbers.value(i)),
+                             MessageWord(name)));
             // A WAD name holds bytes: Latin-1 characters, each as its byte.
             if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() > 0xFF; }))
-                return fail(
-                    QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
-                                   "not one byte (write it as \\xHH in a quoted name)")
-                        .arg(section.name, QString::number(section.lineNumbers.value(i)), name));
+                return fail(QStringLiteral("[%1] line %2: entry name %3 holds a character that is "
+                                           "not one byte (write it as \\xHH in a quoted name)")
+                                .arg(section.name, QString::number(section.lineNumbers.value(i)),
+                                     MessageWord(name)));
         }
     }
     return true;
@@ -659,13 +660,12 @@ bool Build::filesInside()
         for (qsizetype i = 0; i < section.entries.size(); ++i) {
             const DirectiveEntry& entry = section.entries.at(i);
             const QString part = entry.file.isEmpty() ? entry.name : entry.file;
-            if (QDir::isAbsolutePath(part) ||
-                part.split(QLatin1Char('/')).contains(QLatin1String("..")))
+            if (FilePartLeavesData(part))
                 return fail(QStringLiteral("[%1] line %2: entry %3 names the file %4, outside the "
                                            "data directory; entry files are found in its "
                                            "sub-directories only")
                                 .arg(section.name, QString::number(section.lineNumbers.value(i)),
-                                     entry.name, part));
+                                     MessageWord(entry.name), MessageWord(part)));
         }
     }
     return true;
@@ -707,7 +707,8 @@ void Build::warnTwiceInRange()
             else
                 warn(QStringLiteral("[%1] line %2: %3 stands twice in the range (also line %4); "
                                     "the engine takes one of them")
-                         .arg(name, QString::number(line), entry.name, QString::number(*first)));
+                         .arg(name, QString::number(line), MessageWord(entry.name),
+                              QString::number(*first)));
         }
     }
 }
@@ -719,7 +720,7 @@ void Build::warnUnknownSections()
         if (!WadSections().contains(section.name))
             warn(QStringLiteral("section [%1] is not a section of a WAD; its %2 entries are "
                                 "not built")
-                     .arg(section.name, QString::number(section.entries.size())));
+                     .arg(MessageWord(section.name), QString::number(section.entries.size())));
     }
 }
 
@@ -781,6 +782,17 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     QString error;
     if (!ReadDirectiveFile(directivePath, &document, &error)) {
         report.error(error);
+        return false;
+    }
+    // Sections without a single row read build an empty WAD: a file that was
+    // not read as it was meant (its line ends, its text encoding) must not
+    // pass as a build that succeeded.
+    if (!document.sections.isEmpty() && document.rowCount() == 0) {
+        report.error(QStringLiteral("%1 has %2 and no entry row in them: nothing to build")
+                         .arg(directivePath,
+                              document.sections.size() == 1
+                                  ? QStringLiteral("a section")
+                                  : QStringLiteral("%1 sections").arg(document.sections.size())));
         return false;
     }
     const QString targetPath = PathForWrite(target);

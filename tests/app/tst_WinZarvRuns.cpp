@@ -2,12 +2,16 @@
 // stand-in tool receives, refusals, one run at a time, and the report scan.
 
 #include "app/ReportWindow.h"
+#include "app/ToolReports.h"
 #include "platform/DesktopTextEditor.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/FileListBox.h"
 #include "WinZarvFixture.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <unistd.h>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +110,10 @@ private Q_SLOTS:
     void outcomeAndReport();
     void failedRunShowsItsErrorsMarked();
     void twoWindowsKeepTheirReports();
+    void startUpSweepNeverFollowsLinks();
+    void reportsThatCannotBeWrittenAreSaid_data();
+    void reportsThatCannotBeWrittenAreSaid();
+    void reportsThatCouldNotBeWrittenAreSaid();
     void progressAndStopWithTheRealTool();
     void stopKillsAToolThatIgnoresIt();
     void realTool();
@@ -604,6 +612,121 @@ void TestWinZarvRuns::twoWindowsKeepTheirReports()
     f.window.reset();
     QVERIFY(!QFileInfo::exists(QFileInfo(firstOutput).absolutePath()));
     QVERIFY(QFileInfo::exists(secondDirectory));
+}
+
+// What ended windows left is swept at the start, but never through a link:
+// a window-* that is a link to the user's directory, a link inside a left
+// directory, and a directory of another user stay with what they hold; a
+// run directory that is itself a link (to a directory others share) is not
+// swept at all.
+void TestWinZarvRuns::startUpSweepNeverFollowsLinks()
+{
+    RunFixture f;
+    const QString precious = f.path(QStringLiteral("precious"));
+    QVERIFY(writeFile(precious + QStringLiteral("/letter.txt"), "mine"));
+    const QString run = f.runDirectory();
+    QVERIFY(QFile::link(precious, run + QStringLiteral("/window-evil")));
+    const QString left = run + QStringLiteral("/window-left");
+    QVERIFY(writeFile(left + QStringLiteral("/output.txt"), "old report"));
+    QVERIFY(writeFile(left + QStringLiteral("/deeper/error.txt"), "old errors"));
+    QVERIFY(QFile::link(precious + QStringLiteral("/letter.txt"),
+                        left + QStringLiteral("/letter.txt")));
+    QVERIFY(QFile::link(precious, left + QStringLiteral("/deeper/precious")));
+    const QString others = run + QStringLiteral("/window-others");
+    QVERIFY(writeFile(others + QStringLiteral("/output.txt"), "another user's"));
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QCOMPARE(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+    f.startWindow();
+    QVERIFY(!QFileInfo::exists(left));
+    QVERIFY(QFileInfo(run + QStringLiteral("/window-evil")).isSymLink());
+    QCOMPARE(ReadTestFile(precious + QStringLiteral("/letter.txt")), QByteArray("mine"));
+    QCOMPARE(QDir(precious).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("letter.txt")});
+    QCOMPARE(QFileInfo::exists(others), root);
+    f.window.reset();
+
+    // The run directory a link to a shared directory: nothing there goes.
+    const QString shared = f.path(QStringLiteral("shared"));
+    QVERIFY(writeFile(shared + QStringLiteral("/window-someone/output.txt"), "theirs"));
+    QVERIFY(QDir(run).removeRecursively() || QFile::remove(run));
+    QVERIFY(QFile::link(shared, run));
+    f.startWindow();
+    QCOMPARE(ReadTestFile(shared + QStringLiteral("/window-someone/output.txt")),
+             QByteArray("theirs"));
+}
+
+// A run directory nothing can be written into (read-only; immutable, which
+// holds for root too): the run is refused before any question, with the
+// file and the system's reason, instead of a run that ends without a report.
+void TestWinZarvRuns::reportsThatCannotBeWrittenAreSaid_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("M_Check2") << "M_Check2";
+    QTest::newRow("M_BuildP") << "M_BuildP";
+}
+
+void TestWinZarvRuns::reportsThatCannotBeWrittenAreSaid()
+{
+    QFETCH(QString, command);
+    RunFixture f;
+    const QString run = f.runDirectory();
+    const bool root = ::geteuid() == 0;
+    const auto writable = [&](bool on) {
+        if (root)
+            return QProcess::execute(QStringLiteral("chattr"),
+                                     {on ? QStringLiteral("-i") : QStringLiteral("+i"), run}) == 0;
+        return QFile::setPermissions(run, on ? QFile::permissions(run) | QFileDevice::WriteOwner
+                                             : QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    };
+    if (!writable(false))
+        QSKIP("the run directory cannot be made read-only here");
+    const auto restore = qScopeGuard([&] { writable(true); });
+    f.startUnlocked();
+    QCOMPARE(f.window->toolDirectory(), run);
+    f.pick(command);
+    QVERIFY(!f.window->zarvonRunning());
+    QCOMPARE(f.messages.shown().size(), 1);
+    const MessageRequest& shown = f.messages.shown().first();
+    QCOMPARE(shown.title, QStringLiteral("Error"));
+    QVERIFY2(shown.text.startsWith(QStringLiteral("Zarvon cannot write its report: ") + run +
+                                   QStringLiteral("/output.txt cannot be written: ") +
+                                   QString::fromLocal8Bit(std::strerror(root ? EPERM : EACCES))),
+             qPrintable(shown.text));
+    QVERIFY(f.recordedArguments().isEmpty());
+}
+
+// The directory turns read-only while the tool runs (here the tool makes
+// it so and fails): the box after the run says why there is no report.
+void TestWinZarvRuns::reportsThatCouldNotBeWrittenAreSaid()
+{
+    RunFixture f;
+    const bool root = ::geteuid() == 0;
+    const QString tool = f.path(QStringLiteral("bin/locking-tool"));
+    QVERIFY(writeFile(tool,
+                      root ? "#!/bin/sh\nchattr +i . || exit 0\nexit 1\n"
+                           : "#!/bin/sh\nchmod a-w . || exit 0\nexit 1\n",
+                      true));
+    f.store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), tool);
+    f.startUnlocked();
+    const QString directory = f.window->toolDirectory();
+    const auto restore = qScopeGuard([&] {
+        if (root)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), directory});
+        else
+            QFile::setPermissions(directory, QFile::permissions(directory) |
+                                                 QFileDevice::WriteOwner);
+    });
+    f.pick(QStringLiteral("M_Check2"));
+    QVERIFY(f.window->zarvonRunning());
+    QVERIFY(f.waitForIdle());
+    if (ToolReports::UnwritableReason(directory).isEmpty())
+        QSKIP("the tool could not make its directory read-only here");
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY2(f.messages.shown().first().text.startsWith(
+                 QStringLiteral(" Zarvon could not write its report: ") + directory +
+                 QStringLiteral("/output.txt cannot be written: ")),
+             qPrintable(f.messages.shown().first().text));
 }
 
 // The real tool builds a PWAD from Freedoom's extracted entries: the bar

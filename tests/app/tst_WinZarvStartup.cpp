@@ -2,6 +2,7 @@
 
 #include "../common/TestFiles.h"
 #include "app/Panel3D.h"
+#include "platform/GameDirectory.h"
 #include "platform/ui/CaptionLabel.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/FileListBox.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void sourceListOpensOnTheGameWads_data();
     void sourceListOpensOnTheGameWads();
     void freedoomOnDoomWadPathIsTheGame();
+    void systemDataDirectoriesByDefault();
     void storedColours();
     void secondInstanceDoesNotStoreTheColour();
     void unwritableSettingsAreReportedOnce();
@@ -461,6 +463,30 @@ void TestWinZarvStartup::freedoomOnDoomWadPathIsTheGame()
     }
     QCOMPARE(QFileInfo(freedoom).lastModified(), before.lastModified());
     QCOMPARE(ReadTestFile(freedoom), iwad);
+}
+
+// Without XDG_DATA_DIRS the system's data directories are the XDG default,
+// /usr/local/share and /usr/share: a first start finds the Freedoom that
+// Debian's package installs in /usr/share/games/doom.
+void TestWinZarvStartup::systemDataDirectoriesByDefault()
+{
+    const QString installed = QStringLiteral("/usr/share/games/doom");
+    if (!FindGameWad(installed).found())
+        QSKIP("no game in /usr/share/games/doom");
+    if (FindGameWad(QStringLiteral("/usr/local/share/games/doom")).found())
+        QSKIP("a game in /usr/local/share/games/doom comes first");
+    WinZarvFixture f;
+    QProcessEnvironment environment = f.gameEnvironment();
+    for (const char* name : {"XDG_DATA_DIRS", "DOOMWADDIR", "DOOMWADPATH"})
+        environment.remove(QLatin1String(name));
+    AboutAnswerer about(QStringLiteral("Command3"));
+    f.newServices();
+    f.window = std::make_unique<WinZarv>(*f.services);
+    f.window->setEnvironment(environment);
+    f.window->startUp();
+    QVERIFY(about.came());
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnDoom"))->caption(), installed);
+    QCOMPARE(f.settings().MainWad(), FindGameWad(installed).path);
 }
 
 void TestWinZarvStartup::storedColours()

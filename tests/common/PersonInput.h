@@ -34,15 +34,33 @@ inline bool Activate(QWidget* window)
     return QTest::qWaitForWindowActive(window);
 }
 
+// The widget a key goes to. With no window active and no widget focused a
+// key would reach no one (and QTest would end the whole test program): the
+// test fails instead, saying so, and the key is not sent.
+inline QWidget* KeyTarget()
+{
+    QWidget* target = Focused();
+    if (!target)
+        QTest::qFail("a key was pressed, but no window is active and no widget has the "
+                     "keyboard focus (Activate the window first)",
+                     __FILE__, __LINE__);
+    return target;
+}
+
 inline void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QTest::keyClick(Focused(), key, modifiers);
+    if (QWidget* target = KeyTarget())
+        QTest::keyClick(target, key, modifiers);
 }
 
 inline void Type(const QString& text)
 {
-    for (const QChar c : text)
-        QTest::keyClick(Focused(), c.toLatin1());
+    for (const QChar c : text) {
+        QWidget* target = KeyTarget();
+        if (!target)
+            return;
+        QTest::keyClick(target, c.toLatin1());
+    }
 }
 
 // The letter after the "&" of a caption ("Se&lect" gives L), or a null char.
@@ -94,7 +112,10 @@ inline bool PickFromMenu(QWidget* window, QAction* action)
     // the person moves the hand to the keyboard.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    QTest::keyClick(Focused(), KeyOf(menuLetter), Qt::AltModifier);
+    QWidget* target = KeyTarget();
+    if (!target)
+        return false;
+    QTest::keyClick(target, KeyOf(menuLetter), Qt::AltModifier);
     if (!QTest::qWaitFor([menu] { return QApplication::activePopupWidget() == menu; }, 3000)) {
         qWarning("menu %s did not open (active window %s, focus %s, popup %s)",
                  qPrintable(menu->title()),
@@ -150,7 +171,10 @@ inline void ClickButton(QAbstractButton* button)
 inline bool OpenListAt(QComboBox* box, int row)
 {
     box->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(Focused(), Qt::Key_Down, Qt::AltModifier);
+    QWidget* target = KeyTarget();
+    if (!target)
+        return false;
+    QTest::keyClick(target, Qt::Key_Down, Qt::AltModifier);
     if (!QTest::qWaitFor([box] { return box->view()->isVisible(); }, 3000))
         return false;
     int at = box->view()->currentIndex().row();

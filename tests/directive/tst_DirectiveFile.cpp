@@ -20,6 +20,7 @@ private Q_SLOTS:
     void splitRows_data();
     void splitRows();
     void everyWrittenOffsetReadsBack();
+    void everyWrittenNameReadsBack();
     void readsWholeDocument();
 };
 
@@ -131,6 +132,32 @@ void TestDirectiveFile::everyWrittenOffsetReadsBack()
     QCOMPARE(FormatEntryLine("D\u00DFRUNINI", NoOffset, NoOffset, "", false, true),
              "\"D\\xDFRUNINI\"");
     QCOMPARE(FormatEntryLine("d_runnin", NoOffset, NoOffset, "", false), "D_RUNNIN");
+}
+
+// Whatever byte a name holds, the row FormatEntryLine writes reads back as
+// that name, in the directive file as in a list's row, without a fault; a
+// name the reader refuses (a NUL) is written as no row at all.
+void TestDirectiveFile::everyWrittenNameReadsBack()
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const QString name = QStringLiteral("A") + QChar(char16_t(byte)) + QStringLiteral("B");
+        const QString row = FormatEntryLine(name, 3, 4, QString(), false, true);
+        if (byte == 0) {
+            QCOMPARE(row, QString());
+            continue;
+        }
+        QCOMPARE(ParseEntryLine(row).name, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("wadinfo.txt"));
+        QVERIFY(WriteTestFile(path, "[LUMPS]\r\n" + row.toLatin1() + "\r\n"));
+        DirectiveDocument document;
+        QString error;
+        QVERIFY2(ReadDirectiveFile(path, &document, &error), qPrintable(error));
+        const DirectiveSection* lumps = document.section(QStringLiteral("LUMPS"));
+        QVERIFY(lumps && lumps->entries.size() == 1);
+        QCOMPARE(lumps->entries.first().name, name);
+        QVERIFY2(lumps->faults.isEmpty(), qPrintable(lumps->faults.join('\n')));
+    }
 }
 
 void TestDirectiveFile::readsWholeDocument()

@@ -20,25 +20,42 @@ namespace {
 // New lines are the fixed-column rows: a name is padded to 8 columns.
 // The changes a test makes to the entries, one a word: "+NAME" adds an entry
 // at the end, "-N" removes entry N, "N>M" moves entry N to M, "xN" gives
-// entry N the X offset 5.
+// entry N the X offset 5. A step that names no entry there is (a typing
+// error in a table) fails the test, naming the step; the entries are then
+// as the steps before it left them.
 QList<SectionEntry> Edited(SectionDocument& document, const QString& steps)
 {
     QList<SectionEntry> entries = document.entries();
+    const auto row = [&entries](const QString& number) {
+        bool ok = false;
+        const int n = number.toInt(&ok);
+        return ok && n >= 0 && n < entries.size() ? n : -1;
+    };
     for (const QString& step : steps.split(' ', Qt::SkipEmptyParts)) {
         if (step.startsWith('+')) {
             SectionEntry entry;
             entry.name = step.mid(1);
             entry.id = document.newId();
             entries.append(entry);
-        } else if (step.startsWith('-')) {
-            entries.removeAt(step.mid(1).toInt());
+            continue;
+        }
+        const QStringList rows = step.split('>');
+        const bool move = !step.startsWith('-') && !step.startsWith('x');
+        const int from = row(move ? rows.value(0) : step.mid(1));
+        const int to = move ? row(rows.value(1)) : 0;
+        if (from < 0 || to < 0 || (move && rows.size() != 2)) {
+            QTest::qFail(qPrintable(QStringLiteral("the step \"%1\" names no entry: there are %2")
+                                        .arg(step, QString::number(entries.size()))),
+                         __FILE__, __LINE__);
+            return entries;
+        }
+        if (step.startsWith('-')) {
+            entries.removeAt(from);
         } else if (step.startsWith('x')) {
-            SectionEntry& entry = entries[step.mid(1).toInt()];
-            entry.x = 5;
-            entry.raw.clear();
+            entries[from].x = 5;
+            entries[from].raw.clear();
         } else {
-            const QStringList rows = step.split('>');
-            entries.move(rows[0].toInt(), rows[1].toInt());
+            entries.move(from, to);
         }
     }
     return entries;

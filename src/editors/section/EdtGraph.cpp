@@ -198,7 +198,12 @@ void EdtGraph::ImportBitmap()
     const QString source = OutsideFile();
     if (source.isEmpty() || !FileExists(source))
         return;
-    const QString target = WorkPath(entry.fileOrName() + QStringLiteral(".bmp"));
+    const QString target = EntryFile(entry, QStringLiteral(".bmp"));
+    if (target.isEmpty()) {
+        Report(QStringLiteral("%1 is not changed: the build refuses its row, as %2.")
+                   .arg(entry.name, RowRefusal(entry)));
+        return;
+    }
     if (ConfirmOverwrite(target)) {
         QString error;
         if (!CopyFileReplacing(source, target, &error)) {
@@ -216,7 +221,9 @@ void EdtGraph::ExportBitmap()
     SectionEntry entry;
     if (!SelectedEntry(GrphLst, &entry))
         return;
-    const QString source = WorkPath(entry.fileOrName() + QStringLiteral(".bmp"));
+    const QString source = EntryFile(entry, QStringLiteral(".bmp"));
+    if (source.isEmpty())
+        return;
     if (!FileExists(source)) {
         Report(QStringLiteral("File ") + source + QStringLiteral(" Does not exist"));
         return;

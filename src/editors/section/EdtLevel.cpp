@@ -218,7 +218,9 @@ void EdtLevel::RunOnSelected(void (ExternalTools::*run)(const QString&, const QS
     SectionEntry entry;
     if (!SelectedEntry(LevelLst, &entry))
         return;
-    (m_tools.*run)(WorkPath(entry.fileOrName() + QStringLiteral(".wad")), entry.name);
+    const QString path = EntryFile(entry, QStringLiteral(".wad"));
+    if (!path.isEmpty())
+        (m_tools.*run)(path, entry.name);
 }
 
 // The level WAD of the selected entry, drawn; a row without one (or none
@@ -230,7 +232,7 @@ void EdtLevel::ShowLevelPicture()
         LevelPic->clear();
         return;
     }
-    const QString path = ExistingPath(WorkPath(entry.fileOrName() + QStringLiteral(".WAD")));
+    const QString path = ExistingPath(EntryFile(entry, QStringLiteral(".WAD")));
     if (!FileExists(path)) {
         LevelPic->clear();
         return;

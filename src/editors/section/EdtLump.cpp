@@ -94,13 +94,15 @@ void EdtLump::Edit()
     if (!SelectedEntry(LumpLst, &entry))
         return;
     IdentifyEntry(Ident, entry.name);
-    const QString path = WorkPath(entry.fileOrName() + QStringLiteral(".lmp"));
+    const QString path = EntryFile(entry, QStringLiteral(".lmp"));
+    if (path.isEmpty())
+        return;
     const QString& name = entry.name;
     if (name == QLatin1String("ENDTEXT") || name == QLatin1String("LOADING") ||
         name == QLatin1String("AUTOPAGE")) {
         m_tools.RunEditTed(path);
     } else if (name == QLatin1String("DMXGUS")) {
-        OpenDmxGus(path, WorkPath(entry.fileOrName() + QStringLiteral(".txt")));
+        OpenDmxGus(path, EntryFile(entry, QStringLiteral(".txt")));
     }
 }
 
@@ -131,32 +133,6 @@ void EdtLump::OpenDmxGus(const QString& lumpPath, const QString& textPath)
     m_tools.RunEditText(outPath);
 }
 
-namespace {
-
-// The file part of a new row of `name`: the name itself, or, when a row
-// already keeps its data there, NAME~2, NAME~3... as the tool names the
-// files of repeated names. Parts compare as the work directory's files do,
-// without regard to case.
-QString FreeFilePart(const QList<SectionEntry>& rows, const QString& name)
-{
-    const auto taken = [&rows](const QString& part) {
-        for (const SectionEntry& row : rows) {
-            QString file = row.fileOrName();
-            if (file.endsWith(QLatin1String(".lmp"), Qt::CaseInsensitive))
-                file.chop(4);
-            if (file.compare(part, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-        return false;
-    };
-    QString part = name;
-    for (int n = 2; taken(part); ++n)
-        part = QStringLiteral("%1~%2").arg(name, QString::number(n));
-    return part;
-}
-
-} // namespace
-
 // A new lump's data is the entry name + ".lmp": the chosen lump is copied
 // under the entry's name, so that MYPAL.LMP chosen for PLAYPAL becomes
 // PLAYPAL's data; a name another row has already gets a file of its own
@@ -175,7 +151,11 @@ void EdtLump::NewLump()
     if (!FileExists(source))
         return;
     SectionEntry entry = NewEntry(name);
-    const QString part = FreeFilePart(model()->entries(), entry.name);
+    // The name itself, or, when a row already keeps its data there, NAME~2,
+    // NAME~3... as the tool names the files of repeated names.
+    QString part = entry.name;
+    for (int n = 2; model()->filePartUsed(part); ++n)
+        part = QStringLiteral("%1~%2").arg(entry.name, QString::number(n));
     QString error;
     if (!CopyFileReplacing(source, WorkPath(part + QStringLiteral(".LMP")), &error)) {
         Report(error);

@@ -278,12 +278,12 @@ void EdtSound::MusToMidi()
 {
     SectionEntry entry;
     if (SelectedEntry(MusLst, &entry))
-        m_tools.RunMus2Midi(WorkPath(entry.fileOrName() + QStringLiteral(".mus")));
+        m_tools.RunMus2Midi(EntryFile(entry, QStringLiteral(".mus")));
 }
 
 void EdtSound::PlayMusic(const SectionEntry& entry)
 {
-    const QString midi = WorkPath(entry.fileOrName() + QStringLiteral(".mid"));
+    const QString midi = EntryFile(entry, QStringLiteral(".mid"));
     if (FileExists(midi)) {
         m_tools.RunPlayMidi(midi);
         return;
@@ -297,7 +297,7 @@ void EdtSound::PlayMusic(const SectionEntry& entry)
 QString EdtSound::EntryPath(const SectionListView* list, const QModelIndex& index,
                             const QString& ext) const
 {
-    return WorkPath(model()->entry(list->entryRowOf(index)).fileOrName() + ext);
+    return EntryFile(model()->entry(list->entryRowOf(index)), ext);
 }
 
 void EdtSound::PlaySelected()
@@ -307,8 +307,11 @@ void EdtSound::PlaySelected()
         PlayInfo->setText(QStringLiteral("Select a wave sound to play."));
         return;
     }
+    const QString file = EntryFile(entry, QStringLiteral(".wav"));
     const QString reason =
-        m_tools.PlayWave(WorkPath(entry.fileOrName() + QStringLiteral(".wav")));
+        file.isEmpty() ? QStringLiteral("%1 is not played: the build refuses its row, as %2.")
+                             .arg(entry.name, RowRefusal(entry))
+                       : m_tools.PlayWave(file);
     if (reason.isEmpty()) {
         PlayInfo->setText(QStringLiteral("Playing %1").arg(entry.name));
         return;
@@ -322,8 +325,7 @@ void EdtSound::ShowWave()
     SectionEntry entry;
     QString reason;
     if (SelectedEntry(SoundLst, &entry)) {
-        const QString path =
-            ExistingPath(WorkPath(entry.fileOrName() + QStringLiteral(".wav")));
+        const QString path = ExistingPath(EntryFile(entry, QStringLiteral(".wav")));
         if (const auto sound = ReadSoundForWave(path, &reason)) {
             WavePic->setPixmap(QPixmap::fromImage(DrawSoundWave(sound->samples, WaveSize)));
             WavePic->setToolTip(QStringLiteral("The wave of %1: %2 samples at %3 Hz")

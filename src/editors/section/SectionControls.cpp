@@ -1,6 +1,8 @@
 #include "editors/section/SectionControls.h"
 
 #include "platform/ui/FixedFont.h"
+#include "platform/ui/ThemeColours.h"
+#include "shared/directive/SectionModel.h"
 #include "shared/ui/IdentBox.h"
 
 #include <QAbstractProxyModel>
@@ -8,6 +10,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QStyledItemDelegate>
 
 namespace winzarv {
 
@@ -25,10 +28,31 @@ QStringList LocalFiles(const QMimeData* data)
     return paths;
 }
 
+// A row the build refuses is drawn struck out in red (readable on the
+// theme's base colour); its tooltip says why.
+class RefusedRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(RefusalRole).toString().isEmpty())
+            return;
+        option->font.setStrikeOut(true);
+        const QColor base = option->palette.color(QPalette::Base);
+        option->palette.setColor(QPalette::Text, ReadableOn(QColor(176, 0, 0), base, TextContrast,
+                                                            option->palette.color(QPalette::Text)));
+    }
+};
+
 } // namespace
 
 SectionListView::SectionListView(const QString& name, QWidget* parent) : QListView(parent)
 {
+    setItemDelegate(new RefusedRowDelegate(this));
     setObjectName(name);
     setFont(FixedPitchFont());
     setUniformItemSizes(true);

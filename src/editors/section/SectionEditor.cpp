@@ -193,7 +193,7 @@ private:
     void write(const QByteArray& content)
     {
         QString error;
-        if (!AtomicFile::write(m_path, content, &error))
+        if (!AtomicFile::write(m_path, content, &error, m_editor->m_context.dataDirectory))
             m_editor->Report(error);
     }
 
@@ -354,8 +354,9 @@ void SectionEditor::ForgetEntry(SectionListView* list, const QString& ext)
         return;
     }
     QString file;
-    if (!entry.repeat) {
-        const QString path = ExistingPath(WorkPath(entry.fileOrName() + ext));
+    const QString own = entry.repeat ? QString() : EntryFile(entry, ext);
+    if (!own.isEmpty()) {
+        const QString path = ExistingPath(own);
         if (FileExists(path) &&
             m_services.messages.show({path, QStringLiteral("File Deletion"), MessageIcon::Question,
                                       MessageButtons::OkCancel, MessageAnswer::Cancel}) ==
@@ -449,12 +450,72 @@ void SectionEditor::ReplaceSelected(SectionListView* list, const QString& patter
     if (!SelectedEntry(list, &entry, &row))
         return;
     const QString source = AskFile(m_services.chooser, QStringLiteral("."), pattern, true);
-    if (!FileExists(source) || !CopyIntoWork(source, false, &entry.file))
+    if (FileExists(source))
+        ReplaceEntryFile(list, row, source, false);
+}
+
+// The chosen file is copied into the work directory under its own name, or,
+// when another row keeps its data under that name, under NAME~2, NAME~3...
+// (a name no file has yet), so that the other entry keeps its data. The copy
+// and the entry's new file part are one step: undoing it gives the file
+// written the bytes it held (removes it when it is new). The entry keeps its
+// name, offsets (unless a PNG file brings its own) and place; it is no longer
+// a repeat.
+void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QString& source,
+                                     bool convertMidi)
+{
+    if (row < 0 || row >= m_model->rowCount())
         return;
-    // The entry's data is now the file of its own: no longer a repeat.
+    const QString chosen = FileNamePart(source);
+    if (UnfitForDirective(chosen)) {
+        Report(QStringLiteral("The file name %1 holds a blank, '#' or ';', which the "
+                              "creation-directive file cannot hold. Rename the file.")
+                   .arg(chosen));
+        return;
+    }
+    const qsizetype dot = chosen.indexOf(QLatin1Char('.'));
+    const QString wanted = dot > 0 ? chosen.left(dot) : chosen;
+    const QString suffix = dot > 0 ? chosen.mid(dot) : QString();
+    QString part = wanted;
+    for (int n = 2; m_model->filePartUsed(part, row) ||
+                    (part != wanted && FileExists(ExistingPath(WorkPath(part + suffix))));
+         ++n)
+        part = QStringLiteral("%1~%2").arg(wanted, QString::number(n));
+    SectionEntry entry = m_model->entry(row);
+    entry.file = part;
     entry.repeat = false;
+    // A PNG file with offsets of its own brings them.
     TakePngOffsets(source, &entry);
-    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
+    // A row the build refuses for its name stays as it is: nothing is copied.
+    if (const QString refusal = RowRefusal(entry); !refusal.isEmpty()) {
+        Report(QStringLiteral("%1 is not changed: the build refuses its row, as %2.")
+                   .arg(MessageWord(entry.name), refusal));
+        return;
+    }
+    const QString target = PathForWrite(WorkPath(part + suffix));
+    QByteArray after;
+    QString error;
+    if (!ReadWholeFile(source, &after, &error)) {
+        Report(error);
+        return;
+    }
+    std::optional<QByteArray> before;
+    if (FileExists(target)) {
+        QByteArray old;
+        if (!ReadWholeFile(target, &old, &error)) {
+            Report(error);
+            return;
+        }
+        before = old;
+    }
+    if (!AtomicFile::write(target, after, &error, m_context.dataDirectory)) {
+        Report(error);
+        return;
+    }
+    if (convertMidi)
+        m_tools.RunMidi2Mus(target);
+    ChangeFileAndEntry(list, row, target, before, after, entry,
+                       QStringLiteral("Replace %1").arg(entry.name), true);
 }
 
 void SectionEditor::TakePngOffsets(const QString& source, SectionEntry* entry) const
@@ -503,6 +564,11 @@ QPushButton* SectionEditor::MakeReplaceButton(const QList<SectionListView*>& lis
 void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
                              const QString& what)
 {
+    if (const QString refusal = RowRefusal(entry); !refusal.isEmpty()) {
+        Report(QStringLiteral("%1 is not added: the build would refuse its row, as %2.")
+                   .arg(MessageWord(entry.name), refusal));
+        return;
+    }
     auto* command = new EntryCommand(this, list, EntryCommand::Insert, m_model->rowCount(),
                                      SectionEntry(), entry, what);
     command->setSelectAdded(select);
@@ -517,6 +583,13 @@ void SectionEditor::ChangeEntry(SectionListView* list, int row, SectionEntry cha
     const SectionEntry& before = m_model->entry(row);
     if (changed.sameFields(before))
         return;
+    // A refused row stays as it was read: formatted again it would read back
+    // as another entry, or still name a file outside.
+    if (const QString refusal = RowRefusal(changed); !refusal.isEmpty()) {
+        Report(QStringLiteral("%1 is not changed: the build refuses its row, as %2.")
+                   .arg(MessageWord(before.name), refusal));
+        return;
+    }
     changed.raw.clear();
     m_undo->push(new EntryCommand(this, list, EntryCommand::Replace, row, before, changed, what));
 }
@@ -546,7 +619,7 @@ void SectionEditor::ShowEntryPicture(SectionListView* list, QLabel* picture)
     if (!SelectedEntry(list, &entry))
         return;
     const QString file = entry.fileOrName();
-    QString path = entry.repeat ? QString() : WorkPath(file + QStringLiteral(".bmp"));
+    QString path = entry.repeat ? QString() : EntryFile(entry, QStringLiteral(".bmp"));
     // Without a bitmap, the PNG file of a picture extracted as PNG, or the
     // PNG lump a row names with its extension.
     if (!path.isEmpty() && !FileExists(ExistingPath(path))) {
@@ -609,6 +682,11 @@ SectionListView* SectionEditor::MakeList(const QString& name, const QString& pat
 QString SectionEditor::WorkPath(const QString& name) const
 {
     return PathJoin(m_context.sectionDirectory, name);
+}
+
+QString SectionEditor::EntryFile(const SectionEntry& entry, const QString& ext) const
+{
+    return FilePartLeavesData(entry.fileOrName()) ? QString() : WorkPath(entry.fileOrName() + ext);
 }
 
 QPushButton* SectionEditor::MakeButton(const QString& name, const QString& caption)
@@ -852,17 +930,13 @@ void SectionEditor::ReplaceByDroppedFile(SectionListView* list, int row, const Q
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    SectionEntry entry = m_model->entry(row);
+    const SectionEntry& entry = m_model->entry(row);
     if (m_services.messages.show(
             {QStringLiteral("Replace the file of %1 by %2 ?").arg(entry.name, source),
              QStringLiteral("Replace"), MessageIcon::Question, MessageButtons::OkCancel,
              MessageAnswer::Ok}) != MessageAnswer::Ok)
         return;
-    if (!CopyIntoWork(source, convertMidi, &entry.file))
-        return;
-    entry.repeat = false;
-    TakePngOffsets(source, &entry);
-    ChangeEntry(list, row, entry, QStringLiteral("Replace %1").arg(entry.name));
+    ReplaceEntryFile(list, row, source, convertMidi);
 }
 
 void SectionEditor::AcceptFileDrops(SectionListView* list,

@@ -135,6 +135,10 @@ protected:
     // A new entry of the name (upper-cased), with no field but the name.
     SectionEntry NewEntry(const QString& name);
     QString WorkPath(const QString& name) const;
+    // The entry's file: its file part and `ext` in the work directory; empty
+    // when the file part leads outside the data directory (a row the build
+    // refuses), so that no command reads, writes or deletes such a file.
+    QString EntryFile(const SectionEntry& entry, const QString& ext) const;
     QString Section() const { return m_section; }
     // A push button that Enter in the name box does not press.
     QPushButton* MakeButton(const QString& name, const QString& caption);
@@ -181,6 +185,7 @@ private:
     void ApplyPreviewOffsets();
     void ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
                               bool convertMidi);
+    void ReplaceEntryFile(SectionListView* list, int row, const QString& source, bool convertMidi);
     bool SaveRows();
     // Copies a chosen file into the work directory; *filePart is its name
     // without extension. False (reported) when it cannot be used.

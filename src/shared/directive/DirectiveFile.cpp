@@ -1,11 +1,11 @@
 #include "shared/directive/DirectiveFile.h"
 
 #include "platform/FileOps.h"
-#include "platform/TextLines.h"
 #include "platform/WholeFile.h"
 
 #include <algorithm>
 #include <cmath>
+#include <QDir>
 #include <QFileInfo>
 
 namespace winzarv {
@@ -30,6 +30,11 @@ QString OffsetText(int value)
     const QString text =
         value < 0 ? QString::number(value) : QLatin1Char(' ') + QString::number(value);
     return text.rightJustified(4, QLatin1Char(' '));
+}
+
+bool IsControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
 // Bytes that stand as themselves inside a quoted name.
@@ -116,6 +121,41 @@ QString UpperName(const QString& name)
     return upper;
 }
 
+QString NameRefusal(const QString& name, bool quoted)
+{
+    if (name.contains(QChar(0)))
+        return QStringLiteral("holds a NUL byte, which would end the name in the WAD's directory");
+    if (quoted)
+        return {};
+    if (name.startsWith(QLatin1Char('"')))
+        return QStringLiteral("does not read as a quoted name");
+    if (std::any_of(name.cbegin(), name.cend(), IsControl))
+        return QStringLiteral("holds a control byte as it stands");
+    return {};
+}
+
+bool FilePartLeavesData(const QString& part)
+{
+    return QDir::isAbsolutePath(part) || part.split(QLatin1Char('/')).contains(QLatin1String(".."));
+}
+
+QString MessageWord(const QString& word)
+{
+    constexpr qsizetype Shown = 40;
+    QString shown;
+    for (qsizetype i = 0; i < std::min(word.size(), Shown); ++i) {
+        const QChar c = word.at(i);
+        if (IsControl(c))
+            shown += QStringLiteral("\\x") +
+                     QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (word.size() > Shown)
+        shown += QStringLiteral("... (%1 characters)").arg(word.size());
+    return shown;
+}
+
 QStringList SplitWords(const QString& line)
 {
     QString text = line;
@@ -172,25 +212,6 @@ bool IsWholeDecimal(const QString& word)
     return true;
 }
 
-bool IsControl(QChar c)
-{
-    return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-// A word as a message shows it: its control bytes (a NUL would cut the
-// message) as \xHH.
-QString Shown(const QString& word)
-{
-    QString shown;
-    for (const QChar c : word)
-        shown +=
-            IsControl(c)
-                ? QStringLiteral("\\x") +
-                      QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'))
-                : QString(c);
-    return shown;
-}
-
 // The entry of a line. With `faults`, every word the tool would misread is
 // one fault (without the line's number): a name that holds a control byte
 // (a NUL among them) as it stands, or a quoted one that does not read as a
@@ -207,7 +228,7 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
     if (faults && control)
         *faults << QStringLiteral("the name \"%1\" holds a control byte, which no entry name "
                                   "holds")
-                       .arg(Shown(words.first()));
+                       .arg(MessageWord(words.first()));
     // Written as \xHH in quotes a control byte other than NUL is meant: the
     // extraction writes so the name of a WAD that holds one.
     if (UnquoteName(words.first(), &entry.name)) {
@@ -217,7 +238,7 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
             *faults << QStringLiteral("the quoted name %1 does not read as a name: inside the "
                                       "quotes each byte other than a letter, digit or sign is "
                                       "written as \\xHH, and a NUL (\\x00) stands in no name")
-                           .arg(Shown(words.first()));
+                           .arg(MessageWord(words.first()));
         // A plain name that begins with "[" is no entry: its row would read
         // back as a section header, and the entries after it would move to
         // that section.
@@ -240,6 +261,7 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
         entry.x = OffsetValue(words.at(1));
     if (!faults)
         return entry;
+    const QString shownName = MessageWord(entry.name);
     for (qsizetype i = 1; i < std::min<qsizetype>(words.size(), 3); ++i) {
         const QString& word = words.at(i);
         const QLatin1String axis(i == 1 ? "X" : "Y");
@@ -249,18 +271,18 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
             inRange = inRange && value >= -32768 && value <= 32767;
         } else {
             *faults << QStringLiteral("%1 offset \"%2\" of %3 is not a whole decimal number")
-                           .arg(axis, word, entry.name);
+                           .arg(axis, MessageWord(word), shownName);
             continue;
         }
         if (!inRange)
             *faults << QStringLiteral("%1 offset %2 of %3 is outside -32768 .. 32767, the "
                                       "offsets a WAD holds")
-                           .arg(axis, word, entry.name);
+                           .arg(axis, MessageWord(word), shownName);
     }
     if (words.size() > 3)
         *faults << QStringLiteral("\"%1\" after the offsets of %2 is a word too many (a row "
                                   "holds a name, X, Y, \"= FILE\" and \"*\")")
-                       .arg(words.at(3), entry.name);
+                       .arg(MessageWord(words.at(3)), shownName);
     return entry;
 }
 
@@ -271,11 +293,11 @@ DirectiveEntry ParseDirectiveLine(const QString& line)
     return ParseLine(line, nullptr);
 }
 
-QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
-                        bool exactName)
+namespace {
+
+QString FormatRow(const QString& name, int x, int y, const QString& file, bool repeat,
+                  bool exactName)
 {
-    if (name.isEmpty())
-        return {};
     const QString text = exactName ? name : UpperName(name);
     const bool quoted = !IsPlainName(text);
     QString row = (quoted ? QuotedName(text) : text).leftJustified(8, QLatin1Char(' '));
@@ -286,6 +308,37 @@ QString FormatEntryLine(const QString& name, int x, int y, const QString& file, 
     // A quoted name whose file part is the name itself reads back without it.
     if (!file.isEmpty() && !(quoted && file == text))
         row += QStringLiteral(" = ") + file;
+    if (repeat)
+        row += QStringLiteral(" *");
+    return row;
+}
+
+} // namespace
+
+QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
+                        bool exactName)
+{
+    if (name.isEmpty() || name.contains(QChar(0)))
+        return {};
+    return FormatRow(name, x, y, file, repeat, exactName);
+}
+
+QString FormatShownRow(const QString& name, int x, int y, const QString& file, bool repeat,
+                       bool exactName)
+{
+    if (name.isEmpty())
+        return {};
+    constexpr qsizetype Shown = 40;
+    if (name.size() <= Shown)
+        return FormatRow(name, x, y, file, repeat, exactName);
+    // The cut name is shown as it stands, not quoted: it is no name to read.
+    QString row = MessageWord(name);
+    if (x != NoOffset)
+        row += QLatin1Char(' ') + OffsetText(x);
+    if (y != NoOffset)
+        row += QLatin1Char(' ') + OffsetText(y);
+    if (!file.isEmpty() && file != name)
+        row += QStringLiteral(" = ") + MessageWord(file);
     if (repeat)
         row += QStringLiteral(" *");
     return row;
@@ -324,6 +377,34 @@ DirectiveEntry ParseEntryLine(const QString& row)
     return entry;
 }
 
+QList<DirectiveLine> SplitDirectiveLines(const QByteArray& content)
+{
+    QList<DirectiveLine> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype end = start;
+        while (end < content.size() && content.at(end) != '\n' && content.at(end) != '\r')
+            ++end;
+        DirectiveLine line{content.mid(start, end - start), QByteArray()};
+        if (end < content.size()) {
+            const bool crlf =
+                content.at(end) == '\r' && end + 1 < content.size() && content.at(end + 1) == '\n';
+            line.end = content.mid(end, crlf ? 2 : 1);
+        }
+        start = end + line.end.size();
+        lines.append(line);
+    }
+    return lines;
+}
+
+qsizetype DirectiveDocument::rowCount() const
+{
+    qsizetype rows = 0;
+    for (const DirectiveSection& s : sections)
+        rows += s.entries.size();
+    return rows;
+}
+
 const DirectiveSection* DirectiveDocument::section(const QString& name) const
 {
     const QString wanted = name.toUpper();
@@ -357,9 +438,9 @@ bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString
         return false;
     document->sections.clear();
     qsizetype current = -1;
-    const QList<QByteArray> lines = SplitLines(content);
+    const QList<DirectiveLine> lines = SplitDirectiveLines(content);
     for (int i = 0; i < lines.size(); ++i) {
-        const QString line = QString::fromUtf8(lines.at(i));
+        const QString line = QString::fromUtf8(lines.at(i).text);
         if (IsHeaderLine(line)) {
             const QString name =
                 line.mid(1, line.indexOf(QLatin1Char(']'), 2) - 1).trimmed().toUpper();

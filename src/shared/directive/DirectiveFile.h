@@ -30,6 +30,20 @@ QString QuotedName(const QString& name);
 bool UnquoteName(const QString& word, QString* name);
 // Names are upper-cased as DOS and the engines do it: ASCII letters only.
 QString UpperName(const QString& name);
+// Why the tool refuses a name as it was read (`quoted`: from between '"'),
+// or "" when it takes it: a NUL would end the name in the WAD's directory, a
+// control byte as it stands cannot be told from its neighbours (written as
+// \xHH in quotes it is meant), and a word in quotes that did not read as a
+// quoted name ("\x00" in it) is no name.
+QString NameRefusal(const QString& name, bool quoted);
+// A file part (the text after "=", or the name) that names a file outside
+// the data directory: an absolute path, or one that climbs out with "..".
+// The tool refuses such a row, and the editors touch no file of it.
+bool FilePartLeavesData(const QString& part);
+// A word of the file as a message quotes it: control bytes as \xHH (a NUL
+// would cut the message), and a word past 40 characters cut to them and
+// "...", so that a line of megabytes is not echoed whole.
+QString MessageWord(const QString& word);
 
 struct DirectiveEntry
 {
@@ -49,14 +63,32 @@ QStringList SplitWords(const QString& line);
 // +-1e9, far beyond any field of the files.
 int WordValue(const QString& word);
 DirectiveEntry ParseDirectiveLine(const QString& line);
-// The fixed-column row; empty when name is empty. The name is upper-cased
-// unless `exactName`; a name that is not plain is written quoted (and its file
-// part only when it differs from the name).
+// The fixed-column row; empty when name is empty or holds a NUL, which no
+// row can hold, so that no row is written that would read back as another
+// entry. The name
+// is upper-cased unless `exactName`; a name that is not plain is written
+// quoted (and its file part only when it differs from the name).
 QString FormatEntryLine(const QString& name, int x, int y, const QString& file, bool repeat,
                         bool exactName = false);
+// The row as a section list shows it: FormatEntryLine's, also for a name
+// with a NUL (quoted, the NUL as \x00), and a name past 40 characters cut as
+// MessageWord cuts it.
+QString FormatShownRow(const QString& name, int x, int y, const QString& file, bool repeat,
+                       bool exactName = false);
 // Splits a row back. The offsets are read as the words after the name, so
 // every row FormatEntryLine writes (1000 and beyond included) reads back.
 DirectiveEntry ParseEntryLine(const QString& row);
+
+// The lines of a directive file, each with its end: CR LF, LF, or a CR alone
+// (the line ends of old Macintosh editors: a CR that no LF follows ends its
+// line, so that such a file is not read as one line holding its first
+// header). A last line without an end has an empty one.
+struct DirectiveLine
+{
+    QByteArray text;
+    QByteArray end;
+};
+QList<DirectiveLine> SplitDirectiveLines(const QByteArray& content);
 
 // The whole file as the tool reads it: every section with its entries in file
 // order (section names upper-cased). Lines before the first section are kept
@@ -75,10 +107,12 @@ struct DirectiveDocument
 {
     QList<DirectiveSection> sections;
     const DirectiveSection* section(const QString& name) const;
+    // The entry rows of every section.
+    qsizetype rowCount() const;
 };
 // The sections of a WAD's directive file, in the order the tool writes them.
 const QStringList& WadSections();
-// Reads a directive file; LF and CR LF alike.
+// Reads a directive file; CR LF, LF and CR line ends alike.
 bool ReadDirectiveFile(const QString& path, DirectiveDocument* document, QString* error);
 
 } // namespace winzarv

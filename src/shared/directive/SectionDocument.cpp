@@ -119,31 +119,25 @@ void SectionDocument::parse(const QByteArray& content)
     m_found = false;
     m_insertAfter = -1;
     int firstHeader = -1;
-    bool crlf = false;
-    bool lf = false;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        const qsizetype newline = content.indexOf('\n', start);
-        Line line;
-        if (newline < 0) {
-            line.text = content.mid(start);
-            start = content.size();
-            // A CR that ends the file ends its last line, as the tool reads it.
-            if (line.text.endsWith('\r')) {
-                line.text.chop(1);
-                line.end = "\r";
-            }
-        } else {
-            const bool cr = newline > start && content.at(newline - 1) == '\r';
-            line.text = content.mid(start, newline - start - (cr ? 1 : 0));
-            line.end = cr ? QByteArray("\r\n") : QByteArray("\n");
-            (cr ? crlf : lf) = true;
-            start = newline + 1;
-        }
-        m_lines.append(line);
+    int crlf = 0;
+    int lf = 0;
+    int cr = 0;
+    for (const DirectiveLine& read : SplitDirectiveLines(content)) {
+        m_lines.append(Line{read.text, read.end});
+        if (read.end == "\r\n")
+            ++crlf;
+        else if (read.end == "\n")
+            ++lf;
+        else if (read.end == "\r")
+            ++cr;
     }
-    // New lines end as the file's lines do; CR LF unless every line ends in LF.
-    m_lineEnd = lf && !crlf ? QByteArray("\n") : QByteArray("\r\n");
+    // New lines end as the file's lines do: in CR alone when every line does,
+    // else CR LF unless every line ends in LF (a CR that ends the file
+    // aside: a line added after it ends as the others).
+    const bool crEndsFile = !m_lines.isEmpty() && m_lines.last().end == "\r";
+    m_lineEnd = crlf == 0 && lf == 0 && cr > 0                      ? QByteArray("\r")
+                : crlf == 0 && lf > 0 && cr == (crEndsFile ? 1 : 0) ? QByteArray("\n")
+                                                                    : QByteArray("\r\n");
     bool inSection = false;
     for (int i = 0; i < m_lines.size(); ++i) {
         const QString header = HeaderName(QString::fromUtf8(m_lines.at(i).text));
@@ -172,6 +166,8 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
     for (qsizetype i = 0; i < entries.size(); ++i)
         position.insert(entries.at(i).id, i);
     QList<std::pair<QByteArray, QByteArray>> out; // line and its end
+    // Where the file's last line stands in `out`.
+    qsizetype fileEnd = -1;
     qsizetype next = 0;
     const auto emitUpTo = [&](qsizetype last) {
         for (; next <= last; ++next)
@@ -181,6 +177,8 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
         const Line& line = m_lines.at(i);
         if (line.entryId == 0) {
             out.append({line.text, line.end});
+            if (i == m_lines.size() - 1)
+                fileEnd = out.size() - 1;
         } else {
             // The entry of this line, with every entry before it that is not
             // written yet (added or moved up); nothing when it was removed or
@@ -189,6 +187,8 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
             if (at >= next) {
                 emitUpTo(at - 1);
                 out.append({entries.at(at).line(), line.end});
+                if (i == m_lines.size() - 1)
+                    fileEnd = out.size() - 1;
                 next = at + 1;
             }
         }
@@ -203,9 +203,10 @@ QByteArray SectionDocument::compose(const QList<SectionEntry>& entries) const
     for (qsizetype i = 0; i < out.size(); ++i) {
         content += out.at(i).first;
         // A line that was the last of the file gets a whole end when others
-        // follow.
+        // follow: it had none, or a CR in a file whose lines end otherwise.
         const QByteArray& end = out.at(i).second;
-        content += (end.isEmpty() || end == "\r") && i + 1 < out.size() ? m_lineEnd : end;
+        const bool lastEnd = end.isEmpty() || (i == fileEnd && end == "\r" && m_lineEnd != "\r");
+        content += lastEnd && i + 1 < out.size() ? m_lineEnd : end;
     }
     return content;
 }

@@ -72,7 +72,7 @@ private:
     struct Line
     {
         QByteArray text;
-        QByteArray end;  // "\r\n", "\n", or "\r" or empty for a last line without an LF
+        QByteArray end;  // "\r\n", "\n", "\r", or empty for a last line without an end
         int entryId = 0; // an entry of the section, else 0
     };
     void parse(const QByteArray& content);

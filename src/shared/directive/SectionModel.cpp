@@ -11,8 +11,24 @@ QString RowText(const SectionEntry& e, RowForm form)
     // A repeat entry that names no file has none of its own to show.
     const QString file =
         form == RowForm::NameOnly || (e.repeat && e.file.isEmpty()) ? QString() : e.fileOrName();
-    return FormatEntryLine(e.name, offsets ? e.x : NoOffset, offsets ? e.y : NoOffset, file,
-                           repeat && e.repeat, e.quoted);
+    return FormatShownRow(e.name, offsets ? e.x : NoOffset, offsets ? e.y : NoOffset, file,
+                          repeat && e.repeat, e.quoted);
+}
+
+QString RowRefusal(const SectionEntry& entry)
+{
+    if (const QString name = NameRefusal(entry.name, entry.quoted); !name.isEmpty())
+        return QStringLiteral("its name %1").arg(name);
+    if (entry.name.size() > 8)
+        return QStringLiteral("its name is longer than 8 characters");
+    // A WAD name holds bytes: Latin-1 characters, each as its byte.
+    if (std::any_of(entry.name.cbegin(), entry.name.cend(),
+                    [](QChar c) { return c.unicode() > 0xFF; }))
+        return QStringLiteral("its name holds a character that is not one byte");
+    if (FilePartLeavesData(entry.fileOrName()))
+        return QStringLiteral("it names the file %1, outside the data directory")
+            .arg(MessageWord(entry.fileOrName()));
+    return {};
 }
 
 SectionModel::SectionModel(RowForm form, QObject* parent) : QAbstractListModel(parent), m_form(form)
@@ -28,9 +44,20 @@ QVariant SectionModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_entries.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return RowText(m_entries.at(index.row()), m_form);
-    return {};
+    const SectionEntry& entry = m_entries.at(index.row());
+    if (role == Qt::DisplayRole)
+        return RowText(entry, m_form);
+    if (role != Qt::AccessibleTextRole && role != Qt::ToolTipRole && role != RefusalRole)
+        return {};
+    const QString refusal = RowRefusal(entry);
+    if (role == RefusalRole)
+        return refusal;
+    if (role == Qt::ToolTipRole)
+        return refusal.isEmpty() ? QVariant()
+                                 : QVariant(QStringLiteral("Refused by the build: ") + refusal);
+    return refusal.isEmpty()
+               ? RowText(entry, m_form)
+               : RowText(entry, m_form) + QStringLiteral(" (refused: %1)").arg(refusal);
 }
 
 int SectionModel::rowOfId(int id) const
@@ -40,6 +67,21 @@ int SectionModel::rowOfId(int id) const
             return int(i);
     }
     return -1;
+}
+
+bool SectionModel::filePartUsed(const QString& part, int exceptRow) const
+{
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (i == exceptRow)
+            continue;
+        QString file = m_entries.at(i).fileOrName();
+        const qsizetype dot = file.indexOf(QLatin1Char('.'));
+        if (dot > 0)
+            file.truncate(dot);
+        if (file.compare(part, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 void SectionModel::setEntries(const QList<SectionEntry>& entries)

@@ -21,6 +21,15 @@ enum class RowForm
 // The text of an entry's row in a form.
 QString RowText(const SectionEntry& entry, RowForm form);
 
+// Why the build refuses the entry's row, or "" when it takes it: a name it
+// refuses (NameRefusal), longer than 8 characters or holding a character
+// that is not one byte, a file part outside the data directory. The editors change no field of a refused row and touch no
+// file of it; they show it as refused.
+QString RowRefusal(const SectionEntry& entry);
+
+// The model's roles beyond Qt's: the row's refusal (RowRefusal) as a text.
+inline constexpr int RefusalRole = Qt::UserRole + 1;
+
 class SectionModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -33,6 +42,10 @@ public:
     const QList<SectionEntry>& entries() const { return m_entries; }
     const SectionEntry& entry(int row) const { return m_entries.at(row); }
     int rowOfId(int id) const;
+    // Whether a row other than `exceptRow` keeps its data in the file part
+    // `part` (its own file part, an extension after its first "." aside),
+    // compared as the work directory's files are: without regard to case.
+    bool filePartUsed(const QString& part, int exceptRow = -1) const;
 
     void setEntries(const QList<SectionEntry>& entries);
     void insertEntry(int row, const SectionEntry& entry);
