@@ -141,7 +141,7 @@ bool MergeTextureLists(const WadFile& base, const WadFile& source, const QString
     *merge = TextureMerge();
     TextureSet oldSet;
     TextureSet newSet;
-    if (!ReadTextureSet(base, &oldSet, error) || !ReadTextureSet(source, &newSet, error))
+    if (!ReadTextureSet(source, &newSet, error))
         return false;
     if (!newSet.hasTexture1 && !newSet.hasTexture2) {
         if (newSet.hasPatchNames)
@@ -150,6 +150,9 @@ bool MergeTextureLists(const WadFile& base, const WadFile& source, const QString
                                  .arg(sourceName));
         return true;
     }
+    // The main WAD's lists are read only when the source brings textures.
+    if (!ReadTextureSet(base, &oldSet, error))
+        return false;
     PatchNameTable table(oldSet.patchNames);
     const QList<SourceTexture> incoming = RemapSource(newSet, &table);
     if (table.names().size() > kMaxPatchNames) {

@@ -103,8 +103,8 @@ private:
         case EntryRole::LevelMarker:
             return StepLevel(i);
         case EntryRole::RangeMember:
-            if (kind == RangeKind::Sprites && !members_[int(kind)].has(name) &&
-                SpriteViews(name).intersects(sourceViews_))
+            if (kind == RangeKind::Sprites && !sourceViews_.isEmpty() &&
+                !members_[int(kind)].has(name) && SpriteViews(name).intersects(sourceViews_))
                 ++rangeCounts_[int(kind)].dropped; // a view the source gives anew
             else
                 Replace(i, members_[int(kind)], &usedMembers_[int(kind)], &rangeCounts_[int(kind)]);

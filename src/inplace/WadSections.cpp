@@ -32,7 +32,9 @@ int WadSections::levelEnd(int marker) const
 
 WadSections AnalyzeSections(const WadFile& wad)
 {
-    const WadLayout layout = ClassifyWad(wad);
+    // A change in place reads only the entries it takes: the sections are
+    // told by names and sizes.
+    const WadLayout layout = ClassifyWad(wad, ClassifyDepth::Names);
     WadSections sections;
     sections.roles.fill(EntryRole::Plain, wad.count());
     sections.rangeOf.fill(RangeKind::None, wad.count());

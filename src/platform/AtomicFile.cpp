@@ -272,13 +272,15 @@ AtomicFile::~AtomicFile()
 bool AtomicFile::createInPlace(QString* error, bool* done)
 {
     *done = false;
+    triedInPlace_ = true;
     const QString directory = QFileInfo(path_).path();
     if (markedReadOnly(directory)) {
         *done = true;
         return fail(error, cannotWrite(path_, EACCES));
     }
     // O_EXCL also refuses a link of that name, dangling or not: it is
-    // followed by the write beside.
+    // followed by the write beside. A new file costs this one call and no
+    // look at the name before.
     const QByteArray encoded = QFile::encodeName(path_);
     int fd = -1;
     {
@@ -310,16 +312,21 @@ bool AtomicFile::open(QString* error)
     flushError_ = 0;
     inPlace_ = false;
     exchange_ = false;
-    struct stat own {};
-    bool present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
-    if (!flush_ && !present) {
+    if (!flush_ && !triedInPlace_) {
         bool done = false;
         const bool created = createInPlace(error, &done);
         if (done)
             return created;
-        // Made by someone else meanwhile.
-        present = ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
     }
+    // A file (or link) of that name exists, or the write is flushed. When
+    // the try to make it in place looked at the directory, and the look for
+    // the same content at the name, neither is looked at again.
+    const bool directoryChecked = triedInPlace_;
+    triedInPlace_ = false;
+    struct stat own {};
+    const bool present = seen_ ? (own = *seen_, true)
+                               : ::lstat(QFile::encodeName(path_).constData(), &own) == 0;
+    seen_.reset();
     target_ = path_;
     struct stat old = own;
     bool replacing = present && !S_ISLNK(own.st_mode);
@@ -339,7 +346,8 @@ bool AtomicFile::open(QString* error)
     }
     const QFileInfo info(target_);
     const QString directory = info.path();
-    if ((replacing && !(old.st_mode & S_IWUSR)) || markedReadOnly(directory))
+    if ((replacing && !(old.st_mode & S_IWUSR)) ||
+        ((!directoryChecked || target_ != path_) && markedReadOnly(directory)))
         return fail(error, cannotWrite(path_, EACCES));
     // The permissions of the file it replaces, or those of a new file.
     const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~processUmask());
@@ -516,7 +524,14 @@ bool AtomicFile::writeUnflushed(const QString& path, const QByteArray& content, 
     AtomicFile out(path);
     out.setFlush(false);
     out.setLinkRoot(linkRoot);
-    if (holdsAlready(path, content))
+    // Made in place when it is new; else compared, and replaced when it
+    // holds other bytes.
+    bool done = false;
+    if (out.createInPlace(error, &done))
+        return out.write(content, error) && out.commit(error);
+    if (done)
+        return false;
+    if (out.holdsAlready(content))
         return true;
     return out.open(error) && out.write(content, error) && out.commit(error);
 }
@@ -544,13 +559,15 @@ bool AtomicFile::copy(const QString& source, const QString& target, QString* err
     return out.commit(error);
 }
 
-bool AtomicFile::holdsAlready(const QString& path, const QByteArray& content)
+bool AtomicFile::holdsAlready(const QByteArray& content)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = QFile::encodeName(path_);
     struct stat info {};
-    if (::lstat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
-        !(info.st_mode & S_IWUSR) || info.st_size != content.size() ||
-        markedReadOnly(QFileInfo(path).path()))
+    // Its directory was found writable by the try to make it in place.
+    if (::lstat(name.constData(), &info) != 0)
+        return false;
+    seen_ = info; // for open(), which replaces it
+    if (!S_ISREG(info.st_mode) || !(info.st_mode & S_IWUSR) || info.st_size != content.size())
         return false;
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)

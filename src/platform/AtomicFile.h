@@ -23,6 +23,8 @@
 // less the umask); a replaced file keeps its own.
 
 #include <future>
+#include <optional>
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 
@@ -103,10 +105,13 @@ public:
     static void removeTemporaryDirectory(const QString& path);
 
 private:
-    // Whether path is a writable file of exactly content.
-    static bool holdsAlready(const QString& path, const QByteArray& content);
+    // Whether the target is a writable file of exactly content (its
+    // directory known to be writable); what it found of the name is kept
+    // for open().
+    bool holdsAlready(const QByteArray& content);
     // Makes the target itself when no file of its name exists (only for
-    // writes without a flush); false when one does, or the try failed.
+    // writes without a flush), after a look at its directory's mark; false
+    // when one does, or the try failed (*done then set).
     bool createInPlace(QString* error, bool* done);
     // Every byte written at the end (offset -1) or from offset on; cancels on failure.
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
@@ -116,6 +121,10 @@ private:
     bool inPlace_ = false;  // temporary_ is the target, committed without a rename
     bool exchange_ = false; // an unflushed replacement: exchanged with the target
     QString linkRoot_;      // empty: every link is followed
+    // The target was found to exist by a try to make it in place: open()
+    // writes beside it.
+    bool triedInPlace_ = false;
+    std::optional<struct stat> seen_; // the name's status, found just before open()
     int fd_ = -1;
     qint64 written_ = 0;
     // Waits for the flush under way, if any, keeping its error.

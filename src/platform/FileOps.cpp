@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -263,6 +264,28 @@ bool RemoveOwnDirectory(const QString& path)
         return false;
     }
     return EmptyOwnDirectory(dir) && ::rmdir(name.constData()) == 0;
+}
+
+bool MoveToDesktopTrash(const QString& path, QString* trashed)
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty())
+        return false;
+    QDir trash(data + QStringLiteral("/Trash"));
+    if (!trash.mkpath(QStringLiteral("files")) || !trash.mkpath(QStringLiteral("info")))
+        return false;
+    QString into;
+    if (!QFile::moveToTrash(path, &into))
+        return false;
+    if (!QFileInfo(into).isAbsolute() ||
+        !into.startsWith(trash.absolutePath() + QLatin1Char('/'))) {
+        // Not the trash the desktop knows: the file goes back where it was.
+        QFile::rename(into, path);
+        return false;
+    }
+    if (trashed)
+        *trashed = into;
+    return true;
 }
 
 } // namespace winzarv

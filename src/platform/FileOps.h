@@ -36,6 +36,12 @@ QString PathForWrite(const QString& path);
 // on OK. A deletion that fails is reported with a message.
 void AskDeleteFile(MessageService& messages, const QString& file);
 
+// Moves a file into the user's trash of the desktop (XDG), made when missing
+// as the desktops make it; *trashed gives where it went. False, the file left
+// where it was, when there is no such trash (Qt's own would otherwise take
+// the file into a trash of the current directory or of the mount point).
+bool MoveToDesktopTrash(const QString& path, QString* trashed = nullptr);
+
 // Copies source over target (replacing it) through a temporary file beside
 // the target. Copying a file onto itself leaves it intact and succeeds.
 bool CopyFileReplacing(const QString& source, const QString& target, QString* error);

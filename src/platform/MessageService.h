@@ -27,7 +27,10 @@ enum class MessageAnswer
     Ok,
     Cancel,
     Yes,
-    No
+    No,
+    // Closed without a button (Escape, the window's close command) where the
+    // request asked for it to mean none of its buttons.
+    Dismissed
 };
 
 struct MessageRequest
@@ -37,6 +40,10 @@ struct MessageRequest
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
     MessageAnswer defaultAnswer = MessageAnswer::Ok;
+    // Escape and the close command answer Dismissed rather than the button
+    // that would otherwise stand for them (Cancel, No): for a question whose
+    // every button acts, such as saving or dropping the edits on closing.
+    bool dismissable = false;
 };
 
 class MessageService

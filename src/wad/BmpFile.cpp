@@ -98,30 +98,96 @@ QByteArray EncodeFlatBmp(const QByteArray& flat, const Palette& palette)
     return file;
 }
 
-std::optional<QImage> DecodeSimpleBmp(const QByteArray& bytes)
+namespace {
+
+// The layout of a file of the forms DecodeSimpleBmp reads.
+struct SimpleBmp
+{
+    int width = 0;
+    int height = 0;
+    bool indexed = false;
+    bool topDown = false;
+    qsizetype rowBytes = 0;
+    qsizetype dataOffset = 0;
+
+    // The bytes of picture row y (from the top).
+    const uchar* row(const QByteArray& bytes, int y) const
+    {
+        return reinterpret_cast<const uchar*>(bytes.constData()) + dataOffset +
+               rowBytes * (topDown ? y : height - 1 - y);
+    }
+};
+
+std::optional<SimpleBmp> ReadSimpleBmp(const QByteArray& bytes)
 {
     if (!HasBytes(bytes, 0, HeadersSize) || !bytes.startsWith("BM") ||
         ReadU32(bytes, 14) != InfoHeaderSize || ReadU16(bytes, 26) != 1 || ReadU32(bytes, 30) != 0)
         return std::nullopt;
-    const int32_t width = ReadS32(bytes, 18);
+    SimpleBmp bmp;
+    bmp.width = ReadS32(bytes, 18);
     const int32_t signedHeight = ReadS32(bytes, 22);
     const int bits = ReadU16(bytes, 28);
     const uint32_t colours = ReadU32(bytes, 46);
-    const bool indexed = bits == 8 && (colours == 0 || colours == TableColours);
-    if (!indexed && !(bits == 24 && colours == 0))
+    bmp.indexed = bits == 8 && (colours == 0 || colours == TableColours);
+    if (!bmp.indexed && !(bits == 24 && colours == 0))
         return std::nullopt;
-    if (width <= 0 || width > MaxPictureSide || signedHeight == 0 ||
+    if (bmp.width <= 0 || bmp.width > MaxPictureSide || signedHeight == 0 ||
         signedHeight < -MaxPictureSide || signedHeight > MaxPictureSide)
         return std::nullopt;
-    const bool topDown = signedHeight < 0;
-    const int height = topDown ? -signedHeight : signedHeight;
-    const qsizetype tableBytes = indexed ? 4 * TableColours : 0;
-    const qsizetype rowBytes = PaddedRow(qsizetype(width) * (bits / 8));
-    const qsizetype dataOffset = ReadU32(bytes, 10);
-    if (!HasBytes(bytes, HeadersSize, tableBytes) || dataOffset < HeadersSize + tableBytes ||
-        !HasBytes(bytes, dataOffset, rowBytes * height))
+    bmp.topDown = signedHeight < 0;
+    bmp.height = bmp.topDown ? -signedHeight : signedHeight;
+    const qsizetype tableBytes = bmp.indexed ? 4 * TableColours : 0;
+    bmp.rowBytes = PaddedRow(qsizetype(bmp.width) * (bits / 8));
+    bmp.dataOffset = ReadU32(bytes, 10);
+    if (!HasBytes(bytes, HeadersSize, tableBytes) || bmp.dataOffset < HeadersSize + tableBytes ||
+        !HasBytes(bytes, bmp.dataOffset, bmp.rowBytes * bmp.height))
         return std::nullopt;
+    return bmp;
+}
 
+} // namespace
+
+std::optional<DoomPicture> DecodeSimpleBmpPicture(const QByteArray& bytes, const Palette& palette,
+                                                  QRgb transparent, int leftOffset, int topOffset)
+{
+    const std::optional<SimpleBmp> bmp = ReadSimpleBmp(bytes);
+    if (!bmp || bmp->indexed)
+        return std::nullopt;
+    DoomPicture picture;
+    picture.width = bmp->width;
+    picture.height = bmp->height;
+    picture.leftOffset = leftOffset;
+    picture.topOffset = topOffset;
+    const qsizetype area = qsizetype(picture.width) * picture.height;
+    picture.pixels = QByteArray(area, '\0');
+    picture.opaque = QByteArray(area, '\0');
+    char* pixels = picture.pixels.data();
+    char* opaque = picture.opaque.data();
+    const QRgb clear = transparent & 0xFFFFFF;
+    PaletteMemo memo(palette);
+    for (int y = 0; y < picture.height; ++y) {
+        const uchar* row = bmp->row(bytes, y);
+        const qsizetype start = qsizetype(y) * picture.width;
+        for (int x = 0; x < picture.width; ++x, row += 3) {
+            // Blue, green, red.
+            const QRgb key = QRgb(row[2]) << 16 | QRgb(row[1]) << 8 | row[0];
+            if (key == clear)
+                continue;
+            pixels[start + x] = static_cast<char>(memo.index(key));
+            opaque[start + x] = 1;
+        }
+    }
+    return picture;
+}
+
+std::optional<QImage> DecodeSimpleBmp(const QByteArray& bytes)
+{
+    const std::optional<SimpleBmp> bmp = ReadSimpleBmp(bytes);
+    if (!bmp)
+        return std::nullopt;
+    const int width = bmp->width;
+    const int height = bmp->height;
+    const bool indexed = bmp->indexed;
     QImage image(width, height, indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
     if (image.isNull())
         return std::nullopt;
@@ -133,9 +199,8 @@ std::optional<QImage> DecodeSimpleBmp(const QByteArray& bytes)
         }
         image.setColorTable(table);
     }
-    const uchar* data = reinterpret_cast<const uchar*>(bytes.constData()) + dataOffset;
     for (int y = 0; y < height; ++y) {
-        const uchar* row = data + rowBytes * (topDown ? y : height - 1 - y);
+        const uchar* row = bmp->row(bytes, y);
         if (indexed) {
             std::memcpy(image.scanLine(y), row, static_cast<size_t>(width));
             continue;

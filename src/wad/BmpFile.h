@@ -26,5 +26,11 @@ QByteArray EncodeFlatBmp(const QByteArray& flat, const Palette& palette);
 // (Format_RGB32), uncompressed; nullopt for any other BMP, or one that is not
 // whole.
 std::optional<QImage> DecodeSimpleBmp(const QByteArray& bytes);
+// A 24-bit file of those forms straight to a picture, as ImageToPicture
+// makes it of the decoded image (a pixel of the transparent colour
+// transparent, every other the palette's index of its colour or of the
+// nearest), without the image between; nullopt for every other file.
+std::optional<DoomPicture> DecodeSimpleBmpPicture(const QByteArray& bytes, const Palette& palette,
+                                                  QRgb transparent, int leftOffset, int topOffset);
 
 } // namespace winzarv

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QSet>
+#include <vector>
 
 namespace winzarv {
 
@@ -45,28 +46,28 @@ bool WholeRecords(const QByteArray& data, int size, const char* entry, QString* 
 }
 
 // The text map of a UDMF level: blocks "name { key = value; ... }" and
-// global "key = value;" lines, with C and C++ comments.
+// global "key = value;" lines, with C and C++ comments. Read as it goes:
+// each block hands its fields to the caller and keeps nothing, so that a
+// map of a million lines costs little more than its text.
 class TextMapReader
 {
 public:
     explicit TextMapReader(const QByteArray& text) : m_text(text) {}
 
-    struct Block
+    // Calls field(type, key, value) for every field of every block and
+    // end(type) after each block, the type and key in lower case; false at
+    // the first token that does not fit.
+    template <typename Field, typename End> bool read(Field&& field, End&& end, QString* error)
     {
         QByteArray type;
-        QHash<QByteArray, QByteArray> values;
-    };
-
-    // Every block in order; false at the first token that does not fit.
-    bool read(QList<Block>* blocks, QString* error)
-    {
+        QByteArray key;
         for (;;) {
-            QByteArray name = token();
+            const QByteArrayView name = token();
             if (name.isEmpty())
                 return true;
             if (!isIdentifier(name))
                 return fail(error, name);
-            QByteArray next = token();
+            const QByteArrayView next = token();
             if (next == "=") {
                 if (token().isEmpty() || token() != ";")
                     return fail(error, name);
@@ -74,33 +75,43 @@ public:
             }
             if (next != "{")
                 return fail(error, next);
-            Block block{name.toLower(), {}};
+            Lower(&type, name);
             for (;;) {
-                QByteArray key = token();
-                if (key == "}")
+                const QByteArrayView word = token();
+                if (word == "}")
                     break;
-                if (!isIdentifier(key) || token() != "=")
-                    return fail(error, key);
-                QByteArray value = token();
+                if (!isIdentifier(word) || token() != "=")
+                    return fail(error, word);
+                const QByteArrayView value = token();
                 if (value.isEmpty() || token() != ";")
-                    return fail(error, key);
-                block.values.insert(key.toLower(), value);
+                    return fail(error, word);
+                Lower(&key, word);
+                field(type, key, value);
             }
-            blocks->append(block);
+            end(type);
         }
     }
 
 private:
-    static bool isIdentifier(const QByteArray& word)
+    // The word in lower case, in a buffer used again for each word.
+    static void Lower(QByteArray* into, QByteArrayView word)
+    {
+        into->resize(word.size());
+        for (qsizetype i = 0; i < word.size(); ++i)
+            (*into)[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(word[i])));
+    }
+
+    static bool isIdentifier(QByteArrayView word)
     {
         return !word.isEmpty() &&
                (std::isalpha(static_cast<unsigned char>(word[0])) || word[0] == '_');
     }
 
-    bool fail(QString* error, const QByteArray& near) const
+    bool fail(QString* error, QByteArrayView near) const
     {
         *error = QStringLiteral("TEXTMAP cannot be read near \"%1\"")
-                     .arg(QString::fromLatin1(near.left(40)));
+                     .arg(QString::fromLatin1(
+                         near.first(qMin<qsizetype>(40, near.size())).toByteArray()));
         return false;
     }
 
@@ -123,8 +134,8 @@ private:
     }
 
     // The next token: a word or number, a quoted string (with its quotes),
-    // or one of "{};="; empty at the end.
-    QByteArray token()
+    // or one of "{};="; empty at the end. A view into the text.
+    QByteArrayView token()
     {
         skipSpace();
         if (m_pos >= m_text.size())
@@ -147,7 +158,7 @@ private:
                 ++m_pos;
             }
         }
-        return m_text.mid(start, m_pos - start);
+        return QByteArrayView(m_text).sliced(start, m_pos - start);
     }
 
     const QByteArray& m_text;
@@ -156,7 +167,7 @@ private:
 
 // A coordinate of the text: a number that is no finite one, or lies past
 // what any engine's map holds, counts as 0.
-int UdmfCoordinate(const QByteArray& text)
+int UdmfCoordinate(QByteArrayView text)
 {
     constexpr double Largest = 1 << 24;
     bool ok = false;
@@ -164,37 +175,67 @@ int UdmfCoordinate(const QByteArray& text)
     return ok && std::isfinite(value) && std::fabs(value) <= Largest ? qRound(value) : 0;
 }
 
-QPoint UdmfPoint(const TextMapReader::Block& block)
+// A vertex number of a linedef; -1 for none or one that is no number.
+int UdmfVertex(QByteArrayView text)
 {
-    return QPoint(UdmfCoordinate(block.values.value("x")), UdmfCoordinate(block.values.value("y")));
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok && value >= 0 ? value : -1;
 }
 
 std::optional<LevelData> ReadTextMap(const QByteArray& text, LevelData level, QString* error)
 {
-    QList<TextMapReader::Block> blocks;
-    if (!TextMapReader(text).read(&blocks, error))
-        return std::nullopt;
+    // The vertices may follow the lines that name them: the lines keep
+    // their vertex numbers until the whole text is read.
+    struct PendingLine
+    {
+        int v1;
+        int v2;
+        bool oneSided;
+        int number;
+    };
     QList<QPoint> vertices;
-    for (const TextMapReader::Block& block : blocks)
-        if (block.type == "vertex")
-            vertices.append(UdmfPoint(block));
-    for (const TextMapReader::Block& block : blocks) {
-        if (block.type == "thing") {
-            ++level.things;
-            level.thingPoints.append(UdmfPoint(block));
-        } else if (block.type == "sector") {
-            ++level.sectors;
-        } else if (block.type == "linedef") {
-            ++level.lines;
-            bool ok1 = false;
-            bool ok2 = false;
-            const int v1 = block.values.value("v1").toInt(&ok1);
-            const int v2 = block.values.value("v2").toInt(&ok2);
-            if (ok1 && ok2 && v1 >= 0 && v2 >= 0 && v1 < vertices.size() && v2 < vertices.size())
-                level.drawnLines.append({vertices.at(v1), vertices.at(v2),
-                                         block.values.value("sideback", "-1").toInt() < 0});
+    std::vector<PendingLine> lines;
+    QPoint point;
+    PendingLine line{-1, -1, true, 0};
+    const auto field = [&](const QByteArray& type, const QByteArray& key, QByteArrayView value) {
+        if (type == "vertex" || type == "thing") {
+            if (key == "x")
+                point.setX(UdmfCoordinate(value));
+            else if (key == "y")
+                point.setY(UdmfCoordinate(value));
+        } else if (type == "linedef") {
+            if (key == "v1")
+                line.v1 = UdmfVertex(value);
+            else if (key == "v2")
+                line.v2 = UdmfVertex(value);
+            else if (key == "sideback")
+                line.oneSided = value.toInt() < 0;
         }
-    }
+    };
+    const auto end = [&](const QByteArray& type) {
+        if (type == "vertex") {
+            vertices.append(point);
+        } else if (type == "thing") {
+            ++level.things;
+            level.thingPoints.append(point);
+        } else if (type == "sector") {
+            ++level.sectors;
+        } else if (type == "linedef") {
+            line.number = level.lines++;
+            if (line.v1 >= 0 && line.v2 >= 0)
+                lines.push_back(line);
+        }
+        point = QPoint();
+        line = PendingLine{-1, -1, true, 0};
+    };
+    if (!TextMapReader(text).read(field, end, error))
+        return std::nullopt;
+    level.drawnLines.reserve(qsizetype(lines.size()));
+    for (const PendingLine& pending : lines)
+        if (pending.v1 < vertices.size() && pending.v2 < vertices.size())
+            level.drawnLines.append({vertices.at(pending.v1), vertices.at(pending.v2),
+                                     pending.oneSided, pending.number});
     return level;
 }
 
@@ -223,14 +264,33 @@ QRectF LevelData::bounds() const
 
 std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error)
 {
+    return ReadLevel(wad, QString(), error);
+}
+
+int MarkLevelLines(LevelData& level, const QList<int>& numbers)
+{
+    const QSet<int> wanted(numbers.cbegin(), numbers.cend());
+    int marked = 0;
+    for (LevelLine& line : level.drawnLines) {
+        line.marked = wanted.contains(line.number);
+        marked += line.marked;
+    }
+    return marked;
+}
+
+std::optional<LevelData> ReadLevel(const WadFile& wad, const QString& map, QString* error)
+{
     int first = -1;
     for (int i = 0; i < wad.count() && first < 0; ++i) {
         const QString name = wad.entry(i).name.toUpper();
-        if (name == QLatin1String("THINGS") || name == QLatin1String("TEXTMAP"))
+        if ((name == QLatin1String("THINGS") || name == QLatin1String("TEXTMAP")) &&
+            (map.isEmpty() ||
+             (i > 0 && wad.entry(i - 1).name.compare(map, Qt::CaseInsensitive) == 0)))
             first = i;
     }
     if (first < 0) {
-        *error = QStringLiteral("the WAD holds no level");
+        *error = map.isEmpty() ? QStringLiteral("the WAD holds no level")
+                               : QStringLiteral("the WAD holds no level %1").arg(map);
         return std::nullopt;
     }
     LevelData level;
@@ -282,6 +342,8 @@ std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error)
         return QPoint(ReadS16(vertexes, qsizetype(number) * VertexSize),
                       ReadS16(vertexes, qsizetype(number) * VertexSize + 2));
     };
+    level.drawnLines.reserve(level.lines);
+    level.thingPoints.reserve(level.things);
     for (int i = 0; i < level.lines; ++i) {
         const qsizetype at = qsizetype(i) * lineSize;
         const uint16_t v1 = ReadU16(lines, at);
@@ -289,7 +351,7 @@ std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error)
         const uint16_t left = ReadU16(lines, at + (hexen ? 14 : 12));
         // A line to a vertex the map does not have is counted, not drawn.
         if (v1 < vertexCount && v2 < vertexCount)
-            level.drawnLines.append({vertex(v1), vertex(v2), left == NoSide});
+            level.drawnLines.append({vertex(v1), vertex(v2), left == NoSide, i});
     }
     for (int i = 0; i < level.things; ++i) {
         const qsizetype at = qsizetype(i) * thingSize + (hexen ? 2 : 0);
@@ -310,40 +372,79 @@ std::optional<LevelData> ReadLevelFile(const QString& path, QString* error)
     return level;
 }
 
-QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint)
+LevelFit FitLevel(const QRectF& bounds, QSize size)
 {
-    const QRectF box = level.bounds();
+    LevelFit fit;
+    fit.box = bounds;
     const double width = qMax(1, size.width() - 2 * Margin - 1);
     const double height = qMax(1, size.height() - 2 * Margin - 1);
-    const double scale = qMin(width / qMax(1.0, box.width()), height / qMax(1.0, box.height()));
+    fit.scale = qMin(width / qMax(1.0, bounds.width()), height / qMax(1.0, bounds.height()));
     // Centred in the picture; the map's y grows to the north, the picture's down.
-    const double left = (size.width() - box.width() * scale) / 2.0;
-    const double top = (size.height() - box.height() * scale) / 2.0;
-    return QPointF(left + (mapPoint.x() - box.left()) * scale,
-                   top + (box.bottom() - mapPoint.y()) * scale);
+    fit.left = (size.width() - bounds.width() * fit.scale) / 2.0;
+    fit.top = (size.height() - bounds.height() * fit.scale) / 2.0;
+    return fit;
+}
+
+QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint)
+{
+    return FitLevel(level.bounds(), size).map(mapPoint);
 }
 
 QImage DrawLevel(const LevelData& level, QSize size, const LevelColours& colours)
+{
+    return DrawLevel(level, level.bounds(), size, colours, {});
+}
+
+QImage DrawLevel(const LevelData& level, const QRectF& bounds, QSize size,
+                 const LevelColours& colours, const std::function<bool()>& stop)
 {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(colours.background);
     if (level.drawnLines.isEmpty() && level.thingPoints.isEmpty())
         return image;
+    const LevelFit fit = FitLevel(bounds, size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    auto at = [&](QPoint p) { return LevelToPicture(level, size, QPointF(p)); };
+    // The lines and dots go to the painter a batch at a time; between
+    // batches the drawing may be stopped (a newer picture is wanted).
+    constexpr qsizetype Batch = 4096;
+    std::vector<QLineF> lines;
+    lines.reserve(Batch);
+    const auto stopped = [&] { return stop && stop(); };
     for (const bool oneSided : {false, true}) {
         painter.setPen(QPen(oneSided ? colours.oneSided : colours.twoSided, 1));
-        for (const LevelLine& line : level.drawnLines)
+        for (qsizetype i = 0; i < level.drawnLines.size(); ++i) {
+            const LevelLine& line = level.drawnLines.at(i);
             if (line.oneSided == oneSided)
-                painter.drawLine(at(line.from), at(line.to));
+                lines.emplace_back(fit.map(QPointF(line.from)), fit.map(QPointF(line.to)));
+            if (qsizetype(lines.size()) == Batch || i + 1 == level.drawnLines.size()) {
+                painter.drawLines(lines.data(), int(lines.size()));
+                lines.clear();
+                if (stopped())
+                    return {};
+            }
+        }
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.thing);
-    for (const QPoint& thing : level.thingPoints) {
-        const QPointF p = at(thing);
-        painter.drawRect(QRectF(std::floor(p.x()) - 1, std::floor(p.y()) - 1, 3, 3));
+    std::vector<QRectF> dots;
+    dots.reserve(Batch);
+    for (qsizetype i = 0; i < level.thingPoints.size(); ++i) {
+        const QPointF p = fit.map(QPointF(level.thingPoints.at(i)));
+        dots.emplace_back(std::floor(p.x()) - 1, std::floor(p.y()) - 1, 3, 3);
+        if (qsizetype(dots.size()) == Batch || i + 1 == level.thingPoints.size()) {
+            painter.drawRects(dots.data(), int(dots.size()));
+            dots.clear();
+            if (stopped())
+                return {};
+        }
     }
+    painter.setPen(QPen(colours.marked, 3, Qt::SolidLine, Qt::SquareCap));
+    for (const LevelLine& line : level.drawnLines)
+        if (line.marked)
+            lines.emplace_back(fit.map(QPointF(line.from)), fit.map(QPointF(line.to)));
+    if (!lines.empty())
+        painter.drawLines(lines.data(), int(lines.size()));
     return image;
 }
 

@@ -18,6 +18,7 @@
 
 #include "wad/WadFile.h"
 
+#include <functional>
 #include <optional>
 #include <QColor>
 #include <QImage>
@@ -42,6 +43,10 @@ struct LevelLine
     QPoint from;
     QPoint to;
     bool oneSided = false;
+    int number = -1; // the linedef's number in the map
+    // Drawn over the rest in the marked colour (the lines that show a
+    // texture).
+    bool marked = false;
 };
 
 struct LevelData
@@ -62,6 +67,11 @@ struct LevelData
 // to the first entry that is no map entry. nullopt with *error when the WAD
 // holds no map, or a map entry's size is not a whole number of records.
 std::optional<LevelData> ReadLevel(const WadFile& wad, QString* error);
+// The map of that marker (MAP07, E1M3; without regard to case) of a WAD that
+// holds several, the game's own.
+std::optional<LevelData> ReadLevel(const WadFile& wad, const QString& map, QString* error);
+// Marks the lines of those linedef numbers; returns how many it marked.
+int MarkLevelLines(LevelData& level, const QList<int>& numbers);
 // The same from a level WAD file.
 std::optional<LevelData> ReadLevelFile(const QString& path, QString* error);
 
@@ -71,16 +81,36 @@ struct LevelColours
     QColor oneSided{255, 255, 255};
     QColor twoSided{128, 128, 128};
     QColor thing{0, 200, 0};
+    QColor marked{255, 96, 0};
 };
 
-// Where a map point lands in a picture of that size: the level fitted into it
-// with a margin of 4 pixels, north up, aspect kept.
+// A level's extent fitted into a picture: the level fills it with a margin of
+// 4 pixels, north up, aspect kept. Computed once for a whole picture.
+struct LevelFit
+{
+    QRectF box;
+    double scale = 1.0;
+    double left = 0.0;
+    double top = 0.0;
+    QPointF map(QPointF p) const
+    {
+        return QPointF(left + (p.x() - box.left()) * scale, top + (box.bottom() - p.y()) * scale);
+    }
+};
+LevelFit FitLevel(const QRectF& bounds, QSize size);
+
+// Where a map point lands in a picture of that size (FitLevel of the level's
+// bounds).
 QPointF LevelToPicture(const LevelData& level, QSize size, QPointF mapPoint);
 
 // The picture: two-sided lines first, then one-sided lines, then things as
-// dots of 3 pixels; not antialiased. A level with no lines and no things
-// gives the background alone.
+// dots of 3 pixels, then the marked lines 3 pixels wide; not antialiased. A
+// level with no lines and no things gives the background alone.
 QImage DrawLevel(const LevelData& level, QSize size, const LevelColours& colours = {});
+// The same with the level's bounds computed before (a level drawn again at
+// another size); a null picture when stop() said so between two batches.
+QImage DrawLevel(const LevelData& level, const QRectF& bounds, QSize size,
+                 const LevelColours& colours, const std::function<bool()>& stop);
 
 // "Things: 10  Lines: 20  Sectors: 3".
 QString LevelCountsText(const LevelData& level);

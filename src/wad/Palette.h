@@ -63,4 +63,32 @@ private:
     static size_t Slot(Rgb key, int size) { return (key * 2654435761u >> 20) % size; }
 };
 
+// The colours one picture has met so far, in a small table of its own in
+// front of the palette's lookup: a picture mostly repeats a few dozen
+// colours, which are then found without a call. One per picture (per
+// thread); the palette is shared.
+class PaletteMemo
+{
+public:
+    explicit PaletteMemo(const Palette& palette) : palette_(palette) { colour_.fill(NoColour); }
+
+    // Palette::nearest of the 24-bit colour key.
+    uint8_t index(Rgb key)
+    {
+        const uint32_t slot = (key * 2654435761u) >> (32 - Bits);
+        if (colour_[slot] != key) {
+            colour_[slot] = key;
+            index_[slot] = palette_.nearest(key);
+        }
+        return index_[slot];
+    }
+
+private:
+    static constexpr int Bits = 10;
+    static constexpr uint32_t NoColour = 0xFFFFFFFFu; // no 24-bit colour has its top byte set
+    const Palette& palette_;
+    std::array<uint32_t, 1 << Bits> colour_;
+    std::array<uint8_t, 1 << Bits> index_{};
+};
+
 } // namespace winzarv

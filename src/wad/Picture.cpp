@@ -2,6 +2,8 @@
 
 #include "wad/ByteOrder.h"
 
+#include <cstring>
+
 namespace winzarv {
 
 namespace {
@@ -130,13 +132,18 @@ bool LooksLikePicture(const QByteArray& data)
 
 namespace {
 
+// A post: its top row, its length, a pad byte (the first pixel again), the
+// pixels and a pad byte (the last pixel again); added to out at once.
 void AppendPost(QByteArray& out, int topByte, const char* pixels, int length)
 {
-    AppendU8(out, topByte);
-    AppendU8(out, length);
-    AppendU8(out, length > 0 ? static_cast<uint8_t>(pixels[0]) : 0);
-    out.append(pixels, length);
-    AppendU8(out, length > 0 ? static_cast<uint8_t>(pixels[length - 1]) : 0);
+    char post[MaxPostLength + 4];
+    post[0] = static_cast<char>(topByte);
+    post[1] = static_cast<char>(length);
+    post[2] = length > 0 ? pixels[0] : '\0';
+    if (length > 0)
+        std::memcpy(post + 3, pixels, static_cast<size_t>(length));
+    post[3 + length] = length > 0 ? pixels[length - 1] : '\0';
+    out.append(post, length + 4);
 }
 
 // Writes a post starting at row `row`, after posts whose last top row was

@@ -319,33 +319,37 @@ DoomPicture ImageToPicture(const QImage& image, const Palette& palette, QRgb tra
     const QList<QRgb> table = indexed ? rgb.colorTable() : QList<QRgb>();
     char* pixels = picture.pixels.data();
     char* opaque = picture.opaque.data();
-    // An indexed image here has the 256 colours of the palette, so every byte
-    // is a valid index. Neighbouring pixels mostly share their colour: the
-    // last lookup is kept.
-    QRgb lastPixel = 0;
-    uint8_t lastIndex = 0;
-    bool haveLast = false;
-    for (int y = 0; y < picture.height; ++y) {
-        const QRgb* row = indexed ? nullptr : reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        const uchar* indices = indexed ? rgb.constScanLine(y) : nullptr;
-        for (int x = 0; x < picture.width; ++x) {
-            const QRgb pixel = indexed ? table.at(indices[x]) : row[x];
-            // A fully transparent pixel of a file with an alpha channel (a
-            // GIF's transparent index) counts as the transparent colour.
-            if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF))
-                continue;
-            const qsizetype at = qsizetype(y) * picture.width + x;
-            if (indexed) {
-                pixels[at] = static_cast<char>(indices[x]);
-            } else {
-                if (!haveLast || pixel != lastPixel) {
-                    lastPixel = pixel;
-                    lastIndex = palette.nearest(pixel);
-                    haveLast = true;
-                }
-                pixels[at] = static_cast<char>(lastIndex);
+    const QRgb clear = transparent & 0xFFFFFF;
+    if (indexed) {
+        // An indexed image here has the 256 colours of the palette, so every
+        // byte is a valid index.
+        const QRgb* colours = table.constData();
+        for (int y = 0; y < picture.height; ++y) {
+            const uchar* indices = rgb.constScanLine(y);
+            const qsizetype start = qsizetype(y) * picture.width;
+            for (int x = 0; x < picture.width; ++x) {
+                const QRgb pixel = colours[indices[x]];
+                // A fully transparent pixel of a file with an alpha channel
+                // (a GIF's transparent index) counts as the transparent colour.
+                if (qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == clear)
+                    continue;
+                pixels[start + x] = static_cast<char>(indices[x]);
+                opaque[start + x] = 1;
             }
-            opaque[at] = 1;
+        }
+        return picture;
+    }
+    PaletteMemo memo(palette);
+    for (int y = 0; y < picture.height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const qsizetype start = qsizetype(y) * picture.width;
+        for (int x = 0; x < picture.width; ++x) {
+            const QRgb pixel = row[x];
+            const QRgb key = pixel & 0xFFFFFF;
+            if (qAlpha(pixel) == 0 || key == clear)
+                continue;
+            pixels[start + x] = static_cast<char>(memo.index(key));
+            opaque[start + x] = 1;
         }
     }
     return picture;
@@ -368,13 +372,30 @@ QByteArray ImageToFlat(const QImage& image, const Palette& palette)
 {
     const bool indexed =
         image.format() == QImage::Format_Indexed8 && palette.isColourTable(image.colorTable());
-    const QImage rgb = indexed ? image : image.convertToFormat(QImage::Format_RGB32);
-    QByteArray pixels;
-    pixels.reserve(qsizetype(image.width()) * image.height());
-    for (int y = 0; y < rgb.height(); ++y)
-        for (int x = 0; x < rgb.width(); ++x)
-            pixels.append(static_cast<char>(indexed ? rgb.pixelIndex(x, y)
-                                                    : palette.nearest(rgb.pixel(x, y))));
+    const QImage rgb = indexed || image.format() == QImage::Format_RGB32 ||
+                               image.format() == QImage::Format_ARGB32
+                           ? image
+                           : image.convertToFormat(QImage::Format_RGB32);
+    const int width = rgb.width();
+    QByteArray pixels(qsizetype(width) * rgb.height(), Qt::Uninitialized);
+    char* out = pixels.data();
+    for (int y = 0; y < rgb.height(); ++y, out += width) {
+        if (indexed) {
+            std::memcpy(out, rgb.constScanLine(y), static_cast<size_t>(width));
+            continue;
+        }
+        const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        // Neighbouring pixels mostly share their colour: the last lookup is kept.
+        QRgb last = 0;
+        uint8_t index = 0;
+        for (int x = 0; x < width; ++x) {
+            if (x == 0 || ((row[x] ^ last) & 0xFFFFFF) != 0) {
+                last = row[x];
+                index = palette.nearest(last);
+            }
+            out[x] = static_cast<char>(index);
+        }
+    }
     return pixels;
 }
 

@@ -38,10 +38,23 @@ std::optional<WadHeader> ParseWadHeader(const QByteArray& bytes, QString* error)
     return header;
 }
 
+namespace {
+
+// The 8 name bytes at out: Latin-1, NUL padded.
+void PutWadName(char* out, const QString& name)
+{
+    const qsizetype length = qMin<qsizetype>(8, name.size());
+    // A character past Latin-1 becomes "?", as QString::toLatin1 makes it.
+    for (qsizetype i = 0; i < 8; ++i)
+        out[i] = i >= length ? '\0' : name[i].unicode() > 0xFF ? '?' : name[i].toLatin1();
+}
+
+} // namespace
+
 QByteArray EncodeWadName(const QString& name)
 {
-    QByteArray out = name.left(8).toLatin1();
-    out.append(QByteArray(8 - out.size(), '\0'));
+    QByteArray out(8, Qt::Uninitialized);
+    PutWadName(out.data(), name);
     return out;
 }
 
@@ -55,10 +68,12 @@ QByteArray EncodeWadHeader(WadType type, qint64 count, qint64 directoryOffset)
 
 QByteArray EncodeWadRecord(const QString& name, qint64 offset, qint64 size)
 {
-    QByteArray out;
-    AppendU32(out, static_cast<uint32_t>(offset));
-    AppendU32(out, static_cast<uint32_t>(size));
-    out.append(EncodeWadName(name));
+    // Made in place: a directory of tens of thousands of records is made
+    // of these.
+    QByteArray out(WadRecordSize, Qt::Uninitialized);
+    WriteU32At(out, 0, static_cast<uint32_t>(offset));
+    WriteU32At(out, 4, static_cast<uint32_t>(size));
+    PutWadName(out.data() + 8, name);
     return out;
 }
 
@@ -223,9 +238,7 @@ std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
         return std::nullopt;
     }
     auto source = std::make_shared<WadSource>(fd, path);
-    struct stat info
-    {
-    };
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         *error = QStringLiteral("Cannot read %1: %2")
                      .arg(path, S_ISDIR(info.st_mode) ? SystemReason(EISDIR)
@@ -295,6 +308,7 @@ WadWriter& WadWriter::operator=(WadWriter&&) noexcept = default;
 bool WadWriter::open(const QString& path, QString* error)
 {
     file_ = std::make_unique<AtomicFile>(path);
+    file_->setFlush(flush_);
     path_ = path;
     error_.clear();
     // The header is written again by commit(), once the directory's place is

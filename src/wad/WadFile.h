@@ -132,6 +132,9 @@ public:
     WadWriter& operator=(WadWriter&&) noexcept;
 
     void setType(WadType type) { type_ = type; }
+    // Before open(): whether commit() flushes the file to the disk first
+    // (the default). A scratch WAD that is read once and removed needs not.
+    void setFlush(bool flush) { flush_ = flush; }
     // Starts writing to path (through a temporary file beside it); the old
     // file stays until commit().
     bool open(const QString& path, QString* error);
@@ -174,6 +177,7 @@ private:
     QList<Record> records_;
     qint64 end_ = WadHeaderSize; // where the next entry's data goes
     std::unique_ptr<AtomicFile> file_;
+    bool flush_ = true;
     QString path_; // of the open file, for messages
     static constexpr qsizetype PendingBytes = 1024 * 1024;
     QByteArray pending_; // data of the open file not written yet

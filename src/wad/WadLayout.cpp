@@ -4,7 +4,6 @@
 #include "wad/Picture.h"
 #include "wad/Sound.h"
 
-#include <QRegularExpression>
 
 namespace winzarv {
 
@@ -41,11 +40,18 @@ QString KindName(EntryKind kind)
     return QString();
 }
 
+// ExMy (x, y 1 to 9) or MAPxx (two digits), in any case. Told by hand:
+// every entry of every WAD is asked.
 bool IsMapName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(E[1-9]M[1-9]|MAP[0-9][0-9])$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern.match(name).hasMatch();
+    const auto is = [&name](int at, char upper) { return name[at].toUpper() == QLatin1Char(upper); };
+    const auto digit = [&name](int at, char least) {
+        return name[at] >= QLatin1Char(least) && name[at] <= QLatin1Char('9');
+    };
+    if (name.size() == 4)
+        return is(0, 'E') && digit(1, '1') && is(2, 'M') && digit(3, '1');
+    return name.size() == 5 && is(0, 'M') && is(1, 'A') && is(2, 'P') && digit(3, '0') &&
+           digit(4, '0');
 }
 
 const QStringList& MapLumpNames()
@@ -78,22 +84,35 @@ bool IsMapLumpName(const QString& name)
     return MapLumpNames().contains(name, Qt::CaseInsensitive);
 }
 
+// S_, SS_, P_, PP_, P1_ ... P3_, F_, FF_, F1_ ... F3_ with START or END, in any
+// case. Told by hand: every entry of every WAD is asked.
 RangeKind MarkerRange(const QString& name, bool* start, bool* nested)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(S|SS|P|PP|P[1-3]|F|FF|F[1-3])_(START|END)$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = pattern.match(name);
-    if (!match.hasMatch())
+    const qsizetype bar = name.indexOf(QLatin1Char('_'));
+    if (bar < 1 || bar > 2)
         return RangeKind::None;
-    const QString prefix = match.captured(1).toUpper();
-    *start = match.captured(2).compare(QLatin1String("START"), Qt::CaseInsensitive) == 0;
-    *nested = prefix.size() == 2 && prefix[1].isDigit();
-    if (prefix.startsWith(QLatin1Char('S')))
-        return RangeKind::Sprites;
-    if (prefix.startsWith(QLatin1Char('P')))
-        return RangeKind::Patches;
-    return RangeKind::Flats;
+    const QStringView end = QStringView(name).mid(bar + 1);
+    const bool isStart = end.compare(QLatin1String("START"), Qt::CaseInsensitive) == 0;
+    if (!isStart && end.compare(QLatin1String("END"), Qt::CaseInsensitive) != 0)
+        return RangeKind::None;
+    const QChar first = name[0].toUpper();
+    const RangeKind kind = first == QLatin1Char('S')   ? RangeKind::Sprites
+                           : first == QLatin1Char('P') ? RangeKind::Patches
+                           : first == QLatin1Char('F') ? RangeKind::Flats
+                                                       : RangeKind::None;
+    if (kind == RangeKind::None)
+        return RangeKind::None;
+    bool isNested = false;
+    if (bar == 2) {
+        const QChar second = name[1].toUpper();
+        isNested = kind != RangeKind::Sprites && second >= QLatin1Char('1') &&
+                   second <= QLatin1Char('3');
+        if (!isNested && second != first)
+            return RangeKind::None;
+    }
+    *start = isStart;
+    *nested = isNested;
+    return kind;
 }
 
 bool IsMarkerName(const QString& name)
@@ -268,6 +287,11 @@ int ClaimMap(const WadFile& wad, int marker, WadLayout& layout)
 
 } // namespace
 
+EntryKind ClassifyLooseEntry(const QString& name, const QByteArray& data)
+{
+    return ClassifyLoose(name, data);
+}
+
 int FindRangeEnd(const WadFile& wad, int start, RangeKind kind, const QList<EntryKind>* kinds)
 {
     for (int i = start + 1; i < wad.count(); ++i) {
@@ -281,7 +305,7 @@ int FindRangeEnd(const WadFile& wad, int start, RangeKind kind, const QList<Entr
     return -1;
 }
 
-WadLayout ClassifyWad(const WadFile& wad)
+WadLayout ClassifyWad(const WadFile& wad, ClassifyDepth depth)
 {
     WadLayout layout;
     layout.kinds.fill(EntryKind::Lump, wad.count());
@@ -323,7 +347,8 @@ WadLayout ClassifyWad(const WadFile& wad)
             i = ClaimMap(wad, i, layout);
             continue;
         }
-        layout.kinds[i] = ClassifyLoose(name, wad.data(i));
+        layout.kinds[i] =
+            ClassifyLoose(name, depth == ClassifyDepth::Contents ? wad.data(i) : QByteArray());
         ++i;
     }
     return layout;

@@ -64,6 +64,15 @@ struct WadLayout
     QStringList problems;   // unbalanced ranges, entries of a range that do not decode
 };
 
+// How deep the classification looks: at every loose entry's data (sounds,
+// musics, pictures), or at the names and sizes alone (maps, ranges, texture
+// lists; every other loose entry a lump), which reads no entry's data.
+enum class ClassifyDepth
+{
+    Contents,
+    Names
+};
+
 // The end marker that closes the range of `kind` opened at `start`: the
 // first outer marker of that kind after it; -1 when that one opens the range
 // again, or when there is none. With `kinds` (the entries' classification)
@@ -71,9 +80,13 @@ struct WadLayout
 int FindRangeEnd(const WadFile& wad, int start, RangeKind kind,
                  const QList<EntryKind>* kinds = nullptr);
 
+// What ClassifyWad with ClassifyDepth::Contents makes of an entry outside
+// the maps and ranges that ClassifyDepth::Names took for a lump.
+EntryKind ClassifyLooseEntry(const QString& name, const QByteArray& data);
+
 // Classifies every entry. Broken entries are classified as well as they can
 // be (a broken picture in a sprite range stays a sprite and is listed in
 // problems); nothing here fails.
-WadLayout ClassifyWad(const WadFile& wad);
+WadLayout ClassifyWad(const WadFile& wad, ClassifyDepth depth = ClassifyDepth::Contents);
 
 } // namespace winzarv

@@ -731,6 +731,9 @@ bool Build::run()
     if (!namesFit() || !offsetsFit() || !filesInside())
         return false;
     QString error;
+    // The whole build of -changes is scratch, read once and removed: only
+    // the target it gives is flushed.
+    writer_.setFlush(writePath_ == targetPath_);
     if (!writer_.open(writePath_, &error))
         return fail(error);
     const bool built =

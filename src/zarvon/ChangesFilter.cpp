@@ -169,7 +169,10 @@ class ChangesFilter
 {
 public:
     ChangesFilter(const WadFile& full, const WadFile& main)
-        : full_(full), main_(main), fullLayout_(ClassifyWad(full)), mainLayout_(ClassifyWad(main)),
+        // By names: an entry's data is read only to compare it, and looked
+        // at as a picture only when its bytes differ.
+        : full_(full), main_(main), fullLayout_(ClassifyWad(full, ClassifyDepth::Names)),
+          mainLayout_(ClassifyWad(main, ClassifyDepth::Names)),
           fullIndex_(IndexWad(full, fullLayout_)), mainIndex_(IndexWad(main, mainLayout_))
     {
     }
@@ -248,7 +251,10 @@ bool ChangesFilter::differs(Space space, int at)
     const QByteArray theirs = main_.data(other);
     if (ours == theirs)
         return false;
-    return !(IsPicture(fullLayout_.kinds.at(at)) && SamePicture(ours, theirs));
+    EntryKind kind = fullLayout_.kinds.at(at);
+    if (kind == EntryKind::Lump)
+        kind = ClassifyLooseEntry(full_.entry(at).name, ours);
+    return !(IsPicture(kind) && SamePicture(ours, theirs));
 }
 
 std::vector<int> ChangesFilter::keptEntries()

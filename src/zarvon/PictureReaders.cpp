@@ -1,4 +1,6 @@
 #include "platform/WholeFile.h"
+#include "wad/BmpFile.h"
+#include "wad/CutShort.h"
 #include "wad/Palette.h"
 #include "wad/Picture.h"
 #include "wad/PictureFile.h"
@@ -64,6 +66,10 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
     std::optional<QImage> image;
     std::optional<QPoint> grab;
     QByteArray bytes;
+    int x = 0;
+    int y = 0;
+    const bool placed = PictureOffset(entry.x, std::nullopt, &x) &&
+                        PictureOffset(entry.y, std::nullopt, &y);
     if (const int code = ReadFileBytes(job->path, &bytes)) {
         error = QStringLiteral("cannot open %1: %2")
                     .arg(job->path, QString::fromLocal8Bit(std::strerror(code)));
@@ -74,6 +80,13 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
         } else {
             error = QStringLiteral("%1: %2").arg(job->path, error);
         }
+    } else if (std::optional<DoomPicture> picture;
+               !flat && placed && PictureFileCutShort(bytes).isEmpty() &&
+               (picture = DecodeSimpleBmpPicture(bytes, palette, transparent, x, y))) {
+        // The BMP form an extraction writes, converted without a decoded
+        // image between.
+        job->data = EncodePicture(*picture);
+        return;
     } else {
         image = DecodePictureFile(bytes, job->path, &error);
     }
@@ -97,8 +110,6 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
         job->data = ImageToFlat(*image, palette);
         return;
     }
-    int x = 0;
-    int y = 0;
     if (!PictureOffset(entry.x, grab ? std::optional<int>(grab->x()) : std::nullopt, &x) ||
         !PictureOffset(entry.y, grab ? std::optional<int>(grab->y()) : std::nullopt, &y)) {
         job->error = QStringLiteral("%1: the offsets %2, %3 of %4 do not fit a picture")

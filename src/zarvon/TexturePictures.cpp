@@ -8,6 +8,7 @@
 #include "zarvon/DirectoryNames.h"
 #include "zarvon/EntryFiles.h"
 #include "zarvon/Extractor.h"
+#include "zarvon/OrderedJobs.h"
 
 #include <memory>
 #include <QDir>
@@ -155,6 +156,17 @@ bool WriteTexturePictures(const ZarvonContext& context, const QString& wadPath)
     PatchSource patches(wad, main, *palette, context);
     DirectoryNames files(dir);
     QSet<QString> written;
+    // The patches are read here, in the textures' order; each texture is
+    // composed, compressed and written on the pool, its error taken in that
+    // order. Declared after the patches, which the jobs still use until
+    // they are done.
+    OrderedJobs<QString> jobs;
+    const auto takeOne = [&] {
+        const QString failure = jobs.takeNext();
+        if (!failure.isEmpty())
+            report.error(failure);
+        return failure.isEmpty();
+    };
     for (const TextureLumpEntry& texture : textures) {
         // The engines draw the first texture of a name.
         if (written.contains(texture.name)) {
@@ -172,16 +184,29 @@ bool WriteTexturePictures(const ZarvonContext& context, const QString& wadPath)
         QList<PlacedPatch> placed;
         for (const TexturePatch& patch : texture.patches)
             placed.append({patches.find(pnames->at(patch.patch), texture.name), patch.x, patch.y});
-        const DoomPicture picture = ComposeTexture(texture.width, texture.height, placed);
-        const std::optional<QByteArray> png = EncodePngPicture(picture, *palette, &error);
-        if (!png ||
-            !WriteEntryFile(files.pathForWrite(SafeFilePart(texture.name) + QStringLiteral(".PNG")),
-                            *png, &error, dataDir)) {
-            report.error(error);
-            return false;
-        }
+        const QString path =
+            files.pathForWrite(SafeFilePart(texture.name) + QStringLiteral(".PNG"));
+        const Palette* colours = &*palette;
+        jobs.run(
+            [texture, placed, path, colours, dataDir] {
+                const DoomPicture picture = ComposeTexture(texture.width, texture.height, placed);
+                QString failure;
+                const std::optional<QByteArray> png =
+                    EncodePngPicture(picture, *colours, &failure);
+                if (!png || !WriteEntryFile(path, *png, &failure, dataDir))
+                    return failure.isEmpty() ? QStringLiteral("Cannot write %1").arg(path)
+                                             : failure;
+                return QString();
+            },
+            qint64(texture.width) * texture.height);
         written.insert(texture.name);
+        while (jobs.full())
+            if (!takeOne())
+                return false;
     }
+    while (!jobs.empty())
+        if (!takeOne())
+            return false;
     for (const QString& failure : {wad.readError(), main ? main->readError() : QString()}) {
         if (!failure.isEmpty()) {
             report.error(failure);

@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace winzarv;
@@ -276,8 +277,8 @@ void TestUsersDay::composeTexture(WindowFixture& f)
         ComposedTexture* texture = composer->composed();
         QVERIFY(texture->PatchCount() > 0);
         const int x = texture->Patch(0).x;
-        auto* patches = Child<QListWidget>(editor, QStringLiteral("LPatches"));
-        person::ClickRow(patches, 0);
+        auto* patches = Child<QTableWidget>(editor, QStringLiteral("LPatches"));
+        person::ClickRow(patches, patches->model()->index(0, 0));
         for (int i = 0; i < 8; ++i)
             Child<QPushButton>(editor, QStringLiteral("CmdMove(3)"))->click();
         QCOMPARE(texture->Patch(0).x, x + 8);

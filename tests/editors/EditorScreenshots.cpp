@@ -11,6 +11,7 @@
 #include "editors/section/EdtSprit.h"
 #include "editors/section/SectionControls.h"
 #include "platform/FileOps.h"
+#include "shared/ui/LevelView.h"
 #include "shared/ui/OffsetPreview.h"
 
 #include <cstdio>
@@ -49,6 +50,10 @@ void Save(Services& services, const QString& data, const QString& sub, const QSt
     if (prepare)
         prepare(editor);
     QApplication::processEvents();
+    // The level picture is drawn on the pool.
+    for (const LevelView* view : editor.template findChildren<LevelView*>())
+        while (view->busy())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     editor.grab().save(
         PathJoin(out, file.isEmpty() ? editor.objectName() + QStringLiteral(".png") : file));
 }

@@ -56,7 +56,9 @@ int main(int argc, char** argv)
     view.resize(480, 400);
     view.showLevel(*ReadLevel(*WadFile::fromBytes(level.toBytes(), &error), &error));
     view.show();
-    QApplication::processEvents();
+    // The picture is drawn on the pool.
+    while (view.busy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     view.grab().save(out.filePath(QStringLiteral("level-picture.png")));
     return 0;
 }

@@ -40,6 +40,11 @@ bool WriteLevelWad(const WadFile& iwad, const QString& map, const QString& path)
     return level.writeFile(path, &error);
 }
 
+bool WaitForPicture(const LevelView* view)
+{
+    return QTest::qWaitFor([view] { return !view->busy(); }, 120000);
+}
+
 // The share of the level's one-sided lines whose middle is drawn as a wall
 // in the view's picture (a pixel of wall colour at or next to it).
 double WallsDrawn(const LevelView* view)
@@ -88,6 +93,7 @@ private Q_SLOTS:
         auto* list = Child<QListView>(editor.get(), QStringLiteral("LevelLst"));
 
         // The editor opens on the first level: MAP01 drawn with its counts.
+        QVERIFY(WaitForPicture(view));
         QVERIFY(view->level().has_value());
         QCOMPARE(view->level()->name, QStringLiteral("MAP01"));
         const int map01 = iwad->indexOf(QStringLiteral("MAP01"));
@@ -102,11 +108,13 @@ private Q_SLOTS:
         const QImage first = view->picture();
 
         person::ClickRow(list, list->model()->index(1, 0));
+        QVERIFY(WaitForPicture(view));
         QCOMPARE(view->level()->name, QStringLiteral("MAP02"));
         QVERIFY(view->picture() != first);
         QVERIFY(WallsDrawn(view) > 0.9);
         // A row whose file is missing shows no picture.
         person::ClickRow(list, list->model()->index(2, 0));
+        QVERIFY(WaitForPicture(view));
         QVERIFY(!view->level().has_value());
 
         // MAP01 removed (its file kept) and brought back by undo: drawn again.
@@ -114,8 +122,10 @@ private Q_SLOTS:
         f.messages().queueAnswer(MessageAnswer::Cancel);
         list->setFocus();
         person::Press(Qt::Key_Delete);
+        QVERIFY(WaitForPicture(view));
         QCOMPARE(view->level()->name, QStringLiteral("MAP02"));
         person::Press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(WaitForPicture(view));
         QCOMPARE(view->level()->name, QStringLiteral("MAP01"));
         QCOMPARE(view->picture(), first);
     }

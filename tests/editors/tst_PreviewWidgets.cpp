@@ -9,12 +9,16 @@
 #include "wad/WadFile.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
+#include <QTimer>
 #include <QWheelEvent>
 
 using namespace winzarv;
@@ -27,6 +31,36 @@ constexpr QRgb Red = 0xFFFF0000;
 std::optional<WadFile> Freedoom2(QString* error)
 {
     return WadFile::fromFile(QStringLiteral(WINZARV_FREEDOOM_DIR "/freedoom2.wad"), error);
+}
+
+// Waits (without a time limit of its own beyond a generous watchdog) until
+// the view has its picture.
+bool WaitForPicture(const LevelView& view)
+{
+    return QTest::qWaitFor([&] { return !view.busy(); }, 120000);
+}
+
+// A UDMF level WAD of a grid of n x n squares: 2 n (n + 1) lines.
+bool WriteGridMap(const QString& path, int n, QString* error)
+{
+    QByteArray text = "namespace = \"doom\";\n";
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x)
+            text += "vertex { x = " + QByteArray::number(x * 64) +
+                    "; y = " + QByteArray::number(y * 64) + "; }\n";
+    const auto at = [n](int x, int y) { return QByteArray::number(y * (n + 1) + x); };
+    for (int y = 0; y <= n; ++y)
+        for (int x = 0; x <= n; ++x) {
+            if (x < n)
+                text += "linedef { v1 = " + at(x, y) + "; v2 = " + at(x + 1, y) + "; }\n";
+            if (y < n)
+                text += "linedef { v1 = " + at(x, y) + "; v2 = " + at(x, y + 1) + "; }\n";
+        }
+    WadWriter level;
+    level.addMarker(QStringLiteral("MAP01"));
+    level.add(QStringLiteral("TEXTMAP"), text);
+    level.addMarker(QStringLiteral("ENDMAP"));
+    return level.writeFile(path, error);
 }
 
 // TROOA1 as the extraction writes it: true colour, transparent pixels cyan.
@@ -249,7 +283,13 @@ private Q_SLOTS:
         LevelView view;
         view.resize(360, 300);
         view.show();
-        QVERIFY(view.showLevelFile(path, &error));
+        QSignalSpy shown(&view, &LevelView::levelShown);
+        view.showLevelFile(path);
+        // Read and drawn on the pool: the call returns before the picture.
+        QVERIFY(view.busy());
+        QVERIFY(view.picture().isNull());
+        QVERIFY(WaitForPicture(view));
+        QCOMPARE(shown.size(), 1);
         auto size = [&](const char* name) {
             return iwad->entry(iwad->indexOf(QLatin1String(name), map)).size;
         };
@@ -258,26 +298,84 @@ private Q_SLOTS:
                                         .arg(size("LINEDEFS") / 14)
                                         .arg(size("SECTORS") / 26));
         QCOMPARE(view.picture().size(), view.pictureRect().size());
+        QCOMPARE(view.picture(), DrawLevel(*view.level(), view.pictureRect().size()));
         const LevelColours colours;
         int walls = 0;
         for (int y = 0; y < view.picture().height(); ++y)
             for (int x = 0; x < view.picture().width(); ++x)
                 walls += view.picture().pixel(x, y) == colours.oneSided.rgb();
         QVERIFY(walls > 500);
-        // Drawn again at the new size.
+        // Drawn again at the new size from the level as read: the file is
+        // not needed again.
+        QVERIFY(QFile::remove(path));
         view.resize(500, 420);
-        QCOMPARE(view.picture().size(), view.pictureRect().size());
-        QVERIFY(view.pictureRect().width() == 500);
+        QVERIFY(view.busy());
+        QVERIFY(WaitForPicture(view));
+        QCOMPARE(view.pictureRect().width(), 500);
+        QCOMPARE(view.picture(), DrawLevel(*view.level(), view.pictureRect().size()));
 
         // A WAD without a level says so in place of the counts.
         WadWriter empty;
         empty.add(QStringLiteral("DEMO1"), QByteArray(10, '\0'));
         const QString none = dir.filePath(QStringLiteral("NONE.WAD"));
         QVERIFY(empty.writeFile(none, &error));
-        QVERIFY(!view.showLevelFile(none, &error));
+        view.showLevelFile(none);
+        QVERIFY(WaitForPicture(view));
         QVERIFY2(view.countsText().contains(QStringLiteral("no level")),
                  qPrintable(view.countsText()));
         QVERIFY(view.picture().isNull());
+        QVERIFY(!view.level());
+    }
+
+    // A big map is read and drawn while the window answers: with the pool's
+    // one thread held, the view waits for its picture and the window takes
+    // keys and timers all the same; a newer level supersedes the big one,
+    // whose picture never shows.
+    void levelViewAnswersWhileDrawing()
+    {
+        QTemporaryDir dir;
+        QString error;
+        const QString big = dir.filePath(QStringLiteral("BIG.WAD"));
+        const QString small = dir.filePath(QStringLiteral("SMALL.WAD"));
+        QVERIFY(WriteGridMap(big, 200, &error));
+        QVERIFY(WriteGridMap(small, 4, &error));
+
+        QWidget window;
+        auto* box = new QLineEdit(&window);
+        auto* view = new LevelView(&window);
+        view->setGeometry(0, 30, 400, 300);
+        window.resize(400, 330);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QSignalSpy shown(view, &LevelView::levelShown);
+
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore gate;
+        pool->start([&gate] { gate.acquire(); });
+        view->showLevelFile(big);
+        bool timed = false;
+        QTimer::singleShot(0, &window, [&timed] { timed = true; });
+        QTRY_VERIFY(timed);
+        box->setFocus();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(box->text(), QStringLiteral("abc"));
+        QVERIFY(view->busy());
+        view->showLevelFile(small);
+        gate.release();
+        QVERIFY(WaitForPicture(*view));
+        pool->setMaxThreadCount(threads);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(view->level()->lines, 2 * 4 * 5);
+        QCOMPARE(view->picture(), DrawLevel(*view->level(), view->pictureRect().size()));
+
+        // The big one, drawn whole.
+        view->showLevelFile(big);
+        QVERIFY(WaitForPicture(*view));
+        QCOMPARE(view->level()->lines, 2 * 200 * 201);
+        QCOMPARE(view->level()->drawnLines.size(), 2 * 200 * 201);
+        QCOMPARE(view->picture(), DrawLevel(*view->level(), view->pictureRect().size()));
     }
 };
 

@@ -304,6 +304,7 @@ private Q_SLOTS:
     void joinTwoPwadsAndRestore();
     void appCompletesSpritesAndFlatsAndRestore();
     void twoChangesUndoneByTwoRestores();
+    void mergeReadsOnlyWhatItTakes();
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void theWriteDecidesOnTheFileItOpened();
@@ -607,6 +608,51 @@ void TestInPlace::refusalsChangeNothing_data()
                                                       << "changed.wad"
                                                       << ""
                                                       << "no longer matches";
+}
+
+// The bytes this process has read from files so far (read and pread alike).
+static qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A merge reads the main WAD's directory and what the change takes, not the
+// entries it keeps: 8 MB of sounds, musics and pictures outside the ranges
+// and a broken TEXTURE1 are left unread when the PWAD brings lumps alone.
+void TestInPlace::mergeReadsOnlyWhatItTakes()
+{
+    QTemporaryDir dir;
+    Listing entries;
+    QByteArray sound(64 * 1024, char(128));
+    sound[0] = 3; // a DMX sound header
+    for (int i = 0; i < 64; ++i)
+        entries.append({QStringLiteral("DSSND%1").arg(i), sound});
+    for (int i = 0; i < 64; ++i)
+        entries.append({QStringLiteral("GRAPH%1").arg(i), Picture(quint8(i)).repeated(300)});
+    entries.append({QStringLiteral("TEXTURE1"), QByteArray("not a texture list")});
+    entries.append({QStringLiteral("DEMO1"), QByteArray("old demo")});
+    const QString main = dir.filePath("DOOM2.WAD");
+    QVERIFY(WriteTestFile(main, MakeWad(WadType::Iwad, entries)));
+    QVERIFY(WriteTestFile(dir.filePath("new.wad"),
+                          MakeWad(WadType::Pwad, {{"DEMO1", "new demo"}, {"ZZLUMP", "added"}})));
+    if (BytesRead() < 0)
+        QSKIP("no /proc/self/io");
+    const qint64 before = BytesRead();
+    const InPlaceResult result = MergeIntoMainWad(main, dir.filePath("new.wad"));
+    const qint64 read = BytesRead() - before;
+    QVERIFY2(result.ok(), qPrintable(result.errors.join('\n')));
+    QVERIFY2(read < 64 * 1024, qPrintable(QString::number(read)));
+    const std::optional<WadFile> merged = ReadWad(main);
+    QVERIFY(merged);
+    QCOMPARE(*merged->find("DEMO1"), QByteArray("new demo"));
+    QCOMPARE(*merged->find("ZZLUMP"), QByteArray("added"));
+    QCOMPARE(*merged->find("TEXTURE1"), QByteArray("not a texture list"));
 }
 
 // A refused operation reports why and leaves every file as it was.

@@ -203,6 +203,28 @@ void TestPlatformUi::showAnswersFromTheBox()
         box->button(QMessageBox::Ok)->click();
     });
     QVERIFY(service.confirm("Deleting Old Pwad"));
+
+    // A question whose buttons both act: Escape and the close command answer
+    // neither, Enter and the buttons as usual.
+    const MessageRequest closing{
+        "Save file /d/TEXTURE1.TXT ?", "Warning",         MessageIcon::Stop,
+        MessageButtons::OkCancel,      MessageAnswer::Ok, true};
+    answerWith(Qt::Key_Escape);
+    QCOMPARE(service.show(closing), MessageAnswer::Dismissed);
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        QApplication::activeModalWidget()->close();
+    });
+    QCOMPARE(service.show(closing), MessageAnswer::Dismissed);
+    answerWith(Qt::Key_Return);
+    QCOMPARE(service.show(closing), MessageAnswer::Ok);
+    QTimer::singleShot(0, [] {
+        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QCOMPARE(box->buttons().size(), 3); // the hidden one of Escape
+        QTest::mouseClick(box->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    QCOMPARE(service.show(closing), MessageAnswer::Cancel);
 }
 
 void TestPlatformUi::helpOpensAtContents()

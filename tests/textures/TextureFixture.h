@@ -19,7 +19,19 @@
 #include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
+
+namespace winzarv::person {
+
+// A row of the composer's patch table, clicked at its name.
+inline void ClickRow(QTableWidget* table, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QModelIndex index = table->model()->index(row, 0);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, modifiers, RowCentre(table, index));
+}
+
+} // namespace winzarv::person
 
 namespace winzarv::testing {
 
@@ -27,6 +39,24 @@ using test::Child;
 using test::ReadTestFile;
 using test::TestServices;
 using test::WriteTestFile;
+
+constexpr QRgb Cyan = 0xFF00FFFF;
+constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Green = 0xFF00FF00;
+constexpr QRgb Blue = 0xFF0000FF;
+
+// The open texture: «WxH NAME@X,Y ...» in drawing order.
+inline QString Describe(const ComposedTexture* texture)
+{
+    QString text =
+        QStringLiteral("%1x%2").arg(texture->TextureWidth()).arg(texture->TextureHeight());
+    for (int i = 0; i < texture->PatchCount(); ++i)
+        text += QStringLiteral(" %1@%2,%3")
+                    .arg(texture->Patch(i).name)
+                    .arg(texture->Patch(i).x)
+                    .arg(texture->Patch(i).y);
+    return text;
+}
 
 // A bitmap whose pixel (x, y) has the colour `pixel` gives it.
 inline void WriteBitmap(const QString& path, int w, int h,
@@ -120,6 +150,15 @@ inline QStringList Rows(QListWidget* list)
     QStringList rows;
     for (int i = 0; i < list->count(); ++i)
         rows << list->item(i)->text();
+    return rows;
+}
+
+// The patch names of the composer's patch table, in drawing order.
+inline QStringList Rows(QTableWidget* table)
+{
+    QStringList rows;
+    for (int i = 0; i < table->rowCount(); ++i)
+        rows << table->item(i, 0)->text();
     return rows;
 }
 

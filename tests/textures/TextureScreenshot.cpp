@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     auto* added = Child<QListWidget>(&window, QStringLiteral("TexuNew"));
     DoubleClickRow(added, RowStarting(added, QStringLiteral("SW1COMP ")));
     window.composed()->SetZoom(2);
-    auto* rows = Child<QListWidget>(&window, QStringLiteral("LPatches"));
-    person::ClickRow(rows, rows->count() - 1);
+    auto* rows = Child<QTableWidget>(&window, QStringLiteral("LPatches"));
+    person::ClickRow(rows, rows->rowCount() - 1);
     Child<QSpinBox>(&window, QStringLiteral("PatchX"))->setValue(44);
     Child<QSpinBox>(&window, QStringLiteral("PatchY"))->setValue(104);
     auto* patches = Child<QListWidget>(&window, QStringLiteral("DPatches"));

@@ -24,10 +24,6 @@ using namespace winzarv::testing;
 
 namespace {
 
-constexpr QRgb Cyan = 0xFF00FFFF;
-constexpr QRgb Red = 0xFFFF0000;
-constexpr QRgb Green = 0xFF00FF00;
-constexpr QRgb Blue = 0xFF0000FF;
 
 // Compares a drawn texture with the expected colour of every pixel and names
 // the first pixel that differs.
@@ -54,10 +50,15 @@ bool SameImage(const QImage& actual, int w, int h, const std::function<QRgb(int,
 // The size label as it reads from left to right.
 QString SizeLabel(QWidget* window)
 {
-    QList<QLabel*> labels{Child<QLabel>(window, "TexWidth1"), Child<QLabel>(window, "Info(6)"),
-                          Child<QLabel>(window, "TexHeight1")};
-    std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
-    return labels.at(0)->text() + " " + labels.at(1)->text() + " " + labels.at(2)->text();
+    QList<QWidget*> parts{Child<QSpinBox>(window, "TexWidth1"), Child<QLabel>(window, "Info(6)"),
+                          Child<QSpinBox>(window, "TexHeight1")};
+    std::sort(parts.begin(), parts.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    auto text = [](QWidget* part) {
+        if (auto* box = qobject_cast<QSpinBox*>(part))
+            return box->text();
+        return static_cast<QLabel*>(part)->text();
+    };
+    return text(parts.at(0)) + " " + text(parts.at(1)) + " " + text(parts.at(2));
 }
 
 #define COMPARE_IMAGE(actual, w, h, expected)                                                      \
@@ -155,10 +156,10 @@ void TestTextureComposer::screenReaderNamesTheBoxAndLists()
 {
     auto window = open();
     const std::pair<const char*, const char*> named[] = {{"TexuName", "Name of a new texture"},
-                                                         {"TexuNew", "New textures"},
-                                                         {"TexuOld", "Game textures"},
-                                                         {"Patches", "New patches"},
-                                                         {"DPatches", "Game patches"}};
+                                                         {"TexuNew", "New Textures"},
+                                                         {"TexuOld", "Doom Textures"},
+                                                         {"Patches", "New Patches"},
+                                                         {"DPatches", "Doom Patches"}};
     for (const auto& [control, name] : named)
         QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(window.get(), control))
                      ->text(QAccessible::Name),
@@ -222,26 +223,26 @@ void TestTextureComposer::savedSizesAndPositions_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<QByteArray>("stepped"); // saved after one step of that bar
 
-    // A texture keeps the size it was read with until the user changes it;
-    // the width bar then gives the power of two it shows.
+    // A texture keeps the size it was read with; the bars step from there
+    // by one pixel.
     const int up = QAbstractSlider::SliderSingleStepAdd;
     const int down = QAbstractSlider::SliderSingleStepSub;
     QTest::newRow("width 200, -1200 kept")
         << QByteArray("BIGDOOR5 200 120\r\n* P -1200 5\r\n* Q 7 -3\r\n") << "200 x 120"
         << "TexHeight" << up << QByteArray("BIGDOOR5\t200\t121\r\n* P -1200 5\r\n* Q 7 -3\r\n");
-    QTest::newRow("width 200 to the power of two below")
+    QTest::newRow("width 200, one narrower")
         << QByteArray("BIGDOOR5 200 120\r\n* P 0 0\r\n") << "200 x 120"
-        << "TexWidth" << down << QByteArray("BIGDOOR5\t128\t120\r\n* P 0 0\r\n");
+        << "TexWidth" << down << QByteArray("BIGDOOR5\t199\t120\r\n* P 0 0\r\n");
     QTest::newRow("width 1024") << QByteArray("ODD 1024 64\r\n* P 0 0\r\n") << "1024 x 64"
-                                << "TexWidth" << down << QByteArray("ODD\t256\t64\r\n* P 0 0\r\n");
+                                << "TexWidth" << down << QByteArray("ODD\t1023\t64\r\n* P 0 0\r\n");
     QTest::newRow("height above 128")
         << QByteArray("TALL 64 200\r\n* P 0 0\r\n") << "64 x 200"
-        << "TexHeight" << down << QByteArray("TALL\t64\t127\r\n* P 0 0\r\n");
+        << "TexHeight" << down << QByteArray("TALL\t64\t199\r\n* P 0 0\r\n");
     QTest::newRow("larger than drawn")
         << QByteArray("HUGE 30000 8000\r\n* P 0 0\r\n") << "30000 x 8000"
-        << "TexHeight" << down << QByteArray("HUGE\t30000\t127\r\n* P 0 0\r\n");
-    QTest::newRow("smallest sizes") << QByteArray("TINY 2 4\r\n* P 0 0\r\n") << "2 x 4"
-                                    << "TexHeight" << up << QByteArray("TINY\t2\t9\r\n* P 0 0\r\n");
+        << "TexHeight" << down << QByteArray("HUGE\t30000\t7999\r\n* P 0 0\r\n");
+    QTest::newRow("smallest sizes") << QByteArray("TINY 1 1\r\n* P 0 0\r\n") << "1 x 1"
+                                    << "TexWidth" << up << QByteArray("TINY\t2\t1\r\n* P 0 0\r\n");
 }
 
 void TestTextureComposer::savedSizesAndPositions()
@@ -388,7 +389,7 @@ void TestTextureComposer::refusedTextureNotSaved()
     auto window = open();
     QCOMPARE(m_services->messages.shown().size(), toldAtOpening);
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    auto* rows = Child<QListWidget>(window.get(), "LPatches");
+    auto* rows = Child<QTableWidget>(window.get(), "LPatches");
     person::ClickRow(rows, 0);
     if (edit == "Delete")
         QTest::keyClick(rows, Qt::Key_Delete);
@@ -425,7 +426,7 @@ void TestTextureComposer::fileChangedOutsideIsNotOverwrittenUnasked()
     writeDefinitions("A 64 64\r\n* P 1 2\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
     QVERIFY(window->isModified());
     const QByteArray outside = "A 64 64\r\n* P 1 2\r\nB 32 32\r\n* P 0 0\r\n";
@@ -460,7 +461,7 @@ void TestTextureComposer::closingQuestion()
     const QByteArray original = ReadTestFile(textureFile());
     auto moveFirstPatch = [](QWidget* window) {
         DoubleClickRow(Child<QListWidget>(window, "TexuNew"), 0);
-        person::ClickRow(Child<QListWidget>(window, "LPatches"), 0);
+        person::ClickRow(Child<QTableWidget>(window, "LPatches"), 0);
         person::ClickButton(Child<QPushButton>(window, "CmdMove(3)"));
     };
     {
@@ -500,6 +501,23 @@ void TestTextureComposer::closingQuestion()
     }
     m_services->messages.clear();
     {
+        // Escape on the question (or its close command) keeps the window
+        // open with its edits; the next Done asks again.
+        auto window = open();
+        moveFirstPatch(window.get());
+        m_services->messages.queueAnswer(MessageAnswer::Dismissed);
+        person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+        QVERIFY(window->isVisible());
+        QVERIFY(window->isModified());
+        QVERIFY(m_services->messages.shown().at(0).dismissable);
+        QCOMPARE(ReadTestFile(textureFile()), original);
+        m_services->messages.queueAnswer(MessageAnswer::Cancel);
+        person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
+        QVERIFY(!window->isVisible());
+        QCOMPARE(m_services->messages.shown().size(), 2);
+    }
+    m_services->messages.clear();
+    {
         // After Ctrl+S nothing is asked, and the window stays open.
         auto window = open();
         QVERIFY(person::Activate(window.get()));
@@ -527,24 +545,27 @@ void TestTextureComposer::newTextureByName()
     QCOMPARE(window->composed()->TextureName(), QString("LITE3"));
     QCOMPARE(window->composed()->TextureWidth(), 128);
 
-    // The name of a listed texture that is not open empties it.
+    // The name of a listed texture opens it as it stands, and is no step of
+    // the history; so does the name of the open one.
+    const int steps = window->undoStack().count();
     name->setText("wall");
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(Rows(list), (QStringList{"WALL 128 128", "LITE3 128 128"}));
-    QCOMPARE(window->composed()->PatchCount(), 0);
-
-    // The name of the open texture keeps its patches.
-    DoubleClickRow(list, 0);
-    window->composed()->PlacePatches({"P"}, {3, 4});
+    QCOMPARE(Rows(list), (QStringList{"WALL 64 64", "LITE3 128 128"}));
+    QCOMPARE(window->composed()->TextureName(), QString("WALL"));
+    QCOMPARE(Describe(window->composed()), QString("64x64 P@1,1"));
+    QCOMPARE(list->currentRow(), 0);
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(window->composed()->PatchCount(), 1);
+    QCOMPARE(Describe(window->composed()), QString("64x64 P@1,1"));
+    QCOMPARE(window->undoStack().count(), steps);
+    window->composed()->PlacePatches({"P"}, {3, 4});
+    QCOMPARE(window->composed()->PatchCount(), 2);
 
     // One character is not a name; a long one is cut to 8.
     name->setText("x");
     QTest::keyClick(name, Qt::Key_Return);
     name->setText("verylongname");
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(Rows(list), (QStringList{"WALL 128 128", "LITE3 128 128", "VERYLONG 128 128"}));
+    QCOMPARE(Rows(list), (QStringList{"WALL 64 64", "LITE3 128 128", "VERYLONG 128 128"}));
 
     // The new textures have no patch yet: the build would refuse them, and
     // the save waits until they have one.
@@ -561,7 +582,7 @@ void TestTextureComposer::newTextureByName()
     }
     Child<QPushButton>(window.get(), "CmdSave")->click();
     QCOMPARE(ReadTestFile(textureFile()),
-             QByteArray("WALL\t128\t128\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n*\tP\t0\t0\r\n"
+             QByteArray("WALL 64 64\r\n* P 1 1\r\n*\tP\t3\t4\r\nLITE3\t128\t128\r\n*\tP\t0\t0\r\n"
                         "VERYLONG\t128\t128\r\n*\tP\t0\t0\r\n"));
     QCOMPARE(m_services->messages.shown().size(), 1);
 }
@@ -574,15 +595,28 @@ void TestTextureComposer::addOldTextureAndAddTextures()
     const QString extra = m_dir->root.filePath("extra.txt");
     QVERIFY(WriteTestFile(extra, "X1 32 32\r\n* Z 0 0\r\n"));
     auto window = open();
+    m_services->messages.clear(); // KEEP has no patch, which the opening told
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
 
     Child<QPushButton>(window.get(), "CmdOld")->click(); // nothing selected
     QCOMPARE(Rows(list).size(), 2);
     QVERIFY(!window->isModified());
+    // DOOR is listed with other patches: the replacement is asked first,
+    // No (the default) keeps it.
     Child<QListWidget>(window.get(), "TexuOld")->setCurrentRow(0);
+    Child<QPushButton>(window.get(), "CmdOld")->click();
+    QCOMPARE(m_services->messages.shown().size(), 1);
+    QCOMPARE(m_services->messages.shown().at(0).defaultAnswer, MessageAnswer::No);
+    QVERIFY(m_services->messages.shown().at(0).text.contains("DOOR"));
+    QCOMPARE(Rows(list), (QStringList{"DOOR 8 8", "KEEP 16 16"}));
+    QVERIFY(!window->isModified());
+    m_services->messages.queueAnswer(MessageAnswer::Yes);
     Child<QPushButton>(window.get(), "CmdOld")->click();
     QCOMPARE(Rows(list), (QStringList{"DOOR 64 72", "KEEP 16 16"}));
     QVERIFY(window->isModified());
+    // As the game has it now: a second one asks nothing.
+    Child<QPushButton>(window.get(), "CmdOld")->click();
+    QCOMPARE(m_services->messages.shown().size(), 2);
 
     m_services->chooser.queueResult(extra);
     m_services->chooser.queueResult(extra);
@@ -640,26 +674,53 @@ void TestTextureComposer::patchListsAndAddPatch()
     QTRY_COMPARE(ReadTestFile(edited), ReadTestFile(outside));
 }
 
+// Any size the build takes, by the bars or typed; a size the vanilla engines
+// draw wrong is told beside it, and still saved.
 void TestTextureComposer::sizeScrollBars()
 {
     writeDefinitions("T 128 128\r\n* P 0 0\r\n");
     auto window = open();
+    QVERIFY(person::Activate(window.get()));
     QScrollBar* height = Child<QScrollBar>(window.get(), "TexHeight");
     QScrollBar* width = Child<QScrollBar>(window.get(), "TexWidth");
-    QVERIFY(!height->isEnabled()); // no texture open
+    auto* widthBox = Child<QSpinBox>(window.get(), "TexWidth1");
+    auto* warning = Child<QLabel>(window.get(), "TexSizeWarning");
+    QVERIFY(!height->isEnabled() && !widthBox->isEnabled()); // no texture open
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QCOMPARE(height->minimum(), 8);
-    QCOMPARE(height->maximum(), 128);
-    QCOMPARE(width->minimum(), 2);
-    QCOMPARE(width->maximum(), 9);
-    width->setValue(6);
+    QCOMPARE(height->minimum(), 1);
+    QCOMPARE(height->maximum(), 32767);
+    QCOMPARE(width->maximum(), 32767);
+    QVERIFY(warning->isHidden());
+    width->setValue(64);
     height->setValue(72);
-    // The label reads width x height, from left to right.
+    // The size reads width x height, from left to right.
     QCOMPARE(SizeLabel(window.get()), QString("64 x 72"));
     COMPARE_IMAGE(window->composed()->TextureImage(), 64, 72, [](int, int) { return Cyan; });
     QVERIFY(window->isModified());
+    QVERIFY(warning->isHidden());
+
+    // Typed: 200 wide, 300 high, each told as a warning.
+    widthBox->setFocus();
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("200");
+    person::Press(Qt::Key_Return);
+    Child<QSpinBox>(window.get(), "TexHeight1")->setFocus();
+    person::Press(Qt::Key_A, Qt::ControlModifier);
+    person::Type("300");
+    person::Press(Qt::Key_Return);
+    QCOMPARE(SizeLabel(window.get()), QString("200 x 300"));
+    QCOMPARE(width->value(), 200);
+    QVERIFY(!warning->isHidden());
+    QVERIFY2(warning->text().contains("width 200 is not a power of two: vanilla engines tile it "
+                                      "every 128 columns"),
+             qPrintable(warning->text()));
+    QVERIFY(warning->text().contains("height 300 is above 128"));
+    QCOMPARE(window->composed()->TextureImage().size(), QSize(200, 300));
     Child<QPushButton>(window.get(), "CmdSave")->click();
-    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t64\t72\r\n* P 0 0\r\n"));
+    QCOMPARE(ReadTestFile(textureFile()), QByteArray("T\t200\t300\r\n* P 0 0\r\n"));
+    QVERIFY(m_services->messages.shown().isEmpty());
+    person::Press(Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(SizeLabel(window.get()), QString("200 x 72"));
 }
 
 void TestTextureComposer::transparencyOrderAndPatchLookup()
@@ -695,18 +756,22 @@ void TestTextureComposer::spaceAndDeleteOnRows()
     writeDefinitions("T 4 8\r\n* R 0 0\r\n* G 0 0\r\n* B 0 4\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     ComposedTexture* texture = window->composed();
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Green : Blue; });
 
+    rows->setFocus();
+
     QTest::keyClick(rows, Qt::Key_Space); // no row selected: nothing
     QCOMPARE(Rows(rows), (QStringList{"R", "G", "B"}));
-    rows->setCurrentRow(0);
+    rows->selectRow(0);
+    rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Space);
     QCOMPARE(Rows(rows), (QStringList{"G", "B", "R"}));
     COMPARE_IMAGE(texture->TextureImage(), 4, 8, [](int, int y) { return y < 4 ? Red : Blue; });
 
-    rows->setCurrentRow(1);
+    rows->selectRow(1);
+    rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Delete);
     QCOMPARE(Rows(rows), (QStringList{"G", "R"}));
     QCOMPARE(texture->Patch(1).name, QString("R"));
@@ -730,7 +795,7 @@ void TestTextureComposer::placingWithTheMouse()
     auto* preview = Child<PictureBox>(window.get(), "BmpImg");
     auto* area = Child<PictureBox>(window.get(), "TexImg");
     auto* moving = Child<QLabel>(window.get(), "BMPmove");
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
 
     // Before a patch is chosen a press on the preview places nothing.
     SendMouse(preview, QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton);
@@ -746,7 +811,7 @@ void TestTextureComposer::placingWithTheMouse()
     SendMouse(area, QEvent::MouseButtonPress, area->pointOf({10, 10}), Qt::RightButton,
               Qt::RightButton);
     QVERIFY(moving->isHidden());
-    QCOMPARE(rows->count(), 0);
+    QCOMPARE(rows->rowCount(), 0);
 
     // With the button still held on the preview the copy follows the pointer
     // over the drawing area all the same.
@@ -786,8 +851,8 @@ void TestTextureComposer::movesActOnClickedRow()
     writeDefinitions("T 8 8\r\n* R 2 2\r\n");
     auto window = open();
     DoubleClickRow(Child<QListWidget>(window.get(), "TexuNew"), 0);
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
-    rows->setCurrentRow(0); // selected, yet not clicked
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
+    // No row chosen since the texture was opened: nothing moves.
     Child<QPushButton>(window.get(), "CmdMove(0)")->click();
     QCOMPARE(window->composed()->Patch(0).y, 2);
 
@@ -827,7 +892,7 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
     QCOMPARE(m_services->messages.shown().size(), 1); // reported once, not at every redraw
     COMPARE_IMAGE(texture->TextureImage(), 4, 8,
                   [](int x, int y) { return x < 2 && y < 2 ? Green : Cyan; });
-    QCOMPARE(Rows(Child<QListWidget>(window.get(), "LPatches")),
+    QCOMPARE(Rows(Child<QTableWidget>(window.get(), "LPatches")),
              (QStringList{"GONE", "BAD", "OK", "NOWHERE"}));
 
     // Missing bitmaps stay in the texture and are written back.
@@ -840,8 +905,8 @@ void TestTextureComposer::missingAndUnreadableBitmaps()
     Child<QPushButton>(window.get(), "CmdRedraw")->click();
     QCOMPARE(texture->TextureImage().pixel(0, 0), Green);
     QCOMPARE(texture->TextureImage().pixel(1, 1), Green);
-    Child<QListWidget>(window.get(), "LPatches")->setCurrentRow(1);
-    QTest::keyClick(Child<QListWidget>(window.get(), "LPatches"), Qt::Key_Space);
+    Child<QTableWidget>(window.get(), "LPatches")->selectRow(1);
+    QTest::keyClick(Child<QTableWidget>(window.get(), "LPatches"), Qt::Key_Space);
     QCOMPARE(texture->TextureImage().pixel(0, 0), Blue);
 }
 
@@ -962,9 +1027,10 @@ void TestTextureComposer::redrawGuard()
 
     // A row removed while the redraw runs: the loop does not read past the
     // list, and the picture ends up without the patch.
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     QTimer::singleShot(0, rows, [&] {
-        rows->setCurrentRow(2);
+        rows->selectRow(2);
+        rows->setFocus();
         QTest::keyClick(rows, Qt::Key_Delete);
     });
     redraw->click();
@@ -1035,13 +1101,14 @@ void TestTextureComposer::keepsEveryLine()
             DoubleClickRow(list, i);
     } else {
         DoubleClickRow(list, row);
-        person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+        person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
         if (action == "taller")
             Child<QScrollBar>(window.get(), "TexHeight")
                 ->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         else if (action == "Delete last") {
-            auto* rows = Child<QListWidget>(window.get(), "LPatches");
-            person::ClickRow(rows, rows->count() - 1);
+            auto* rows = Child<QTableWidget>(window.get(), "LPatches");
+            person::ClickRow(rows, rows->rowCount() - 1);
+            rows->setFocus();
             QTest::keyClick(rows, Qt::Key_Delete);
         } else
             person::ClickButton(Child<QPushButton>(window.get(), action));
@@ -1056,22 +1123,6 @@ void TestTextureComposer::keepsEveryLine()
     QCOMPARE(m_services->messages.shown().at(0).title, QString("Warning"));
 }
 
-namespace {
-
-QString Describe(const ComposedTexture* texture)
-{
-    QString text =
-        QStringLiteral("%1x%2").arg(texture->TextureWidth()).arg(texture->TextureHeight());
-    for (int i = 0; i < texture->PatchCount(); ++i)
-        text += QStringLiteral(" %1@%2,%3")
-                    .arg(texture->Patch(i).name)
-                    .arg(texture->Patch(i).x)
-                    .arg(texture->Patch(i).y);
-    return text;
-}
-
-} // namespace
-
 // Every change is a step that Ctrl+Z undoes and Ctrl+Shift+Z redoes, with
 // the texture drawn as it was; the Undo and Redo buttons do the same.
 void TestTextureComposer::undoAndRedo()
@@ -1083,7 +1134,7 @@ void TestTextureComposer::undoAndRedo()
     QVERIFY(person::Activate(window.get()));
     ComposedTexture* texture = window->composed();
     auto* area = Child<PictureBox>(window.get(), "TexImg");
-    QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
+    QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
     QListWidget* list = Child<QListWidget>(window.get(), "TexuNew");
     DoubleClickRow(list, 0);
     QStringList states{Describe(texture)};
@@ -1109,10 +1160,10 @@ void TestTextureComposer::undoAndRedo()
     person::Press(Qt::Key_Return);
     record();
     rows->setFocus();
-    rows->setCurrentRow(0);
+    rows->selectRow(0);
     person::Press(Qt::Key_Space);
     record();
-    rows->setCurrentRow(0);
+    rows->selectRow(0);
     person::Press(Qt::Key_Delete);
     record();
     Child<QScrollBar>(window.get(), "TexHeight")
@@ -1205,7 +1256,7 @@ void TestTextureComposer::dragFromPreviewAdds()
     SendMouse(preview, QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton);
     SendMouse(preview, QEvent::MouseButtonRelease, over, Qt::LeftButton, Qt::NoButton);
     QVERIFY(!texture->Placing());
-    QCOMPARE(Rows(Child<QListWidget>(window.get(), "LPatches")), (QStringList{"Q", "P"}));
+    QCOMPARE(Rows(Child<QTableWidget>(window.get(), "LPatches")), (QStringList{"Q", "P"}));
     QCOMPARE(Describe(texture), QString("16x16 Q@8,8 P@4,4"));
     QCOMPARE(texture->TextureImage().pixel(4, 4), Green);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdRedraw"));
@@ -1274,7 +1325,7 @@ void TestTextureComposer::zoomOutsideAndTypedPosition()
     auto* x = Child<QSpinBox>(window.get(), "PatchX");
     auto* y = Child<QSpinBox>(window.get(), "PatchY");
     QVERIFY(!x->isEnabled());
-    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
     QCOMPARE(x->value(), -4);
     QCOMPARE(y->value(), 12);
     y->setFocus();
@@ -1319,7 +1370,7 @@ void TestTextureComposer::exportPng()
 
     const QByteArray first = ReadTestFile(out + ".png");
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)")); // none clicked: nothing
-    person::ClickRow(Child<QListWidget>(window.get(), "LPatches"), 0);
+    person::ClickRow(Child<QTableWidget>(window.get(), "LPatches"), 0);
     person::ClickButton(Child<QPushButton>(window.get(), "CmdMove(3)"));
     m_services->chooser.queueResult(out + ".png");
     person::ClickButton(exportButton); // No, the default
@@ -1330,15 +1381,23 @@ void TestTextureComposer::exportPng()
     m_services->messages.queueAnswer(MessageAnswer::Yes);
     person::ClickButton(exportButton);
     QCOMPARE(QImage(out + ".png").pixel(6, 3), Red);
-    person::ClickButton(exportButton); // chooser cancelled
+    // The chooser offers T.PNG in textures/png; Cancel gives the name back,
+    // and nothing is written.
+    person::ClickButton(exportButton);
+    const QString offered = m_dir->textures() + "/png/T.PNG";
+    QCOMPARE(m_services->chooser.calls().last().start, offered);
+    QVERIFY(!QFileInfo::exists(offered));
     QCOMPARE(m_services->messages.shown().size(), 2);
+    // Okay on the name offered writes it.
+    m_services->chooser.queueResult(offered);
+    person::ClickButton(exportButton);
+    QCOMPARE(QImage(offered).pixel(6, 3), Red);
 
     // Okay with no name typed: the chooser gives its directory joined with
     // the name box's blank, which names no picture.
-    QCOMPARE(m_services->chooser.calls().last().start, m_dir->data());
-    m_services->chooser.queueResult(m_dir->data() + "/ ");
+    m_services->chooser.queueResult(m_dir->textures() + "/png/ ");
     person::ClickButton(exportButton);
-    QVERIFY(!QFileInfo::exists(m_dir->data() + "/ .png"));
+    QVERIFY(!QFileInfo::exists(m_dir->textures() + "/png/ .png"));
     QCOMPARE(m_services->messages.shown().size(), 2);
 }
 

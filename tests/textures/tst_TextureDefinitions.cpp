@@ -5,6 +5,7 @@
 
 #include "../common/TestFiles.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureEditing.h"
 #include "shared/textures/TextureSet.h"
 
 #include <QDir>
@@ -232,6 +233,120 @@ private Q_SLOTS:
         // A file in a directory that does not exist cannot be written at all.
         QVERIFY(!WriteTextureSetFile(dir.filePath("none/T.TXT"), TextureSet(), QString(), &error));
         QVERIFY2(error.contains("T.TXT"), qPrintable(error));
+    }
+
+    // The grid, unique names and size warnings, at their edges.
+    void snapAndNames_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        // Snapped: value, step -> nearest line, halves away from the line below.
+        QTest::newRow("snap off") << "snap"
+                                  << "13 0"
+                                  << "13";
+        QTest::newRow("snap down") << "snap"
+                                   << "11 8"
+                                   << "8";
+        QTest::newRow("snap half up") << "snap"
+                                      << "12 8"
+                                      << "16";
+        QTest::newRow("snap negative") << "snap"
+                                       << "-5 8"
+                                       << "-8";
+        QTest::newRow("snap negative near") << "snap"
+                                            << "-3 8"
+                                            << "0";
+        QTest::newRow("snap odd step") << "snap"
+                                       << "-9 16"
+                                       << "-16";
+        // UniqueTextureName: base, then the names taken.
+        QTest::newRow("free") << "name"
+                              << "WALL A B"
+                              << "WALL";
+        QTest::newRow("taken any case") << "name"
+                                        << "WALL wall WALL2"
+                                        << "WALL3";
+        QTest::newRow("eight characters") << "name"
+                                          << "STARTAN3 STARTAN3"
+                                          << "STARTAN2";
+        QTest::newRow("ten and up") << "name"
+                                    << "ABCDEFGH ABCDEFGH ABCDEFG2 ABCDEFG3 ABCDEFG4 ABCDEFG5 "
+                                       "ABCDEFG6 ABCDEFG7 ABCDEFG8 ABCDEFG9"
+                                    << "ABCDEF10";
+        // VanillaSizeWarnings: width height -> warnings joined by '|'.
+        QTest::newRow("powers of two") << "size"
+                                       << "256 128"
+                                       << "";
+        QTest::newRow("width 1") << "size"
+                                 << "1 8"
+                                 << "";
+        QTest::newRow("width 200") << "size"
+                                   << "200 128"
+                                   << "width 200 is not a power of two: vanilla engines tile it every "
+                                      "128 columns";
+        QTest::newRow("height 129") << "size"
+                                    << "64 129"
+                                    << "height 129 is above 128: vanilla engines draw its rows past "
+                                       "128 as the top ones again";
+    }
+
+    void snapAndNames()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        const QStringList words = input.split(' ');
+        if (kind == "snap")
+            QCOMPARE(QString::number(Snapped(words.at(0).toInt(), words.at(1).toInt())), expected);
+        else if (kind == "name")
+            QCOMPARE(UniqueTextureName(words.at(0), words.mid(1)), expected);
+        else
+            QCOMPARE(VanillaSizeWarnings(words.at(0).toInt(), words.at(1).toInt()).join('|'), expected);
+    }
+
+    // Patches copied as definition lines read back as they were; lines that are
+    // no patch line, or that the build would refuse, are left out.
+    void clipboardLines()
+    {
+        SetPatch a;
+        a.name = "sw1brcom";
+        a.x = -32768;
+        a.y = 32767;
+        SetPatch b;
+        b.name = "DOOR9_1";
+        b.x = 0;
+        b.y = 5;
+        const QString text = PatchesToText({a, b});
+        QCOMPARE(text, QString("*\tsw1brcom\t-32768\t32767\r\n*\tDOOR9_1\t0\t5\r\n"));
+        const QList<SetPatch> back = PatchesFromText(text);
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back.at(0).name, QString("sw1brcom"));
+        QCOMPARE(back.at(0).x, -32768);
+        QCOMPARE(back.at(1).y, 5);
+        const QList<SetPatch> mixed = PatchesFromText(
+            "WALL 64 64\n* P 1 2\n* Q 40000 0\n* R 1\n  * S 0 0\n* T 0x10 0\nplain text\n* U -3 4");
+        QStringList names;
+        for (const SetPatch& patch : mixed)
+            names << QStringLiteral("%1@%2,%3").arg(patch.name).arg(patch.x).arg(patch.y);
+        QCOMPARE(names, (QStringList{"P@1,2", "U@-3,4"}));
+        QVERIFY(PatchesFromText(QString()).isEmpty());
+    }
+
+    void unusedTextures()
+    {
+        QList<SetTexture> textures;
+        for (const char* name : {"AASHITTY", "SHOWN", "GONE", "SKY3", "SW1LION", "SW2LION", "SW1BAD",
+                                 "BFALL2", "SKYLINE"}) {
+            SetTexture texture;
+            texture.name = QString::fromLatin1(name);
+            textures.append(texture);
+        }
+        // AASHITTY (the first) and SW1LION (its SW2 shown) are kept; SKYLINE is
+        // no sky texture.
+        QCOMPARE(UnusedTextures(textures, {"SHOWN", "SW2LION"}),
+                 (QStringList{"GONE", "SW1BAD", "SKYLINE"}));
+        QVERIFY(UnusedTextures({}, {}).isEmpty());
     }
 };
 

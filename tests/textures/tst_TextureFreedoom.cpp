@@ -261,8 +261,8 @@ void TestTextureFreedoom::keepsEveryLine()
             DoubleClickRow(list, i);
     } else {
         DoubleClickRow(list, most);
-        QListWidget* rows = Child<QListWidget>(window.get(), "LPatches");
-        QCOMPARE(rows->count(), texture.patches.size());
+        QTableWidget* rows = Child<QTableWidget>(window.get(), "LPatches");
+        QCOMPARE(rows->rowCount(), texture.patches.size());
         person::ClickRow(rows, 0);
         const int n = int(texture.patches.size());
         if (action == "Delete") {

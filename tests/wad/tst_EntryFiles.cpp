@@ -172,6 +172,31 @@ private Q_SLOTS:
             std::memcpy(topDown.data() + 22, &negative, 4);
             QCOMPARE(*DecodeSimpleBmp(topDown), qt);
             QVERIFY(!DecodeSimpleBmp(file.left(file.size() - 1)));
+            // Straight to a picture, as the decoded image gives it: also a
+            // colour the palette does not hold. An indexed file is left to
+            // the image.
+            QByteArray odd = file;
+            odd[offset] = 7;
+            odd[offset + 1] = char(250);
+            odd[offset + 2] = 3;
+            for (const QByteArray& bmp : {file, topDown, odd}) {
+                const std::optional<DoomPicture> direct =
+                    DecodeSimpleBmpPicture(bmp, palette, Cyan, 3, -2);
+                if (file == ourFlat) {
+                    QVERIFY(!direct);
+                    continue;
+                }
+                QVERIFY(direct);
+                const DoomPicture viaImage =
+                    ImageToPicture(*DecodeSimpleBmp(bmp), palette, Cyan, 3, -2);
+                QCOMPARE(direct->width, viaImage.width);
+                QCOMPARE(direct->height, viaImage.height);
+                QCOMPARE(direct->leftOffset, 3);
+                QCOMPARE(direct->topOffset, -2);
+                QCOMPARE(direct->pixels, viaImage.pixels);
+                QCOMPARE(direct->opaque, viaImage.opaque);
+            }
+            QVERIFY(!DecodeSimpleBmpPicture(file.left(file.size() - 1), palette, Cyan, 0, 0));
         }
         // 32 bits per pixel, and compressed rows: QImage's to read.
         QByteArray deep = ours;

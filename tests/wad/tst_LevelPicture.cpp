@@ -3,7 +3,9 @@
 
 #include "wad/ByteOrder.h"
 #include "wad/LevelPicture.h"
+#include "wad/MapTextures.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace winzarv;
@@ -24,7 +26,7 @@ QByteArray Vertexes(const QList<QPoint>& points)
 
 // A square room from (0,0) to (256,256) with a two-sided line across it, in
 // the Hexen layout: 16-byte lines, 20-byte things.
-WadFile HexenSquare()
+WadFile HexenSquare(const QByteArray& sidedefs = QByteArray(30 * 2, '\0'))
 {
     WadWriter wad;
     wad.addMarker(QStringLiteral("MAP01"));
@@ -44,7 +46,7 @@ WadFile HexenSquare()
         AppendU16(lines, i == 4 ? 1 : 0xFFFF);
     }
     wad.add(QStringLiteral("LINEDEFS"), lines);
-    wad.add(QStringLiteral("SIDEDEFS"), QByteArray(30 * 2, '\0'));
+    wad.add(QStringLiteral("SIDEDEFS"), sidedefs);
     wad.add(QStringLiteral("VERTEXES"),
             Vertexes({{0, 0}, {256, 0}, {256, 256}, {0, 256}, {128, 0}, {128, 256}}));
     wad.add(QStringLiteral("SECTORS"), QByteArray(26 * 2, '\0'));
@@ -55,11 +57,11 @@ WadFile HexenSquare()
 
 // A triangle with one two-sided side, a line to a vertex it lacks.
 const char* const UdmfTriangle = R"(namespace = "zdoom";
-// a triangle with one two-sided side
-vertex { x = 0.0; y = 0.0; }
-vertex { x = 128; y = 0; }  /* second */
-vertex { x = 64; y = 96.5; }
+// a triangle with one two-sided side; a line may come before its vertices
 linedef { v1 = 0; v2 = 1; sidefront = 0; }
+vertex { x = 0.0; y = 0.0; }
+vertex { X = 128; y = 0; }  /* second */
+vertex { x = 64; y = 96.5; }
 linedef { v1 = 1; v2 = 2; sidefront = 0; sideback = 1; }
 linedef { v1 = 2; v2 = 0; sidefront = 0; comment = "a } in a string"; }
 linedef { v1 = 2; v2 = 9; sidefront = 0; }
@@ -189,6 +191,60 @@ private Q_SLOTS:
         QCOMPARE(level->drawnLines.at(1).oneSided, false);
         QCOMPARE(level->drawnLines.at(2).to, QPoint(0, 0));
         QCOMPARE(level->bounds(), QRectF(0, 0, 128, 97));
+    }
+
+    // The textures each map's lines show, and those lines marked in the
+    // picture of that map: the Hexen layout's sides, and freedoom2's maps,
+    // read by the two readers alike.
+    void texturesShownAndMarked()
+    {
+        auto name8 = [](const char* name) {
+            QByteArray bytes(name);
+            bytes.resize(8, '\0');
+            return bytes;
+        };
+        // Side 0: middle "walla" (lower case, as some editors write); side 1:
+        // upper WALLB. Lines 0 to 3 have side 0 on their right, line 4 both.
+        const QByteArray sides = QByteArray(4, '\0') + name8("-") + name8("-") + name8("walla") +
+                                 QByteArray(2, '\0') + QByteArray(4, '\0') + name8("WALLB") +
+                                 name8("-") + name8("-") + QByteArray(2, '\0');
+        const QList<MapTextureUse> hexen = ReadMapTextures(HexenSquare(sides));
+        QCOMPARE(hexen.size(), 1);
+        QCOMPARE(hexen.at(0).map, QStringLiteral("MAP01"));
+        QCOMPARE(hexen.at(0).lines.value("WALLA"), (QList<int>{0, 1, 2, 3, 4}));
+        QCOMPARE(hexen.at(0).lines.value("WALLB"), QList<int>{4});
+        QVERIFY(!hexen.at(0).lines.contains("-"));
+
+        if (!QFile::exists(Freedoom2))
+            QSKIP("freedoom2.wad is not installed");
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromFile(Freedoom2, &error);
+        QVERIFY2(wad, qPrintable(error));
+        const QList<MapTextureUse> maps = ReadMapTextures(*wad);
+        QCOMPARE(maps.size(), 32);
+        QCOMPARE(maps.at(6).map, QStringLiteral("MAP07"));
+        // The texture most lines of MAP07 show.
+        QString most;
+        for (auto it = maps.at(6).lines.cbegin(); it != maps.at(6).lines.cend(); ++it)
+            if (most.isEmpty() || it->size() > maps.at(6).lines.value(most).size())
+                most = it.key();
+        const QList<int> lines = maps.at(6).lines.value(most);
+        QVERIFY(lines.size() > 10);
+        std::optional<LevelData> level = ReadLevel(*wad, QStringLiteral("map07"), &error);
+        QVERIFY2(level, qPrintable(error));
+        QCOMPARE(level->name, QStringLiteral("MAP07"));
+        QCOMPARE(MarkLevelLines(*level, lines), int(lines.size()));
+        const LevelColours colours;
+        const QSize size(400, 400);
+        const QImage picture = DrawLevel(*level, size, colours);
+        for (const LevelLine& line : level->drawnLines)
+            if (line.marked) {
+                const QPointF middle = (QPointF(line.from) + QPointF(line.to)) / 2;
+                QCOMPARE(PixelAt(picture, LevelToPicture(*level, size, middle)),
+                         colours.marked.rgb());
+            }
+        QVERIFY(!ReadLevel(*wad, QStringLiteral("MAP99"), &error));
+        QVERIFY2(error.contains("MAP99"), qPrintable(error));
     }
 
     void faultsAreReported_data()

@@ -291,6 +291,51 @@ private Q_SLOTS:
         QCOMPARE(layout.kinds[1], EntryKind::Graphic);
         QCOMPARE(layout.kinds[2], EntryKind::Lump);
     }
+
+    // The names of markers and maps, in any case; near misses are neither.
+    void markerAndMapNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("range"); // RangeKind
+        QTest::addColumn<bool>("start");
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<bool>("map");
+        const auto row = [](const char* name, RangeKind range, bool start, bool nested,
+                            bool map) {
+            QTest::newRow(name) << QString::fromLatin1(name) << int(range) << start << nested
+                                << map;
+        };
+        row("S_START", RangeKind::Sprites, true, false, false);
+        row("ss_end", RangeKind::Sprites, false, false, false);
+        row("PP_START", RangeKind::Patches, true, false, false);
+        row("P2_END", RangeKind::Patches, false, true, false);
+        row("f3_start", RangeKind::Flats, true, true, false);
+        row("FF_End", RangeKind::Flats, false, false, false);
+        for (const char* none : {"S1_START", "F4_START", "PS_START", "SSS_START", "S_STARTX",
+                                 "_START", "S_", "FLAT_END", "S-START", "X_END"})
+            row(none, RangeKind::None, false, false, false);
+        row("E1M1", RangeKind::None, false, false, true);
+        row("e9m9", RangeKind::None, false, false, true);
+        row("MAP00", RangeKind::None, false, false, true);
+        row("map32", RangeKind::None, false, false, true);
+        for (const char* none : {"E0M1", "E1M0", "E1M10", "EXM1", "MAP1", "MAP123", "MAPX1"})
+            row(none, RangeKind::None, false, false, false);
+    }
+
+    void markerAndMapNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, range);
+        QFETCH(bool, start);
+        QFETCH(bool, nested);
+        QFETCH(bool, map);
+        bool isStart = false;
+        bool isNested = false;
+        QCOMPARE(int(MarkerRange(name, &isStart, &isNested)), range);
+        QCOMPARE(isStart, start);
+        QCOMPARE(isNested, nested);
+        QCOMPARE(IsMapName(name), map);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestWadFile)

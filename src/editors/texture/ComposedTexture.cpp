@@ -6,21 +6,23 @@
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
+#include "shared/textures/TextureEditing.h"
 #include "wad/PngFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPixmap>
 #include <QPointer>
@@ -30,6 +32,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -37,9 +41,8 @@ namespace winzarv {
 
 namespace {
 
-constexpr int MinHeight = 8;
+// The room the drawing area keeps for a texture of the common sizes.
 constexpr int MaxHeight = 128;
-constexpr int MinWidthExponent = 2;
 constexpr int MaxWidthExponent = 9;
 constexpr int MaxZoom = 8;
 // The room around the texture for the parts of patches outside it: what the
@@ -53,16 +56,6 @@ constexpr int MaxDrawn = 4096;
 // The patch files, in the order a patch's file is looked for in a directory:
 // a bitmap before a PNG file (the pictures of an extraction with -png).
 const QStringList PatchExtensions{QStringLiteral(".bmp"), QStringLiteral(".png")};
-
-// The width exponent the composer shows a width with: the next power of two,
-// 4 at least and 512 at most.
-int WidthExponent(int width)
-{
-    int k = 1;
-    while (k < MaxWidthExponent && (1 << k) < width)
-        ++k;
-    return std::max(k, MinWidthExponent);
-}
 
 // The moving copy shows the patch as it will be drawn: pixels of the
 // transparent colour let the texture below show through.
@@ -81,11 +74,51 @@ QPixmap MovingCopy(const QImage& patch, QRgb transparent, int zoom)
     return QPixmap::fromImage(copy);
 }
 
+// The X and Y of a patch typed in its row: a number box over the int16
+// range of the lump.
+class OffsetDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* box = new QSpinBox(parent);
+        box->setObjectName(QStringLiteral("PatchOffsetEditor"));
+        box->setRange(MinPatchOffset, MaxPatchOffset);
+        box->setFrame(false);
+        return box;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QSpinBox*>(editor)->setValue(index.data(Qt::EditRole).toInt());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        auto* box = static_cast<QSpinBox*>(editor);
+        box->interpretText();
+        model->setData(index, box->value(), Qt::EditRole);
+    }
+};
+
+QSpinBox* SizeBox(const QString& name, const QString& what, QWidget* parent)
+{
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(0, MaxTextureSize);
+    box->setSpecialValueText(QStringLiteral("0"));
+    box->setKeyboardTracking(false);
+    box->setAccessibleName(QStringLiteral("Texture ") + what.toLower());
+    box->setToolTip(what + QStringLiteral(" of the texture, 1 to 32767: type it and press Enter"));
+    return box;
+}
+
 QSpinBox* PositionBox(const QString& name, QWidget* parent)
 {
     auto* box = new QSpinBox(parent);
     box->setObjectName(name);
-    box->setRange(-32768, 32767);
+    box->setRange(MinPatchOffset, MaxPatchOffset);
     // The position changes when the number is entered, not at every digit.
     box->setKeyboardTracking(false);
     box->setEnabled(false);
@@ -129,8 +162,12 @@ void ComposedTexture::buildControls()
     m_texImg->setBackground(m_transparent);
     m_texImg->setMouseTracking(true);
     m_texImg->setAcceptsFiles(true);
-    m_texImg->setToolTip(QStringLiteral("The texture; drop picture files here to add them as "
-                                        "patches. Ctrl+wheel, + and - zoom."));
+    m_texImg->setFocusPolicy(Qt::StrongFocus);
+    m_texImg->setAccessibleName(QStringLiteral("Texture"));
+    m_texImg->setToolTip(QStringLiteral(
+        "The texture. A click selects the patch under the pointer (Ctrl+click: several), a "
+        "drag moves them; the arrow keys move them by 1 pixel, by 8 with Shift; Delete removes "
+        "them. Drop picture files here to add them as patches. Ctrl+wheel, + and - zoom."));
     m_texArea->setWidget(m_texImg);
     m_bmpMove = new QLabel(m_texImg);
     m_bmpMove->setObjectName(QStringLiteral("BMPmove"));
@@ -139,26 +176,34 @@ void ComposedTexture::buildControls()
 
     m_texHeight = new QScrollBar(Qt::Vertical, texVisu);
     m_texHeight->setObjectName(QStringLiteral("TexHeight"));
-    m_texHeight->setRange(MinHeight, MaxHeight);
+    // Every size the build takes, 1 to 32767, by the bars and typed; the
+    // arrows step 1, a click on the bar 8.
+    m_texHeight->setRange(MinTextureSize, MaxTextureSize);
     m_texHeight->setSingleStep(1);
-    m_texHeight->setPageStep(16);
+    m_texHeight->setPageStep(8);
     m_texHeight->setValue(MaxHeight);
     m_texHeight->setToolTip(QStringLiteral("Height of the texture"));
+    m_texHeight->setAccessibleName(QStringLiteral("Texture height"));
     m_texWidth = new QScrollBar(Qt::Horizontal, texVisu);
     m_texWidth->setObjectName(QStringLiteral("TexWidth"));
-    m_texWidth->setRange(MinWidthExponent, MaxWidthExponent);
+    m_texWidth->setRange(MinTextureSize, MaxTextureSize);
     m_texWidth->setSingleStep(1);
-    m_texWidth->setPageStep(2);
-    m_texWidth->setValue(MaxWidthExponent);
-    m_texWidth->setToolTip(QStringLiteral("Width of the texture, a power of two"));
+    m_texWidth->setPageStep(8);
+    m_texWidth->setValue(1 << MaxWidthExponent);
+    m_texWidth->setToolTip(QStringLiteral("Width of the texture"));
+    m_texWidth->setAccessibleName(QStringLiteral("Texture width"));
 
     // The size reads width x height.
-    m_texWidth1 = new QLabel(QStringLiteral("512"), texVisu);
-    m_texWidth1->setObjectName(QStringLiteral("TexWidth1"));
+    m_texWidth1 = SizeBox(QStringLiteral("TexWidth1"), QStringLiteral("Width"), texVisu);
     auto* times = new QLabel(QStringLiteral("x"), texVisu);
     times->setObjectName(QStringLiteral("Info(6)"));
-    m_texHeight1 = new QLabel(QStringLiteral("128"), texVisu);
-    m_texHeight1->setObjectName(QStringLiteral("TexHeight1"));
+    m_texHeight1 = SizeBox(QStringLiteral("TexHeight1"), QStringLiteral("Height"), texVisu);
+    m_sizeWarning = new QLabel(texVisu);
+    m_sizeWarning->setObjectName(QStringLiteral("TexSizeWarning"));
+    m_sizeWarning->setWordWrap(true);
+    QPalette warningColour = m_sizeWarning->palette();
+    warningColour.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    m_sizeWarning->setPalette(warningColour);
     m_texPos = new QLabel(QStringLiteral("0,0"), texVisu);
     m_texPos->setObjectName(QStringLiteral("TexPos"));
     m_zoom = new QSpinBox(texVisu);
@@ -168,6 +213,16 @@ void ComposedTexture::buildControls()
     m_zoom->setToolTip(QStringLiteral("Zoom of the texture (Ctrl+wheel, + and -)"));
     auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), texVisu);
     zoomLabel->setBuddy(m_zoom);
+    m_grid = new QComboBox(texVisu);
+    m_grid->setObjectName(QStringLiteral("TexGrid"));
+    m_grid->addItem(QStringLiteral("Off"), 0);
+    for (const int step : {8, 16, 32, 64})
+        m_grid->addItem(QString::number(step), step);
+    m_grid->setAccessibleName(QStringLiteral("Grid"));
+    m_grid->setToolTip(QStringLiteral("A grid over the texture, which placed and dragged patches "
+                                      "snap to (Ctrl+G: the next size)"));
+    auto* gridLabel = new QLabel(QStringLiteral("&Grid"), texVisu);
+    gridLabel->setBuddy(m_grid);
 
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(m_texWidth1);
@@ -176,6 +231,8 @@ void ComposedTexture::buildControls()
     sizeRow->addStretch();
     sizeRow->addWidget(zoomLabel);
     sizeRow->addWidget(m_zoom);
+    sizeRow->addWidget(gridLabel);
+    sizeRow->addWidget(m_grid);
     sizeRow->addStretch();
     sizeRow->addWidget(m_texPos);
     auto* visuLayout = new QGridLayout(texVisu);
@@ -183,6 +240,7 @@ void ComposedTexture::buildControls()
     visuLayout->addWidget(m_texHeight, 0, 1);
     visuLayout->addWidget(m_texWidth, 1, 0);
     visuLayout->addLayout(sizeRow, 2, 0);
+    visuLayout->addWidget(m_sizeWarning, 3, 0, 1, 2);
     visuLayout->setColumnStretch(0, 1);
     visuLayout->setRowStretch(0, 1);
     visuLayout->setColumnMinimumWidth(0, (1 << MaxWidthExponent) + 2 * MarginStep + 8);
@@ -191,15 +249,29 @@ void ComposedTexture::buildControls()
     m_texName = new QLabel(this);
     m_texName->setObjectName(QStringLiteral("TexName"));
     auto* patchesLabel = new QLabel(QStringLiteral("Patches in Texture"), this);
-    m_lPatches = new QListWidget(this);
+    m_lPatches = new QTableWidget(0, 3, this);
     m_lPatches->setObjectName(QStringLiteral("LPatches"));
+    m_lPatches->setAccessibleName(QStringLiteral("Patches in Texture"));
+    m_lPatches->setHorizontalHeaderLabels(
+        {QStringLiteral("Patch"), QStringLiteral("X"), QStringLiteral("Y")});
+    m_lPatches->verticalHeader()->hide();
+    m_lPatches->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_lPatches->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lPatches->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_lPatches->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::SelectedClicked);
+    m_lPatches->setItemDelegateForColumn(1, new OffsetDelegate(m_lPatches));
+    m_lPatches->setItemDelegateForColumn(2, new OffsetDelegate(m_lPatches));
+    m_lPatches->setTabKeyNavigation(false);
     m_lPatches->setFont(FixedPitchFont());
     QPalette grey = m_lPatches->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     m_lPatches->setPalette(grey);
     m_lPatches->installEventFilter(this);
-    m_lPatches->setToolTip(QStringLiteral("The patches of the texture, drawn from the first to "
-                                          "the last. Delete removes one, Space puts it on top."));
+    m_lPatches->setToolTip(QStringLiteral(
+        "The patches of the texture, drawn from the first to the last, with their X and Y (F2 "
+        "types them). Delete removes the selected ones, Space puts one on top, Ctrl+Up and "
+        "Ctrl+Down draw it earlier or later."));
 
     auto* buttons = new QVBoxLayout;
     const QStringList captions{QStringLiteral("Up"), QStringLiteral("Dn"), QStringLiteral("Lft"),
@@ -211,11 +283,28 @@ void ComposedTexture::buildControls()
         connect(move, &QPushButton::clicked, this, [this, i] { moveSelected(i); });
         buttons->addWidget(move);
     }
+    const QList<std::tuple<QString, QString, QString, int>> order{
+        {QStringLiteral("CmdEarlier"), QStringLiteral("Earlier"),
+         QStringLiteral("Draw the selected patch one place earlier, under the one before it "
+                        "(Ctrl+Up)"),
+         -1},
+        {QStringLiteral("CmdLater"), QStringLiteral("Later"),
+         QStringLiteral("Draw the selected patch one place later, over the one after it "
+                        "(Ctrl+Down)"),
+         1}};
+    for (const auto& [name, caption, tip, step] : order) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(name);
+        button->setToolTip(tip);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, step] { ReorderSelected(step); });
+        buttons->addWidget(button);
+    }
     m_patchX = PositionBox(QStringLiteral("PatchX"), this);
     m_patchX->setToolTip(QStringLiteral("X of the selected patch"));
     m_patchY = PositionBox(QStringLiteral("PatchY"), this);
     m_patchY->setToolTip(QStringLiteral("Y of the selected patch"));
-    for (QSpinBox* box : {m_patchX, m_patchY})
+    for (QSpinBox* box : {m_patchX, m_patchY, m_texWidth1, m_texHeight1})
         box->installEventFilter(this);
     auto* position = new QGridLayout;
     auto* xLabel = new QLabel(QStringLiteral("&X"), this);
@@ -259,6 +348,8 @@ void ComposedTexture::buildControls()
 
     connect(m_texHeight, &QScrollBar::valueChanged, this, &ComposedTexture::sizeChanged);
     connect(m_texWidth, &QScrollBar::valueChanged, this, &ComposedTexture::sizeChanged);
+    connect(m_texHeight1, &QSpinBox::valueChanged, this, &ComposedTexture::sizeChanged);
+    connect(m_texWidth1, &QSpinBox::valueChanged, this, &ComposedTexture::sizeChanged);
     connect(m_zoom, &QSpinBox::valueChanged, this, [this](int zoom) {
         m_texImg->setZoom(zoom);
         if (Placing())
@@ -279,28 +370,26 @@ void ComposedTexture::buildControls()
     connect(m_patchX, &QSpinBox::valueChanged, this, &ComposedTexture::typedPosition);
     connect(m_patchY, &QSpinBox::valueChanged, this, &ComposedTexture::typedPosition);
     connect(m_cmdRedraw, &QPushButton::clicked, this, &ComposedTexture::RedrawTexture);
-    connect(m_lPatches, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        m_selectedPatch = m_lPatches->row(item);
-        showSelection();
-    });
-    connect(m_lPatches, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        const int row = m_lPatches->row(item);
+    connect(m_lPatches, &QTableWidget::itemSelectionChanged, this,
+            &ComposedTexture::selectionFromList);
+    connect(m_lPatches, &QTableWidget::cellChanged, this, &ComposedTexture::cellEdited);
+    connect(m_lPatches, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
         if (row >= 0 && row < PatchCount())
             SetCurrentPatch(Patch(row).name, PatchFile(row));
     });
+    connect(m_grid, &QComboBox::currentIndexChanged, this,
+            [this] { m_texImg->setGrid(GridStep()); });
+    auto* nextGrid = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(nextGrid, &QShortcut::activated, this,
+            [this] { m_grid->setCurrentIndex((m_grid->currentIndex() + 1) % m_grid->count()); });
     connect(m_bmpImg, &PictureBox::pressed, this,
             [this](QPoint pixel, Qt::MouseButton) { StartDrag(pixel.x(), pixel.y()); });
     connect(m_bmpImg, &PictureBox::moved, this, &ComposedTexture::previewMoved);
     connect(m_bmpImg, &PictureBox::released, this, &ComposedTexture::previewReleased);
-    connect(m_texImg, &PictureBox::moved, this, [this](QPoint pixel, Qt::MouseButtons) {
-        if (Placing())
-            DragMove(pixel.x(), pixel.y());
-    });
+    connect(m_texImg, &PictureBox::moved, this, &ComposedTexture::canvasMoved);
+    connect(m_texImg, &PictureBox::released, this, &ComposedTexture::canvasReleased);
     connect(m_texImg, &PictureBox::pressed, this, &ComposedTexture::drawingAreaPressed);
-    connect(m_texImg, &PictureBox::keyPressed, this, [this](int key) {
-        if (key == Qt::Key_Delete)
-            removePatch(m_selectedPatch);
-    });
+    connect(m_texImg, &PictureBox::keyPressed, this, &ComposedTexture::canvasKey);
     m_texImg->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_texImg, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         // The right button that cancels a placing opens no menu.
@@ -312,6 +401,60 @@ void ComposedTexture::buildControls()
         if (m_hasTexture)
             Q_EMIT filesDropped(files, at);
     });
+    buildPatchActions();
+}
+
+void ComposedTexture::buildPatchActions()
+{
+    struct Command
+    {
+        QString name;
+        QString caption;
+        QKeySequence keys;
+        QString tip;
+        std::function<void()> run;
+    };
+    const QList<Command> commands{
+        {QStringLiteral("ActCopyPatches"), QStringLiteral("&Copy Patches"), QKeySequence::Copy,
+         QStringLiteral("Copy the selected patches with their offsets (Ctrl+C)"),
+         [this] { CopyPatches(); }},
+        {QStringLiteral("ActCutPatches"), QStringLiteral("Cu&t Patches"), QKeySequence::Cut,
+         QStringLiteral("Copy the selected patches and remove them (Ctrl+X)"),
+         [this] { CutPatches(); }},
+        {QStringLiteral("ActPastePatches"), QStringLiteral("&Paste Patches"), QKeySequence::Paste,
+         QStringLiteral("Add the patches copied, at their offsets, to the open texture (Ctrl+V)"),
+         [this] { PastePatches(); }},
+        {QStringLiteral("ActPlaceAtZero"), QStringLiteral("Place at &0,0"),
+         QKeySequence(Qt::Key_Insert),
+         QStringLiteral("Place the patch shown in the preview at 0,0 (Insert)"),
+         [this] { PlaceCurrentPatch(false); }},
+        {QStringLiteral("ActPlaceAtPointer"), QStringLiteral("Place at Poi&nter"),
+         QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+         QStringLiteral("Place the patch shown in the preview where the pointer is over the "
+                        "texture (Shift+Insert)"),
+         [this] { PlaceCurrentPatch(true); }},
+        {QStringLiteral("ActEarlier"), QStringLiteral("Draw &Earlier"),
+         QKeySequence(Qt::CTRL | Qt::Key_Up),
+         QStringLiteral("Draw the selected patch one place earlier (Ctrl+Up)"),
+         [this] { ReorderSelected(-1); }},
+        {QStringLiteral("ActLater"), QStringLiteral("Draw &Later"),
+         QKeySequence(Qt::CTRL | Qt::Key_Down),
+         QStringLiteral("Draw the selected patch one place later (Ctrl+Down)"),
+         [this] { ReorderSelected(1); }},
+    };
+    for (const Command& command : commands) {
+        auto* action = new QAction(command.caption, this);
+        action->setObjectName(command.name);
+        action->setShortcut(command.keys);
+        action->setToolTip(command.tip);
+        // The keys act where patches are: on the texture and in its patch
+        // list. Elsewhere Ctrl+C and Ctrl+V copy and paste text.
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, command.run);
+        m_patchActions.append(action);
+    }
+    m_texImg->addActions(m_patchActions);
+    m_lPatches->addActions(m_patchActions);
 }
 
 void ComposedTexture::SetPatchDirectories(const QStringList& directories)
@@ -339,18 +482,44 @@ void ComposedTexture::ShowTexture(const SetTexture* texture, int selected)
     m_texture = texture ? *texture : SetTexture();
     m_selectedPatch = selected;
     m_files.clear();
-    m_lPatches->clear();
-    for (int i = 0; i < PatchCount(); ++i) {
-        m_files.append(findPatchFile(Patch(i).name));
-        m_lPatches->addItem(Patch(i).name);
-        updateRowTip(i);
+    QList<int> selection = std::exchange(m_keepSelection, {});
+    if (selection.isEmpty() && selected >= 0)
+        selection = {selected};
+    {
+        const QSignalBlocker blocker(m_lPatches);
+        m_filling = true;
+        m_lPatches->clearSelection();
+        m_lPatches->setRowCount(PatchCount());
+        for (int i = 0; i < PatchCount(); ++i) {
+            m_files.append(findPatchFile(Patch(i).name));
+            auto* name = new QTableWidgetItem(Patch(i).name);
+            name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            m_lPatches->setItem(i, 0, name);
+            for (int column : {1, 2}) {
+                auto* offset = new QTableWidgetItem;
+                offset->setData(Qt::EditRole, column == 1 ? Patch(i).x : Patch(i).y);
+                offset->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                m_lPatches->setItem(i, column, offset);
+            }
+            updateRowTip(i);
+        }
+        m_selection.clear();
+        if (selected >= 0 && selected < PatchCount())
+            m_lPatches->setCurrentCell(selected, 0, QItemSelectionModel::NoUpdate);
+        for (const int row : std::as_const(selection))
+            if (row >= 0 && row < PatchCount()) {
+                m_lPatches->selectionModel()->select(m_lPatches->model()->index(row, 0),
+                                                     QItemSelectionModel::Select |
+                                                         QItemSelectionModel::Rows);
+                m_selection.append(row);
+            }
+        m_filling = false;
     }
-    if (selected >= 0 && selected < PatchCount())
-        m_lPatches->setCurrentRow(selected);
     m_texName->setText(m_texture.name);
     showSize();
     showSelection();
-    for (QWidget* control : std::initializer_list<QWidget*>{m_texHeight, m_texWidth})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_texHeight, m_texWidth, m_texHeight1, m_texWidth1})
         control->setEnabled(m_hasTexture);
     if (m_redrawing)
         m_redrawStale = true;
@@ -360,12 +529,21 @@ void ComposedTexture::showSize()
 {
     const QSignalBlocker heightBlocker(m_texHeight);
     const QSignalBlocker widthBlocker(m_texWidth);
+    const QSignalBlocker heightBoxBlocker(m_texHeight1);
+    const QSignalBlocker widthBoxBlocker(m_texWidth1);
     if (m_hasTexture) {
-        m_texHeight->setValue(std::clamp(m_texture.height, MinHeight, MaxHeight));
-        m_texWidth->setValue(WidthExponent(m_texture.width));
+        m_texHeight->setValue(m_texture.height);
+        m_texWidth->setValue(m_texture.width);
     }
-    m_texWidth1->setText(QString::number(m_hasTexture ? m_texture.width : 0));
-    m_texHeight1->setText(QString::number(m_hasTexture ? m_texture.height : 0));
+    // A size the build refuses (0, or past 32767) shows as it was read; the
+    // boxes show the nearest they hold.
+    m_texWidth1->setValue(m_hasTexture ? m_texture.width : 0);
+    m_texHeight1->setValue(m_hasTexture ? m_texture.height : 0);
+    const QStringList warnings =
+        m_hasTexture ? VanillaSizeWarnings(m_texture.width, m_texture.height) : QStringList();
+    m_sizeWarning->setText(warnings.join(QLatin1Char('\n')));
+    m_sizeWarning->setAccessibleName(warnings.join(QStringLiteral("; ")));
+    m_sizeWarning->setVisible(!warnings.isEmpty());
     // A texture keeps the size it was read with until the user changes it;
     // the drawing area is as large.
     if (m_texImg->image().size() != QSize(TextureWidth(), TextureHeight()))
@@ -374,6 +552,14 @@ void ComposedTexture::showSize()
 
 void ComposedTexture::showSelection()
 {
+    QList<QRect> marks;
+    if (m_hasTexture) {
+        const QList<QSize> sizes = patchSizes();
+        for (const int row : SelectedPatches())
+            if (!sizes.value(row).isEmpty())
+                marks.append(QRect(QPoint(Patch(row).x, Patch(row).y), sizes.value(row)));
+    }
+    m_texImg->setMarks(marks);
     const bool designated = m_selectedPatch >= 0 && m_selectedPatch < PatchCount();
     const QSignalBlocker xBlocker(m_patchX);
     const QSignalBlocker yBlocker(m_patchY);
@@ -406,14 +592,19 @@ void ComposedTexture::edit(const SetTexture& after, int selected, const QString&
 
 void ComposedTexture::sizeChanged()
 {
+    // Only the dimension whose bar or box moved changes; the other keeps its
+    // size.
     SetTexture after = m_texture;
-    after.width = 1 << m_texWidth->value();
-    after.height = m_texHeight->value();
-    // Only the dimension whose bar moved changes; the other keeps its size.
     if (sender() == m_texHeight)
-        after.width = m_texture.width;
-    else
-        after.height = m_texture.height;
+        after.height = m_texHeight->value();
+    else if (sender() == m_texWidth)
+        after.width = m_texWidth->value();
+    else if (sender() == m_texHeight1)
+        after.height = m_texHeight1->value();
+    else if (sender() == m_texWidth1)
+        after.width = m_texWidth1->value();
+    if (after.width == m_texture.width && after.height == m_texture.height)
+        return;
     edit(after, m_selectedPatch, QStringLiteral("Size"));
 }
 
@@ -421,9 +612,20 @@ void ComposedTexture::removePatch(int i)
 {
     if (i < 0 || i >= PatchCount())
         return;
-    SetTexture after = m_texture;
-    after.patches.removeAt(i);
-    edit(after, m_selectedPatch, QStringLiteral("Remove patch"));
+    removePatches({i});
+}
+
+void ComposedTexture::removePatches(const QList<int>& indices)
+{
+    QList<int> rows;
+    for (const int i : indices)
+        if (i >= 0 && i < PatchCount())
+            rows.append(i);
+    if (rows.isEmpty())
+        return;
+    // The selection stays where it was, as after a removal of one row.
+    edit(WithoutPatches(m_texture, rows), rows.size() == 1 ? m_selectedPatch : -1,
+         rows.size() == 1 ? QStringLiteral("Remove patch") : QStringLiteral("Remove patches"));
 }
 
 void ComposedTexture::putOnTop(int i)
@@ -443,8 +645,8 @@ void ComposedTexture::PlacePatches(const QStringList& names, QPoint at)
     for (const QString& name : names) {
         SetPatch patch;
         patch.name = name;
-        patch.x = at.x();
-        patch.y = at.y();
+        patch.x = std::clamp(at.x(), MinPatchOffset, MaxPatchOffset);
+        patch.y = std::clamp(at.y(), MinPatchOffset, MaxPatchOffset);
         after.patches.append(patch);
     }
     edit(after, m_selectedPatch, QStringLiteral("Add patch"));
@@ -579,7 +781,13 @@ bool ComposedTexture::SetCurrentPatch(const QString& name, const QString& file)
     m_currentFile = file;
     m_grab = QPoint(0, 0);
     m_bmpImg->setImage(*image);
+    Q_EMIT currentPatchChanged(name);
     return true;
+}
+
+QSize ComposedTexture::CurrentPatchSize() const
+{
+    return m_currentFile.isEmpty() ? QSize() : m_bmpImg->image().size();
 }
 
 void ComposedTexture::StartDrag(int x, int y)
@@ -605,8 +813,8 @@ void ComposedTexture::placeMovingCopy(QPoint position)
 
 void ComposedTexture::DragMove(int x, int y)
 {
-    const int nx = x - m_grab.x();
-    const int ny = y - m_grab.y();
+    const int nx = Snapped(x - m_grab.x(), GridStep());
+    const int ny = Snapped(y - m_grab.y(), GridStep());
     placeMovingCopy(QPoint(nx, ny));
     m_texPos->setText(QStringLiteral("%1,%2").arg(QString::number(nx), QString::number(ny)));
 }
@@ -650,10 +858,49 @@ QImage ComposedTexture::ExportImage() const
     return image;
 }
 
-void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button)
+void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button,
+                                         Qt::KeyboardModifiers modifiers)
 {
-    if (!Placing())
+    if (!Placing()) {
+        if (button != Qt::LeftButton || !m_hasTexture)
+            return;
+        // The topmost patch under the pointer is selected, the list follows;
+        // Ctrl adds it to the selection or takes it out. A press on a
+        // selected patch keeps the selection, so that a drag moves them all.
+        const int hit = PatchAt(pixel);
+        const bool control = modifiers & Qt::ControlModifier;
+        QList<int> selection = SelectedPatches();
+        if (control) {
+            if (hit < 0)
+                return;
+            if (selection.contains(hit))
+                selection.removeAll(hit);
+            else
+                selection.append(hit);
+        } else if (hit < 0 || !selection.contains(hit)) {
+            selection = hit < 0 ? QList<int>{} : QList<int>{hit};
+        }
+        {
+            const QSignalBlocker blocker(m_lPatches);
+            m_lPatches->clearSelection();
+            for (const int row : std::as_const(selection))
+                m_lPatches->selectionModel()->select(m_lPatches->model()->index(row, 0),
+                                                     QItemSelectionModel::Select |
+                                                         QItemSelectionModel::Rows);
+            if (hit >= 0 && selection.contains(hit))
+                m_lPatches->setCurrentCell(hit, 0, QItemSelectionModel::NoUpdate);
+        }
+        selectionFromList();
+        if (hit >= 0 && selection.contains(hit)) {
+            m_selectedPatch = hit;
+            showSelection();
+            m_moving = true;
+            m_dragFrom = pixel;
+            m_dragBase = m_texture;
+            m_dragIndices = SelectedPatches();
+        }
         return;
+    }
     if (button != Qt::LeftButton) {
         EndDrag();
         m_placingCancelled = button == Qt::RightButton;
@@ -702,13 +949,13 @@ void ComposedTexture::moveSelected(int index)
         putOnTop(m_selectedPatch);
         return;
     }
-    SetTexture after = m_texture;
-    SetPatch& patch = after.patches[m_selectedPatch];
+    // The selected patches move together, as the arrow keys move them.
     const int dx[] = {0, 0, -1, 1};
     const int dy[] = {-1, 1, 0, 0};
-    patch.x += dx[index];
-    patch.y += dy[index];
-    edit(after, m_selectedPatch, QStringLiteral("Move patch"));
+    const QList<int> rows = SelectedPatches();
+    m_keepSelection = rows;
+    edit(MovedPatches(m_texture, rows, {dx[index], dy[index]}), m_selectedPatch,
+         rows.size() == 1 ? QStringLiteral("Move patch") : QStringLiteral("Move patches"));
 }
 
 void ComposedTexture::typedPosition()
@@ -726,10 +973,12 @@ void ComposedTexture::typedPosition()
 
 bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
 {
-    // A typed position is a step of the texture's history once entered: the
-    // position boxes leave the keys of undo and redo to the history, which
+    // A typed position or size is a step of the texture's history once
+    // entered: the number boxes leave the keys of undo and redo to the history, which
     // their text editing would otherwise take.
-    if ((watched == m_patchX || watched == m_patchY) && event->type() == QEvent::ShortcutOverride) {
+    if ((watched == m_patchX || watched == m_patchY || watched == m_texWidth1 ||
+         watched == m_texHeight1) &&
+        event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
         for (const QAction* action : std::as_const(m_menuActions))
             if (action->shortcuts().contains(pressed))
@@ -748,10 +997,10 @@ bool ComposedTexture::eventFilter(QObject* watched, QEvent* event)
 void ComposedTexture::patchListKey(int key)
 {
     const int row = m_lPatches->currentRow();
-    if (row < 0 || row >= PatchCount() || !m_lPatches->item(row)->isSelected())
+    if (row < 0 || row >= PatchCount() || !m_lPatches->item(row, 0)->isSelected())
         return;
     if (key == Qt::Key_Delete)
-        removePatch(row);
+        removePatches(SelectedPatches());
     else
         putOnTop(row);
 }
@@ -760,10 +1009,13 @@ void ComposedTexture::updateRowTip(int i)
 {
     const SetPatch& patch = Patch(i);
     const QString file = PatchFile(i);
-    m_lPatches->item(i)->setToolTip(
+    const QString tip =
+
         QStringLiteral("%1,%2  %3")
             .arg(QString::number(patch.x), QString::number(patch.y),
-                 file.isEmpty() ? QStringLiteral("(no bitmap found)") : file));
+                 file.isEmpty() ? QStringLiteral("(no bitmap found)") : file);
+    for (int column = 0; column < 3; ++column)
+        m_lPatches->item(i, column)->setToolTip(tip);
 }
 
 } // namespace winzarv

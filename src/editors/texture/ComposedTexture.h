@@ -26,8 +26,9 @@
 #include <QWidget>
 
 class QAction;
+class QComboBox;
 class QLabel;
-class QListWidget;
+class QTableWidget;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
@@ -60,11 +61,34 @@ public:
     // The picture file of a patch; empty when none was found.
     QString PatchFile(int i) const { return m_files.value(i); }
     int SelectedPatch() const { return m_selectedPatch; }
+    // Every patch selected, in drawing order (the selected one among them).
+    QList<int> SelectedPatches() const;
+    // The patch drawn topmost at a pixel of the texture, -1 when none is.
+    int PatchAt(QPoint pixel);
+
+    // The grid of the drawing area, in pixels (0: off); placing and dragging
+    // snap to it.
+    int GridStep() const;
+    void SetGridStep(int step);
+
+    // The clipboard: the selected patches with their offsets as patch lines
+    // of a definition file; a paste adds the patches of such lines to the
+    // open texture, at their offsets, as one edit.
+    void CopyPatches();
+    void CutPatches();
+    void PastePatches();
+    // Places the patch to place at 0,0, or at the pointer when it is over
+    // the drawing area (`atPointer`), snapped to the grid.
+    void PlaceCurrentPatch(bool atPointer);
+    // Draws the selected patch one place earlier (-1) or later (+1).
+    void ReorderSelected(int step);
 
     void RedrawTexture();
     bool SetCurrentPatch(const QString& name, const QString& file);
     const QString& CurrentPatchName() const { return m_currentName; }
     const QString& CurrentPatchFile() const { return m_currentFile; }
+    // The size of the patch to place; empty when none is chosen.
+    QSize CurrentPatchSize() const;
     // Adds patches at a position, as one edit.
     void PlacePatches(const QStringList& names, QPoint at);
 
@@ -75,6 +99,9 @@ public:
 
     // The commands of the drawing area's context menu.
     void SetMenuActions(const QList<QAction*>& actions) { m_menuActions = actions; }
+    // The commands on patches, with their keys: copy, cut, paste, the two
+    // places, earlier and later.
+    const QList<QAction*>& PatchActions() const { return m_patchActions; }
 
     int Zoom() const;
     void SetZoom(int zoom);
@@ -93,22 +120,35 @@ Q_SIGNALS:
     void edited(const SetTexture& after, int selected, const QString& what);
     void filesDropped(const QList<QUrl>& files, QPoint at);
     void redrawFinished();
+    // The patch to place changed (a list picked it, or the patch table).
+    void currentPatchChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    void buildPatchActions();
     void moveSelected(int index);
+    void nudge(QPoint delta);
+    void canvasKey(int key, Qt::KeyboardModifiers modifiers);
+    void canvasMoved(QPoint pixel, Qt::MouseButtons buttons);
+    void canvasReleased(QPoint pixel, Qt::MouseButton button);
+    void selectionFromList();
+    void cellEdited(int row, int column);
+    void showDragged(const SetTexture& texture);
+    QList<QSize> patchSizes();
     void typedPosition();
     void sizeChanged();
     void patchListKey(int key);
-    void drawingAreaPressed(QPoint pixel, Qt::MouseButton button);
+    void drawingAreaPressed(QPoint pixel, Qt::MouseButton button,
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void previewMoved(QPoint pixel, Qt::MouseButtons buttons);
     void previewReleased(QPoint pixel, Qt::MouseButton button);
     void drop(QPoint position);
     void edit(const SetTexture& after, int selected, const QString& what);
     void removePatch(int i);
+    void removePatches(const QList<int>& indices);
     void putOnTop(int i);
     void showSelection();
     void showSize();
@@ -131,6 +171,18 @@ private:
     SetTexture m_texture;
     QStringList m_files;
     int m_selectedPatch = -1;
+    QList<int> m_selection;     // every row selected
+    QList<int> m_keepSelection; // the selection an edit of our own gives
+    bool m_filling = false;     // the patch list is being filled
+    // Patches dragged on the drawing area: the press, the texture before,
+    // the patches moving.
+    bool m_moving = false;
+    QPoint m_dragFrom;
+    SetTexture m_dragBase;
+    QList<int> m_dragIndices;
+    QPoint m_pointer; // the last pixel of the drawing area under the pointer
+    bool m_pointerOver = false;
+    QList<QAction*> m_patchActions;
     QString m_currentName;
     QString m_currentFile;
     QPoint m_grab;
@@ -149,13 +201,15 @@ private:
     QLabel* m_bmpMove = nullptr;
     QScrollBar* m_texHeight = nullptr;
     QScrollBar* m_texWidth = nullptr;
-    QLabel* m_texHeight1 = nullptr;
-    QLabel* m_texWidth1 = nullptr;
+    QSpinBox* m_texHeight1 = nullptr;
+    QSpinBox* m_texWidth1 = nullptr;
+    QLabel* m_sizeWarning = nullptr;
     QLabel* m_texPos = nullptr;
     QSpinBox* m_zoom = nullptr;
     QSpinBox* m_patchX = nullptr;
     QSpinBox* m_patchY = nullptr;
-    QListWidget* m_lPatches = nullptr;
+    QTableWidget* m_lPatches = nullptr;
+    QComboBox* m_grid = nullptr;
     QPushButton* m_cmdRedraw = nullptr;
     QLabel* m_texRedrawing = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "editors/texture/EdtTextu.h"
 
 #include "editors/texture/ComposedTexture.h"
+#include "editors/texture/EdtTextuParts.h"
 #include "platform/AtomicFile.h"
+#include "platform/ChooserService.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
@@ -11,33 +13,40 @@
 #include "shared/services/ExternalTools.h"
 #include "shared/services/Services.h"
 #include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureEditing.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcut>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QUndoCommand>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace winzarv {
 
+using composer::ListedFaults;
+using composer::WithoutExtension;
+
 namespace {
 
-// A list with the name a screen reader says for it.
-QListWidget* NamedList(const QString& name, const QString& spoken, QWidget* parent)
+QListWidget* NamedList(const QString& name, QWidget* parent)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    list->setAccessibleName(spoken);
     return list;
 }
 
@@ -79,12 +88,6 @@ QPushButton* NamedButton(const QString& name, const QString& caption, const QStr
     // Enter belongs to the name box; no button takes it as the default.
     button->setAutoDefault(false);
     return button;
-}
-
-QString WithoutExtension(const QString& fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? fileName.left(dot) : fileName;
 }
 
 // The patch files a patch list shows: bitmaps, and the PNG files of an
@@ -146,16 +149,6 @@ QByteArray WithSectionLine(const QByteArray& data, const QString& section, const
     return out.insert(insertAt, added);
 }
 
-// Faults one per line, at most ten of them; the rest are counted.
-QString ListedFaults(const QStringList& faults)
-{
-    constexpr qsizetype Shown = 10;
-    QString text = faults.mid(0, Shown).join(QLatin1Char('\n'));
-    if (faults.size() > Shown)
-        text += QStringLiteral("\nand %1 more").arg(faults.size() - Shown);
-    return text;
-}
-
 // The same texture as read: the save gives it back in the lines it had.
 bool SameAsRead(const SetTexture& texture, const SetTexture& read)
 {
@@ -171,6 +164,78 @@ bool SameAsRead(const SetTexture& texture, const SetTexture& read)
     return true;
 }
 
+const QString NudgeText = QStringLiteral("Nudge patches");
+
+// A new texture's name typed in its row (F2): the editor shows the name
+// alone, and what is typed goes to the composer as a rename, never into the
+// row's text.
+class RenameDelegate : public QStyledItemDelegate
+{
+public:
+    RenameDelegate(EdtTextu* window, QObject* parent)
+        : QStyledItemDelegate(parent), m_window(window)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override
+    {
+        auto* line = new QLineEdit(parent);
+        line->setObjectName(QStringLiteral("TexuRename"));
+        line->setMaxLength(8);
+        return line;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        // Once, when the editor opens: the view asks again when the row
+        // changes, which must not take back what is being typed.
+        if (editor->property("filled").toBool())
+            return;
+        editor->setProperty("filled", true);
+        static_cast<QLineEdit*>(editor)->setText(
+            index.data(Qt::DisplayRole).toString().section(QLatin1Char(' '), 0, 0));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        const QString name = static_cast<QLineEdit*>(editor)->text().trimmed().toUpper();
+        const int row = index.row();
+        // After the editor has gone: the rename shows the rows anew.
+        QMetaObject::invokeMethod(
+            m_window, [window = m_window, row, name] { window->RenameTexture(row, name); },
+            Qt::QueuedConnection);
+    }
+
+private:
+    EdtTextu* m_window;
+};
+
+// The keys of a list the composer gives a meaning: Enter opens or places,
+// the rest are the commands' own shortcuts.
+class EnterFilter : public QObject
+{
+public:
+    EnterFilter(QObject* parent, std::function<void()> enter)
+        : QObject(parent), m_enter(std::move(enter))
+    {
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                key->modifiers() == Qt::NoModifier) {
+                // A row being renamed has its own editor, which takes Enter
+                // before the list.
+                m_enter();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_enter;
+};
+
 // One step of the undo history: the composer's state before and after it.
 class StateCommand : public QUndoCommand
 {
@@ -183,6 +248,17 @@ public:
     }
     void redo() override { m_window->applyState(m_after); }
     void undo() override { m_window->applyState(m_before); }
+    // Nudges by the arrow keys one after the other on the same texture are
+    // one step: ten presses are undone at once.
+    int id() const override { return text() == NudgeText ? 1 : -1; }
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        const auto* next = static_cast<const StateCommand*>(other);
+        if (next->m_before.open != m_after.open)
+            return false;
+        m_after = next->m_after;
+        return true;
+    }
 
 private:
     EdtTextu* m_window;
@@ -201,6 +277,9 @@ EdtTextu::EdtTextu(Services& services, const EditorContext& context, QWidget* pa
     m_textureSection = QStringLiteral("TEXTURE") + n;
     m_textureFile = QStringLiteral("TEXTURE") + n + QStringLiteral(".TXT");
     m_oldTextureFile = QStringLiteral("OLDTEX") + n + QStringLiteral(".TXT");
+    const QString other = QString::number(context.textureList == 2 ? 1 : 2);
+    m_otherSection = QStringLiteral("TEXTURE") + other;
+    m_otherTextureFile = QStringLiteral("TEXTURE") + other + QStringLiteral(".TXT");
     buildControls();
     buildActions();
     load();
@@ -218,10 +297,29 @@ void EdtTextu::buildControls()
     m_texuName->setObjectName(QStringLiteral("TexuName"));
     m_texuName->setToolTip(QStringLiteral("Name of a new texture: type it and press Enter"));
     m_texuName->setAccessibleName(QStringLiteral("Name of a new texture"));
-    m_texuNew = NamedList(QStringLiteral("TexuNew"), QStringLiteral("New textures"), this);
-    m_texuNew->setToolTip(QStringLiteral("The new textures; a double click opens one"));
-    m_texuOld = NamedList(QStringLiteral("TexuOld"), QStringLiteral("Game textures"), this);
+    m_texuNew = NamedList(QStringLiteral("TexuNew"), this);
+    m_texuNew->setToolTip(QStringLiteral(
+        "The new textures; Enter or a double click opens one. F2 renames, Ctrl+D duplicates, "
+        "Delete removes it. Blue: changed or added, not saved yet; grey: as the game has it; "
+        "dark red: in place of the game's texture of that name."));
+    m_texuNew->setAccessibleName(QStringLiteral("New Textures"));
+    m_texuNew->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_texuNew->setItemDelegate(new RenameDelegate(this, m_texuNew));
+    m_texuFilter = new QLineEdit(this);
+    m_texuFilter->setObjectName(QStringLiteral("TexuFilter"));
+    m_texuFilter->setPlaceholderText(QStringLiteral("Filter"));
+    m_texuFilter->setClearButtonEnabled(true);
+    m_texuFilter->setAccessibleName(QStringLiteral("Filter textures"));
+    m_texuFilter->setToolTip(
+        QStringLiteral("Shows only the textures whose row holds every word typed here (Ctrl+F)"));
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("TexStatus"));
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_status->setWordWrap(true);
+    m_texuOld = NamedList(QStringLiteral("TexuOld"), this);
     m_texuOld->setToolTip(QStringLiteral("The game's textures"));
+    m_texuOld->setAccessibleName(QStringLiteral("Doom Textures"));
     for (QListWidget* list : {m_texuNew, m_texuOld}) {
         list->setFont(FixedPitchFont());
         // Room for the widest row, «NAMENAME 512 128».
@@ -243,12 +341,12 @@ void EdtTextu::buildControls()
                                 QStringLiteral("Redo the change undone (Ctrl+Shift+Z)"), this);
     m_cmdExport = NamedButton(QStringLiteral("CmdExport"), QStringLiteral("Export PNG"),
                               QStringLiteral("Write the composed texture as a PNG file"), this);
-    m_patches = new PatchFileList(QStringLiteral("Patches"), QStringLiteral("New patches"), this);
+    m_patches = new PatchFileList(QStringLiteral("Patches"), QStringLiteral("New Patches"), this);
     m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a drag "
                                          "onto the texture places it there, a double click "
                                          "opens it in the paint program"));
     m_dPatches =
-        new PatchFileList(QStringLiteral("DPatches"), QStringLiteral("Game patches"), this);
+        new PatchFileList(QStringLiteral("DPatches"), QStringLiteral("Doom Patches"), this);
     m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place, a drag "
                                           "onto the texture places it there"));
     for (QListWidget* list : {m_patches, m_dPatches}) {
@@ -258,14 +356,92 @@ void EdtTextu::buildControls()
             list->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 12);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    struct ListCommand
+    {
+        const char* name;
+        const char* caption;
+        const char* tip;
+        void (EdtTextu::*run)();
+    };
+    const ListCommand listCommands[] = {
+        {"CmdRename", "Rename", "Rename the selected new texture in its row (F2)", nullptr},
+        {"CmdDuplicate", "Duplicate",
+         "Copy the selected new texture under a name of its own (Ctrl+D)",
+         &EdtTextu::DuplicateTexture},
+        {"CmdDelTex", "Delete", "Remove the selected new texture (Delete in the list)",
+         &EdtTextu::DeleteTexture},
+        {"CmdSort", "Sort", "Sort the new textures by name", &EdtTextu::SortTextures},
+        {"CmdNewFromPatch", "New from Patch",
+         "A new texture the size of the patch shown in the preview, holding it at 0,0 "
+         "(Ctrl+Shift+N)",
+         &EdtTextu::NewFromPatch},
+    };
+    QList<QPushButton*> listButtons;
+    for (const ListCommand& command : listCommands) {
+        auto* button =
+            NamedButton(QString::fromLatin1(command.name), QString::fromLatin1(command.caption),
+                        QString::fromLatin1(command.tip), this);
+        if (command.run)
+            connect(button, &QPushButton::clicked, this, command.run);
+        listButtons.append(button);
+    }
+    connect(listButtons.first(), &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem* item = m_texuNew->currentItem()) {
+            m_texuNew->setFocus();
+            m_texuNew->editItem(item);
+        }
+    });
+    auto* cmdLevels = NamedButton(QStringLiteral("CmdTexLevels"), QStringLiteral("Levels..."),
+                                  QStringLiteral("Open the levels that show the open texture, its "
+                                                 "lines marked (Ctrl+L)"),
+                                  this);
+    connect(cmdLevels, &QPushButton::clicked, this, &EdtTextu::ShowLevels);
+    listButtons.append(cmdLevels);
+    m_cmdMoveSet = NamedButton(QStringLiteral("CmdMoveSet"), QStringLiteral("To ") + m_otherSection,
+                               QStringLiteral("Move the selected new texture into ") +
+                                   m_otherTextureFile + QStringLiteral(", written at Save"),
+                               this);
+    connect(m_cmdMoveSet, &QPushButton::clicked, this, &EdtTextu::MoveToOtherSet);
+    listButtons.append(m_cmdMoveSet);
+    m_patchUse = new QLabel(this);
+    m_patchUse->setObjectName(QStringLiteral("PatchUse"));
+    m_patchUse->setWordWrap(true);
+    m_patchUse->setToolTip(QStringLiteral("The textures that use the patch shown in the preview"));
+    m_patchUnused = new QCheckBox(QStringLiteral("&Unused patches only"), this);
+    m_patchUnused->setObjectName(QStringLiteral("PatchUnused"));
+    m_patchUnused->setToolTip(
+        QStringLiteral("Show only the patches that no new texture and no game texture uses"));
+    auto* cmdRemoveUnusedPatches =
+        NamedButton(QStringLiteral("CmdRemoveUnusedPatches"), QStringLiteral("Remove Unused"),
+                    QStringLiteral("Move the new patches that no texture uses to the trash"), this);
+    m_texuUnused = new QCheckBox(QStringLiteral("Unused textures o&nly"), this);
+    m_texuUnused->setObjectName(QStringLiteral("TexuUnused"));
+    m_texuUnused->setToolTip(QStringLiteral(
+        "Show only the new textures that no level of the data directory or of the game shows"));
+    auto* cmdRemoveUnusedTex =
+        NamedButton(QStringLiteral("CmdRemoveUnusedTex"), QStringLiteral("Remove Unused"),
+                    QStringLiteral("Remove the new textures that no level shows"), this);
+    connect(m_patchUnused, &QCheckBox::toggled, this, &EdtTextu::applyPatchFilter);
+    connect(cmdRemoveUnusedPatches, &QPushButton::clicked, this, &EdtTextu::RemoveUnusedPatches);
+    connect(m_texuUnused, &QCheckBox::toggled, this, &EdtTextu::applyFilter);
+    connect(cmdRemoveUnusedTex, &QPushButton::clicked, this, &EdtTextu::RemoveUnusedTextures);
     auto* cmdAddP = NamedButton(QStringLiteral("CmdAddP"), QStringLiteral("Add Patch"),
                                 QStringLiteral("Copy a picture file into the new patches"), this);
     m_composed = new ComposedTexture(m_services.messages, m_context.transparent, this);
 
     auto* textures = new QVBoxLayout;
     textures->addWidget(m_texuName);
+    textures->addWidget(m_texuFilter);
     textures->addWidget(new QLabel(QStringLiteral("New Textures"), this));
     textures->addWidget(m_texuNew);
+    auto* listGrid = new QGridLayout;
+    for (int i = 0; i < listButtons.size(); ++i)
+        listGrid->addWidget(listButtons.at(i), i / 2, i % 2);
+    textures->addLayout(listGrid);
+    auto* unusedTextures = new QHBoxLayout;
+    unusedTextures->addWidget(m_texuUnused);
+    unusedTextures->addWidget(cmdRemoveUnusedTex);
+    textures->addLayout(unusedTextures);
     textures->addWidget(new QLabel(QStringLiteral("Doom Textures"), this));
     textures->addWidget(m_texuOld);
     textures->addWidget(cmdOld);
@@ -277,6 +453,11 @@ void EdtTextu::buildControls()
     patches->addWidget(cmdAddP);
     patches->addWidget(new QLabel(QStringLiteral("Doom Patches"), this));
     patches->addWidget(m_dPatches);
+    patches->addWidget(m_patchUse);
+    auto* unusedPatches = new QHBoxLayout;
+    unusedPatches->addWidget(m_patchUnused);
+    unusedPatches->addWidget(cmdRemoveUnusedPatches);
+    patches->addLayout(unusedPatches);
     auto* history = new QHBoxLayout;
     history->addWidget(cmdUndo);
     history->addWidget(cmdRedo);
@@ -285,12 +466,17 @@ void EdtTextu::buildControls()
     patches->addWidget(cmdSave);
     patches->addWidget(exit);
 
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(textures);
-    layout->addWidget(m_composed, 1);
-    layout->addLayout(patches);
+    auto* columns = new QHBoxLayout;
+    columns->addLayout(textures);
+    columns->addWidget(m_composed, 1);
+    columns->addLayout(patches);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(columns, 1);
+    layout->addWidget(m_status);
 
     connect(m_texuName, &QLineEdit::returnPressed, this, &EdtTextu::newTexture);
+    connect(m_texuFilter, &QLineEdit::textChanged, this, &EdtTextu::applyFilter);
+    m_texuNew->installEventFilter(new EnterFilter(m_texuNew, [this] { openSelected(); }));
     connect(m_texuNew, &QListWidget::itemDoubleClicked, this, &EdtTextu::openSelected);
     connect(cmdOld, &QPushButton::clicked, this, &EdtTextu::addOldTexture);
     connect(cmdAdd, &QPushButton::clicked, this, &EdtTextu::addTextures);
@@ -304,14 +490,24 @@ void EdtTextu::buildControls()
     connect(&m_undo, &QUndoStack::canRedoChanged, cmdRedo, &QWidget::setEnabled);
     cmdUndo->setEnabled(false);
     cmdRedo->setEnabled(false);
+    // A click or the arrow keys pick the patch to place; Enter places it at
+    // 0,0.
     connect(m_patches, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { patchClicked(m_patches, m_patchesDir, item); });
     connect(m_dPatches, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { patchClicked(m_dPatches, m_dPatchesDir, item); });
+    connect(m_patches, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { patchClicked(m_patches, m_patchesDir, item); });
+    connect(m_dPatches, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { patchClicked(m_dPatches, m_dPatchesDir, item); });
+    for (QListWidget* list : {m_patches, m_dPatches})
+        list->installEventFilter(
+            new EnterFilter(list, [this] { m_composed->PlaceCurrentPatch(false); }));
     connect(m_patches, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         ExternalTools(m_services).RunEditBmp(PathJoin(m_patchesDir, item->text()));
     });
     connect(m_composed, &ComposedTexture::edited, this, &EdtTextu::composedEdited);
+    connect(m_composed, &ComposedTexture::currentPatchChanged, this, &EdtTextu::showPatchUse);
     connect(m_composed, &ComposedTexture::filesDropped, this, &EdtTextu::filesDropped);
     // Every step of the history, done, undone or redone, shows its texture
     // drawn anew. The drawing lets pending events run, so it comes once the
@@ -347,6 +543,52 @@ void EdtTextu::buildActions()
         widget->setContextMenuPolicy(Qt::ActionsContextMenu);
         widget->addActions({m_undoAction, m_redoAction, exportPng});
     }
+
+    // The new textures' own commands, in its context menu with their keys.
+    struct ListAction
+    {
+        const char* name;
+        const char* caption;
+        QKeySequence keys;
+        void (EdtTextu::*run)();
+    };
+    const ListAction listActions[] = {
+        {"ActDuplicate", "&Duplicate", QKeySequence(Qt::CTRL | Qt::Key_D),
+         &EdtTextu::DuplicateTexture},
+        {"ActDelTex", "De&lete Texture", QKeySequence(Qt::Key_Delete), &EdtTextu::DeleteTexture},
+        {"ActSort", "S&ort by Name", QKeySequence(), &EdtTextu::SortTextures},
+        {"ActMoveSet", "&Move to Other Set", QKeySequence(), &EdtTextu::MoveToOtherSet},
+    };
+    for (const ListAction& entry : listActions) {
+        auto* action = new QAction(QString::fromLatin1(entry.caption), m_texuNew);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setShortcut(entry.keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, entry.run);
+        m_texuNew->addAction(action);
+    }
+    auto* levels = new QAction(QStringLiteral("&Levels..."), this);
+    levels->setObjectName(QStringLiteral("ActTexLevels"));
+    levels->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    connect(levels, &QAction::triggered, this, &EdtTextu::ShowLevels);
+    addAction(levels);
+    auto* fromPatch = new QAction(QStringLiteral("&New from Patch"), this);
+    fromPatch->setObjectName(QStringLiteral("ActNewFromPatch"));
+    fromPatch->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    connect(fromPatch, &QAction::triggered, this, &EdtTextu::NewFromPatch);
+    addAction(fromPatch);
+    auto* filter = new QShortcut(QKeySequence::Find, this);
+    connect(filter, &QShortcut::activated, this, [this] {
+        m_texuFilter->setFocus(Qt::ShortcutFocusReason);
+        m_texuFilter->selectAll();
+    });
+    // The patch lists place what they show: Insert at 0,0, Shift+Insert at
+    // the pointer, as on the texture.
+    for (QAction* action : m_composed->PatchActions())
+        if (action->objectName().startsWith(QLatin1String("ActPlace"))) {
+            m_patches->addAction(action);
+            m_dPatches->addAction(action);
+        }
 }
 
 QString EdtTextu::textureFilePath() const
@@ -379,7 +621,8 @@ void EdtTextu::load()
     m_set = TextureSet();
     m_fileBytes.clear();
     readTextureFile(textureFilePath(), &m_set, true, &m_fileBytes);
-    m_state = State{m_set.textures, -1, -1};
+    m_state = State{m_set.textures, -1, -1, {}};
+    m_savedTextures = m_set.textures;
     TextureSet old;
     // The game's textures are not built: what the tool thinks of their file
     // is not the user's concern.
@@ -391,9 +634,54 @@ void EdtTextu::load()
     applyState(m_state);
     m_undo.clear();
     m_undo.setClean();
+    watchPatchDirectories();
+}
+
+void EdtTextu::watchPatchDirectories()
+{
+    // Patches a paint program or a file manager puts into the patch
+    // directories show at once, and the open texture draws them.
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(this);
+        connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+                &EdtTextu::refillPatchLists);
+    }
+    QStringList watched;
+    for (const QString& dir : {m_patchesDir, m_dPatchesDir, m_context.dataDirectory})
+        if (!dir.isEmpty() && DirExists(dir))
+            watched.append(dir);
+    const QStringList old = m_watcher->directories();
+    for (const QString& dir : watched)
+        if (!old.contains(dir))
+            m_watcher->addPath(dir);
+}
+
+void EdtTextu::refillPatchLists()
+{
+    for (QListWidget* list : {m_patches, m_dPatches}) {
+        const QString current = list->currentItem() ? list->currentItem()->text() : QString();
+        const QSignalBlocker blocker(list);
+        fillPatchList(list, list == m_patches ? m_patchesDir : m_dPatchesDir);
+        const QList<QListWidgetItem*> found = list->findItems(current, Qt::MatchExactly);
+        if (!found.isEmpty())
+            list->setCurrentItem(found.first());
+    }
+    watchPatchDirectories();
+    applyPatchFilter();
+    // A patch file that came (or went) changes what the open texture draws.
+    m_composed->ShowTexture(m_state.open >= 0 && m_state.open < m_state.textures.size()
+                                ? &m_state.textures.at(m_state.open)
+                                : nullptr,
+                            m_composed->SelectedPatch());
+    m_composed->RedrawTexture();
 }
 
 void EdtTextu::keepDirectivePointing()
+{
+    keepSectionPointing(m_textureSection, m_textureFile);
+}
+
+void EdtTextu::keepSectionPointing(const QString& sectionName, const QString& fileName)
 {
     const QString wadInfo = m_context.directiveFile;
     if (wadInfo.isEmpty() || !FileExists(wadInfo))
@@ -405,10 +693,10 @@ void EdtTextu::keepDirectivePointing()
         return;
     }
     // A file that lists the definition file already is left as it is.
-    if (const DirectiveSection* section = document.section(m_textureSection)) {
+    if (const DirectiveSection* section = document.section(sectionName)) {
         for (const DirectiveEntry& entry : section->entries)
-            if (entry.name.compare(m_textureFile, Qt::CaseInsensitive) == 0 ||
-                entry.file.compare(m_textureFile, Qt::CaseInsensitive) == 0)
+            if (entry.name.compare(fileName, Qt::CaseInsensitive) == 0 ||
+                entry.file.compare(fileName, Qt::CaseInsensitive) == 0)
                 return;
     }
     QByteArray directive;
@@ -416,8 +704,7 @@ void EdtTextu::keepDirectivePointing()
         m_services.messages.error(error);
         return;
     }
-    if (!AtomicFile::write(wadInfo,
-                           WithSectionLine(directive, m_textureSection, m_textureFile.toLatin1()),
+    if (!AtomicFile::write(wadInfo, WithSectionLine(directive, sectionName, fileName.toLatin1()),
                            &error))
         m_services.messages.error(error);
 }
@@ -528,8 +815,36 @@ void EdtTextu::showRows()
             m_texuNew->addItem(row);
         }
     }
+    // What each row is, against the file as saved and the game's textures:
+    // a colour, and the same in words for the tooltip and a screen reader.
+    QHash<QString, const SetTexture*> saved;
+    for (const SetTexture& texture : std::as_const(m_savedTextures))
+        saved.insert(texture.name.toUpper(), &texture);
+    QHash<QString, const SetTexture*> game;
+    for (const SetTexture& texture : std::as_const(m_oldTextures))
+        game.insert(texture.name.toUpper(), &texture);
+    const QPalette colours = m_texuNew->palette();
+    for (int i = 0; i < m_state.textures.size(); ++i) {
+        const SetTexture& texture = m_state.textures.at(i);
+        const TextureStatus status = StatusOf(texture, saved.value(texture.name.toUpper()),
+                                              game.value(texture.name.toUpper()));
+        QListWidgetItem* item = m_texuNew->item(i);
+        QColor colour = colours.color(QPalette::Text);
+        if (status == TextureStatus::Changed || status == TextureStatus::Added)
+            colour = QColor(0, 0, 192);
+        else if (status == TextureStatus::Game)
+            colour = colours.color(QPalette::Disabled, QPalette::Text);
+        else if (status == TextureStatus::Replaces)
+            colour = QColor(160, 0, 0);
+        item->setForeground(colour);
+        item->setToolTip(winzarv::StatusText(status));
+        item->setData(Qt::AccessibleTextRole,
+                      texture.row() + QStringLiteral(", ") + winzarv::StatusText(status));
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+    }
     if (m_state.open >= 0 && m_state.open < m_texuNew->count())
         m_texuNew->setCurrentRow(m_state.open);
+    applyFilter();
 }
 
 void EdtTextu::change(const State& after, const QString& what)
@@ -575,28 +890,22 @@ void EdtTextu::newTexture()
         return;
     const QString name = text.left(8).toUpper();
     m_texuName->setText(name);
-    // A texture of that name, listed or not, becomes an empty texture 128 by
-    // 128; the open texture of that name keeps what it has.
-    const int listed = lastNamed(name);
-    if (listed >= 0 && listed == m_state.open) {
+    // The name of a listed texture opens it as it stands: typing a name never
+    // empties a texture. A name not listed yet becomes an empty texture 128
+    // by 128.
+    if (const int listed = lastNamed(name); listed >= 0) {
         m_texuNew->setCurrentRow(listed);
+        if (listed != m_state.open)
+            openSelected();
         return;
     }
     State after = current();
     SetTexture texture;
-    if (listed >= 0)
-        texture = after.textures.at(listed);
     texture.name = name;
     texture.width = 128;
     texture.height = 128;
-    texture.patches.clear();
-    if (listed >= 0) {
-        after.textures[listed] = texture;
-        after.open = listed;
-    } else {
-        after.textures.append(texture);
-        after.open = int(after.textures.size()) - 1;
-    }
+    after.textures.append(texture);
+    after.open = int(after.textures.size()) - 1;
     after.selected = -1;
     change(after, QStringLiteral("New texture %1").arg(name));
 }
@@ -609,6 +918,12 @@ void EdtTextu::addOldTexture()
     const SetTexture old = m_oldTextures.at(index).detached();
     State after = current();
     const int listed = lastNamed(old.name);
+    if (listed >= 0 && !SameComposition(after.textures.at(listed), old) &&
+        !m_services.messages.agree(
+            QStringLiteral("The new texture %1 differs from the game's. Replace it with the "
+                           "game's texture?")
+                .arg(old.name)))
+        return;
     if (listed >= 0) {
         // The row keeps its place and the lines around it in the file.
         SetTexture& texture = after.textures[listed];
@@ -736,7 +1051,13 @@ bool EdtTextu::SaveTextureFile(const QString& file)
     QString readError;
     if (!ReadWholeFile(path, &m_fileBytes, &readError))
         m_fileBytes.clear();
+    QString moved;
+    if (!saveOtherSet(&moved))
+        return false;
+    m_savedTextures = m_state.textures;
     m_undo.setClean();
+    showRows();
+    tell(QStringLiteral("Saved %1 textures to %2%3").arg(m_state.textures.size()).arg(path, moved));
     return true;
 }
 
@@ -758,11 +1079,20 @@ void EdtTextu::ExportPng()
     if (!m_composed->HasTexture())
         return;
     m_composed->RedrawTexture();
-    const QString start =
+    // The chooser offers NAME.PNG where -texpng writes its pictures,
+    // textures/png of the data directory (made when missing).
+    const QString base =
         m_context.dataDirectory.isEmpty() ? m_context.sectionDirectory : m_context.dataDirectory;
-    QString file = AskFile(m_services.chooser, start, QStringLiteral("*.png"), false);
-    // Okay with no name typed gives the directory joined with a blank.
-    if (file.isEmpty() || file == start || QFileInfo(file).isDir() ||
+    const QString pngDir =
+        PathJoin(PathJoin(base, QStringLiteral("textures")), QStringLiteral("png"));
+    const QString directory =
+        DirExists(pngDir) || QDir().mkpath(pngDir) ? ExistingPath(pngDir) : base;
+    const QString offered =
+        PathJoin(directory, m_composed->TextureName().toUpper() + QStringLiteral(".PNG"));
+    QString file = AskFile(m_services.chooser, offered, QStringLiteral("*.png"), false);
+    // Cancel gives the name offered back; Okay with no name typed gives the
+    // directory joined with a blank.
+    if (!m_services.chooser.lastChosen() || file.isEmpty() || QFileInfo(file).isDir() ||
         QFileInfo(file).fileName().trimmed().isEmpty())
         return;
     if (!file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
@@ -775,11 +1105,14 @@ void EdtTextu::ExportPng()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     QString error;
-    if (!m_composed->ExportImage().save(&buffer, "PNG"))
+    const QImage image = m_composed->ExportImage();
+    if (!image.save(&buffer, "PNG"))
         m_services.messages.error(
             QStringLiteral("Cannot write %1: the picture cannot be made").arg(path));
     else if (!AtomicFile::write(path, png, &error))
         m_services.messages.error(error);
+    else
+        tell(QStringLiteral("Wrote %1 (%2 x %3)").arg(path).arg(image.width()).arg(image.height()));
 }
 
 void EdtTextu::done(int result)
@@ -792,10 +1125,15 @@ void EdtTextu::done(int result)
         question.buttons = MessageButtons::OkCancel;
         // Enter saves: no key press drops the edits.
         question.defaultAnswer = MessageAnswer::Ok;
+        // Escape (or closing the box) answers neither: the window stays
+        // open with its edits.
+        question.dismissable = true;
+        const MessageAnswer answer = m_services.messages.show(question);
+        if (answer == MessageAnswer::Dismissed)
+            return;
         // A save that fails keeps the window open, so the edits are not lost
         // with it; the failure has been reported.
-        if (m_services.messages.show(question) == MessageAnswer::Ok &&
-            !SaveTextureFile(textureFilePath()))
+        if (answer == MessageAnswer::Ok && !SaveTextureFile(textureFilePath()))
             return;
     }
     QDialog::done(result);

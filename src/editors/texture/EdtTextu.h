@@ -11,13 +11,19 @@
 
 #include "editors/EditorWindow.h"
 #include "shared/textures/TextureSet.h"
+#include "wad/MapTextures.h"
 
+#include <optional>
 #include <QList>
 #include <QPoint>
+#include <QSet>
 #include <QUndoStack>
 #include <QUrl>
 
 class QAction;
+class QCheckBox;
+class QFileSystemWatcher;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -56,8 +62,33 @@ public:
         QList<SetTexture> textures;
         int open = -1;
         int selected = -1;
+        // Textures moved to the other set, written into its file at Save.
+        QList<SetTexture> toOther;
     };
     void applyState(const State& state);
+
+    // The commands of the new textures' list, by their keys (F2, Ctrl+D,
+    // Delete ...) and its context menu.
+    void RenameTexture(int row, const QString& name);
+    void DuplicateTexture();
+    void DeleteTexture();
+    void SortTextures();
+    void NewFromPatch();
+    void MoveToOtherSet();
+    // Patches and textures in use: the textures that use the patch to place,
+    // the patch lists narrowed to the patches no texture uses, and the new
+    // textures to those no map of the data directory or the game shows; the
+    // unused new patches go to the trash, the unused new textures out of the
+    // list (a step of the history).
+    QString PatchUseText() const;
+    void RemoveUnusedPatches();
+    void RemoveUnusedTextures();
+    QStringList UnusedNewTextures();
+    // Opens the levels that show the open texture, the lines that show it
+    // marked in their picture (Ctrl+L).
+    void ShowLevels();
+    // The status line: what the last save or export wrote.
+    QString StatusText() const;
 
 private:
     void buildControls();
@@ -88,12 +119,31 @@ private:
     // The index of the last new texture of that name, -1 when none.
     int lastNamed(const QString& name) const;
     void showRows();
+    void applyFilter();
+    void showPatchUse();
+    void applyPatchFilter();
+    QSet<QString> texturesShownByMaps();
+    struct MapUse
+    {
+        QString wad;
+        MapTextureUse use;
+    };
+    const QList<MapUse>& mapUses();
+    void refillPatchLists();
+    void watchPatchDirectories();
+    void tell(const QString& text);
+    bool saveOtherSet(QString* written);
+    void keepSectionPointing(const QString& section, const QString& file);
+    // The names a new texture made by a copy must not take.
+    QStringList textureNames() const;
 
     Services& m_services;
     EditorContext m_context;
     QString m_textureSection;
     QString m_textureFile;
     QString m_oldTextureFile;
+    QString m_otherSection; // the other set's section and file
+    QString m_otherTextureFile;
     QString m_patchesDir;
     QString m_dPatchesDir;
 
@@ -101,9 +151,18 @@ private:
     QByteArray m_fileBytes; // the definition file as read or last saved; empty when none was
     State m_state;
     QList<SetTexture> m_oldTextures;
+    QList<SetTexture> m_savedTextures; // as read or last saved
     QUndoStack m_undo;
 
     QLineEdit* m_texuName = nullptr;
+    QLineEdit* m_texuFilter = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_patchUse = nullptr;
+    QCheckBox* m_patchUnused = nullptr;
+    QCheckBox* m_texuUnused = nullptr;
+    std::optional<QList<MapUse>> m_mapUses; // read once, when first asked
+    QPushButton* m_cmdMoveSet = nullptr;
+    QFileSystemWatcher* m_watcher = nullptr;
     QListWidget* m_texuNew = nullptr;
     QListWidget* m_texuOld = nullptr;
     QListWidget* m_texuLst = nullptr;

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWheelEvent>
 
 namespace winzarv {
@@ -74,6 +75,20 @@ void PictureBox::setOutside(int margin, const QImage& outside)
     update();
 }
 
+void PictureBox::setGrid(int step)
+{
+    m_grid = std::max(0, step);
+    update();
+}
+
+void PictureBox::setMarks(const QList<QRect>& marks)
+{
+    if (marks == m_marks)
+        return;
+    m_marks = marks;
+    update();
+}
+
 void PictureBox::fitSize()
 {
     if (m_image.isNull()) {
@@ -118,6 +133,32 @@ void PictureBox::paintEvent(QPaintEvent*)
     painter.fillRect(inside, QColor::fromRgb(m_background));
     if (!m_image.isNull())
         painter.drawImage(inside, m_image);
+    if (m_grid > 0 && !m_image.isNull()) {
+        // Dotted lines in the text colour, half seen, so that they read on
+        // any wall.
+        QPen pen(palette().color(QPalette::WindowText), 1, Qt::DotLine);
+        painter.setPen(pen);
+        painter.setOpacity(0.6);
+        for (int x = m_grid; x < m_image.width(); x += m_grid)
+            painter.drawLine(inside.left() + x * m_zoom, inside.top(), inside.left() + x * m_zoom,
+                             inside.bottom());
+        for (int y = m_grid; y < m_image.height(); y += m_grid)
+            painter.drawLine(inside.left(), inside.top() + y * m_zoom, inside.right(),
+                             inside.top() + y * m_zoom);
+        painter.setOpacity(1.0);
+    }
+    if (!m_marks.isEmpty()) {
+        // A frame of the highlight colour with a dashed white one on it,
+        // seen on dark and light walls alike.
+        const QPoint origin = pointOf(QPoint(0, 0));
+        for (const QRect& mark : std::as_const(m_marks)) {
+            const QRect box(origin + mark.topLeft() * m_zoom, mark.size() * m_zoom);
+            painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+            painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+            painter.drawRect(box.adjusted(0, 0, -1, -1));
+        }
+    }
     if (m_margin > 0) {
         painter.setPen(palette().color(QPalette::WindowText));
         painter.drawRect(inside.adjusted(-1, -1, 0, 0));
@@ -126,7 +167,7 @@ void PictureBox::paintEvent(QPaintEvent*)
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    Q_EMIT pressed(pixelAt(event->position()), event->button());
+    Q_EMIT pressed(pixelAt(event->position()), event->button(), event->modifiers());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
@@ -141,7 +182,18 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 
 void PictureBox::keyPressEvent(QKeyEvent* event)
 {
-    Q_EMIT keyPressed(event->key());
+    Q_EMIT keyPressed(event->key(), event->modifiers());
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+        event->accept();
+        return;
+    default:
+        break;
+    }
     QWidget::keyPressEvent(event);
 }
 

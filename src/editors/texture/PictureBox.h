@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QUrl>
 #include <QWidget>
 
@@ -40,6 +41,13 @@ public:
     // image with the margin all round, its pixels of alpha 0 not drawn.
     void setOutside(int margin, const QImage& outside);
     int margin() const { return m_margin; }
+    // Grid lines every `step` image pixels over the image; 0: none.
+    void setGrid(int step);
+    int grid() const { return m_grid; }
+    // Rectangles of image pixels drawn framed over the image (the selected
+    // patches).
+    void setMarks(const QList<QRect>& marks);
+    const QList<QRect>& marks() const { return m_marks; }
     // Accepts local files dropped on it.
     void setAcceptsFiles(bool on) { setAcceptDrops(on); }
 
@@ -52,10 +60,13 @@ public:
     QSize sizeHint() const override;
 
 Q_SIGNALS:
-    void pressed(QPoint pixel, Qt::MouseButton button);
+    void pressed(QPoint pixel, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void released(QPoint pixel, Qt::MouseButton button);
     void moved(QPoint pixel, Qt::MouseButtons buttons);
-    void keyPressed(int key);
+    // A key pressed while the box has the focus. The arrow keys and Delete
+    // are the box's own and go no further (the scroll area around it would
+    // scroll by them).
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
     // The wheel turned with Ctrl held: steps up (positive) or down.
     void zoomWheel(int steps);
     void filesDropped(const QList<QUrl>& files, QPoint pixel);
@@ -80,6 +91,8 @@ private:
     bool m_sizesToImage = false;
     int m_zoom = 1;
     int m_margin = 0;
+    int m_grid = 0;
+    QList<QRect> m_marks;
     int m_wheel = 0; // wheel turn not yet a whole step
 };
 

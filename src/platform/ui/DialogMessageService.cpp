@@ -41,6 +41,8 @@ QMessageBox::StandardButton buttonOf(MessageAnswer answer)
         return QMessageBox::Yes;
     case MessageAnswer::No:
         return QMessageBox::No;
+    case MessageAnswer::Dismissed:
+        break;
     }
     return QMessageBox::Ok;
 }
@@ -99,7 +101,16 @@ std::unique_ptr<QMessageBox> DialogMessageService::createBox(const MessageReques
     if (!defaultButton) // a default that is not one of the buttons: the first
         defaultButton = box->buttons().value(0);
     box->setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
-    box->setEscapeButton(box->button(buttonOf(set.escape)));
+    if (request.dismissable) {
+        // Escape clicks the escape button, and the close command takes it as
+        // the answer: a hidden button of no standard kind stands for neither.
+        QPushButton* none = box->addButton(QString(), QMessageBox::RejectRole);
+        none->setObjectName(QStringLiteral("Dismissed"));
+        none->hide();
+        box->setEscapeButton(none);
+    } else {
+        box->setEscapeButton(box->button(buttonOf(set.escape)));
+    }
     // Last: QMessageBox builds its layout anew when its icon or texts change.
     fitTitle(*box);
     return box;
@@ -107,6 +118,9 @@ std::unique_ptr<QMessageBox> DialogMessageService::createBox(const MessageReques
 
 MessageAnswer DialogMessageService::answerOf(const QMessageBox& box)
 {
+    if (box.clickedButton() && box.clickedButton() == box.escapeButton() &&
+        box.standardButton(box.escapeButton()) == QMessageBox::NoButton)
+        return MessageAnswer::Dismissed;
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Ok:
         return MessageAnswer::Ok;
