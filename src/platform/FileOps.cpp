@@ -160,7 +160,8 @@ void AskDeleteFile(MessageService& messages, const QString& file)
         messages.error(error);
 }
 
-bool CopyFileReplacing(const QString& source, const QString& target, QString* error)
+bool CopyFileReplacing(const QString& source, const QString& target, QString* error,
+                       const QString& linkRoot)
 {
     auto fail = [error](const QString& message) {
         if (error)
@@ -174,7 +175,7 @@ bool CopyFileReplacing(const QString& source, const QString& target, QString* er
     if (SameFile(from, to))
         return true;
 
-    return AtomicFile::copy(from, to, error);
+    return AtomicFile::copy(from, to, error, linkRoot);
 }
 
 std::optional<FileIdentity> IdentityOf(const QString& path)

@@ -44,7 +44,10 @@ bool MoveToDesktopTrash(const QString& path, QString* trashed = nullptr);
 
 // Copies source over target (replacing it) through a temporary file beside
 // the target. Copying a file onto itself leaves it intact and succeeds.
-bool CopyFileReplacing(const QString& source, const QString& target, QString* error);
+// With linkRoot given, a target that is a link leading out of that
+// directory is replaced by the copy, never written through.
+bool CopyFileReplacing(const QString& source, const QString& target, QString* error,
+                       const QString& linkRoot = QString());
 
 // A file as the system knows it: the same file through another path, another
 // case of its name, a symbolic or a hard link has the same identity.

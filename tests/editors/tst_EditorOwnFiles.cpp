@@ -8,7 +8,9 @@
 #include "EditorActions.h"
 #include "EditorFixture.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QListView>
 #include <QUndoStack>
 
@@ -76,6 +78,39 @@ private Q_SLOTS:
         QCOMPARE(ReadTestFile(f.work("HELLO.LMP")), QByteArray("hello"));
         QCOMPARE(ReadTestFile(f.work("HELLO~2.LMP")), QByteArray("stray"));
         QVERIFY(!editor->isModified());
+    }
+
+    // New copies the chosen file in under a name of its own too when another
+    // row keeps its data under the file's name; and a file of the data
+    // directory that is a link leading out is replaced by the copy, never
+    // written through.
+    void newTakesNoOtherRowsFileAndWritesThroughNoLink()
+    {
+        EditorFixture f("flats", "[FLATS]\nFLOOR = GOO\n");
+        WriteBitmap(f.work("GOO.BMP"), 64, 64);
+        const QByteArray floor = ReadTestFile(f.work("GOO.BMP"));
+        QDir(f.outside()).mkpath("mine");
+        WriteBitmap(f.outside("mine/GOO.BMP"), 64, 32);
+        WriteBitmap(f.outside("mine/LINKED.BMP"), 64, 16);
+        QVERIFY(WriteTestFile(f.outside("precious.txt"), "precious"));
+        QVERIFY(QFile::link(f.outside("precious.txt"), f.work("LINKED.BMP")));
+        auto w = f.open<EdtFlat>();
+
+        Child<QComboBox>(w.get(), "Ident")->setEditText("NEWGOO");
+        f.chooser().queueResult(f.outside("mine/GOO.BMP"));
+        person::ClickButton(Child<QPushButton>(w.get(), "CmdNew"));
+        QCOMPARE(w->model()->rowCount(), 2);
+        QCOMPARE(w->model()->entry(1).file, QStringLiteral("GOO~2"));
+        QCOMPARE(ReadTestFile(f.work("GOO.BMP")), floor);
+        QCOMPARE(ReadTestFile(f.work("GOO~2.BMP")), ReadTestFile(f.outside("mine/GOO.BMP")));
+
+        Child<QComboBox>(w.get(), "Ident")->setEditText("LINKED");
+        f.chooser().queueResult(f.outside("mine/LINKED.BMP"));
+        person::ClickButton(Child<QPushButton>(w.get(), "CmdNew"));
+        QCOMPARE(w->model()->rowCount(), 3);
+        QCOMPARE(ReadTestFile(f.outside("precious.txt")), QByteArray("precious"));
+        QVERIFY(!QFileInfo(f.work("LINKED.BMP")).isSymLink());
+        QCOMPARE(ReadTestFile(f.work("LINKED.BMP")), ReadTestFile(f.outside("mine/LINKED.BMP")));
     }
 
     // Replace... changes the file part alone: the offsets, the name, the

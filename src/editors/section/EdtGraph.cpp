@@ -206,7 +206,7 @@ void EdtGraph::ImportBitmap()
     }
     if (ConfirmOverwrite(target)) {
         QString error;
-        if (!CopyFileReplacing(source, target, &error)) {
+        if (!CopyFileReplacing(source, target, &error, m_context.dataDirectory)) {
             Report(error);
             return;
         }

@@ -153,11 +153,10 @@ void EdtLump::NewLump()
     SectionEntry entry = NewEntry(name);
     // The name itself, or, when a row already keeps its data there, NAME~2,
     // NAME~3... as the tool names the files of repeated names.
-    QString part = entry.name;
-    for (int n = 2; model()->filePartUsed(part); ++n)
-        part = QStringLiteral("%1~%2").arg(entry.name, QString::number(n));
+    const QString part = FreeFilePart(entry.name, QStringLiteral(".LMP"), -1);
     QString error;
-    if (!CopyFileReplacing(source, WorkPath(part + QStringLiteral(".LMP")), &error)) {
+    if (!CopyFileReplacing(source, WorkPath(part + QStringLiteral(".LMP")), &error,
+                           m_context.dataDirectory)) {
         Report(error);
         return;
     }

@@ -35,6 +35,16 @@ namespace winzarv {
 
 namespace {
 
+// Whether two files hold the same bytes (false when either cannot be read).
+bool SameBytes(const QString& a, const QString& b)
+{
+    QByteArray first;
+    QByteArray second;
+    QString error;
+    return FileExists(b) && ReadWholeFile(a, &first, &error) &&
+           ReadWholeFile(ExistingPath(b), &second, &error) && first == second;
+}
+
 // A file name that would not read back from the directive file, where blanks
 // separate words and "#" and ";" start comments.
 bool UnfitForDirective(const QString& file)
@@ -428,19 +438,35 @@ bool SectionEditor::CopyIntoWork(const QString& source, bool convertMidi, QStrin
                    .arg(file));
         return false;
     }
-    const QString target = WorkPath(file);
+    // Under a name of its own when another row keeps other data under the
+    // file's name, as Replace... does; the same bytes are shared.
+    const qsizetype dot = file.indexOf(QLatin1Char('.'));
+    const QString suffix = dot > 0 ? file.mid(dot) : QString();
+    const QString wanted = dot > 0 ? file.left(dot) : file;
+    QString part = FreeFilePart(wanted, suffix, -1);
+    if (part != wanted && SameBytes(source, WorkPath(file)))
+        part = wanted;
+    const QString target = WorkPath(part + suffix);
     QString error;
-    if (!CopyFileReplacing(source, target, &error)) {
+    if (!CopyFileReplacing(source, target, &error, m_context.dataDirectory)) {
         Report(error);
         return false;
     }
     if (convertMidi)
         m_tools.RunMidi2Mus(PathForWrite(target));
-    const int dot = file.indexOf(QLatin1Char('.'));
-    if (dot > 0)
-        file.truncate(dot);
-    *filePart = file;
+    *filePart = part;
     return true;
+}
+
+QString SectionEditor::FreeFilePart(const QString& wanted, const QString& suffix,
+                                    int exceptRow) const
+{
+    QString part = wanted;
+    for (int n = 2; m_model->filePartUsed(part, exceptRow) ||
+                    (part != wanted && FileExists(ExistingPath(WorkPath(part + suffix))));
+         ++n)
+        part = QStringLiteral("%1~%2").arg(wanted, QString::number(n));
+    return part;
 }
 
 void SectionEditor::ReplaceSelected(SectionListView* list, const QString& pattern)
@@ -474,13 +500,8 @@ void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QStri
         return;
     }
     const qsizetype dot = chosen.indexOf(QLatin1Char('.'));
-    const QString wanted = dot > 0 ? chosen.left(dot) : chosen;
     const QString suffix = dot > 0 ? chosen.mid(dot) : QString();
-    QString part = wanted;
-    for (int n = 2; m_model->filePartUsed(part, row) ||
-                    (part != wanted && FileExists(ExistingPath(WorkPath(part + suffix))));
-         ++n)
-        part = QStringLiteral("%1~%2").arg(wanted, QString::number(n));
+    const QString part = FreeFilePart(dot > 0 ? chosen.left(dot) : chosen, suffix, row);
     SectionEntry entry = m_model->entry(row);
     entry.file = part;
     entry.repeat = false;

@@ -179,6 +179,11 @@ protected:
     ExternalTools m_tools;
     QString m_shownFile;
 
+    // The file part a file copied in as wanted + suffix takes: wanted, or
+    // wanted~2, wanted~3... (a name no file has yet) when a row other than
+    // exceptRow keeps its data under it.
+    QString FreeFilePart(const QString& wanted, const QString& suffix, int exceptRow) const;
+
 private:
     friend class EntryCommand;
     friend class FileCommand;

@@ -965,7 +965,7 @@ bool EdtTextu::copyIntoPatches(const QString& source)
     const QString target = PathForWrite(PathJoin(m_patchesDir, FileNamePart(source)));
     if (SameFile(source, target))
         return true;
-    if (!CopyFileReplacing(source, target, &error)) {
+    if (!CopyFileReplacing(source, target, &error, m_context.dataDirectory)) {
         m_services.messages.error(error);
         return false;
     }
