@@ -20,6 +20,9 @@ for extra in ${WINZARV_SETUP_EXTRA:-}; do
   case $extra in
   test)
     packages+=(clang libclang-rt-14-dev chocolate-doom)
+    # The PWADs built for each engine are played in Debian's two source
+    # ports as well.
+    packages+=(crispy-doom dsda-doom)
     # bench/zarvon-bench.sh measures with /usr/bin/time.
     packages+=(time)
     # The program tried under a headless Wayland compositor and with keys on

@@ -178,6 +178,7 @@ private:
     void SelectKind(int index);
     void ChoosePicture(int index);
     void ChooseSound(int index);
+    void ChooseEngine(int index);
     void SetTargetPwad();
     void SetDataDirectory();
     void SetDoomDirectory();
@@ -212,6 +213,7 @@ private:
     QString ZarvonProgram;
     QString PictureOption;
     QString SoundOption;
+    QString EngineOption;
     QString LastCommand;
     QProcess* ZarvonTask = nullptr;
 
@@ -279,6 +281,7 @@ private:
     QAction* M_Select[8] = {};
     QAction* M_Picture[4] = {}; // BMP, GIF, PPM, PNG
     QAction* M_Sound[3] = {};
+    QAction* M_Engine[2] = {};
     QAction* M_About = nullptr;
     QAction* M_help = nullptr;
     QAction* M_Author = nullptr;

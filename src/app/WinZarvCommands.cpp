@@ -102,6 +102,8 @@ void WinZarv::connectCommands()
         connect(M_Picture[i], &QAction::triggered, this, [this, i] { ChoosePicture(i); });
     for (int i = 0; i < 3; ++i)
         connect(M_Sound[i], &QAction::triggered, this, [this, i] { ChooseSound(i); });
+    for (int i = 0; i < 2; ++i)
+        connect(M_Engine[i], &QAction::triggered, this, [this, i] { ChooseEngine(i); });
     connect(M_About, &QAction::triggered, this, &WinZarv::ShowAbout);
     connect(M_help, &QAction::triggered, this, &WinZarv::ShowHelp);
     connect(M_Author, &QAction::triggered, this, &WinZarv::ShowAuthor);
@@ -367,6 +369,19 @@ void WinZarv::ChooseSound(int index)
         M_Sound[i]->setChecked(i == index);
     SoundOption = QLatin1String(options[index]);
     store(QStringLiteral("Settings"), QStringLiteral("SoundType"), QLatin1String(types[index]));
+}
+
+// The engine the user plays: a vanilla engine with -file (chocolate-doom,
+// which Debian's freedoom runs by default), or a source port or -merge. The
+// vanilla engine is the tool's own default: its command line stays as it was.
+void WinZarv::ChooseEngine(int index)
+{
+    static const char* const options[2] = {"", "-engine port"};
+    static const char* const types[2] = {"VANILLA", "PORT"};
+    for (int i = 0; i < 2; ++i)
+        M_Engine[i]->setChecked(i == index);
+    EngineOption = QLatin1String(options[index]);
+    store(QStringLiteral("Settings"), QStringLiteral("Engine"), QLatin1String(types[index]));
 }
 
 void WinZarv::SetTargetPwad()

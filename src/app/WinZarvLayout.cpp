@@ -455,6 +455,18 @@ void WinZarv::createOptionsMenu()
         M_Sound[i]->setObjectName(indexed("M_Sound", i));
         M_Sound[i]->setCheckable(true);
     }
+    options->addSeparator();
+    // The engines a PWAD is built and checked for.
+    const char* engines[2] = {"Vanilla &Engine (-file)", "Source Port or -&merge"};
+    for (int i = 0; i < 2; ++i) {
+        M_Engine[i] = options->addAction(QLatin1String(engines[i]));
+        M_Engine[i]->setObjectName(indexed("M_Engine", i));
+        M_Engine[i]->setCheckable(true);
+    }
+    M_Engine[0]->setToolTip(QStringLiteral("PWADs for chocolate-doom and DOOM with -file: whole "
+                                           "sprite and flat ranges"));
+    M_Engine[1]->setToolTip(QStringLiteral("PWADs for source ports and -merge, which merge the "
+                                           "ranges"));
 }
 
 void WinZarv::createHelpMenu()

@@ -140,9 +140,8 @@ QString WinZarv::toolDirectory() const
 
 ToolOptions WinZarv::toolOptions() const
 {
-    return {ZarvonProgram, m_state.selectOption(), PictureOption,
-            SoundOption,   m_state.colourOption(), DataDir,
-            DoomDir,       m_run->progressFile()};
+    return {ZarvonProgram, m_state.selectOption(), PictureOption, SoundOption,
+            m_state.colourOption(), EngineOption, DataDir, DoomDir, m_run->progressFile()};
 }
 
 void WinZarv::RunZarvon(const ToolOperation& operation)

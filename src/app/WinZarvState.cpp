@@ -83,6 +83,7 @@ void WinZarv::resetChoices()
     // Bitmaps and waves, both locks ticked.
     ChoosePicture(0);
     ChooseSound(0);
+    ChooseEngine(0);
     LockData->setChecked(true);
     LockDataClick(true);
     LockDoom->setChecked(true);
@@ -135,6 +136,11 @@ void WinZarv::readStoredFormats()
             sound);
     if (soundIndex >= 0)
         ChooseSound(soundIndex);
+    const QString engine = settings.GetIni(SettingsSection, QStringLiteral("Engine")).toUpper();
+    const int engineIndex =
+        QStringList{QStringLiteral("VANILLA"), QStringLiteral("PORT")}.indexOf(engine);
+    if (engineIndex >= 0)
+        ChooseEngine(engineIndex);
 }
 
 // The tool program the settings name; the default is stored when they name

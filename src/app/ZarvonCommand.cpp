@@ -117,7 +117,9 @@ QString ZarvonCommand::text(const ToolOptions& options, const ToolOperation& ope
     const QString two = QStringLiteral("  ");
     return options.program + QStringLiteral(" -output -v3 ") + blank + options.selectOption +
            blank + options.pictureOption + blank + options.soundOption + blank +
-           options.colorOption + two + QStringLiteral("-dir ") + options.dataDir + two +
+           options.colorOption +
+           (options.engineOption.isEmpty() ? QString() : blank + options.engineOption) + two +
+           QStringLiteral("-dir ") + options.dataDir + two +
            QStringLiteral(" -doom ") + options.doomDir + two + operation.text;
 }
 
@@ -126,7 +128,8 @@ QStringList ZarvonCommand::words(const ToolOptions& options, const ToolOperation
     QStringList words = CommandLine::splitWords(options.program);
     words << QStringLiteral("-output") << QStringLiteral("-v3");
     words << optionWords(options.selectOption) << optionWords(options.pictureOption)
-          << optionWords(options.soundOption) << optionWords(options.colorOption);
+          << optionWords(options.soundOption) << optionWords(options.colorOption)
+          << optionWords(options.engineOption);
     if (!options.dataDir.isEmpty())
         words << QStringLiteral("-dir") << options.dataDir;
     words << QStringLiteral("-doom") << options.doomDir;

@@ -44,6 +44,7 @@ struct ToolOptions
     QString pictureOption; // "-bmp", "-gif", "-ppm", "-png"
     QString soundOption;   // "-wav", "-au", "-voc"
     QString colorOption;   // "-rgb 0 255 255"
+    QString engineOption;  // "-engine port"; none for the tool's default, vanilla
     QString dataDir;
     QString doomDir;
     // Where the tool writes its progress (-progress); none when empty. Not

@@ -9,7 +9,8 @@ namespace winzarv {
 
 namespace {
 
-constexpr int kMaxPatchNames = 32767; // texture patches hold an int16 index
+// Texture patches hold an int16 index: PNAMES numbers 0 to 32767.
+constexpr int kMaxPatchNames = MaxPatchIndex + 1;
 
 struct TextureSet
 {

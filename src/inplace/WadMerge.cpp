@@ -4,6 +4,7 @@
 #include "inplace/WadSections.h"
 
 #include <QSet>
+#include <utility>
 
 namespace winzarv {
 
@@ -369,6 +370,63 @@ void PlanCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan)
     plan->type = pwad.type();
     CompletionPlanner planner(pwad, main, plan);
     planner.Run();
+}
+
+bool PlanEngineCompletion(const WadFile& pwad, const WadFile& main, bool ranges, WadPlan* plan,
+                          QString* error)
+{
+    TextureMerge textures;
+    if (!MergeTextureLists(main, pwad, QStringLiteral("the PWAD"), &textures, &plan->warnings,
+                           error))
+        return false;
+    WadPlan completed;
+    completed.type = pwad.type();
+    if (ranges) {
+        PlanCompletion(pwad, main, &completed);
+    } else {
+        PlanBuilder builder(&completed);
+        for (int i = 0; i < pwad.count(); ++i)
+            builder.keep(pwad, i);
+    }
+    *plan = WadPlan();
+    plan->type = completed.type;
+    plan->output = completed.output;
+    plan->warnings += completed.warnings;
+    plan->blocks = completed.blocks;
+    const auto isList = [](const QString& name) {
+        return name == QLatin1String("TEXTURE1") || name == QLatin1String("TEXTURE2") ||
+               name == QLatin1String("PNAMES");
+    };
+    bool listsWritten = false;
+    for (const PlannedEntry& entry : std::as_const(completed.entries)) {
+        if (!textures.active || !isList(entry.name.toUpper())) {
+            plan->entries.append(entry);
+            continue;
+        }
+        // The merged lists stand where the PWAD's first one stood.
+        if (std::exchange(listsWritten, true))
+            continue;
+        QStringList lists;
+        if (textures.hasTexture1)
+            lists << QStringLiteral("TEXTURE1");
+        if (textures.hasTexture2)
+            lists << QStringLiteral("TEXTURE2");
+        lists << QStringLiteral("PNAMES");
+        for (const QString& name : lists) {
+            const QByteArray data = textures.dataFor(name);
+            plan->blocks.append(data);
+            plan->entries.append(
+                PlannedEntry{name, 0, data.size(), static_cast<int>(plan->blocks.size()) - 1});
+        }
+    }
+    if (textures.active)
+        plan->output << QStringLiteral("Textures: %1 of the PWAD's replace the main WAD's, %2 "
+                                       "added; PNAMES: %3 patch names after the main WAD's")
+                            .arg(QString::number(textures.replaced),
+                                 QString::number(textures.added),
+                                 QString::number(textures.patchNamesAdded));
+    plan->changed = true;
+    return true;
 }
 
 } // namespace winzarv

@@ -31,4 +31,16 @@ bool PlanMerge(const WadFile& base, const WadFile& source, const QString& source
 // so that the animated flats keep their sequence.
 void PlanCompletion(const WadFile& pwad, const WadFile& main, WadPlan* plan);
 
+// The PWAD as the engines need it over the main WAD. Every engine of the
+// kind takes TEXTURE1, TEXTURE2 and PNAMES each from the last WAD that has
+// one, so a PWAD that holds a texture list gets the main WAD's lists merged
+// with its own (its definitions replace the main WAD's of their names or are
+// added, PNAMES keeps the main WAD's indices with the new patches after
+// them). With `ranges`, for a vanilla engine's -file, which takes a PWAD's
+// sprite and flat ranges for the game's whole ones, it is completed as by
+// PlanCompletion as well. False with a message when a texture list cannot be
+// read.
+bool PlanEngineCompletion(const WadFile& pwad, const WadFile& main, bool ranges, WadPlan* plan,
+                          QString* error);
+
 } // namespace winzarv

@@ -10,7 +10,8 @@
 #include "wad/SoundFile.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
-#include "zarvon/ChangesFilter.h"
+#include "zarvon/BuildTarget.h"
+#include "zarvon/EngineChecks.h"
 #include "zarvon/OrderedJobs.h"
 #include "zarvon/RowJob.h"
 
@@ -119,9 +120,10 @@ private:
     bool buildRows(const QString& section, const QList<DirectiveEntry>& rows,
                    const std::function<bool(RowJob&, RowWork*)>& plan);
 
+    // A failed write names the target, not the scratch file it is built in.
     bool fail(const QString& message)
     {
-        context_.report().error(message);
+        context_.report().error(QString(message).replace(writePath_, targetPath_));
         return false;
     }
     void warn(const QString& message) { context_.report().warning(message); }
@@ -764,6 +766,25 @@ bool IsIwadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(4) == "IWAD";
 }
 
+// The engine check of the PWAD written (an IWAD is a game of its own): what
+// makes the engines stop and what they draw wrong, each a warning, since the
+// WAD is written and may be mended.
+void WarnOfEngines(const ZarvonContext& context, const QString& target)
+{
+    if (context.options().iwad)
+        return;
+    QString error;
+    const std::optional<WadFile> built = WadFile::fromFile(target, &error);
+    if (!built)
+        return;
+    const CheckFindings findings =
+        EngineChecks(*built, ClassifyWad(*built), context.mainWad(false), context.options().engine);
+    for (const QString& fault : findings.faults)
+        context.report().warning(QStringLiteral("engine check: %1").arg(fault));
+    for (const QString& warning : findings.warnings)
+        context.report().warning(QStringLiteral("engine check: %1").arg(warning));
+}
+
 } // namespace
 
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
@@ -826,20 +847,21 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     }
     AtomicFile::removeLeftovers(QFileInfo(targetPath).absolutePath());
     report.progress(QStringLiteral("Building %1 from %2").arg(targetPath, directivePath));
-    ChangesOnlyBuild changes(context, targetPath);
-    if (!changes.prepare())
+    BuildTarget forEngine(context, targetPath);
+    if (!forEngine.prepare())
         return false;
     report.beginPhase("build", WadRowCount(document));
-    Build build(context, document, directivePath, targetPath, changes.fullBuildPath());
+    Build build(context, document, directivePath, targetPath, forEngine.fullBuildPath());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
-            report.error(error);
+            report.error(error.replace(forEngine.fullBuildPath(), targetPath));
         return false;
     }
     int count = build.count();
-    if (!changes.finish(&count))
+    if (!forEngine.finish(&count))
         return false;
     report.endPhase();
+    WarnOfEngines(context, targetPath);
     report.entriesWritten(count);
     report.progress(
         QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(count)));

@@ -27,28 +27,4 @@ namespace winzarv {
 bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
                          int* written);
 
-// The builder's side: without -changes, nothing (the build goes to the
-// target as it is); with it, the build goes to fullBuildPath() and finish()
-// writes the target from it.
-class ChangesOnlyBuild
-{
-public:
-    ChangesOnlyBuild(const ZarvonContext& context, const QString& target);
-    ~ChangesOnlyBuild();
-
-    // False, reported, when -changes cannot be met: no main WAD, -iwad, or
-    // no scratch directory beside the target.
-    bool prepare();
-    // Where the builder writes the WAD.
-    QString fullBuildPath() const;
-    // With -changes, the target from the whole build; *count becomes the
-    // number of entries written.
-    bool finish(int* count);
-
-private:
-    const ZarvonContext& context_;
-    const QString target_;
-    QString scratch_; // empty without -changes
-};
-
 } // namespace winzarv

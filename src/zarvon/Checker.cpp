@@ -90,75 +90,6 @@ void CheckMap(const WadFile& wad, const WadLayout& layout, int marker, CheckFind
     }
 }
 
-bool HasPatch(const QString& name, const WadFile& wad, const WadFile* main)
-{
-    return wad.lastIndexOf(name) >= 0 || (main && main->lastIndexOf(name) >= 0);
-}
-
-void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findings)
-{
-    std::optional<QStringList> pnames;
-    QString error;
-    const int pnamesIndex = wad.lastIndexOf(QStringLiteral("PNAMES"));
-    if (pnamesIndex >= 0) {
-        pnames = DecodePatchNames(wad.data(pnamesIndex), &error);
-        if (!pnames)
-            findings.faults << QStringLiteral("%1: %2").arg(Label(wad, pnamesIndex), error);
-    } else if (main && main->find(QStringLiteral("PNAMES"))) {
-        pnames = DecodePatchNames(*main->find(QStringLiteral("PNAMES")), &error);
-    }
-    QSet<int> missingReported;
-    if (pnames && pnamesIndex >= 0) {
-        for (int p = 0; p < pnames->size(); ++p) {
-            if (!HasPatch(pnames->at(p), wad, main)) {
-                findings.faults << QStringLiteral("PNAMES: patch %1 is in neither the WAD nor the "
-                                                  "main WAD")
-                                       .arg(pnames->at(p));
-                missingReported.insert(p);
-            }
-        }
-    }
-    QSet<QString> seen;
-    static const QRegularExpression goodName(QStringLiteral("^[A-Z0-9_\\-\\[\\]\\\\]{1,8}$"));
-    for (const char* listName : {"TEXTURE1", "TEXTURE2"}) {
-        const int index = wad.lastIndexOf(QLatin1String(listName));
-        if (index < 0)
-            continue;
-        if (!pnames) {
-            findings.faults
-                << QStringLiteral("%1: no PNAMES to read it with").arg(Label(wad, index));
-            continue;
-        }
-        const std::optional<QList<TextureLumpEntry>> textures =
-            DecodeTextureLump(wad.data(index), static_cast<int>(pnames->size()), &error);
-        if (!textures) {
-            findings.faults << QStringLiteral("%1: %2").arg(Label(wad, index), error);
-            continue;
-        }
-        for (const TextureLumpEntry& texture : *textures) {
-            if (!goodName.match(texture.name).hasMatch())
-                findings.faults
-                    << QStringLiteral("%1: bad texture name \"%2\"").arg(listName, texture.name);
-            if (seen.contains(texture.name))
-                findings.warnings << QStringLiteral("%1: texture %2 is defined twice")
-                                         .arg(listName, texture.name);
-            seen.insert(texture.name);
-            for (const QString& fault : TextureSizeFaults(texture.name, texture.width,
-                                                          texture.height, texture.patches.size()))
-                findings.faults << QStringLiteral("%1: %2").arg(QLatin1String(listName), fault);
-            for (const TexturePatch& patch : texture.patches) {
-                if (!missingReported.contains(patch.patch) &&
-                    !HasPatch(pnames->at(patch.patch), wad, main)) {
-                    findings.faults << QStringLiteral("%1: texture %2 uses patch %3, which is in "
-                                                      "neither the WAD nor the main WAD")
-                                           .arg(listName, texture.name, pnames->at(patch.patch));
-                    missingReported.insert(patch.patch);
-                }
-            }
-        }
-    }
-}
-
 void CheckEntry(const WadFile& wad, const WadLayout& layout, int i, CheckFindings& findings)
 {
     const QString name = wad.entry(i).name.toUpper();
@@ -265,7 +196,7 @@ void CheckRangeNames(const WadFile& wad, const WadLayout& layout, CheckFindings&
 
 } // namespace
 
-CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
+CheckFindings CheckWad(const WadFile& wad, const WadFile* main, EngineTarget engine)
 {
     CheckFindings findings;
     CheckStructure(wad, findings);
@@ -278,9 +209,9 @@ CheckFindings CheckWad(const WadFile& wad, const WadFile* main)
             CheckEntry(wad, layout, i, findings);
     }
     CheckRangeNames(wad, layout, findings);
-    CheckTextures(wad, main, findings);
-    findings.faults += UnknownMapReferences(wad, layout, main);
-    findings.warnings += FirstTextureUses(wad, layout, main);
+    const CheckFindings engines = EngineChecks(wad, layout, main, engine);
+    findings.faults += engines.faults;
+    findings.warnings += engines.warnings;
     return findings;
 }
 
@@ -297,7 +228,7 @@ bool RunCheck(const ZarvonContext& context, const QString& path)
         return false;
     }
     const WadFile* main = context.mainWad(false);
-    const CheckFindings findings = CheckWad(*wad, main);
+    const CheckFindings findings = CheckWad(*wad, main, context.options().engine);
     report.output(
         QStringLiteral("Check of %1: %2 entries, %3")
             .arg(found, QString::number(wad->count()),

@@ -69,12 +69,16 @@ void CollectNames(const QByteArray& data, int recordSize, QList<int> fields,
     }
 }
 
-void Describe(const QString& map, const QString& what, const Uses& unknown, QStringList& lines)
+// `lookup` is the engine's function that stops on the name.
+void Describe(const QString& map, const QString& what, const QString& lookup, const Uses& unknown,
+              QStringList& lines)
 {
     for (auto it = unknown.cbegin(); it != unknown.cend(); ++it)
-        lines << QStringLiteral("map %1: unknown %2 %3 (%4 %5)")
+        lines << QStringLiteral("map %1: unknown %2 %3 (%4 %5): the engines stop when they load "
+                                "the map (\"%6: %3 not found\")")
                      .arg(map, what, it.key(), QString::number(it.value()),
-                          it.value() == 1 ? QStringLiteral("use") : QStringLiteral("uses"));
+                          it.value() == 1 ? QStringLiteral("use") : QStringLiteral("uses"),
+                          lookup);
 }
 
 // The name of the first texture of the TEXTURE1 the game uses; empty when
@@ -142,10 +146,12 @@ QStringList UnknownMapReferences(const WadFile& wad, const WadLayout& layout, co
         Uses unknown;
         if (lump == QLatin1String("SIDEDEFS") && anyTextures) {
             CollectNames(wad.data(i), SidedefSize, {4, 12, 20}, textures, unknown);
-            Describe(map, QStringLiteral("wall texture"), unknown, lines);
+            Describe(map, QStringLiteral("wall texture"), QStringLiteral("R_TextureNumForName"),
+                     unknown, lines);
         } else if (lump == QLatin1String("SECTORS") && !flats.isEmpty()) {
             CollectNames(wad.data(i), SectorSize, {4, 12}, flats, unknown);
-            Describe(map, QStringLiteral("flat"), unknown, lines);
+            Describe(map, QStringLiteral("flat"), QStringLiteral("R_FlatNumForName"), unknown,
+                     lines);
         }
     }
     return lines;

@@ -174,11 +174,8 @@ bool WriteTexturePictures(const ZarvonContext& context, const QString& wadPath)
                                .arg(texture.name));
             continue;
         }
-        if (texture.width < 1 || texture.height < 1 || texture.width > MaxPictureSide ||
-            texture.height > MaxPictureSide) {
-            report.warning(QStringLiteral("texture %1 is %2 x %3: not written")
-                               .arg(texture.name, QString::number(texture.width),
-                                    QString::number(texture.height)));
+        if (!TextureFitsPicture(texture.width, texture.height)) {
+            report.warning(TextureTooLargeText(texture.name, texture.width, texture.height));
             continue;
         }
         QList<PlacedPatch> placed;

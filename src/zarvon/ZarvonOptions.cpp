@@ -37,6 +37,7 @@ enum class OptionValue
     ThreeNumbers, // three of them
     Directory,    // a directory, or none when another option follows directly
     File,         // a file, which is not an option word
+    Engine,       // vanilla or port
 };
 
 // The values read after an option's word.
@@ -122,6 +123,16 @@ const std::array GlobalOptions{
                  "with -make: a PWAD of only the entries that differ from the\n"
                        "main WAD's"_L1,
                  [](Options& o, const Values&) { o.changes = true; }},
+    GlobalOption{"-engine"_L1, Value::Engine, "-engine vanilla"_L1,
+                 "build and check PWADs for an engine that loads them with\n"
+                       "-file and takes their sprite and flat ranges and texture\n"
+                       "lists whole (chocolate-doom -file, DOOM; the default)\n"
+                       "-engine port: for a source port or chocolate-doom -merge,\n"
+                       "which merge the ranges"_L1,
+                 [](Options& o, const Values& v) {
+                     o.engine = v.text == QLatin1String("port") ? EngineTarget::Port
+                                                                : EngineTarget::Vanilla;
+                 }},
 };
 // clang-format on
 
@@ -185,6 +196,14 @@ bool ReadValues(const QStringList& args, int* at, const GlobalOption& option, Va
             return false;
         }
         values->text = args.at(++*at);
+        return true;
+    case Value::Engine:
+        values->text = more ? args.at(*at + 1).toLower() : QString();
+        if (values->text != QLatin1String("vanilla") && values->text != QLatin1String("port")) {
+            *error = QStringLiteral("option %1 needs vanilla or port").arg(word);
+            return false;
+        }
+        ++*at;
         return true;
     case Value::Directory:
         if (!more) {

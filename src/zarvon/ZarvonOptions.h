@@ -52,6 +52,16 @@ enum SelectBits : int
     SelectAll = 255,
 };
 
+// The engines a PWAD is built and checked for. A vanilla engine loading it
+// with -file (chocolate-doom, the original DOOM) takes the PWAD's sprite and
+// flat ranges and its texture lists for the game's whole ones; a source port,
+// or chocolate-doom's -merge, merges the ranges itself.
+enum class EngineTarget
+{
+    Vanilla,
+    Port,
+};
+
 struct ZarvonOptions
 {
     bool toReportFiles = false; // -output
@@ -65,6 +75,7 @@ struct ZarvonOptions
     QString doomDir;
     bool iwad = false;
     bool changes = false; // -changes: -make writes what differs from the main WAD
+    EngineTarget engine = EngineTarget::Vanilla; // -engine vanilla | port
     ZarvonOperation operation = ZarvonOperation::Help;
     QStringList arguments;
 

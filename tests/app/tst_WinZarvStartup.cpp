@@ -201,15 +201,18 @@ void TestWinZarvStartup::storedFormats_data()
     QTest::addColumn<QString>("soundType");
     QTest::addColumn<int>("picture");
     QTest::addColumn<int>("sound");
+    QTest::addColumn<QString>("engineType");
+    QTest::addColumn<int>("engine"); // 0 vanilla, 1 port
 
-    QTest::newRow("gif in lower case, au") << "gif"
-                                           << "au" << 1 << 1;
-    QTest::newRow("Ppm, VOC") << "Ppm"
-                              << "VOC" << 2 << 2;
-    QTest::newRow("png, wav") << "png"
-                              << "wav" << 3 << 0;
-    QTest::newRow("unknown values keep Bitmap and Wave") << "jpg"
-                                                         << "mp3" << 0 << 0;
+    QTest::newRow("gif in lower case, au, port") << "gif"
+                                                 << "au" << 1 << 1 << "port" << 1;
+    QTest::newRow("Ppm, VOC, VANILLA") << "Ppm"
+                                       << "VOC" << 2 << 2 << "VANILLA" << 0;
+    QTest::newRow("png, wav, no engine") << "png"
+                                         << "wav" << 3 << 0 << "" << 0;
+    QTest::newRow("unknown values keep Bitmap, Wave and the vanilla engine")
+        << "jpg"
+        << "mp3" << 0 << 0 << "zdoom" << 0;
 }
 
 void TestWinZarvStartup::storedFormats()
@@ -218,12 +221,18 @@ void TestWinZarvStartup::storedFormats()
     QFETCH(QString, soundType);
     QFETCH(int, picture);
     QFETCH(int, sound);
+    QFETCH(QString, engineType);
+    QFETCH(int, engine);
 
     WinZarvFixture f;
     f.storeUsualSettings();
     f.store(QStringLiteral("Settings"), QStringLiteral("PicType"), picType);
     f.store(QStringLiteral("Settings"), QStringLiteral("SoundType"), soundType);
+    if (!engineType.isEmpty())
+        f.store(QStringLiteral("Settings"), QStringLiteral("Engine"), engineType);
     f.startWindow();
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(f.find<QAction>(QStringLiteral("M_Engine(%1)").arg(i))->isChecked(), i == engine);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(f.find<QAction>(QStringLiteral("M_Picture(%1)").arg(i))->isChecked(),
                  i == picture);
@@ -236,6 +245,18 @@ void TestWinZarvStartup::storedFormats()
     QVERIFY(f.waitForIdle());
     QVERIFY(f.window->lastCommand().contains(QStringLiteral(" %1 %2 ").arg(
         QLatin1String(pictureOptions[picture]), QLatin1String(soundOptions[sound]))));
+    // The vanilla engine is the tool's default: only the port is named.
+    QCOMPARE(f.window->lastCommand().contains(QStringLiteral(" -engine port  -dir ")), engine == 1);
+    QVERIFY(!f.window->lastCommand().contains(QStringLiteral("vanilla")));
+
+    // The other engine, picked from the menu, goes to the next run and is kept.
+    f.pick(QStringLiteral("M_Engine(%1)").arg(1 - engine));
+    QCOMPARE(f.find<QAction>(QStringLiteral("M_Engine(%1)").arg(engine))->isChecked(), false);
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("Engine")),
+             engine == 1 ? QStringLiteral("VANILLA") : QStringLiteral("PORT"));
+    f.pick(QStringLiteral("M_OldTex"));
+    QVERIFY(f.waitForIdle());
+    QCOMPARE(f.window->lastCommand().contains(QStringLiteral(" -engine port  -dir ")), engine == 0);
 }
 
 void TestWinZarvStartup::storedTargetSurvivesRestart()

@@ -95,7 +95,8 @@ private:
     QString m_extracted;
     QString m_data;
     QString m_iwad;
-    QString m_pwad;
+    QString m_pwad;    // built for the ports
+    QString m_vanilla; // built for a vanilla engine's -file
     EngineRun m_baseline;
     QString m_replacedTexture;
     QString m_replacedFlat;
@@ -112,6 +113,7 @@ void TestEngineCheck::initTestCase()
     m_extracted = m_root.filePath(QStringLiteral("extracted"));
     m_data = m_root.filePath(QStringLiteral("DATA"));
     m_pwad = m_root.filePath(QStringLiteral("OUT.WAD"));
+    m_vanilla = m_root.filePath(QStringLiteral("VANILLA.WAD"));
     QDir().mkpath(m_extracted);
     QDir().mkpath(m_root.filePath(QStringLiteral("run")));
     m_tool.gameDir = game;
@@ -127,8 +129,13 @@ void TestEngineCheck::initTestCase()
 
     makeDataDirectory();
     m_tool.dataDir = m_data;
-    r = m_tool.run(255, {QStringLiteral("-make"), m_data + QStringLiteral("/wadinfo.txt"), m_pwad});
+    r = m_tool.run(255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-make"),
+                         m_data + QStringLiteral("/wadinfo.txt"), m_pwad});
     QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+    r = m_tool.run(255,
+                   {QStringLiteral("-make"), m_data + QStringLiteral("/wadinfo.txt"), m_vanilla});
+    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+    QCOMPARE(m_tool.errors(), QString());
 
     // The engine on the game alone: how a timed demo ends on this machine.
     m_baseline = PlayDemo(m_iwad, {}, m_root.filePath(QStringLiteral("engine-base")));
@@ -229,36 +236,55 @@ void TestEngineCheck::buildIsClean()
                           "NODES", "SECTORS", "REJECT", "BLOCKMAP"}));
     QCOMPARE(names.mid(11), (QStringList{"TEXTURE1", "PNAMES", "S_START", "PISGA0", "S_END",
                                          "F_START", "E2EFLAT", "F_END"}));
-    const ProcessResult check = m_tool.run(255, {QStringLiteral("-check"), m_pwad});
+    ProcessResult check = m_tool.run(
+        255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-check"), m_pwad});
+    QVERIFY2(check.exitCode == 0, qPrintable(m_tool.errors()));
+    QCOMPARE(m_tool.errors(), QString());
+    // For a vanilla engine's -file the same PWAD carries the game's whole
+    // sprite and flat ranges, its own entries among them.
+    const QStringList vanilla = EntryNames(m_vanilla);
+    for (const char* name : {"PISGA0", "E2EFLAT", "TROOA1", "FLOOR0_1"})
+        QVERIFY2(vanilla.contains(QLatin1String(name)), name);
+    QCOMPARE(vanilla.count(QStringLiteral("S_START")), 1);
+    QCOMPARE(vanilla.count(QStringLiteral("PISGA0")), 1);
+    check = m_tool.run(255, {QStringLiteral("-check"), m_vanilla});
     QVERIFY2(check.exitCode == 0, qPrintable(m_tool.errors()));
     QCOMPARE(m_tool.errors(), QString());
 }
 
 void TestEngineCheck::engineLoadsTheBuiltPwad_data()
 {
+    QTest::addColumn<bool>("vanilla");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<QString>("loadOption");
     QTest::addColumn<bool>("playsThrough");
-    // A PWAD with a sprite or flat list of its own hides the game's lists
-    // from an engine that loads it with -file (the first monster drawn
-    // stops it); "-app" completes them, as the window's Complete command does.
-    QTest::newRow("completed by -app, -file") << true << "-file" << true;
+    // Built for the vanilla engine, the PWAD carries the whole sprite and
+    // flat ranges.
+    QTest::newRow("for -file, -file") << true << false << "-file" << true;
+    // A PWAD for the ports has sprite and flat lists of its own that hide the
+    // game's from an engine that loads it with -file (the first monster
+    // drawn stops it); "-app" completes them, as the window's Complete
+    // command does.
+    QTest::newRow("for ports, completed by -app, -file") << false << true << "-file" << true;
     // The engine's own merge of sprite and flat lists needs no completion.
-    QTest::newRow("as built, -merge") << false << "-merge" << true;
+    QTest::newRow("for ports, -merge") << false << false << "-merge" << true;
     // The check itself: the broken load is seen as one.
-    QTest::newRow("as built, -file") << false << "-file" << false;
+    QTest::newRow("for ports, -file") << false << false << "-file" << false;
 }
 
 void TestEngineCheck::engineLoadsTheBuiltPwad()
 {
+    QFETCH(bool, vanilla);
     QFETCH(bool, completed);
     QFETCH(QString, loadOption);
     QFETCH(bool, playsThrough);
 
-    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_');
+    const QString tag = QString::fromLatin1(QTest::currentDataTag())
+                            .replace(QLatin1Char(' '), '_')
+                            .replace(QLatin1Char(','), '_');
     const QString wad = m_root.filePath(tag + QStringLiteral(".WAD"));
     QFile::remove(wad);
-    QVERIFY(QFile::copy(m_pwad, wad));
+    QVERIFY(QFile::copy(vanilla ? m_vanilla : m_pwad, wad));
     if (completed) {
         const ProcessResult app = m_tool.run(255, {QStringLiteral("-app"), wad});
         QVERIFY2(app.exitCode == 0, qPrintable(m_tool.errors()));

@@ -162,7 +162,10 @@ void TestFreedoomChanges::initTestCase()
     m_changes = m_root.filePath(QStringLiteral("CHANGES.WAD"));
     r = m_tool.run(255, {QStringLiteral("-make"), wadinfo, m_full});
     QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
-    r = m_tool.run(255, {QStringLiteral("-changes"), QStringLiteral("-make"), wadinfo, m_changes});
+    // For the ports and -merge: a vanilla -file build would carry the
+    // game's whole sprite range beside the changed sprite.
+    r = m_tool.run(255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-changes"),
+                         QStringLiteral("-make"), wadinfo, m_changes});
     QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
     QCOMPARE(m_tool.errors(), QString());
 }
@@ -228,10 +231,11 @@ void TestFreedoomChanges::changeLevelAndTexture()
     for (qsizetype i = 0; i + 1 < lines.size() && !changed; ++i) {
         if (!lines.at(i).startsWith(m_texture.toLatin1() + '\t'))
             continue;
-        // "*\tPATCH\tX\tY\r": X moved by 8.
+        // "*\tPATCH\tX\tY\r": Y moved by 8 (a move along X would leave
+        // columns that no patch covers, which the build warns of).
         QList<QByteArray> fields = lines.at(i + 1).split('\t');
         QVERIFY2(fields.size() == 4, lines.at(i + 1).constData());
-        fields[2] = QByteArray::number(fields.at(2).toInt() + 8);
+        fields[3] = QByteArray::number(fields.at(3).trimmed().toInt() + 8) + '\r';
         lines[i + 1] = fields.join('\t');
         changed = true;
     }
@@ -248,7 +252,8 @@ void TestFreedoomChanges::holdsOnlyTheChanges()
         QStringList{QStringLiteral("MAP15")} + MapLumpNames().mid(0, 10) +
         QStringList{"TEXTURE1", "PNAMES", "DSPISTOL", "S_START", "PISGA0", "S_END"};
     QCOMPARE(names, expected);
-    const ProcessResult check = m_tool.run(255, {QStringLiteral("-check"), m_changes});
+    const ProcessResult check = m_tool.run(
+        255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-check"), m_changes});
     QVERIFY2(check.exitCode == 0, qPrintable(m_tool.errors()));
     QVERIFY(QFileInfo(m_changes).size() * 20 < QFileInfo(m_full).size());
 }

@@ -330,7 +330,12 @@ void TestUsersDay::buildCompleteAndCheck(WindowFixture& f)
     QStringList boxes = f.takeBoxes();
     for (const QString& box : boxes)
         QVERIFY2(!box.startsWith(QLatin1String("Fatal Error")), qPrintable(boxes.join('\n')));
-    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    // The one patch of E2EWALL leaves columns bare: the build's engine check
+    // says what the engines draw there.
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().contains(QLatin1String("texture E2EWALL: columns 0..15, 80..127 are "
+                                                  "covered by no patch")),
+             qPrintable(boxes.join('\n')));
     const QStringList names = EntryNames(m_target);
     for (const char* name : {"MAP15", "TEXTURE1", "PNAMES", "PISGA0", "E2EFLAT"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
@@ -353,8 +358,12 @@ void TestUsersDay::buildCompleteAndCheck(WindowFixture& f)
     runAndWait(f, QStringLiteral("CmdApp"), QStringLiteral("Complete PWAD"));
     NO_BOXES(f);
 
+    // The check finds what the build's engine check told: E2EWALL's bare
+    // columns, and nothing that would stop an engine.
     runAndWait(f, QStringLiteral("M_Check2"), QStringLiteral("Check PWAD"));
-    NO_BOXES(f);
+    boxes = f.takeBoxes();
+    QCOMPARE(boxes, QStringList{QStringLiteral("Warning: MYPWAD.WAD: 0 fault(s), 1 warning(s) (see "
+                                               "the check report)")});
 }
 
 void TestUsersDay::play(WindowFixture& f)

@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <QImage>
 #include <QAction>
 #include <QApplication>
 #include <QDirIterator>
@@ -290,6 +291,10 @@ void TestWriteFaults::textureFileSave()
                           "BIGDOOR1\t128\t96\r\n*\tW13_1\t0\t0\r\n*\tW13_1\t0\t24\r\n"));
     QVERIFY(WriteTestFile(dir.filePath(QStringLiteral("data/wadinfo.txt")),
                           "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
+    // The patch of the old texture, which a save does not take without it.
+    QImage patch(128, 72, QImage::Format_RGB32);
+    patch.fill(qRgb(90, 60, 30));
+    QVERIFY(patch.save(dir.filePath(QStringLiteral("data/oldpatch/W13_1.BMP")), "BMP"));
     const Snapshot before = Snap(dir.filePath(QStringLiteral("data")));
 
     const ProcessResult child = runChild(QStringLiteral("texture"), dir.path(), old.size() + slack);

@@ -292,7 +292,8 @@ void TestChangesPwad::keepsWhatDiffers()
     const QString target = m_root.filePath(tag + QStringLiteral(".WAD"));
     const ZarvonRun run = RunZarvon(
         m_root.path(),
-        ToolGlobals(data, m_game) + QStringList{QStringLiteral("-changes"), QStringLiteral("-make"),
+        ToolGlobals(data, m_game) + QStringList{QStringLiteral("-engine"), QStringLiteral("port"),
+                                                QStringLiteral("-changes"), QStringLiteral("-make"),
                                                 data + QStringLiteral("/wadinfo.txt"), target});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
     QCOMPARE(EntryNames(target), kept);
@@ -310,10 +311,10 @@ void TestChangesPwad::keepsWhatDiffers()
     }
     QCOMPARE(names, kept);
     QCOMPARE(reasons, why);
-    QCOMPARE(run.errors.isEmpty(), !kept.isEmpty());
-    if (kept.isEmpty())
-        QVERIFY2(run.errorText().contains(QStringLiteral("no entry differs")),
-                 qPrintable(run.errorText()));
+    // The fixture's levels and textures are not the engines' (the build's
+    // engine check says so); only an empty PWAD is warned of as such.
+    QVERIFY2(run.errorText().contains(QStringLiteral("no entry differs")) == kept.isEmpty(),
+             qPrintable(run.errorText()));
     // The whole build was made beside the target and is gone.
     QCOMPARE(QDir(m_root.path())
                  .entryList({QStringLiteral(".zarvon-*")}, QDir::AllEntries | QDir::Hidden),

@@ -322,7 +322,13 @@ private Q_SLOTS:
                       globals(data) + QStringList{QStringLiteral("-make"),
                                                   data + QStringLiteral("/WADINFO.TXT"), target});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
-        QVERIFY2(run.errors.isEmpty(), qPrintable(run.errorText()));
+        // The build's engine check: the map's fixture sidedefs name no texture
+        // of the game, and NEWWALL's two patches leave columns bare.
+        for (const QString& line : run.errors)
+            QVERIFY2(line.startsWith(QLatin1String("Warning: ** engine check: ")), qPrintable(line));
+        QVERIFY2(run.errorText().contains(QStringLiteral("texture NEWWALL: columns 7..31, 40..63 "
+                                                         "are covered by no patch")),
+                 qPrintable(run.errorText()));
         const std::optional<WadFile> wad = ReadWad(target);
         QVERIFY(wad);
         QCOMPARE(wad->type(), WadType::Pwad);
@@ -360,17 +366,21 @@ private Q_SLOTS:
         QVERIFY(DecodePicture(*wad->find(QStringLiteral("NEWPATCH")), &error).value() ==
                 Square(7, 90));
         QCOMPARE(*wad->find(QStringLiteral("FLOOR1")), flat);
-        // NEWPATCH came from patches/; WALL1 is the main WAD's.
+        // NEWPATCH came from patches/; WALL1 is the main WAD's. The engines
+        // take TEXTURE1 and PNAMES whole from the PWAD: the main WAD's
+        // textures stay with their patch numbers, the new ones follow.
         const QStringList pnames =
             DecodePatchNames(*wad->find(QStringLiteral("PNAMES")), &error).value();
-        QCOMPARE(pnames, (QStringList{QStringLiteral("NEWPATCH"), QStringLiteral("WALL1")}));
+        QCOMPARE(pnames, (QStringList{QStringLiteral("WALL1"), QStringLiteral("NEWPATCH")}));
         const auto textures =
             DecodeTextureLump(*wad->find(QStringLiteral("TEXTURE1")), 2, &error).value();
-        QCOMPARE(textures.size(), 1);
-        QCOMPARE(textures[0].name, QStringLiteral("NEWWALL"));
-        QCOMPARE(textures[0].patches.size(), 2);
-        QCOMPARE(textures[0].patches[1].patch, 1);
-        QCOMPARE(textures[0].patches[1].x, 32);
+        QCOMPARE(textures.size(), 2);
+        QCOMPARE(textures[0].name, QStringLiteral("OLDWALL"));
+        QCOMPARE(textures[1].name, QStringLiteral("NEWWALL"));
+        QCOMPARE(textures[1].patches.size(), 2);
+        QCOMPARE(textures[1].patches[0].patch, 1);
+        QCOMPARE(textures[1].patches[1].patch, 0);
+        QCOMPARE(textures[1].patches[1].x, 32);
 
         // -select limits the build to the chosen kinds.
         QStringList onlyFlats = globals(data);
@@ -612,7 +622,17 @@ private Q_SLOTS:
             run.errors,
             (QStringList{
                 QStringLiteral("Warning: ** level E1M1 has no nodes: build them before playing **"),
-                QStringLiteral("Warning: ** flat ODDFLAT is 64 x 32, not 64 x 64 **")}));
+                QStringLiteral("Warning: ** flat ODDFLAT is 64 x 32, not 64 x 64 **"),
+                // The fixture's sidedefs and sectors name no texture or flat
+                // of the game: the engine check of the PWAD says so.
+                QStringLiteral("Warning: ** engine check: map E1M1: unknown wall texture %1 "
+                               "(84 uses): the engines stop when they load the map "
+                               "(\"R_TextureNumForName: %1 not found\") **")
+                    .arg(QString(8, QChar(1))),
+                QStringLiteral("Warning: ** engine check: map E1M1: unknown flat %1 (64 uses): the "
+                               "engines stop when they load the map (\"R_FlatNumForName: %1 not "
+                               "found\") **")
+                    .arg(QString(8, QChar(1)))}));
         QCOMPARE(ReadWad(target)->find(QStringLiteral("ODDFLAT"))->size(), 64 * 32);
     }
 
@@ -761,14 +781,20 @@ private Q_SLOTS:
                      QStringLiteral("LAST (entry 14): data overlaps the directory"),
                      QStringLiteral("map MAP01 (entry 0): NODES of 27 bytes is not a whole number "
                                     "of 28-byte records"),
-                     QStringLiteral("PNAMES: patch GONE is in neither the WAD nor the main WAD"),
+                     QStringLiteral("PNAMES: patch GONE is in neither the WAD nor the main WAD; a "
+                                    "texture that uses it stops the engines (\"R_InitTextures: "
+                                    "Missing patch in texture\")"),
                      QStringLiteral("TEXTURE1: bad texture name \"BAD TEX\""),
                      QStringLiteral("TEXTURE1: texture BAD TEX has width 0; a texture's width and "
                                     "height are 1 to 32767"),
                      QStringLiteral("TEXTURE1: texture BAD TEX has no patch; a texture is drawn "
                                     "from at least one"),
-                     QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses)"),
-                     QStringLiteral("map MAP01: unknown flat NOFLAT (1 use)")}));
+                     QStringLiteral("map MAP01: unknown wall texture NOSUCHTX (2 uses): the "
+                                    "engines stop when they load the map (\"R_TextureNumForName: "
+                                    "NOSUCHTX not found\")"),
+                     QStringLiteral("map MAP01: unknown flat NOFLAT (1 use): the engines stop "
+                                    "when they load the map (\"R_FlatNumForName: NOFLAT not "
+                                    "found\")")}));
         // GOODTEX is the first texture of TEXTURE1, which the engines never draw.
         QCOMPARE(findings.warnings,
                  (QStringList{QStringLiteral("TEXTURE1: texture GOODTEX is defined twice"),
@@ -777,7 +803,13 @@ private Q_SLOTS:
                                              "(middle)"),
                               QStringLiteral("map MAP01: sidedef 1 names GOODTEX, the first "
                                              "texture of TEXTURE1, which the engines never draw "
-                                             "(middle)")}));
+                                             "(middle)"),
+                              // WALL1 is 8 wide; the second GOODTEX's patch is missing,
+                              // which is a fault of its own.
+                              QStringLiteral("TEXTURE1: texture GOODTEX: columns 8..63 are "
+                                             "covered by no patch; the engines draw them as "
+                                             "streaks of other memory (\"R_GenerateLookup: "
+                                             "column without a patch\")")}));
     }
 
     // The progress a window follows: an extraction and the build from what it

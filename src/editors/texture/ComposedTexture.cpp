@@ -6,8 +6,13 @@
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
+#include "shared/textures/TextureChecks.h"
 #include "shared/textures/TextureEditing.h"
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+#include "wad/PictureFile.h"
 #include "wad/PngFile.h"
+#include "wad/WadFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -126,6 +131,13 @@ QSpinBox* PositionBox(const QString& name, QWidget* parent)
 }
 
 } // namespace
+
+// The game's WAD and its palette, for the patches found only there.
+struct GamePatches
+{
+    std::optional<WadFile> wad;
+    std::optional<Palette> palette;
+};
 
 ComposedTexture::ComposedTexture(MessageService& messages, QColor transparent, QWidget* parent)
     : QWidget(parent), m_messages(messages), m_transparent(transparent.rgb() | 0xFF000000)
@@ -327,12 +339,18 @@ void ComposedTexture::buildControls()
     m_texRedrawing->setPalette(darkRed);
     m_texRedrawing->hide();
     buttons->addWidget(m_texRedrawing);
+    m_texBare = new QLabel(this);
+    m_texBare->setObjectName(QStringLiteral("TexBare"));
+    m_texBare->setWordWrap(true);
+    m_texBare->setPalette(darkRed);
+    m_texBare->hide();
     buttons->addStretch();
 
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(m_texName);
     listColumn->addWidget(patchesLabel);
     listColumn->addWidget(m_lPatches);
+    listColumn->addWidget(m_texBare);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(patchPic, 0, 0);
@@ -460,6 +478,56 @@ void ComposedTexture::buildPatchActions()
 void ComposedTexture::SetPatchDirectories(const QStringList& directories)
 {
     m_directories = directories;
+}
+
+void ComposedTexture::SetGameWad(const QString& path)
+{
+    m_gameWad = path;
+    m_game.reset();
+    m_gamePatches.clear();
+}
+
+std::optional<QImage> ComposedTexture::gamePatch(const QString& name)
+{
+    const QString key = name.toUpper();
+    if (const auto found = m_gamePatches.constFind(key); found != m_gamePatches.cend())
+        return *found;
+    if (!m_game) {
+        auto game = std::make_shared<GamePatches>();
+        QString error;
+        if (!m_gameWad.isEmpty())
+            game->wad = WadFile::fromFile(m_gameWad, &error);
+        if (game->wad)
+            if (const std::optional<QByteArray> playpal = game->wad->find(QStringLiteral("PLAYPAL")))
+                game->palette = Palette::fromPlaypal(*playpal, &error);
+        m_game = game;
+    }
+    std::optional<QImage> image;
+    if (m_game->wad && m_game->palette) {
+        QString error;
+        const std::optional<QByteArray> lump = m_game->wad->find(key);
+        const std::optional<DoomPicture> picture =
+            lump ? DecodePicture(*lump, &error) : std::nullopt;
+        if (picture)
+            image = ToTextureImage(PictureToImage(*picture, *m_game->palette, m_transparent));
+    }
+    m_gamePatches.insert(key, image);
+    return image;
+}
+
+std::optional<QImage> ComposedTexture::patchImage(int i)
+{
+    const QString file = PatchFile(i);
+    return file.isEmpty() ? gamePatch(Patch(i).name) : LoadBitmap(file);
+}
+
+std::optional<int> ComposedTexture::PatchWidth(const QString& name)
+{
+    const QString file = findPatchFile(name);
+    const std::optional<QImage> image = file.isEmpty() ? gamePatch(name) : LoadBitmap(file);
+    if (!image)
+        return std::nullopt;
+    return image->width();
 }
 
 QString ComposedTexture::findPatchFile(const QString& name) const
@@ -671,9 +739,7 @@ void ComposedTexture::RedrawTexture()
         // The room the patches outside the texture need.
         int overhang = 0;
         for (int i = 0; i < PatchCount(); ++i) {
-            if (PatchFile(i).isEmpty())
-                continue;
-            const std::optional<QImage> image = LoadBitmap(PatchFile(i));
+            const std::optional<QImage> image = patchImage(i);
             if (!image)
                 continue;
             const SetPatch& patch = Patch(i);
@@ -693,14 +759,11 @@ void ComposedTexture::RedrawTexture()
     // The list may change while pending events run: it is read afresh at
     // every step.
     for (int i = 0; i < PatchCount(); ++i) {
-        const QString file = PatchFile(i);
-        if (!file.isEmpty()) {
-            if (const std::optional<QImage> image = LoadBitmap(file)) {
-                const SetPatch& patch = Patch(i);
-                DrawTransparent(m_texImg->image(), *image, patch.x, patch.y, m_transparent);
-                DrawTransparent(outside, *image, patch.x + margin, patch.y + margin, m_transparent);
-                m_texImg->update();
-            }
+        if (const std::optional<QImage> image = patchImage(i)) {
+            const SetPatch& patch = Patch(i);
+            DrawTransparent(m_texImg->image(), *image, patch.x, patch.y, m_transparent);
+            DrawTransparent(outside, *image, patch.x + margin, patch.y + margin, m_transparent);
+            m_texImg->update();
         }
         QElapsedTimer pause;
         pause.start();
@@ -716,6 +779,14 @@ void ComposedTexture::RedrawTexture()
         }
     }
     m_texImg->setOutside(margin, outside);
+    // What the engines will draw wrong: the columns no patch covers.
+    const QStringList bare =
+        m_hasTexture ? UncoveredColumnWarnings(m_texture, [this](const QString& name) {
+            return PatchWidth(name);
+        })
+                     : QStringList();
+    m_texBare->setText(bare.join(QLatin1Char('\n')));
+    m_texBare->setVisible(!bare.isEmpty());
     if (Placing())
         placeMovingCopy(m_movingAt);
     m_lastDrawingNs = total.nsecsElapsed() - paused;
@@ -1010,10 +1081,11 @@ void ComposedTexture::updateRowTip(int i)
     const SetPatch& patch = Patch(i);
     const QString file = PatchFile(i);
     const QString tip =
-
         QStringLiteral("%1,%2  %3")
             .arg(QString::number(patch.x), QString::number(patch.y),
-                 file.isEmpty() ? QStringLiteral("(no bitmap found)") : file);
+                 !file.isEmpty()                     ? file
+                 : gamePatch(patch.name).has_value() ? QStringLiteral("(drawn from the game's WAD)")
+                                                     : QStringLiteral("(no bitmap found)"));
     for (int column = 0; column < 3; ++column)
         m_lPatches->item(i, column)->setToolTip(tip);
 }

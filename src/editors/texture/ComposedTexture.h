@@ -12,6 +12,7 @@
 
 #include "shared/textures/TextureSet.h"
 
+#include <memory>
 #include <optional>
 #include <QColor>
 #include <QDateTime>
@@ -38,6 +39,7 @@ namespace winzarv {
 
 class MessageService;
 class PictureBox;
+struct GamePatches;
 
 class ComposedTexture : public QWidget
 {
@@ -47,6 +49,13 @@ public:
 
     // The directories a patch's picture file is looked for in, in order.
     void SetPatchDirectories(const QStringList& directories);
+    // The game's WAD, where a patch that no directory holds is drawn from,
+    // as the build and the engines take it.
+    void SetGameWad(const QString& path);
+    bool HasGameWad() const { return !m_gameWad.isEmpty(); }
+    // The width of a patch's picture, from its file or the game's WAD;
+    // nullopt when it is found nowhere.
+    std::optional<int> PatchWidth(const QString& name);
     // Shows a texture (none with nullptr) with a patch selected (-1: none).
     // The caller redraws.
     void ShowTexture(const SetTexture* texture, int selected);
@@ -155,6 +164,9 @@ private:
     void updateRowTip(int i);
     QString findPatchFile(const QString& name) const;
     std::optional<QImage> LoadBitmap(const QString& file);
+    // The picture patch i is drawn with: its file, else the game's WAD.
+    std::optional<QImage> patchImage(int i);
+    std::optional<QImage> gamePatch(const QString& name);
     void placeMovingCopy(QPoint position);
 
     struct CachedBitmap
@@ -193,6 +205,9 @@ private:
     bool m_redrawing = false;
     qint64 m_lastDrawingNs = 0;
     QHash<QString, CachedBitmap> m_bitmaps;
+    QString m_gameWad;
+    std::shared_ptr<const GamePatches> m_game; // read when a patch first needs it
+    QHash<QString, std::optional<QImage>> m_gamePatches;
 
     QLabel* m_texName = nullptr;
     PictureBox* m_bmpImg = nullptr;
@@ -212,6 +227,7 @@ private:
     QComboBox* m_grid = nullptr;
     QPushButton* m_cmdRedraw = nullptr;
     QLabel* m_texRedrawing = nullptr;
+    QLabel* m_texBare = nullptr; // the columns no patch covers, which the engines draw wrong
 };
 
 } // namespace winzarv

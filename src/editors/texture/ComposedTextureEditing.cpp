@@ -60,8 +60,8 @@ QList<QSize> ComposedTexture::patchSizes()
 {
     QList<QSize> sizes;
     for (int i = 0; i < PatchCount(); ++i) {
-        const std::optional<QImage> image =
-            PatchFile(i).isEmpty() ? std::nullopt : LoadBitmap(PatchFile(i));
+        // A patch found only in the game's WAD has the size it is drawn with.
+        const std::optional<QImage> image = patchImage(i);
         sizes.append(image ? image->size() : QSize());
     }
     return sizes;
@@ -70,7 +70,7 @@ QList<QSize> ComposedTexture::patchSizes()
 int ComposedTexture::PatchAt(QPoint pixel)
 {
     return winzarv::PatchAt(m_texture, patchSizes(), pixel, [this](int patch, QPoint at) {
-        const std::optional<QImage> image = LoadBitmap(PatchFile(patch));
+        const std::optional<QImage> image = patchImage(patch);
         return image && (image->pixel(at) & 0x00FFFFFF) != (m_transparent & 0x00FFFFFF);
     });
 }

@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ChooserService.h"
 #include "platform/FileOps.h"
+#include "platform/GameDirectory.h"
 #include "platform/MessageService.h"
 #include "platform/ui/FixedFont.h"
 #include "platform/WholeFile.h"
@@ -12,8 +13,10 @@
 #include "shared/services/Chooser.h"
 #include "shared/services/ExternalTools.h"
 #include "shared/services/Services.h"
+#include "shared/textures/TextureChecks.h"
 #include "shared/textures/TextureDefinitions.h"
 #include "shared/textures/TextureEditing.h"
+#include "wad/TextureComposition.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -616,6 +619,9 @@ void EdtTextu::load()
     fillPatchList(m_patches, m_patchesDir);
     fillPatchList(m_dPatches, m_dPatchesDir);
     m_composed->SetPatchDirectories({m_patchesDir, m_dPatchesDir});
+    m_composed->SetGameWad(m_context.gameDirectory.isEmpty()
+                               ? QString()
+                               : FindGameWad(m_context.gameDirectory).path);
 
     keepDirectivePointing();
     m_set = TextureSet();
@@ -751,8 +757,18 @@ QStringList EdtTextu::refusedTextures() const
             continue;
         faults +=
             TextureSizeFaults(texture.name, texture.width, texture.height, texture.patches.size());
+        // Where no game's WAD is known, a patch the directories lack may be
+        // the game's: the build tells.
+        if (m_composed->HasGameWad())
+            faults += MissingPatchFaults(texture, patchWidths());
     }
     return faults;
+}
+
+PatchWidthLookup EdtTextu::patchWidths() const
+{
+    ComposedTexture* composed = m_composed;
+    return [composed](const QString& name) { return composed->PatchWidth(name); };
 }
 
 void EdtTextu::fillPatchList(QListWidget* list, const QString& directory)
@@ -1041,6 +1057,7 @@ bool EdtTextu::SaveTextureFile(const QString& file)
     }
     if (keepsOutsideChanges(path))
         return false;
+
     TextureSet set = m_set;
     set.textures = m_state.textures;
     QString error;
@@ -1078,6 +1095,14 @@ void EdtTextu::ExportPng()
 {
     if (!m_composed->HasTexture())
         return;
+    // The rule of -texpng: a texture larger than a picture of it is made is
+    // not written.
+    const SetTexture& texture = m_composed->Texture();
+    if (!TextureFitsPicture(texture.width, texture.height)) {
+        m_services.messages.error(
+            TextureTooLargeText(texture.name, texture.width, texture.height) + QLatin1Char('.'));
+        return;
+    }
     m_composed->RedrawTexture();
     // The chooser offers NAME.PNG where -texpng writes its pictures,
     // textures/png of the data directory (made when missing).

@@ -10,6 +10,7 @@
 // and the definition file keeps every line nobody changed.
 
 #include "editors/EditorWindow.h"
+#include "shared/textures/TextureChecks.h"
 #include "shared/textures/TextureSet.h"
 #include "wad/MapTextures.h"
 
@@ -104,6 +105,7 @@ private:
     bool keepsOutsideChanges(const QString& path);
     // What the tool's build would refuse of the textures a save writes anew.
     QStringList refusedTextures() const;
+    PatchWidthLookup patchWidths() const;
     void newTexture();
     void openSelected();
     void addOldTexture();
