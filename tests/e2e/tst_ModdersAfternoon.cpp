@@ -261,7 +261,8 @@ bool TestModdersAfternoon::inEditor(int item, const char* name,
 
 // The game is found where Debian's engines look for it (DOOMWADDIR); the data
 // directory and freedoom2 dropped from the file manager on the data path and
-// the source list; PNG picked in Options; the lock cleared; Extract.
+// the source list; PNG and "Source Port or -merge" picked in Options; the lock
+// cleared; Extract.
 void TestModdersAfternoon::startAndExtract()
 {
     m_count.step(QStringLiteral("1 start, extract freedoom2 as PNG"));
@@ -284,6 +285,9 @@ void TestModdersAfternoon::startAndExtract()
     m_count.add();
     QCOMPARE(m_f->window->state().dataDir(), m_f->dataDirectory());
     pick(QStringLiteral("M_Picture(3)"));
+    // The PWAD is for an engine that merges the ranges (chocolate-doom
+    // -merge): it holds the changes alone.
+    pick(QStringLiteral("M_Engine(1)"));
     QVERIFY(DropFiles(m_f->find<FileListBox>(QStringLiteral("ZvnSWad"))->viewport(),
                       {m_f->gameDirectory() + QStringLiteral("/DOOM2.WAD")}));
     m_count.add();
