@@ -1,9 +1,25 @@
 #include "app/PathLabel.h"
 
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 
 namespace winzarv {
+
+namespace {
+
+// The one local directory a drag carries, or "".
+QString DraggedDirectory(const QMimeData* data)
+{
+    if (!data || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return QString();
+    const QFileInfo directory(data->urls().first().toLocalFile());
+    return directory.isDir() ? directory.absoluteFilePath() : QString();
+}
+
+} // namespace
 
 PathLabel::PathLabel(QWidget* parent) : CaptionLabel(parent)
 {
@@ -12,11 +28,49 @@ PathLabel::PathLabel(QWidget* parent) : CaptionLabel(parent)
     setTextFormat(Qt::PlainText);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &CaptionLabel::captionChanged, this, [this](const QString& path) {
-        setToolTip(path.isEmpty() ? QStringLiteral("Double-click to change")
-                                  : path + QStringLiteral("\nDouble-click to change"));
+        setToolTip(path.isEmpty() ? hint() : path + QLatin1Char('\n') + hint());
         describe(path);
     });
-    setToolTip(QStringLiteral("Double-click to change"));
+    setToolTip(hint());
+}
+
+QString PathLabel::hint() const
+{
+    return m_directoryDrops ? QStringLiteral("Double-click to change, or drop a directory here")
+                            : QStringLiteral("Double-click to change");
+}
+
+void PathLabel::setAcceptsDirectoryDrops(bool accepts)
+{
+    m_directoryDrops = accepts;
+    setAcceptDrops(accepts);
+    setToolTip(caption().isEmpty() ? hint() : caption() + QLatin1Char('\n') + hint());
+}
+
+void PathLabel::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_directoryDrops && !DraggedDirectory(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void PathLabel::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_directoryDrops && !DraggedDirectory(event->mimeData()).isEmpty()) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void PathLabel::dropEvent(QDropEvent* event)
+{
+    const QString directory = m_directoryDrops ? DraggedDirectory(event->mimeData()) : QString();
+    if (directory.isEmpty())
+        return;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT directoryDropped(directory);
 }
 
 void PathLabel::setTitle(const QString& title)

@@ -17,19 +17,28 @@ public:
 
     void setTitle(const QString& title);
     void setColours(const QColor& background, const QColor& text);
+    // A directory dragged from a file manager may be dropped on the label.
+    void setAcceptsDirectoryDrops(bool accepts);
 
 Q_SIGNALS:
     // Enter or Space while the label has the focus.
     void activated();
+    // One existing directory dropped on the label (copied from, never moved).
+    void directoryDropped(const QString& directory);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void describe(const QString& path);
+    QString hint() const;
 
     QString m_title;
+    bool m_directoryDrops = false;
 };
 
 } // namespace winzarv

@@ -107,9 +107,22 @@ void ReportWindow::showReport(const QString& title, const QString& summary,
                                                              : plain);
     }
     m_text->moveCursor(QTextCursor::Start);
+    setAttribute(Qt::WA_ShowWithoutActivating, m_besideOwner);
     show();
     raise();
-    activateWindow();
+    // Beside its window the report leaves the keys there, for the next
+    // command (unless a modal window has them).
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!m_besideOwner)
+        activateWindow();
+    else if (owner && owner->isVisible() && !QApplication::activeModalWidget())
+        owner->activateWindow();
+}
+
+void ReportWindow::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    Q_EMIT leftAt(geometry());
 }
 
 void ReportWindow::showFile(const QString& file, const QString& title, const QString& summary)

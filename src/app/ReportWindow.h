@@ -39,9 +39,21 @@ public:
     void showFile(const QString& file, const QString& title = QString(),
                   const QString& summary = QString());
 
+    // Placed beside the window it reports for, so that the commands stay
+    // in reach: it is shown without taking the keyboard from that window.
+    void setBesideOwner(bool beside) { m_besideOwner = beside; }
+
     QString text() const;
     // The marks of the lines, in their order.
     QList<Mark> marks() const;
+
+Q_SIGNALS:
+    // The window was closed or hidden where it stood (its frame geometry):
+    // the place to show it again, also at the next start.
+    void leftAt(const QRect& geometry);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void findNext();
@@ -49,6 +61,7 @@ private:
 
     ExternalTools& m_tools;
     QString m_file;
+    bool m_besideOwner = false;
     QLabel* m_summary = nullptr;
     QPlainTextEdit* m_text = nullptr;
     QLineEdit* m_find = nullptr;

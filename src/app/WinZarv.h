@@ -24,6 +24,7 @@ class QProcess;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class QToolBar;
 
 namespace winzarv {
 
@@ -90,10 +91,12 @@ private:
     void createSourceFrame();
     void createColourPanel();
     void createButtons();
+    void setButtonTips();
     void createDecoration();
     void createMenus();
     void createFilesMenu();
     void createEditMenu();
+    void createEditorBar();
     void createToolMenus();
     void createSelectMenu();
     void createOptionsMenu();
@@ -139,6 +142,7 @@ private:
     void showOutcome(const ToolReport& report);
     void showReport(const ToolReport& report);
     void showTextFile(const QString& file);
+    void createReportWindow();
     ToolOptions toolOptions() const;
 
     // Commands (WinZarvCommands.cpp).
@@ -151,7 +155,8 @@ private:
     void BuildPwad();
     void BuildIwad();
     void BuildChanges();
-    void build(const ToolOperation& operation);
+    void build(ToolOperation (*operation)(const QString& wadinfo, const QString& target));
+    bool askTargetWhenNone();
     void CheckTarget();
     void PlayTarget();
     void CheckSource();
@@ -242,6 +247,7 @@ private:
     QLabel* ZarvonRun = nullptr;
     QTimer* ZarvonTime = nullptr;
     QFrame* Line1[32] = {};
+    QToolBar* EditBar = nullptr; // the Edit menu's items as buttons
     // ZvnDoom, ZvnData and ZvnTWad as the path labels they are.
     PathLabel* m_pathLabels[3] = {};
 

@@ -14,6 +14,8 @@
 #include "shared/services/Chooser.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
+#include "wad/WadFile.h"
+#include "wad/WadLayout.h"
 
 #include "editors/section/EdtFlat.h"
 #include "editors/section/EdtGraph.h"
@@ -197,29 +199,49 @@ bool WinZarv::reportsRefused()
 // deleted: the tool writes the new WAD beside it and renames it into place
 // only when it is complete, so a run that fails, is killed or never starts
 // leaves the old target as it was.
-void WinZarv::build(const ToolOperation& operation)
+void WinZarv::build(ToolOperation (*operation)(const QString&, const QString&))
 {
-    if (refused(Command::BuildWad) || reportsRefused())
+    // The reports' directory first, before any question; then a target to
+    // build to, when there is none yet.
+    if (reportsRefused() || !askTargetWhenNone() || refused(Command::BuildWad))
         return;
-    if (FileExists(m_services.settings.TargetWad()) &&
-        !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
+    const QString target = m_services.settings.TargetWad();
+    if (FileExists(target) && !m_services.messages.confirm(QStringLiteral("Deleting Old Pwad")))
         return;
-    RunZarvon(operation);
+    RunZarvon(operation(WadinfoPath, target));
+}
+
+// A build with no target WAD yet offers the chooser on a name beside the data
+// directory (its name and ".wad"); false after Cancel. With no data directory
+// or directive file the build's own refusal says what is missing.
+bool WinZarv::askTargetWhenNone()
+{
+    if (!m_services.settings.TargetWad().trimmed().isEmpty() || !DirExists(DataDir) ||
+        !FileExists(WadinfoPath))
+        return true;
+    const QFileInfo dataDirectory(ExistingPath(DataDir));
+    const QString suggested =
+        PathJoin(dataDirectory.absolutePath(), dataDirectory.fileName() + QStringLiteral(".wad"));
+    const QString chosen = AskNewFile(m_services.chooser, suggested, QStringLiteral("*.wad"));
+    if (chosen.trimmed().isEmpty())
+        return false;
+    ZvnTWad->setCaption(chosen);
+    return true;
 }
 
 void WinZarv::BuildPwad()
 {
-    build(ToolOperation::buildPwad(WadinfoPath, m_services.settings.TargetWad()));
+    build(&ToolOperation::buildPwad);
 }
 
 void WinZarv::BuildIwad()
 {
-    build(ToolOperation::buildIwad(WadinfoPath, m_services.settings.TargetWad()));
+    build(&ToolOperation::buildIwad);
 }
 
 void WinZarv::BuildChanges()
 {
-    build(ToolOperation::buildChanges(WadinfoPath, m_services.settings.TargetWad()));
+    build(&ToolOperation::buildChanges);
 }
 
 void WinZarv::CheckTarget()
@@ -228,12 +250,38 @@ void WinZarv::CheckTarget()
         RunZarvon(ToolOperation::check(m_services.settings.TargetWad()));
 }
 
+namespace {
+
+// The first level a WAD holds (MAP01, E1M1 ...), "" for none or a WAD that
+// cannot be read.
+QString FirstLevel(const QString& path)
+{
+    QString error;
+    const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+    if (!wad)
+        return QString();
+    for (const WadEntry& entry : wad->entries()) {
+        if (IsMapName(entry.name.toUpper()))
+            return entry.name.toUpper();
+    }
+    return QString();
+}
+
+} // namespace
+
 // The game engine on the target WAD, refused as Check WAD is without one;
-// the engine needs the game's main WAD as well.
+// the engine needs the game's main WAD as well. It starts on the first level
+// the target holds (the level a build of the changes changed), else on the
+// main WAD's first, with the Play command of the settings.
 void WinZarv::PlayTarget()
 {
-    if (!refused(Command::PlayTarget))
-        m_tools.RunPlay(m_services.settings.TargetWad());
+    if (refused(Command::PlayTarget))
+        return;
+    const QString target = m_services.settings.TargetWad();
+    QString level = FirstLevel(ExistingPath(target));
+    if (level.isEmpty())
+        level = FirstLevel(ExistingPath(m_services.settings.MainWad()));
+    m_tools.RunPlay(target, level);
 }
 
 void WinZarv::CheckSource()

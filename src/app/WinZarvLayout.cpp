@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace winzarv {
 
@@ -255,6 +257,30 @@ void WinZarv::createButtons()
     CmdJoin = button(QStringLiteral("CmdJoin"), QStringLiteral("Join PWADs"), 1680, 4620, m_client);
     CmdApp =
         button(QStringLiteral("CmdApp"), QStringLiteral("Sprites+Flats"), 6960, 5400, m_client);
+    setButtonTips();
+}
+
+// What each button does, said where the pointer rests on it.
+void WinZarv::setButtonTips()
+{
+    const std::pair<QPushButton*, const char*> tips[] = {
+        {Cmd[0], "Undo the last change of the game's main WAD (Merge PWAD)"},
+        {Cmd[1], "Add the source PWAD to the game's main WAD; Restore IWAD undoes it"},
+        {Cmd[2], "Extract the game's texture definitions as OLDTEX1.TXT and OLDTEX2.TXT"},
+        {Cmd[3], "Extract the game's patches as pictures into the data directory's oldpatch"},
+        {Cmd[4], "List the entries of the source WAD"},
+        {Cmd[5], "Report the space the source WAD wastes"},
+        {Cmd[6], "Check the source WAD"},
+        {Cmd[7], "Undo the last join or completion of the target PWAD"},
+        {CmdExtract, "Extract the entries of the source WAD into the data directory"},
+        {CmdBuild, "Build the target PWAD from wadinfo.txt"},
+        {CmdJoin, "Join the source PWAD to the target PWAD"},
+        {CmdApp, "Complete the source PWAD with the game's sprites and flats"},
+        {CmdWadinfo, "Open wadinfo.txt, the creation-directive file, in the text editor"},
+        {CmdColDf, "Make the transparent color cyan (0 255 255) again"},
+    };
+    for (const auto& [push, tip] : tips)
+        push->setToolTip(QLatin1String(tip));
 }
 
 // Thin grey lines that frame the groups of the window: eight boxes of four
@@ -297,6 +323,7 @@ void WinZarv::createMenus()
     createSelectMenu();
     createOptionsMenu();
     createHelpMenu();
+    createEditorBar();
 }
 
 void WinZarv::createFilesMenu()
@@ -319,6 +346,38 @@ void WinZarv::createEditMenu()
     for (int i = 0; i < 9; ++i) {
         M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
         M_Edit[i]->setObjectName(indexed("M_Edit", i));
+    }
+}
+
+// The editors one click away: a bar of the Edit menu's items over the window,
+// each with its key (Ctrl+1 to Ctrl+9 in the menu's order).
+void WinZarv::createEditorBar()
+{
+    static const char* const tips[EditItemCount] = {"Open the levels editor",
+                                                    "Open the lumps editor",
+                                                    "Open the sounds and musics editor",
+                                                    "Open the texture composer on TEXTURE1",
+                                                    "Open the graphics editor",
+                                                    "Open the sprites editor",
+                                                    "Open the patches editor",
+                                                    "Open the flats editor",
+                                                    "Open the texture composer on TEXTURE2"};
+    EditBar = new QToolBar(QStringLiteral("Editors"), this);
+    EditBar->setObjectName(QStringLiteral("EditBar"));
+    EditBar->setMovable(false);
+    EditBar->setFloatable(false);
+    EditBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    EditBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, EditBar);
+    for (int i = 0; i < EditItemCount; ++i) {
+        const QKeySequence key(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
+        M_Edit[i]->setShortcut(key);
+        M_Edit[i]->setToolTip(QStringLiteral("%1 (%2)").arg(
+            QLatin1String(tips[i]), key.toString(QKeySequence::NativeText)));
+        EditBar->addAction(M_Edit[i]);
+        QWidget* button = EditBar->widgetForAction(M_Edit[i]);
+        button->setObjectName(indexed("EditBar", i));
+        button->setAccessibleName(M_Edit[i]->iconText());
     }
 }
 
@@ -349,6 +408,10 @@ void WinZarv::createToolMenus()
     M_Check2 = addItem(build, "M_Check2", QStringLiteral("&Check WAD"));
     build->addSeparator();
     M_Play = addItem(build, "M_Play", QStringLiteral("P&lay Target WAD"));
+    // The build of the changes and its play, a key each, as a build and a
+    // run are in a programmer's tools.
+    M_BuildC->setShortcut(QKeySequence(Qt::Key_F7));
+    M_Play->setShortcut(QKeySequence(Qt::Key_F5));
 
     QMenu* merge = menuBar()->addMenu(QStringLiteral("&Merge"));
     merge->setObjectName(QStringLiteral("M_0002"));
@@ -511,6 +574,13 @@ void WinZarv::connectControls()
     connect(m_pathLabels[0], &PathLabel::activated, this, &WinZarv::SetDoomDirectory);
     connect(m_pathLabels[1], &PathLabel::activated, this, &WinZarv::SetDataDirectory);
     connect(m_pathLabels[2], &PathLabel::activated, this, &WinZarv::SetTargetPwad);
+    // A directory dropped from a file manager on the game or data path is
+    // taken as the chooser's choice would be.
+    for (int i = 0; i < 2; ++i) {
+        m_pathLabels[i]->setAcceptsDirectoryDrops(true);
+        connect(m_pathLabels[i], &PathLabel::directoryDropped, m_pathLabels[i],
+                &CaptionLabel::setCaption);
+    }
     for (QObject* watched : {static_cast<QObject*>(ZvnDoom), static_cast<QObject*>(ZvnData),
                              static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0)})
         watched->installEventFilter(this);

@@ -11,6 +11,7 @@
 #include "platform/ProgramRunner.h"
 #include "platform/ui/Twips.h"
 #include "shared/services/Services.h"
+#include "shared/services/Settings.h"
 #include "shared/ui/FileListBox.h"
 
 #include <climits>
@@ -21,6 +22,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -281,6 +283,73 @@ void WinZarv::showReport(const ToolReport& report)
     showTextFile(copy);
 }
 
+namespace {
+
+// The room a report needs beside the window, at the least.
+constexpr int ReportMinimumWidth = 320;
+
+QRect ParsePlace(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 4)
+        return QRect();
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        numbers[i] = parts.at(i).toInt(&ok);
+        if (!ok)
+            return QRect();
+    }
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
+}
+
+// Beside `owner` on the screen: to its right, else to its left, else under
+// it, as wide as the room (at most 640) and as high as the owner.
+QRect PlaceBeside(const QRect& owner, const QRect& screen)
+{
+    const int height = std::max(owner.height(), 300);
+    const int right = screen.right() - owner.right();
+    const int left = owner.left() - screen.left();
+    const int below = screen.bottom() - owner.bottom();
+    // The report's own frame takes a few pixels beyond the place given.
+    const int gap = 8;
+    if (right - gap >= ReportMinimumWidth)
+        return QRect(owner.right() + gap, owner.top(), std::min(right - gap, 640), height);
+    if (left - gap >= ReportMinimumWidth) {
+        const int width = std::min(left - gap, 640);
+        return QRect(owner.left() - gap - width, owner.top(), width, height);
+    }
+    if (below - gap >= 200)
+        return QRect(owner.left(), owner.bottom() + gap, owner.width(), std::min(below - gap, 420));
+    // No room: at the screen's right edge, covering as little as it can.
+    return QRect(screen.right() - ReportMinimumWidth + 1, owner.top(), ReportMinimumWidth, height);
+}
+
+} // namespace
+
+// The window's own report window, beside it where the user left it last
+// (kept in the settings), else where there is room beside the window.
+void WinZarv::createReportWindow()
+{
+    m_run->reports = new ReportWindow(m_tools, this);
+    m_run->reports->setBesideOwner(true);
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const QRect remembered = ParsePlace(
+        m_services.settings.GetIni(QStringLiteral("Settings"), QStringLiteral("ReportPlace")));
+    const QRect place = remembered.isValid() && (screen.isNull() || screen.intersects(remembered))
+                            ? remembered
+                            : PlaceBeside(frameGeometry(), screen);
+    m_run->reports->setGeometry(place);
+    connect(m_run->reports, &ReportWindow::leftAt, this, [this](const QRect& geometry) {
+        store(QStringLiteral("Settings"), QStringLiteral("ReportPlace"),
+              QStringLiteral("%1 %2 %3 %4")
+                  .arg(geometry.x())
+                  .arg(geometry.y())
+                  .arg(geometry.width())
+                  .arg(geometry.height()));
+    });
+}
+
 void WinZarv::showTextFile(const QString& file)
 {
     // An editor's file, while the editor holds the program modal: a viewer
@@ -293,7 +362,7 @@ void WinZarv::showTextFile(const QString& file)
         return;
     }
     if (!m_run->reports)
-        m_run->reports = new ReportWindow(m_tools, this);
+        createReportWindow();
     if (file == PathJoin(m_run->directory, ToolReports::outputCopyName()))
         m_run->reports->showFile(file, QStringLiteral("Report of ") + m_run->name,
                                  m_run->status->text());

@@ -17,6 +17,16 @@ QString PictureExtension(PictureFormat format)
     return QString();
 }
 
+QString PictureFilePattern()
+{
+    return QStringLiteral("*.png;*.bmp;*.gif;*.ppm");
+}
+
+QString SoundFilePattern()
+{
+    return QStringLiteral("*.wav;*.au;*.voc");
+}
+
 QString SoundExtension(SoundFormat format)
 {
     switch (format) {

@@ -18,6 +18,10 @@ enum class PictureFormat
 
 // ".BMP", ".GIF", ".PPM" or ".PNG".
 QString PictureExtension(PictureFormat format);
+// The chooser's pattern of the picture files the build reads, in every form
+// an extraction writes ("*.png;*.bmp;*.gif;*.ppm": a file list matches it
+// whatever the case of the names).
+QString PictureFilePattern();
 
 enum class SoundFormat
 {
@@ -28,5 +32,7 @@ enum class SoundFormat
 
 // ".WAV", ".AU" or ".VOC".
 QString SoundExtension(SoundFormat format);
+// The chooser's pattern of the sound files the build reads: "*.wav;*.au;*.voc".
+QString SoundFilePattern();
 
 } // namespace winzarv

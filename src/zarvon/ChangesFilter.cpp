@@ -180,8 +180,11 @@ public:
 
     // The entries of the whole build to write, in order.
     std::vector<int> keptEntries();
+    // One line for each entry kept: its name, its kind and why it is kept.
+    QStringList reasons(const std::vector<int>& kept) const;
 
 private:
+    QString reason(int at) const;
     // Whether the entry at `at` differs from the main WAD's of its name;
     // called on the pool, for several names at once.
     bool differs(Space space, int at) const;
@@ -338,6 +341,41 @@ std::vector<int> ChangesFilter::keptEntries()
     return kept;
 }
 
+QStringList ChangesFilter::reasons(const std::vector<int>& kept) const
+{
+    QStringList lines;
+    for (const int i : kept)
+        lines << QStringLiteral("  %1 %2 %3")
+                     .arg(full_.entry(i).name.leftJustified(8),
+                          KindName(fullLayout_.kinds.at(i)).leftJustified(16), reason(i));
+    return lines;
+}
+
+QString ChangesFilter::reason(int at) const
+{
+    const EntryKind kind = fullLayout_.kinds.at(at);
+    if (kind == EntryKind::Marker)
+        return QStringLiteral("kept around the entries of its range");
+    if (kind == EntryKind::MapData)
+        return QStringLiteral("kept with its level %1")
+            .arg(full_.entry(fullLayout_.mapOf.at(at)).name);
+    const QString name = full_.entry(at).name.toUpper();
+    const Space space = SpaceOf(kind);
+    if (space == Space::Textures) {
+        // The three lists go together: a list the game has as it is goes
+        // with the one that changed.
+        const int theirs = mainIndex_.textureLists.value(name, -1);
+        if (theirs < 0)
+            return QStringLiteral("new");
+        return main_.data(theirs) == full_.data(at) ? QStringLiteral("kept with the texture lists")
+                                                    : QStringLiteral("changed");
+    }
+    if (fullIndex_.find(space, KeyOf(space, name)) != at)
+        return QStringLiteral("kept with the later entry of its name");
+    return mainIndex_.find(space, KeyOf(space, name)) < 0 ? QStringLiteral("new")
+                                                          : QStringLiteral("changed");
+}
+
 } // namespace
 
 bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
@@ -347,7 +385,8 @@ bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, cons
     const WadFile* main = context.mainWad(true);
     if (!main)
         return false;
-    const std::vector<int> kept = ChangesFilter(full, *main).keptEntries();
+    ChangesFilter filter(full, *main);
+    const std::vector<int> kept = filter.keptEntries();
     WadWriter writer(WadType::Pwad);
     QString error;
     if (!writer.open(target, &error)) {
@@ -377,8 +416,11 @@ bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, cons
         report.error(error);
         return false;
     }
-    report.progress(QStringLiteral("%1 of the %2 entries built differ from the main WAD's")
-                        .arg(QString::number(kept.size()), QString::number(full.count())));
+    report.progress(QStringLiteral("%1 of the %2 entries built differ from the main WAD's%3")
+                        .arg(QString::number(kept.size()), QString::number(full.count()),
+                             kept.empty() ? QString() : QStringLiteral(":")));
+    for (const QString& line : filter.reasons(kept))
+        report.progress(line);
     if (kept.empty())
         report.warning(
             QStringLiteral("no entry differs from the main WAD's: %1 holds no entry").arg(target));

@@ -116,6 +116,15 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
                          .arg(entry.name, QString::number(x), QString::number(y), job->path);
         return;
     }
+    // The row holds the entry's offsets; a PNG whose grAb says others is
+    // told, so that the file's numbers are not lost without a word.
+    if (grab && ((entry.x != NoOffset && entry.x != grab->x()) ||
+                 (entry.y != NoOffset && entry.y != grab->y())))
+        job->warnings << QStringLiteral("%1: the offsets %2 %3 of its row are used, not the "
+                                        "offsets %4 %5 of the grAb chunk of %6")
+                             .arg(entry.name, QString::number(x), QString::number(y),
+                                  QString::number(grab->x()), QString::number(grab->y()),
+                                  QFileInfo(job->path).fileName());
     const DoomPicture picture = ImageToPicture(*image, palette, transparent, x, y);
     image.reset(); // a big picture is held in one form at a time
     job->data = EncodePicture(picture);

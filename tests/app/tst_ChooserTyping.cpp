@@ -6,14 +6,17 @@
 #include "shared/services/Chooser.h"
 #include "shared/ui/DialogChooser.h"
 #include "shared/ui/DirListBox.h"
+#include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "shared/ui/GetDir.h"
 #include "WinZarvFixture.h"
 
 #include <functional>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -101,18 +104,17 @@ private Q_SLOTS:
         QCOMPARE(lineShown, path(QStringLiteral("wads/sub")));
     }
 
-    // Enter or Okay with no name in the box (its design blank, or emptied by
-    // going to a typed directory) chooses no file: the dialog stays, and the
-    // target is never set to a directory or to a file named " ".
+    // Enter or Okay with no name in the box (emptied, or by going to a typed
+    // directory) chooses no file: the dialog stays, and the target is never
+    // set to a directory or to a file named " ".
     void noNameChoosesNothing()
     {
         DialogChooser chooser;
         QList<bool> open;
         WhenOpen([&](GetDir* dialog) {
-            QCOMPARE(dialog->NewFile->text(), QStringLiteral(" "));
+            ClearNameBox(dialog);
             QTest::mouseClick(dialog->CmdOkay, Qt::LeftButton);
             open << dialog->isVisible();
-            ClearNameBox(dialog);
             person::Type(QStringLiteral("../wads/sub"));
             person::Press(Qt::Key_Return);
             person::Press(Qt::Key_Return);
@@ -122,6 +124,23 @@ private Q_SLOTS:
         const QString start = path(QStringLiteral("data/NEW.WAD"));
         QCOMPARE(AskFile(chooser, start, QStringLiteral("*.wad"), false), start);
         QCOMPARE(open, (QList<bool>{true, true}));
+    }
+
+    // A new file's name (a target not built yet) is offered in the name box:
+    // Okay takes it, Cancel gives nothing, told apart from the offer.
+    void newFileNameIsOffered()
+    {
+        DialogChooser chooser;
+        const QString suggested = path(QStringLiteral("data/NEW.WAD"));
+        QString offered;
+        WhenOpen([&](GetDir* dialog) {
+            offered = dialog->NewFile->text();
+            QTest::mouseClick(dialog->CmdOkay, Qt::LeftButton);
+        });
+        QCOMPARE(AskNewFile(chooser, suggested, QStringLiteral("*.wad")), suggested);
+        QCOMPARE(offered, QStringLiteral("NEW.WAD"));
+        WhenOpen([&](GetDir*) { person::Press(Qt::Key_Escape); });
+        QCOMPARE(AskNewFile(chooser, suggested, QStringLiteral("*.wad")), QString());
     }
 
     void pastedFilePathIsChosen_data()
@@ -238,6 +257,68 @@ private Q_SLOTS:
         QVERIFY(!dialog.isVisible());
         QVERIFY(!dialog.chosen());
         QCOMPARE(dialog.Result->caption(), path(QStringLiteral("wads")));
+    }
+
+    // A directory typed or pasted into the path box and Enter: chosen at
+    // once, whatever its length. One that does not exist is said on the path
+    // line and the dialog stays; the new-directory box keeps its limit and
+    // says what it is.
+    void typedDirectoryIsChosen()
+    {
+        DialogChooser chooser;
+        QStringList said;
+        bool openAfterMissing = false;
+        WhenOpen([&](GetDir* dialog) {
+            QCOMPARE(dialog->NewDir->placeholderText(), QStringLiteral("New directory"));
+            QCOMPARE(dialog->NewDir->maxLength(), 8);
+            // Alt+P, the path box's letter, reaches it from the keyboard.
+            person::Press(Qt::Key_P, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget(), dialog->PathBox);
+            person::Type(path(QStringLiteral("nowhere")));
+            person::Press(Qt::Key_Return);
+            openAfterMissing = dialog->isVisible();
+            said << dialog->Result->text();
+            person::Press(Qt::Key_A, Qt::ControlModifier);
+            person::Type(path(QStringLiteral("wads/sub/deeper")));
+            person::Press(Qt::Key_Return);
+        });
+        QCOMPARE(AskDirectory(chooser, path(QStringLiteral("data"))),
+                 path(QStringLiteral("wads/sub/deeper")));
+        QVERIFY(openAfterMissing);
+        QCOMPARE(said,
+                 QStringList{QStringLiteral("No directory ") + path(QStringLiteral("nowhere"))});
+    }
+
+    // A double click on a file chooses it, as a click and Okay do.
+    void doubleClickChoosesTheFile()
+    {
+        DialogChooser chooser;
+        WhenOpen([&](GetDir* dialog) {
+            const QList<QListWidgetItem*> mine =
+                dialog->Files->findItems(QStringLiteral("mine.wad"), Qt::MatchFixedString);
+            QCOMPARE(mine.size(), 1);
+            person::DoubleClickRow(dialog->Files, dialog->Files->row(mine.first()));
+        });
+        QCOMPARE(
+            AskFile(chooser, path(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"), true),
+            path(QStringLiteral("wads/mine.wad")));
+    }
+
+    // What a screen reader says for each box and list of the dialog (the
+    // drive box says the drive shown, as a combo box does under Linux).
+    void boxesAndListsHaveNames()
+    {
+        GetDir dialog;
+        const std::pair<QWidget*, const char*> named[] = {{dialog.NewFile, "File name"},
+                                                          {dialog.NewDir, "New directory"},
+                                                          {dialog.PathBox, "Path"},
+                                                          {dialog.Files, "Files"},
+                                                          {dialog.Direc, "Directories"}};
+        for (const auto& [widget, name] : named) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY(accessible);
+            QCOMPARE(accessible->text(QAccessible::Name), QLatin1String(name));
+        }
     }
 
 private:

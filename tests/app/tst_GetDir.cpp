@@ -88,7 +88,7 @@ void TestGetDir::layout()
 {
     GetDir dialog;
     QCOMPARE(dialog.windowTitle(), QStringLiteral(" "));
-    QCOMPARE(dialog.size(), QSize(363, 233));
+    QCOMPARE(dialog.size(), QSize(363, 261));
     QCOMPARE(dialog.NewFile->text(), QStringLiteral(" "));
     QCOMPARE(dialog.Result->caption(), QStringLiteral(" "));
     QCOMPARE(dialog.SelectFD->text(), QStringLiteral("Nothing"));

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
 
@@ -130,6 +131,15 @@ void TestWinZarvAccess::screenReaderReadsEveryCaption()
     QCOMPARE(panel->role(), QAccessible::Grouping);
     // The two locks read apart although both show "Lock".
     QCOMPARE(f.find<QCheckBox>("LockDoom")->text(), f.find<QCheckBox>("LockData")->text());
+    // Every command button says what it does where the pointer rests, and
+    // the screen reader reads it as the button's description.
+    for (QPushButton* button : f.window->findChildren<QPushButton*>()) {
+        if (button->objectName() == QLatin1String("CmdStop"))
+            continue;
+        QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Description),
+                 button->toolTip());
+    }
 }
 
 void TestWinZarvAccess::captionNamesFollowTheState()

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 #include <unistd.h>
 
@@ -202,24 +203,42 @@ void TestWinZarvCommands::checks()
     QCOMPARE(QFile::exists(f.wadinfo()), bool(left & Directive));
 }
 
-// With no target WAD set, Build has nothing to write: it says so as Check
-// WAD does, and the tool is not started.
+// With no target WAD set, Build offers the chooser on a name beside the
+// data directory: Cancel leaves everything as it was, without a word; the
+// name chosen becomes the target, and the build goes on to it.
 void TestWinZarvCommands::buildRefusesEmptyTarget_data()
 {
     QTest::addColumn<QString>("command");
-    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI"})
-        QTest::newRow(command) << QString::fromLatin1(command);
+    QTest::addColumn<bool>("chosen");
+    for (const char* command : {"CmdBuild", "M_BuildP", "M_BuildI", "M_BuildC"})
+        for (const bool chosen : {false, true})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(
+                QLatin1String(command),
+                chosen ? QStringLiteral("chosen") : QStringLiteral("Cancel"))))
+                << QString::fromLatin1(command) << chosen;
 }
 
 void TestWinZarvCommands::buildRefusesEmptyTarget()
 {
     QFETCH(QString, command);
+    QFETCH(bool, chosen);
     CommandFixture f(Source | Directive);
     f.startUnlocked();
     f.settings().SetTargetWad(QString());
+    const QString suggested = f.path(QStringLiteral("data.wad"));
+    if (chosen)
+        f.chooser.queueResult(suggested);
     f.run(command);
-    QCOMPARE(f.shownTexts(), QStringList{"Error: No target WAD"});
-    QVERIFY(!f.window->zarvonRunning());
+    QCOMPARE(f.chooser.calls().size(), 1);
+    QCOMPARE(f.chooser.calls().first().start, suggested);
+    QCOMPARE(f.chooser.calls().first().pattern, QStringLiteral("*.wad"));
+    QCOMPARE(f.shownTexts(), QStringList());
+    QCOMPARE(f.window->zarvonRunning(), chosen);
+    QCOMPARE(f.settings().TargetWad(), chosen ? suggested : QString());
+    if (chosen) {
+        QVERIFY(f.window->lastCommand().endsWith(suggested));
+        QVERIFY(f.waitForIdle());
+    }
 }
 
 // A refusal comes before the question that would replace a file: no
@@ -589,15 +608,26 @@ void TestWinZarvCommands::editMenu_data()
     QTest::addColumn<int>("item");
     QTest::addColumn<QString>("sub");
     QTest::addColumn<QString>("which");
+    // The menu item, its button on the bar of editors, or its key (Ctrl+1
+    // to Ctrl+9 in the menu's order).
+    QTest::addColumn<QString>("how");
 
-    QTest::newRow("Levels") << 0 << "levels"
-                            << "0";
-    QTest::newRow("Texture1") << 3 << "textures"
-                              << "1";
-    QTest::newRow("Flats") << 7 << "flats"
-                           << "0";
-    QTest::newRow("Texture2") << 8 << "textures"
-                              << "2";
+    const struct
+    {
+        const char* name;
+        int item;
+        const char* sub;
+        const char* which;
+    } rows[] = {{"Levels", 0, "levels", "0"},
+                {"Texture1", 3, "textures", "1"},
+                {"Sprites", 5, "sprites", "0"},
+                {"Flats", 7, "flats", "0"},
+                {"Texture2", 8, "textures", "2"}};
+    for (const auto& row : rows)
+        for (const char* how : {"menu", "bar", "key"})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2").arg(QLatin1String(row.name), QLatin1String(how))))
+                << row.item << row.sub << row.which << QString::fromLatin1(how);
 }
 
 void TestWinZarvCommands::editMenu()
@@ -605,6 +635,7 @@ void TestWinZarvCommands::editMenu()
     QFETCH(int, item);
     QFETCH(QString, sub);
     QFETCH(QString, which);
+    QFETCH(QString, how);
 
     CommandFixture f;
     f.startWindow();
@@ -616,7 +647,16 @@ void TestWinZarvCommands::editMenu()
             made = index;
             return std::make_unique<StandInEditor>(record, context, f.window.get());
         });
-    f.pick(QStringLiteral("M_Edit(%1)").arg(item));
+    if (how == QLatin1String("menu")) {
+        f.pick(QStringLiteral("M_Edit(%1)").arg(item));
+    } else if (how == QLatin1String("bar")) {
+        auto* button = f.find<QToolButton>(QStringLiteral("EditBar(%1)").arg(item));
+        QVERIFY(button->toolTip().endsWith(QStringLiteral("(Ctrl+%1)").arg(item + 1)));
+        person::ClickButton(button);
+    } else {
+        QVERIFY(person::Activate(f.window.get()));
+        person::Press(Qt::Key(Qt::Key_1 + item), Qt::ControlModifier);
+    }
     QCOMPARE(made, item);
     const QString work = QDir(f.dataDirectory()).filePath(sub);
     QVERIFY(QFileInfo(work).isDir());

@@ -83,6 +83,32 @@ private Q_SLOTS:
         QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Wads")),
                  f.path(QStringLiteral("downloads")));
     }
+
+    // A directory dropped on the data path becomes the data directory, as
+    // the chooser's choice would, and is stored; a file, or two
+    // directories, are refused and change nothing.
+    void droppedDirectoryBecomesTheDataDirectory()
+    {
+        WinZarvFixture f;
+        f.storeUsualSettings();
+        const QString mods = f.path(QStringLiteral("mods/data"));
+        QVERIFY(QDir().mkpath(mods));
+        const QString notes = f.path(QStringLiteral("mods/readme.txt"));
+        QVERIFY(writeFile(notes, "text"));
+        WinZarv& window = f.startWindow();
+        window.show();
+        auto* label = f.find<QWidget>(QStringLiteral("ZvnData"));
+        const QPoint at = label->rect().center();
+        const QString before = window.state().dataDir();
+        QCOMPARE(Drop({notes}).onto(label, at), std::make_pair(false, false));
+        QCOMPARE(Drop({mods, f.path(QStringLiteral("mods"))}).onto(label, at),
+                 std::make_pair(false, false));
+        QCOMPARE(window.state().dataDir(), before);
+        QCOMPARE(Drop({mods}).onto(label, at), std::make_pair(true, true));
+        QCOMPARE(window.state().dataDir(), mods);
+        QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Data")), mods);
+        QVERIFY(label->toolTip().contains(QStringLiteral("drop a directory here")));
+    }
 };
 
 QTEST_MAIN(TestWinZarvDrop)

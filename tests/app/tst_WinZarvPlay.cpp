@@ -3,6 +3,7 @@
 // key, the item chosen with its own. A script named after a game engine
 // stands in for it and records its arguments.
 
+#include "wad/WadFile.h"
 #include "WinZarvFixture.h"
 
 #include <QApplication>
@@ -121,12 +122,50 @@ private Q_SLOTS:
         f.startUnlocked();
         // Build (Alt+B), then L: "P&lay Target WAD".
         ChooseInMenu(f.window.get(), Qt::Key_B, Qt::Key_L, QStringLiteral("P&lay Target WAD"));
-        const QStringList wanted = before + QStringList{QStringLiteral("-iwad"), f.mainWad(),
-                                                        QStringLiteral("-file"), target};
+        // The target holds no level: the engine starts on the main WAD's first.
+        const QStringList wanted =
+            before + QStringList{QStringLiteral("-iwad"), f.mainWad(),
+                                 QStringLiteral("-file"), target,
+                                 QStringLiteral("-warp"), QStringLiteral("1")};
         QCOMPARE(f.engineArguments(), wanted);
         QCOMPARE(f.stored(QStringLiteral("Extern"), QStringLiteral("Play")), expected);
         QVERIFY(f.messages.shown().isEmpty());
         QVERIFY(!f.window->zarvonRunning());
+    }
+
+    // A target that holds a level (a build of the changes to MAP07) starts
+    // the engine on it; a %WARP% of the user's command takes the level where
+    // it stands.
+    void playWarpsToTheTargetsLevel_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("after"); // the words after -file and the target
+        QTest::newRow("default") << QString() << QStringList{"-warp", "7"};
+        QTest::newRow("%WARP% of the user's own")
+            << QStringLiteral("dsda-doom -iwad %DOOM% -file %WAD% -warp %WARP% -skill 3")
+            << QStringList{"-warp", "7", "-skill", "3"};
+    }
+
+    void playWarpsToTheTargetsLevel()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, after);
+        PlayFixture f;
+        f.installEngine(QStringLiteral("dsda-doom"));
+        WadWriter pwad(WadType::Pwad);
+        pwad.add(QStringLiteral("DEHACKED"), QByteArray("patch"));
+        pwad.addMarker(QStringLiteral("MAP07"));
+        pwad.add(QStringLiteral("THINGS"), QByteArray(10, 0));
+        QString error;
+        QVERIFY2(pwad.writeFile(f.target(), &error), qPrintable(error));
+        if (!stored.isEmpty())
+            f.store(QStringLiteral("Extern"), QStringLiteral("Play"), stored);
+        f.startUnlocked();
+        f.pick(QStringLiteral("M_Play"));
+        QCOMPARE(f.engineArguments(), QStringList({QStringLiteral("-iwad"), f.mainWad(),
+                                                   QStringLiteral("-file"), f.target()}) +
+                                          after);
+        QVERIFY(f.messages.shown().isEmpty());
     }
 
     void playWithoutTargetIsRefused()

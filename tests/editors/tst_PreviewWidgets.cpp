@@ -155,6 +155,54 @@ private Q_SLOTS:
         QCOMPARE(matched, opaque);
     }
 
+    // A 40 x 56 sprite opens whole in the view, zoomed as far as it fits,
+    // framed, on a plain margin; zoomed in by keys, its offset point (the
+    // feet) stays in view.
+    void fitsTheSpriteAndKeepsThePointInView()
+    {
+        QImage sprite(40, 56, QImage::Format_ARGB32);
+        sprite.fill(Cyan);
+        for (int y = 4; y < 56; ++y)
+            for (int x = 10; x < 30; ++x)
+                sprite.setPixel(x, y, 0xFF204080);
+        OffsetPreview preview;
+        preview.resize(320, 300);
+        QVERIFY(person::Activate(&preview));
+        preview.setPicture(sprite, Cyan);
+        const QPoint feet(20, 54);
+        preview.setOffsets(feet);
+        auto* scroll = preview.findChild<QWidget*>(QStringLiteral("OffsetScroll"));
+        QWidget* viewport = preview.canvas()->parentWidget();
+        QVERIFY(preview.zoom() >= 3);
+        QVERIFY(viewport->width() >= preview.canvas()->width());
+        QVERIFY(viewport->height() >= preview.canvas()->height());
+        QVERIFY(scroll);
+        // No room for a zoom more.
+        QVERIFY(preview.canvas()->width() / preview.zoom() * (preview.zoom() + 1) >
+                    viewport->width() ||
+                preview.canvas()->height() / preview.zoom() * (preview.zoom() + 1) >
+                    viewport->height());
+
+        const QImage shown =
+            preview.canvas()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint corner = preview.canvasPoint(QPoint(0, 0));
+        QCOMPARE(shown.pixel(corner - QPoint(1, 1)), 0xFFFFFF00u); // the frame
+        QCOMPARE(shown.pixel(corner + QPoint(preview.zoom() * 20, -1)), 0xFFFFFF00u);
+        QCOMPARE(shown.pixel(QPoint(1, 1)), qRgb(48, 48, 48));           // the margin, plain
+        QVERIFY(shown.pixel(corner + QPoint(1, 1)) != qRgb(48, 48, 48)); // checked inside
+
+        preview.canvas()->setFocus();
+        for (int i = 0; i < 8; ++i)
+            person::Press(Qt::Key_Plus);
+        QCOMPARE(preview.zoom(), OffsetPreview::MaxZoom);
+        const QPoint point = preview.canvas()->mapTo(viewport, preview.canvasPoint(feet));
+        QVERIFY2(viewport->rect().contains(point),
+                 qPrintable(QStringLiteral("%1,%2").arg(point.x()).arg(point.y())));
+        // The user's zoom stays for a picture of the same size.
+        preview.setPicture(sprite, Cyan);
+        QCOMPARE(preview.zoom(), OffsetPreview::MaxZoom);
+    }
+
     void offsetsByMouseAndTyped()
     {
         QString error;

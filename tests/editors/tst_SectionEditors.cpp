@@ -18,23 +18,27 @@
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 #include "shared/ui/IdentBox.h"
+#include "wad/Palette.h"
+#include "wad/Picture.h"
+#include "wad/PngFile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMessageBox>
-#include <QTimer>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace winzarv;
 using namespace winzarv::testing;
@@ -152,6 +156,10 @@ private Q_SLOTS:
     void moveFromTheContextMenu();
     void replaceFromTheContextMenu_data();
     void replaceFromTheContextMenu();
+    void replaceButtonOffersTheFilesTheBuildReads_data();
+    void replaceButtonOffersTheFilesTheBuildReads();
+    void pngTakesItsOwnOffsets_data();
+    void pngTakesItsOwnOffsets();
     void applyKeepsQuotedNameAndRepeatMark();
 
     // Levels.
@@ -198,6 +206,8 @@ private Q_SLOTS:
     void spritePresets();
     void spritePhaseNeverZero();
     void spriteNewAndApply();
+    void previewBoxesHaveNames();
+    void spriteIdentification_data();
     void spriteIdentification();
 
     // Graphics.
@@ -660,6 +670,29 @@ QString ExtensionOf(const QString& kind)
                               : "BMP";
 }
 
+// The files the choosers offer: every picture or sound file the build reads.
+QString PatternOf(const QString& kind)
+{
+    const QString extension = ExtensionOf(kind);
+    return extension == "BMP"   ? "*.png;*.bmp;*.gif;*.ppm"
+           : extension == "WAV" ? "*.wav;*.au;*.voc"
+                                : "*." + extension.toLower();
+}
+
+// A palette PNG of a 6 x 4 picture whose grAb chunk holds the offsets.
+QByteArray PngWithGrab(int x, int y)
+{
+    DoomPicture picture;
+    picture.width = 6;
+    picture.height = 4;
+    picture.leftOffset = x;
+    picture.topOffset = y;
+    picture.pixels = QByteArray(24, 7);
+    picture.opaque = QByteArray(24, 1);
+    QString error;
+    return EncodePngPicture(picture, Palette::greyRamp(), &error).value_or(QByteArray());
+}
+
 } // namespace
 
 // Open, change one entry, save by Ctrl+S: that entry's line alone differs.
@@ -929,7 +962,7 @@ void TestSectionEditors::replaceFromTheContextMenu()
     f.chooser().queueResult(outside);
     QVERIFY(PickFromContextMenu(list, 0, "Replace..."));
     QCOMPARE(f.chooser().calls().size(), 1);
-    QCOMPARE(f.chooser().calls()[0].pattern, "*." + ExtensionOf(kind).toLower());
+    QCOMPARE(f.chooser().calls()[0].pattern, PatternOf(kind));
     QCOMPARE(ReadTestFile(f.work("NEW." + ExtensionOf(kind))), ReadTestFile(outside));
     QCOMPARE(w->model()->entry(0).name, name);
     QCOMPARE(w->model()->entry(0).fileOrName(), "NEW");
@@ -942,6 +975,90 @@ void TestSectionEditors::replaceFromTheContextMenu()
     const QByteArray expected = QByteArray(before).replace(
         "\n" + name.toLatin1() + "\n", "\n" + name.leftJustified(8, ' ').toLatin1() + " = NEW\n");
     QCOMPARE(ReadTestFile(f.wadinfoPath()), expected);
+}
+
+// Replace... is a button beside the other commands too, enabled while a row
+// is selected; its chooser offers every file of the kind the build reads,
+// PNG among the pictures.
+void TestSectionEditors::replaceButtonOffersTheFilesTheBuildReads_data()
+{
+    AddEditorKinds();
+}
+
+void TestSectionEditors::replaceButtonOffersTheFilesTheBuildReads()
+{
+    QFETCH(QString, kind);
+    EditorFixture f(kind, TwoRowsOf(kind));
+    const bool picture = ExtensionOf(kind) == "BMP";
+    const QString outside = f.outside(picture ? "new.png" : "NEW." + ExtensionOf(kind));
+    if (picture)
+        QVERIFY(QImage(8, 8, QImage::Format_ARGB32).save(outside, "PNG"));
+    else
+        QVERIFY(WriteTestFile(outside, "new data"));
+    auto w = f.openKind(kind);
+    auto* button = Child<QPushButton>(w.get(), "CmdRepFile");
+    QCOMPARE(button->text(), QStringLiteral("Replace..."));
+    for (QListView* list : w->findChildren<QListView*>())
+        list->clearSelection();
+    QVERIFY(!button->isEnabled());
+    SelectRow(w.get(), MainListOf(kind), 0);
+    QVERIFY(button->isEnabled());
+    f.chooser().queueResult(outside);
+    Click(w.get(), "CmdRepFile");
+    QCOMPARE(f.chooser().calls().size(), 1);
+    QCOMPARE(f.chooser().calls()[0].pattern, PatternOf(kind));
+    QCOMPARE(ReadTestFile(f.work(QFileInfo(outside).fileName())), ReadTestFile(outside));
+    QCOMPARE(w->model()->entry(0).fileOrName(), picture ? "new" : "NEW");
+}
+
+// A PNG sprite or graphic brings its offsets: New and Replace... give
+// the entry the offsets of the file's grAb chunk, and the bars show them. A
+// PNG without a grAb chunk leaves them as they were.
+void TestSectionEditors::pngTakesItsOwnOffsets_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("how");
+    for (const char* kind : {"sprites", "graphics"})
+        for (const char* how : {"new", "replace"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(kind, how)))
+                << QString::fromLatin1(kind) << QString::fromLatin1(how);
+}
+
+void TestSectionEditors::pngTakesItsOwnOffsets()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, how);
+    EditorFixture f(kind, QByteArray("[") + (kind == "sprites" ? "SPRITES" : "GRAPHICS") +
+                              "]\nOLDPIC 3 4\n");
+    const QString png = f.outside("MYPLAY.PNG");
+    QVERIFY(WriteTestFile(png, PngWithGrab(-21, 55)));
+    const QString plain = f.outside("PLAIN.PNG");
+    QVERIFY(QImage(8, 8, QImage::Format_ARGB32).save(plain, "PNG"));
+    auto w = f.openKind(kind);
+    if (how == "new") {
+        auto* ident = Child<QComboBox>(w.get(), "Ident");
+        ident->setEditText(QStringLiteral("MYPLAY"));
+        f.chooser().queueResult(png);
+        Click(w.get(), "CmdNew");
+    } else {
+        SelectRow(w.get(), MainListOf(kind), 0);
+        f.chooser().queueResult(png);
+        Click(w.get(), "CmdRepFile");
+    }
+    const int row = how == "new" ? 1 : 0;
+    QCOMPARE(w->model()->rowCount(), how == "new" ? 2 : 1);
+    QCOMPARE(w->model()->entry(row).x, -21);
+    QCOMPARE(w->model()->entry(row).y, 55);
+    SelectRow(w.get(), MainListOf(kind), row);
+    QCOMPARE(Child<QScrollBar>(w.get(), "SetOfsX")->value(), -21);
+    QCOMPARE(Child<QScrollBar>(w.get(), "SetOfsY")->value(), 55);
+    // A PNG without offsets of its own: the row keeps its numbers.
+    SelectRow(w.get(), MainListOf(kind), row);
+    f.chooser().queueResult(plain);
+    Click(w.get(), "CmdRepFile");
+    QCOMPARE(w->model()->entry(row).fileOrName(), "PLAIN");
+    QCOMPARE(w->model()->entry(row).x, -21);
+    QCOMPARE(w->model()->entry(row).y, 55);
 }
 
 // The rows DEHACKED, INFO, DEHACKED = DEHACKED~2: removing INFO keeps the
@@ -1374,7 +1491,7 @@ void TestSectionEditors::soundsNewChecksTheKind()
     QVERIFY(f.chooser().calls().isEmpty());
     f.chooser().queueResult(f.outside("MY.WAV"));
     Click(w.get(), "Cmd(1)");
-    QCOMPARE(f.chooser().calls()[0].pattern, "*.wav");
+    QCOMPARE(f.chooser().calls()[0].pattern, "*.wav;*.au;*.voc");
     QCOMPARE(Rows(w.get(), "SoundLst"), (QStringList{"DSOLD    = DSOLD", "DSMYSND  = MY"}));
     QVERIFY(QFile::exists(f.work("MY.WAV")));
     // Double click plays the wave without waiting.
@@ -1669,21 +1786,59 @@ void TestSectionEditors::spriteNewAndApply()
     QCOMPARE(Rows(w.get(), "SprtLst")[0], "TROOA2A8    0    0 = TROOA2A8");
 }
 
+// The box follows the row shown, from the rows of the game's sprites: on
+// DOOM II data no HERETIC sprite, on HERETIC data no DOOM monster.
+void TestSectionEditors::spriteIdentification_data()
+{
+    QTest::addColumn<GameKind>("game");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("absent");
+    QTest::newRow("DOOM II") << GameKind::Doom2
+                             << QStringList{"SKEL#### Revenants", "CPOS#### chaingun dudes",
+                                            "######## Unidentified sprite", "PLAY#### Player"}
+                             << "GAUN#0   Gauntlets (HT)";
+    QTest::newRow("HERETIC") << GameKind::Heretic
+                             << QStringList{"######## Unidentified sprite",
+                                            "######## Unidentified sprite",
+                                            "GAUN#0   Gauntlets (HT)", "PLAY#### Player"}
+                             << "SKEL#### Revenants";
+    QTest::newRow("unknown game") << GameKind::Unknown
+                                  << QStringList{"SKEL#### Revenants", "CPOS#### chaingun dudes",
+                                                 "GAUN#0   Gauntlets (HT)", "PLAY#### Player"}
+                                  << QString();
+}
+
+// The preview's number boxes are read by their names.
+void TestSectionEditors::previewBoxesHaveNames()
+{
+    EditorFixture f("sprites", "[SPRITES]\ntrooa1\n");
+    auto w = f.open<EdtSprit>();
+    const std::pair<const char*, const char*> named[] = {{"OffsetX", "X offset"},
+                                                         {"OffsetY", "Y offset"}};
+    for (const auto& [box, name] : named)
+        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(w.get(), box))
+                     ->text(QAccessible::Name),
+                 QLatin1String(name));
+}
+
 void TestSectionEditors::spriteIdentification()
 {
-    EditorFixture f("sprites", "[SPRITES]\nskela1d1\ncposa1\nbar1a0\n");
-    auto w = f.open<EdtSprit>();
-    // Selecting shows; only a double click or Ident identifies.
-    QCOMPARE(CurrentIdent(w.get()), "GAUN#0   Gauntlets (HT)");
-    const QStringList expected{"SKEL#### Revenants", "CPOS#### chaingun dudes",
-                               "######## Unidentified sprite"};
-    for (int i = 0; i < 3; ++i) {
+    QFETCH(GameKind, game);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, absent);
+    EditorFixture f("sprites", "[SPRITES]\nskela1d1\ncposa1\ngauna0\nplaya1\n");
+    auto w = f.open<EdtSprit>(game);
+    auto* ident = Child<QComboBox>(w.get(), "Ident");
+    if (!absent.isEmpty())
+        QCOMPARE(ident->findText(absent), -1);
+    // The first row is shown, and named, on opening.
+    QCOMPARE(CurrentIdent(w.get()), expected[0]);
+    for (int i = 0; i < 4; ++i) {
         SelectRow(w.get(), "SprtLst", i);
-        Click(w.get(), "CmdIdent");
         QCOMPARE(CurrentIdent(w.get()), expected[i]);
     }
-    DoubleClickRow(w.get(), "SprtLst", 0);
-    QCOMPARE(CurrentIdent(w.get()), expected[0]);
+    Click(w.get(), "CmdIdent");
+    QCOMPARE(CurrentIdent(w.get()), expected[3]);
 }
 
 // ---------------------------------------------------------------- graphics

@@ -3,9 +3,11 @@
 // its lists and commands, the closing question, and the composed texture
 // drawn pixel by pixel.
 
+#include "platform/FileOps.h"
 #include "TextureFixture.h"
 #include "wad/PngFile.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -77,6 +79,7 @@ private Q_SLOTS:
 
     void keepsDirectiveFilePointingAtDefinitions();
     void escapeLeavesTheComposerOpen();
+    void screenReaderNamesTheBoxAndLists();
     void readsNewAndOldTextures();
     void savedSizesAndPositions_data();
     void savedSizesAndPositions();
@@ -146,6 +149,21 @@ void TestTextureComposer::escapeLeavesTheComposerOpen()
     }
     person::ClickButton(Child<QPushButton>(window.get(), "Exit"));
     QVERIFY(!window->isVisible());
+}
+
+// What a screen reader says for the name box and the four lists.
+void TestTextureComposer::screenReaderNamesTheBoxAndLists()
+{
+    auto window = open();
+    const std::pair<const char*, const char*> named[] = {{"TexuName", "Name of a new texture"},
+                                                         {"TexuNew", "New Textures"},
+                                                         {"TexuOld", "Doom Textures"},
+                                                         {"Patches", "New Patches"},
+                                                         {"DPatches", "Doom Patches"}};
+    for (const auto& [control, name] : named)
+        QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(window.get(), control))
+                     ->text(QAccessible::Name),
+                 QLatin1String(name));
 }
 
 void TestTextureComposer::keepsDirectiveFilePointingAtDefinitions()
@@ -1448,6 +1466,19 @@ void TestTextureComposer::droppedFilesBecomePatches()
     area->setFocus();
     person::Press(Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(window->composed()->PatchCount(), 2);
+
+    // A row dragged from the patch list carries the patch's own file: it is
+    // placed where it lands, without a question.
+    auto* patches = Child<QListWidget>(window.get(), "Patches");
+    const std::unique_ptr<QMimeData> dragged(
+        patches->model()->mimeData({patches->model()->index(0, 0)}));
+    QVERIFY(dragged);
+    QCOMPARE(dragged->urls().size(), 1);
+    QVERIFY(SameFile(dragged->urls().first().toLocalFile(), m_dir->patches() + "/NEWP.png"));
+    m_services->messages.clear();
+    dropAt({dragged->urls().first().toLocalFile()}, {5, 6});
+    QCOMPARE(m_services->messages.shown().size(), 0);
+    QCOMPARE(Describe(window->composed()), QString("16x16 NEWP@2,3 NEWP@8,8 NEWP@5,6"));
 }
 
 QTEST_MAIN(TestTextureComposer)

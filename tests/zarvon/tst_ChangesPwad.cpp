@@ -248,30 +248,43 @@ void TestChangesPwad::keepsWhatDiffers_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QStringList>("kept");
+    // Why the report says each entry is kept, in the same order.
+    QTest::addColumn<QStringList>("why");
+    const QString range = QStringLiteral("kept around the entries of its range");
+    QStringList level{QStringLiteral("changed")};
+    while (level.size() < MapBlock(QStringLiteral("MAP02")).size())
+        level << QStringLiteral("kept with its level MAP02");
     // The game taken apart and built again: its pictures whose columns shared
     // their data come back laid out otherwise, and still are the game's.
-    QTest::newRow("nothing") << "nothing" << QStringList{};
-    QTest::newRow("lump") << "lump" << QStringList{"LUMPB"};
-    QTest::newRow("new lump") << "new lump" << QStringList{"NEWLUMP"};
-    QTest::newRow("level entry") << "level entry" << MapBlock(QStringLiteral("MAP02"));
-    QTest::newRow("sprite pixel") << "sprite pixel" << QStringList{"S_START", "TROOA2", "S_END"};
-    QTest::newRow("sprite offsets")
-        << "sprite offsets" << QStringList{"S_START", "TROOA1", "S_END"};
+    QTest::newRow("nothing") << "nothing" << QStringList{} << QStringList{};
+    QTest::newRow("lump") << "lump" << QStringList{"LUMPB"} << QStringList{"changed"};
+    QTest::newRow("new lump") << "new lump" << QStringList{"NEWLUMP"} << QStringList{"new"};
+    QTest::newRow("level entry") << "level entry" << MapBlock(QStringLiteral("MAP02")) << level;
+    QTest::newRow("sprite pixel") << "sprite pixel" << QStringList{"S_START", "TROOA2", "S_END"}
+                                  << QStringList{range, "changed", range};
+    QTest::newRow("sprite offsets") << "sprite offsets" << QStringList{"S_START", "TROOA1", "S_END"}
+                                    << QStringList{range, "changed", range};
     QTest::newRow("flat") << "flat"
-                          << QStringList{"F_START", "F1_START", "FLAT2", "F1_END", "F_END"};
+                          << QStringList{"F_START", "F1_START", "FLAT2", "F1_END", "F_END"}
+                          << QStringList{range, range, "changed", range, range};
     // A patch is found by name: the texture lists need not come along.
     QTest::newRow("patch") << "patch"
-                           << QStringList{"P_START", "P1_START", "PATCH1", "P1_END", "P_END"};
-    QTest::newRow("texture") << "texture" << QStringList{"TEXTURE1", "PNAMES"};
-    QTest::newRow("changed, then as the game's") << "changed, then as the game's" << QStringList{};
+                           << QStringList{"P_START", "P1_START", "PATCH1", "P1_END", "P_END"}
+                           << QStringList{range, range, "changed", range, range};
+    QTest::newRow("texture") << "texture" << QStringList{"TEXTURE1", "PNAMES"}
+                             << QStringList{"changed", "kept with the texture lists"};
+    QTest::newRow("changed, then as the game's")
+        << "changed, then as the game's" << QStringList{} << QStringList{};
     QTest::newRow("as the game's, then changed")
-        << "as the game's, then changed" << QStringList{"LUMPA", "LUMPA"};
+        << "as the game's, then changed" << QStringList{"LUMPA", "LUMPA"}
+        << QStringList{"kept with the later entry of its name", "changed"};
 }
 
 void TestChangesPwad::keepsWhatDiffers()
 {
     QFETCH(QString, what);
     QFETCH(QStringList, kept);
+    QFETCH(QStringList, why);
     const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_');
     const QString data = m_root.filePath(tag);
     QVERIFY(CopyTree(m_extracted, data));
@@ -284,6 +297,20 @@ void TestChangesPwad::keepsWhatDiffers()
                                                 data + QStringLiteral("/wadinfo.txt"), target});
     QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
     QCOMPARE(EntryNames(target), kept);
+    // The report names each entry written, its kind and why, under the count.
+    const qsizetype count = run.output.indexOf(
+        QRegularExpression(QStringLiteral("^%1 of the \\d+ entries built differ from the main "
+                                          "WAD's:?$")
+                               .arg(kept.size())));
+    QVERIFY2(count >= 0, qPrintable(run.outputText()));
+    QStringList names, reasons;
+    for (qsizetype i = count + 1; i < run.output.size() && run.output.at(i).startsWith("  "); ++i) {
+        const QString& line = run.output.at(i);
+        names << line.mid(2, 8).trimmed();
+        reasons << line.mid(2 + 8 + 1 + 16 + 1);
+    }
+    QCOMPARE(names, kept);
+    QCOMPARE(reasons, why);
     // The fixture's levels and textures are not the engines' (the build's
     // engine check says so); only an empty PWAD is warned of as such.
     QVERIFY2(run.errorText().contains(QStringLiteral("no entry differs")) == kept.isEmpty(),

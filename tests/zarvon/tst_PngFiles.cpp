@@ -293,22 +293,31 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("png");
         QTest::addColumn<QString>("row");
         QTest::addColumn<DoomPicture>("expected");
+        // The warning that the row's offsets are used, not the grAb chunk's.
+        QTest::addColumn<QString>("warning");
         QTest::newRow("RGBA: alpha 0 transparent, grAb offsets")
-            << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1") << FixtureSprite(-7, 33, false);
-        QTest::newRow("RGBA: the row's offsets win over grAb")
+            << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1") << FixtureSprite(-7, 33, false)
+            << QString();
+        QTest::newRow("RGBA: the row's offsets win over grAb, said")
             << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1    5    6")
-            << FixtureSprite(5, 6, false);
+            << FixtureSprite(5, 6, false)
+            << QStringLiteral("Warning: ** TROOA1: the offsets 5 6 of its row are used, not the "
+                              "offsets -7 33 of the grAb chunk of trooa1.png **");
+        QTest::newRow("RGBA: the row's offsets those of grAb, nothing said")
+            << RgbaSprite(true, -7, 33) << QStringLiteral("TROOA1   -7   33")
+            << FixtureSprite(-7, 33, false) << QString();
         QTest::newRow("RGB: the transparent colour, no grAb")
-            << RgbSpriteWithCyan() << QStringLiteral("TROOA1") << FixtureSprite(0, 0, false);
+            << RgbSpriteWithCyan() << QStringLiteral("TROOA1") << FixtureSprite(0, 0, false)
+            << QString();
         QTest::newRow("palette of the game: indices kept, tRNS transparent")
             << PaletteSprite(256, 8, 255, true, 3, -4, false) << QStringLiteral("TROOA1")
-            << FixtureSprite(3, -4, true);
+            << FixtureSprite(3, -4, true) << QString();
         QTest::newRow("4-bit palette of the game's first 16 colours")
             << PaletteSprite(16, 4, 15, false, 0, 0, false) << QStringLiteral("TROOA1")
-            << SixteenColourSprite();
+            << SixteenColourSprite() << QString();
         QTest::newRow("palette of other colour order: colours mapped")
             << PaletteSprite(256, 8, 254, true, 1, 2, true) << QStringLiteral("TROOA1")
-            << FixtureSprite(1, 2, false);
+            << FixtureSprite(1, 2, false) << QString();
     }
 
     void pngSpritesBuild()
@@ -316,13 +325,15 @@ private Q_SLOTS:
         QFETCH(QByteArray, png);
         QFETCH(QString, row);
         QFETCH(DoomPicture, expected);
+        QFETCH(QString, warning);
         QTemporaryDir dir;
         const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
         ZarvonRun run;
         makeOneSprite(dir, row, png, target, &run);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(run.exitCode == 0 && run.errors.isEmpty(), qPrintable(run.errorText()));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        QCOMPARE(run.errors, warning.isEmpty() ? QStringList() : QStringList{warning});
         QString error;
         const std::optional<WadFile> wad = WadFile::fromFile(target, &error);
         QVERIFY2(wad, qPrintable(error));

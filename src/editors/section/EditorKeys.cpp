@@ -42,6 +42,11 @@ const QList<EditorKey>& EditorKeys()
          "Give the selected entry a file you choose, keeping its name, "
          "offsets and place",
          "Ctrl+R"},
+        // The visible form of Replace...; its key is the list's.
+        {nullptr, "CmdRepFile",
+         "Give the selected entry a file you choose, keeping its name, place and offsets (a PNG "
+         "file with offsets brings its own)",
+         nullptr},
         {nullptr, "ActMoveUp", "Move the selected entry up", "Ctrl+Up"},
         {nullptr, "ActMoveDown", "Move the selected entry down", "Ctrl+Down"},
         // The lists.

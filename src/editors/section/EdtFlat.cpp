@@ -2,6 +2,7 @@
 
 #include "editors/section/SectionControls.h"
 #include "shared/ui/IdentBox.h"
+#include "wad/PictureFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,14 +35,15 @@ EdtFlat::EdtFlat(Services& services, const EditorContext& context, QWidget* pare
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0, 1, 2);
-    layout->addWidget(FlatLst, 1, 0, 6, 1);
+    layout->addWidget(FlatLst, 1, 0, 7, 1);
     layout->addWidget(frame, 1, 1);
     layout->addWidget(ERepeat, 2, 1);
     layout->addWidget(parts.identButton, 3, 1);
     layout->addWidget(parts.newButton, 4, 1);
-    layout->addWidget(parts.forget, 5, 1, Qt::AlignCenter);
-    layout->addWidget(parts.saveButton, 6, 1);
-    layout->addWidget(parts.exitButton, 7, 1);
+    layout->addWidget(parts.replaceButton, 5, 1);
+    layout->addWidget(parts.forget, 6, 1, Qt::AlignCenter);
+    layout->addWidget(parts.saveButton, 7, 1);
+    layout->addWidget(parts.exitButton, 8, 1);
     layout->setColumnStretch(0, 1);
     resize(460, 380);
 
@@ -80,7 +82,7 @@ void EdtFlat::LoadIdentRows()
 SectionEditor::NewEntryVariant EdtFlat::FlatVariant()
 {
     NewEntryVariant variant;
-    variant.pattern = QStringLiteral("*.bmp");
+    variant.pattern = PictureFilePattern();
     variant.noFileMakesRepeat = true;
     variant.selectNewRow = true;
     return variant;

@@ -75,8 +75,8 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
-                                         parts.saveButton, parts.exitButton})
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
+                                         parts.forget, crop, parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* copyRow = new QHBoxLayout;
     copyRow->addLayout(copyButtons);

@@ -70,6 +70,7 @@ EdtLevel::EdtLevel(Services& services, const EditorContext& context, QWidget* pa
     right->addWidget(frameSel);
     right->addWidget(newLevel);
     right->addWidget(setLevel);
+    right->addWidget(MakeReplaceButton({LevelLst}, [this] { return LevelLst; }));
     right->addWidget(frameLev);
     right->addWidget(windeu);
     right->addWidget(doomcad);

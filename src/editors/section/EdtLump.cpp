@@ -29,16 +29,18 @@ EdtLump::EdtLump(Services& services, const EditorContext& context, QWidget* pare
 
     QPushButton* edit = MakeButton(QStringLiteral("CmdEdit"), QStringLiteral("Edit"));
     QPushButton* newLump = MakeButton(QStringLiteral("CmdNewLump"), QStringLiteral("New Lump"));
+    QPushButton* replace = MakeReplaceButton({LumpLst}, [this] { return LumpLst; });
     ClickablePicture* forget = MakeForget();
     QPushButton* exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
-    layout->addWidget(LumpLst, 1, 0, 4, 1);
+    layout->addWidget(LumpLst, 1, 0, 5, 1);
     layout->addWidget(edit, 1, 1);
     layout->addWidget(newLump, 2, 1);
-    layout->addWidget(forget, 3, 1, Qt::AlignCenter);
-    layout->addWidget(exitButton, 4, 1, Qt::AlignBottom);
+    layout->addWidget(replace, 3, 1);
+    layout->addWidget(forget, 4, 1, Qt::AlignCenter);
+    layout->addWidget(exitButton, 5, 1, Qt::AlignBottom);
     layout->setColumnStretch(0, 1);
     resize(420, 340);
 

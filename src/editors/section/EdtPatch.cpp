@@ -44,16 +44,17 @@ EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* pa
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0, 1, 2);
-    layout->addWidget(PatchLst, 1, 0, 8, 1);
+    layout->addWidget(PatchLst, 1, 0, 9, 1);
     layout->addWidget(frame, 1, 1);
     layout->addWidget(FrameOfs, 2, 1);
     layout->addWidget(ERepeat, 3, 1);
     layout->addWidget(parts.identButton, 4, 1);
     layout->addWidget(parts.newButton, 5, 1);
-    layout->addWidget(crop, 6, 1);
-    layout->addWidget(parts.forget, 7, 1, Qt::AlignCenter);
-    layout->addWidget(parts.saveButton, 8, 1);
-    layout->addWidget(parts.exitButton, 9, 1);
+    layout->addWidget(parts.replaceButton, 6, 1);
+    layout->addWidget(crop, 7, 1);
+    layout->addWidget(parts.forget, 8, 1, Qt::AlignCenter);
+    layout->addWidget(parts.saveButton, 9, 1);
+    layout->addWidget(parts.exitButton, 10, 1);
     layout->setColumnStretch(0, 1);
     resize(760, 640);
 

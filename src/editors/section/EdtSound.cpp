@@ -5,6 +5,7 @@
 #include "platform/MessageService.h"
 #include "shared/services/Services.h"
 #include "shared/ui/IdentBox.h"
+#include "wad/SoundFile.h"
 #include "wad/SoundWave.h"
 
 #include <QComboBox>
@@ -72,7 +73,7 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     : SectionEditor(services, context, QStringLiteral("SOUNDS"), RowForm::NameAndFile, parent),
       PcLst(MakeList(QStringLiteral("PcLst"), QStringLiteral("*.txt"),
                      new SoundKindFilter(model(), SoundKind::PcSpeaker, this))),
-      SoundLst(MakeList(QStringLiteral("SoundLst"), QStringLiteral("*.wav"),
+      SoundLst(MakeList(QStringLiteral("SoundLst"), SoundFilePattern(),
                         new SoundKindFilter(model(), SoundKind::Wave, this))),
       MusLst(MakeList(QStringLiteral("MusLst"), QStringLiteral("*.mus"),
                       new SoundKindFilter(model(), SoundKind::Music, this))),
@@ -127,6 +128,15 @@ EdtSound::EdtSound(Services& services, const EditorContext& context, QWidget* pa
     auto* playRow = new QHBoxLayout;
     playRow->addWidget(play);
     playRow->addWidget(remove);
+    playRow->addWidget(MakeReplaceButton({PcLst, SoundLst, MusLst}, [this] {
+        // The list chosen last, or the one list with a row selected.
+        if (m_chosenList && m_chosenList->selectedEntryRow() >= 0)
+            return m_chosenList;
+        for (SectionListView* list : {PcLst, SoundLst, MusLst})
+            if (list->selectedEntryRow() >= 0)
+                return list;
+        return m_chosenList;
+    }));
     playRow->addWidget(WavePic);
     playRow->addWidget(PlayInfo, 1);
     layout->addLayout(playRow, 4, 0, 1, 3);
@@ -241,7 +251,7 @@ SectionEditor::NewEntryVariant EdtSound::Variant(int command) const
         };
         break;
     case 1:
-        variant.pattern = QStringLiteral("*.wav");
+        variant.pattern = SoundFilePattern();
         variant.nameCheck = [](const QString& name) {
             return !name.startsWith(QLatin1String("DP"));
         };

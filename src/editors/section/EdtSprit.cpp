@@ -96,8 +96,8 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 
     auto* buttons = new QHBoxLayout;
     for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.forget, crop,
-                                         parts.saveButton, parts.exitButton})
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
+                                         parts.forget, crop, parts.saveButton, parts.exitButton})
         buttons->addWidget(w);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
@@ -127,21 +127,51 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
 
 void EdtSprit::LoadIdentRows()
 {
-    static const char* const rows[][2] = {
-        {"GAUN#0", "Gauntlets (HT)"},  {"PLAY####", "Player"},
-        {"CHKN####", "Chicken"},       {"IMPX####", "Flying devil"},
-        {"MUMM####", "Mummy"},         {"KNIG##", "Knight"},
-        {"WZRD####", "Wizard"},        {"HEAD####", "Cacodemon"},
-        {"ARTI####", "Artifact"},      {"SARG####", "Demons"},
-        {"TROO####", "Imps"},          {"POSS####", "Soldiers"},
-        {"SPOS####", "Sergeants"},     {"CPOS####", "chaingun dudes"},
-        {"SKUL####", "flying skulls"}, {"CYBR####", "Cyber demons"},
-        {"VILE####", "Arch vile"},     {"SPID####", "Spider Boss"},
-        {"FATT####", "Mancubus"},      {"BOSS####", "Barons of Hell"},
-        {"SKEL####", "Revenants"},     {"########", "Unidentified sprite"},
+    // Which games have the sprite: HERETIC's, DOOM's, or both.
+    enum Games
+    {
+        Heretic = 1,
+        Doom = 2,
+        Both = 3
     };
-    for (const auto& row : rows)
-        AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
+    static const struct
+    {
+        const char* pattern;
+        const char* description;
+        int games;
+    } rows[] = {
+        {"GAUN#0", "Gauntlets (HT)", Heretic},
+        {"PLAY####", "Player", Both},
+        {"CHKN####", "Chicken", Heretic},
+        {"IMPX####", "Flying devil", Heretic},
+        {"MUMM####", "Mummy", Heretic},
+        {"KNIG##", "Knight", Heretic},
+        {"WZRD####", "Wizard", Heretic},
+        {"HEAD####", "Cacodemon", Both},
+        {"ARTI####", "Artifact", Heretic},
+        {"SARG####", "Demons", Doom},
+        {"TROO####", "Imps", Doom},
+        {"POSS####", "Soldiers", Doom},
+        {"SPOS####", "Sergeants", Doom},
+        {"CPOS####", "chaingun dudes", Doom},
+        {"SKUL####", "flying skulls", Doom},
+        {"CYBR####", "Cyber demons", Doom},
+        {"VILE####", "Arch vile", Doom},
+        {"SPID####", "Spider Boss", Doom},
+        {"FATT####", "Mancubus", Doom},
+        {"BOSS####", "Barons of Hell", Doom},
+        {"SKEL####", "Revenants", Doom},
+        {"########", "Unidentified sprite", Both},
+    };
+    // The rows of the game the main WAD is of; every row when it is unknown.
+    const GameKind game = context().game;
+    const int shown = game == GameKind::Heretic                           ? Heretic
+                      : game == GameKind::Doom || game == GameKind::Doom2 ? Doom
+                                                                          : Both;
+    for (const auto& row : rows) {
+        if (row.games & shown)
+            AddIdentRow(Ident, QLatin1String(row.pattern), QLatin1String(row.description));
+    }
     Ident->setCurrentIndex(0);
 }
 
@@ -155,6 +185,8 @@ void EdtSprit::ShowSprite()
     ShowEntryPicture(SprtLst, SprtPic);
     ShowPreview(entry);
     ShowFrameAndViewpoint(entry.name);
+    // The box names the kind of the row shown.
+    IdentifyEntry(Ident, entry.name);
 }
 
 // A sprite name is a 4-letter prefix and one or two frame-angle pairs

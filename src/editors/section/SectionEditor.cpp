@@ -15,6 +15,7 @@
 #include "shared/ui/PictureBox.h"
 #include "wad/PictureFile.h"
 #include "wad/PictureFileCrop.h"
+#include "wad/PngFile.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -421,6 +422,8 @@ bool SectionEditor::NewEntryFromFile(SectionListView* list, QComboBox* nameBox,
         entry.repeat = true;
     } else if (!CopyIntoWork(source, variant.convertMidi, &entry.file)) {
         return false;
+    } else if (variant.x != NoOffset) {
+        TakePngOffsets(source, &entry);
     }
     AddEntry(list, entry, variant.selectNewRow, QStringLiteral("New %1").arg(entry.name));
     return true;
@@ -482,7 +485,8 @@ void SectionEditor::ReplaceSelected(SectionListView* list, const QString& patter
 // (a name no file has yet), so that the other entry keeps its data. The copy
 // and the entry's new file part are one step: undoing it gives the file
 // written the bytes it held (removes it when it is new). The entry keeps its
-// name, offsets and place; it is no longer a repeat.
+// name, offsets (unless a PNG file brings its own) and place; it is no longer
+// a repeat.
 void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QString& source,
                                      bool convertMidi)
 {
@@ -501,6 +505,8 @@ void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QStri
     SectionEntry entry = m_model->entry(row);
     entry.file = part;
     entry.repeat = false;
+    // A PNG file with offsets of its own brings them.
+    TakePngOffsets(source, &entry);
     // A row the build refuses for its name stays as it is: nothing is copied.
     if (const QString refusal = RowRefusal(entry); !refusal.isEmpty()) {
         Report(QStringLiteral("%1 is not changed: the build refuses its row, as %2.")
@@ -531,6 +537,49 @@ void SectionEditor::ReplaceEntryFile(SectionListView* list, int row, const QStri
         m_tools.RunMidi2Mus(target);
     ChangeFileAndEntry(list, row, target, before, after, entry,
                        QStringLiteral("Replace %1").arg(entry.name), true);
+}
+
+void SectionEditor::TakePngOffsets(const QString& source, SectionEntry* entry) const
+{
+    // Only the editors whose rows carry offsets (they show the offset point).
+    if (!m_preview || !IsPngFile(source))
+        return;
+    QByteArray bytes;
+    QString error;
+    if (!ReadWholeFile(source, &bytes, &error))
+        return;
+    const std::optional<PngImage> png = DecodePng(bytes, &error);
+    if (!png || !png->grab)
+        return;
+    entry->x = png->grab->x();
+    entry->y = png->grab->y();
+}
+
+QPushButton* SectionEditor::MakeReplaceButton(const QList<SectionListView*>& lists,
+                                              std::function<SectionListView*()> list)
+{
+    QPushButton* button = MakeButton(QStringLiteral("CmdRepFile"), QStringLiteral("Replace..."));
+    button->setToolTip(QStringLiteral("Give the selected entry a file you choose, keeping its "
+                                      "name, place and offsets (a PNG file with offsets brings "
+                                      "its own) (Ctrl+R)"));
+    const auto follow = [button, lists] {
+        bool selected = false;
+        for (SectionListView* shown : lists)
+            selected = selected || shown->selectedEntryRow() >= 0;
+        button->setEnabled(selected);
+    };
+    for (SectionListView* shown : lists)
+        connect(shown->selectionModel(), &QItemSelectionModel::selectionChanged, button, follow);
+    connect(m_model, &QAbstractItemModel::modelReset, button, follow);
+    connect(button, &QPushButton::clicked, this, [list] {
+        SectionListView* chosen = list();
+        if (!chosen)
+            return;
+        if (auto* replace = chosen->findChild<QAction*>(QStringLiteral("ActReplace")))
+            replace->trigger();
+    });
+    button->setEnabled(false);
+    return button;
 }
 
 void SectionEditor::AddEntry(SectionListView* list, const SectionEntry& entry, bool select,
@@ -712,7 +761,7 @@ void SectionEditor::ApplyOffsets(SectionListView* list, const OffsetFrame* frame
 SectionEditor::NewEntryVariant SectionEditor::PictureWithOffsetsVariant()
 {
     NewEntryVariant variant;
-    variant.pattern = QStringLiteral("*.bmp");
+    variant.pattern = PictureFilePattern();
     variant.noFileMakesRepeat = true;
     variant.x = 0;
     variant.y = 0;
@@ -730,7 +779,7 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
                                                             const QString& identCaption)
 {
     PictureParts parts;
-    parts.list = MakeList(list, QStringLiteral("*.bmp"));
+    parts.list = MakeList(list, PictureFilePattern());
     parts.ident = MakeIdentBox(QStringLiteral("Ident"), this);
     MakeFilteredNameBox(parts.ident);
     parts.repeat = new QCheckBox(QStringLiteral("Repeat previous entry"), this);
@@ -738,6 +787,8 @@ SectionEditor::PictureParts SectionEditor::MakePictureParts(const QString& list,
     parts.picture = new ClickablePicture(picture, this);
     parts.identButton = MakeButton(QStringLiteral("CmdIdent"), identCaption);
     parts.newButton = MakeButton(QStringLiteral("CmdNew"), QStringLiteral("New"));
+    SectionListView* shown = parts.list;
+    parts.replaceButton = MakeReplaceButton({shown}, [shown] { return shown; });
     parts.saveButton = MakeButton(QStringLiteral("CmdSave"), QStringLiteral("Save"));
     parts.exitButton = MakeButton(QStringLiteral("Exit"), QStringLiteral("Done"));
     parts.forget = MakeForget();

@@ -116,8 +116,14 @@ protected:
     SectionListView* MakeList(const QString& name, const QString& pattern,
                               QAbstractItemModel* filter = nullptr);
     // Replace...: the selected entry takes a chosen file as its data, copied
-    // into the work directory; it keeps its name, offsets and place.
+    // into the work directory; it keeps its name, offsets and place (a PNG
+    // file with a grAb chunk gives its own offsets).
     void ReplaceSelected(SectionListView* list, const QString& pattern);
+    // The button "Replace..." beside the other commands: it runs the
+    // Replace... of the list `list` gives (in an editor of several lists, the
+    // one chosen last), enabled while one of the lists has a row selected.
+    QPushButton* MakeReplaceButton(const QList<SectionListView*>& lists,
+                                   std::function<SectionListView*()> list);
     // The selected entry of a list, or false when no row is selected.
     bool SelectedEntry(SectionListView* list, SectionEntry* entry, int* row = nullptr) const;
     // Gives the entry at `row` new fields, as one step that can be undone;
@@ -152,6 +158,7 @@ protected:
         ClickablePicture* picture = nullptr;
         QPushButton* identButton = nullptr;
         QPushButton* newButton = nullptr;
+        QPushButton* replaceButton = nullptr;
         QPushButton* saveButton = nullptr;
         QPushButton* exitButton = nullptr;
         ClickablePicture* forget = nullptr;
@@ -188,6 +195,9 @@ private:
     // Copies a chosen file into the work directory; *filePart is its name
     // without extension. False (reported) when it cannot be used.
     bool CopyIntoWork(const QString& source, bool convertMidi, QString* filePart);
+    // A picture with offsets added from a PNG file takes the offsets of the
+    // file's grAb chunk, as the game would read them from the file.
+    void TakePngOffsets(const QString& source, SectionEntry* entry) const;
     QString TrashOrLater(const QString& path);
     void Restore(const QString& path, const QString& trashed);
 

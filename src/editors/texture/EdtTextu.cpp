@@ -29,12 +29,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSet>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QUndoCommand>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace winzarv {
@@ -50,6 +52,35 @@ QListWidget* NamedList(const QString& name, QWidget* parent)
     list->setObjectName(name);
     return list;
 }
+
+// A list of patch files that a row can be dragged from, as from a file
+// manager: dropped on the texture, the patch is placed where it lands.
+class PatchFileList : public QListWidget
+{
+public:
+    PatchFileList(const QString& name, const QString& spoken, QWidget* parent) : QListWidget(parent)
+    {
+        setObjectName(name);
+        setAccessibleName(spoken);
+        setDragEnabled(true);
+        setDragDropMode(QAbstractItemView::DragOnly);
+    }
+    void setDirectory(const QString& directory) { m_directory = directory; }
+
+protected:
+    QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override
+    {
+        QList<QUrl> urls;
+        for (const QListWidgetItem* item : items)
+            urls << QUrl::fromLocalFile(PathJoin(m_directory, item->text()));
+        auto* files = new QMimeData;
+        files->setUrls(urls);
+        return files;
+    }
+
+private:
+    QString m_directory;
+};
 
 QPushButton* NamedButton(const QString& name, const QString& caption, const QString& tip,
                          QWidget* parent)
@@ -268,6 +299,7 @@ void EdtTextu::buildControls()
     m_texuName = new QLineEdit(QStringLiteral("Texture"), this);
     m_texuName->setObjectName(QStringLiteral("TexuName"));
     m_texuName->setToolTip(QStringLiteral("Name of a new texture: type it and press Enter"));
+    m_texuName->setAccessibleName(QStringLiteral("Name of a new texture"));
     m_texuNew = NamedList(QStringLiteral("TexuNew"), this);
     m_texuNew->setToolTip(QStringLiteral(
         "The new textures; Enter or a double click opens one. F2 renames, Ctrl+D duplicates, "
@@ -312,11 +344,14 @@ void EdtTextu::buildControls()
                                 QStringLiteral("Redo the change undone (Ctrl+Shift+Z)"), this);
     m_cmdExport = NamedButton(QStringLiteral("CmdExport"), QStringLiteral("Export PNG"),
                               QStringLiteral("Write the composed texture as a PNG file"), this);
-    m_patches = NamedList(QStringLiteral("Patches"), this);
-    m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a double "
-                                         "click opens it in the paint program"));
-    m_dPatches = NamedList(QStringLiteral("DPatches"), this);
-    m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place"));
+    m_patches = new PatchFileList(QStringLiteral("Patches"), QStringLiteral("New Patches"), this);
+    m_patches->setToolTip(QStringLiteral("The new patches; a click picks one to place, a drag "
+                                         "onto the texture places it there, a double click "
+                                         "opens it in the paint program"));
+    m_dPatches =
+        new PatchFileList(QStringLiteral("DPatches"), QStringLiteral("Doom Patches"), this);
+    m_dPatches->setToolTip(QStringLiteral("The game's patches; a click picks one to place, a drag "
+                                          "onto the texture places it there"));
     for (QListWidget* list : {m_patches, m_dPatches}) {
         // Room for a whole file name, «WWWWWWWW.BMP», beside the scroll bar.
         list->setMinimumWidth(
@@ -579,6 +614,8 @@ void EdtTextu::load()
     };
     m_patchesDir = locate(QStringLiteral("patches"));
     m_dPatchesDir = locate(QStringLiteral("oldpatch"));
+    static_cast<PatchFileList*>(m_patches)->setDirectory(m_patchesDir);
+    static_cast<PatchFileList*>(m_dPatches)->setDirectory(m_dPatchesDir);
     fillPatchList(m_patches, m_patchesDir);
     fillPatchList(m_dPatches, m_dPatchesDir);
     m_composed->SetPatchDirectories({m_patchesDir, m_dPatchesDir});

@@ -11,6 +11,12 @@ QString AskDirectory(ChooserService& chooser, const QString& defaultPath, const 
     return DirExists(result) ? result : defaultPath;
 }
 
+QString AskNewFile(ChooserService& chooser, const QString& suggested, const QString& pattern)
+{
+    const QString result = chooser.choose(ChooserMode::File, suggested, pattern);
+    return chooser.lastChosen() ? result : QString();
+}
+
 QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,
                 bool mustExist, const QString& openIn)
 {

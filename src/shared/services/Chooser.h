@@ -17,4 +17,9 @@ QString AskDirectory(ChooserService& chooser, const QString& defaultPath,
 QString AskFile(ChooserService& chooser, const QString& defaultPath, const QString& pattern,
                 bool mustExist, const QString& openIn = QString());
 
+// A new file, its name suggested: the chooser opens on `suggested` (its
+// directory listed, its name in the name box); the path chosen, or "" after
+// Cancel.
+QString AskNewFile(ChooserService& chooser, const QString& suggested, const QString& pattern);
+
 } // namespace winzarv

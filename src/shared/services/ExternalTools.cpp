@@ -481,14 +481,48 @@ QStringList ExternalTools::WarpWords(const QString& level)
     return {};
 }
 
-void ExternalTools::RunPlay(const QString& wad)
+void ExternalTools::RunPlay(const QString& wad, const QString& level)
 {
     const QString found = acceptedInput(wad, QStringLiteral(".WAD"), false);
     const QString doom = ExistingPath(m_services.settings.MainWad());
     if (found.isEmpty() || !FileExists(doom))
         return;
-    runCommand(engineCommand(QStringLiteral("Play"), QStringLiteral("-iwad %DOOM% -file %WAD%")),
-               {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}});
+    const Command command =
+        engineCommand(QStringLiteral("Play"), QStringLiteral("-iwad %DOOM% -file %WAD%"));
+    const QStringList warp = WarpWords(level);
+    if (warp.isEmpty()) {
+        runCommand(command, {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}});
+        return;
+    }
+    startWarped(command, {{QStringLiteral("%DOOM%"), doom}, {QStringLiteral("%WAD%"), found}}, warp,
+                true);
+}
+
+// The command with the warp's words where it says %WARP%; `orAfter`: after
+// the command when it does not.
+void ExternalTools::startWarped(const Command& command, QList<Placeholder> placeholders,
+                                const QStringList& warp, bool orAfter)
+{
+    const QString text = commandFor(command);
+    placeholders.append({QStringLiteral("%WARP%"), warp.join(QLatin1Char(' '))});
+    QStringList words;
+    bool warped = false;
+    for (const QString& word : CommandLine::splitWords(text)) {
+        if (word == QLatin1String("%WARP%")) {
+            words += warp;
+            warped = true;
+            continue;
+        }
+        warped = warped || word.contains(QLatin1String("%WARP%"));
+        const QString filled = CommandLine::fill(word, placeholders);
+        if (!filled.isEmpty())
+            words << filled;
+    }
+    if (!warped && orAfter)
+        words << QStringLiteral("-warp") << warp;
+    QString error;
+    if (!m_services.programs.startDetached(words, m_services.runDirectory, &error))
+        commandNotFound(CommandLine::fill(text, placeholders));
 }
 
 // %WARP% stands for one or two arguments: a word that is just %WARP% gives
@@ -502,24 +536,10 @@ void ExternalTools::RunPlayLevel(const QString& wad, const QString& level)
         return;
     const Command command = engineCommand(QStringLiteral("PlayLevel"),
                                           QStringLiteral("-iwad %DOOM% -file %WAD% -warp %WARP%"));
-    const QString text = commandFor(command);
-    const QList<Placeholder> placeholders{
-        {QStringLiteral("%DOOM%"), ExistingPath(m_services.settings.MainWad())},
-        {QStringLiteral("%WAD%"), found},
-        {QStringLiteral("%WARP%"), warp.join(QLatin1Char(' '))}};
-    QStringList words;
-    for (const QString& word : CommandLine::splitWords(text)) {
-        if (word == QLatin1String("%WARP%")) {
-            words += warp;
-            continue;
-        }
-        const QString filled = CommandLine::fill(word, placeholders);
-        if (!filled.isEmpty())
-            words << filled;
-    }
-    QString error;
-    if (!m_services.programs.startDetached(words, m_services.runDirectory, &error))
-        commandNotFound(CommandLine::fill(text, placeholders));
+    startWarped(command,
+                {{QStringLiteral("%DOOM%"), ExistingPath(m_services.settings.MainWad())},
+                 {QStringLiteral("%WAD%"), found}},
+                warp, false);
 }
 
 QString ExternalTools::PlayWave(const QString& file)

@@ -47,8 +47,10 @@ public:
     void RunWadTool(const QString& wad);
     void RunPlayMidi(const QString& midi);
     // The game engine on the target WAD (`Play`), or on one level's WAD
-    // warped to that level (`PlayLevel`).
-    void RunPlay(const QString& wad);
+    // warped to that level (`PlayLevel`). Play with a level warps to it:
+    // "-warp" and its words follow the command (a %WARP% of the command's
+    // own takes them instead).
+    void RunPlay(const QString& wad, const QString& level = QString());
     void RunPlayLevel(const QString& wad, const QString& level);
     void RunDoomCAD(const QString& wad, const QString& level);
     void RunWinDEU(const QString& wad, const QString& level);
@@ -70,6 +72,8 @@ private:
     QString commandFor(const Command& command);
     Command engineCommand(const QString& key, const QString& arguments) const;
     void runCommand(const Command& command, const QList<Placeholder>& placeholders);
+    void startWarped(const Command& command, QList<Placeholder> placeholders,
+                     const QStringList& warp, bool orAfter);
     void runBuilder(const Command& command, const QString& wad, const QString& backup,
                     const QString& level);
     QString toolDirectory(const QString& key, const QString& prompt);

@@ -37,7 +37,8 @@ GetDir::GetDir(QWidget* parent)
       CmdOkay(new QPushButton(QStringLiteral("Okay"), this)),
       CmdCancel(new QPushButton(QStringLiteral("Cancel"), this)),
       Result(new CaptionLabel(QStringLiteral(" "), this)),
-      IsFile(new QCheckBox(QStringLiteral("Is File"), this))
+      IsFile(new QCheckBox(QStringLiteral("Is File"), this)),
+      PathTitle(new QLabel(QStringLiteral("&Path:"), this)), PathBox(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("GetDir"));
     setWindowTitle(QStringLiteral(" "));
@@ -68,8 +69,11 @@ void GetDir::placeControls()
     name(CmdCancel, "CmdCancel");
     name(Result, "Result");
     name(IsFile, "IsFile");
+    name(PathTitle, "PathTitle");
+    name(PathBox, "PathBox");
 
-    setFixedSize(Twips(5445), Twips(3495));
+    // A row under the path line for a typed directory.
+    setFixedSize(Twips(5445), Twips(3915));
     PlaceTwips(SelectFD, 180, 60, 3855, 255);
     SelectFD->setAlignment(Qt::AlignCenter);
     PlaceTwips(Info0, 660, 420);
@@ -88,8 +92,32 @@ void GetDir::placeControls()
     PlaceTwips(CmdCancel, 4260, 900, 1095, 315);
     PlaceTwips(Result, 180, 3180, 3855, 255);
     PlaceTwips(IsFile, 4320, 120);
+    PlaceTwips(PathTitle, 180, 3540, 540, 255);
+    PlaceTwips(PathBox, 720, 3480, 3315, 315);
+    PathTitle->setBuddy(PathBox);
+    PathBox->setMaxLength(4096);
+    PathBox->setPlaceholderText(QStringLiteral("a directory, typed or pasted"));
+    NewDir->setPlaceholderText(QStringLiteral("New directory"));
     IsFile->hide();
     CmdOkay->setDefault(true);
+    nameControls();
+}
+
+// The names a screen reader says for the boxes and lists, and what the two
+// text boxes are for.
+void GetDir::nameControls()
+{
+    NewFile->setAccessibleName(QStringLiteral("File name"));
+    NewFile->setToolTip(QStringLiteral("The file's name, or a path typed or pasted"));
+    NewDir->setAccessibleName(QStringLiteral("New directory"));
+    NewDir->setToolTip(
+        QStringLiteral("Type a name and press Enter to create a directory here and move into it"));
+    PathBox->setAccessibleName(QStringLiteral("Path"));
+    PathBox->setToolTip(QStringLiteral("Type or paste a directory and press Enter to choose it"));
+    Files->setAccessibleName(QStringLiteral("Files"));
+    Direc->setAccessibleName(QStringLiteral("Directories"));
+    Driv->setAccessibleName(QStringLiteral("Drive"));
+    Result->setAccessibleName(QStringLiteral("Path chosen"));
 }
 
 void GetDir::connectControls()
@@ -105,6 +133,13 @@ void GetDir::connectControls()
             Result->setText(path);
     });
     connect(Files, &QListWidget::itemClicked, this, [this] { FilesPick(); });
+    // A double click on a file chooses it, as picking it and Okay do.
+    connect(Files, &QListWidget::itemDoubleClicked, this, [this] {
+        if (!IsFile->isChecked())
+            return;
+        FilesPick();
+        CmdOkayClick();
+    });
     connect(Files, &QListWidget::itemSelectionChanged, this, [this] { FilesPick(); });
     connect(Files, &FileListBox::pathChanged, this, [this] { FilesPick(); });
     connect(Files, &FileListBox::patternChanged, this, [this] { FilesPick(); });
@@ -118,6 +153,7 @@ void GetDir::connectControls()
     connect(CmdOkay, &QPushButton::clicked, this, &GetDir::CmdOkayClick);
     connect(CmdCancel, &QPushButton::clicked, this, &GetDir::reject);
     NewDir->installEventFilter(this);
+    PathBox->installEventFilter(this);
 }
 
 void GetDir::showDirectory(const QString& directory)
@@ -133,6 +169,8 @@ void GetDir::ResultChange()
     if (IsFile->isChecked()) {
         NewFile->show();
         NewDir->hide();
+        PathTitle->hide();
+        PathBox->hide();
         SelectFD->setText(QStringLiteral("Select a File"));
         if (FileExists(caption)) {
             const QFileInfo file(ExistingPath(caption));
@@ -142,10 +180,21 @@ void GetDir::ResultChange()
             // A directory to choose a file in: the lists show it, as the
             // path line does.
             Direc->setPath(ExistingPath(caption));
+        } else if (const QFileInfo file(caption);
+                   !caption.trimmed().isEmpty() && DirExists(file.absolutePath())) {
+            // A new file (a target WAD not built yet): its directory listed,
+            // its name offered in the name box.
+            Direc->setPath(ExistingPath(file.absolutePath()));
+            NewFile->setText(file.fileName());
         }
     } else {
         NewFile->hide();
         NewDir->show();
+        PathTitle->show();
+        PathBox->show();
+        // The design's blank would hide what the box is for.
+        if (NewDir->text().trimmed().isEmpty())
+            NewDir->clear();
         Direc->setPath(ExistingPath(caption));
         SelectFD->setText(QStringLiteral("Select a Directory"));
     }
@@ -219,6 +268,10 @@ void GetDir::CmdOkayClick()
     const QString name = NewFile->text().trimmed();
     if (IsFile->isChecked() && (name.isEmpty() || GoToTypedPath(name)))
         return;
+    if (!IsFile->isChecked() && !PathBox->text().trimmed().isEmpty()) {
+        ChooseTypedDirectory();
+        return;
+    }
     Choose(IsFile->isChecked() ? PathJoin(Direc->path(), name) : Direc->path());
 }
 
@@ -246,8 +299,30 @@ void GetDir::CreateDirectory()
     }
 }
 
+void GetDir::ChooseTypedDirectory()
+{
+    const QString typed = PathBox->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    const QString path = typedPath(typed);
+    if (!DirExists(path)) {
+        Result->setText(QStringLiteral("No directory %1").arg(path));
+        return;
+    }
+    Choose(ExistingPath(path));
+}
+
 bool GetDir::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == PathBox && event->type() == QEvent::KeyPress &&
+        !PathBox->text().trimmed().isEmpty()) {
+        // An empty box leaves Enter to Okay.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ChooseTypedDirectory();
+            return true;
+        }
+    }
     if (watched == NewDir && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

@@ -6,8 +6,10 @@
 // (after Cancel); while it is open, it shows the directory listed.
 //
 // A path typed or pasted into NewFile goes there on Enter or Okay: a
-// directory is listed, a file in an existing directory is chosen. A path
-// may be absolute, start with "~", or be relative to the directory listed.
+// directory is listed, a file in an existing directory is chosen. In
+// directory mode the box PathBox takes a typed or pasted directory, which
+// Enter or Okay chooses. A path may be absolute, start with "~", or be
+// relative to the directory listed. A double click on a file chooses it.
 
 #include <QDialog>
 
@@ -48,6 +50,8 @@ public:
     QPushButton* const CmdCancel;
     CaptionLabel* const Result;
     QCheckBox* const IsFile;
+    QLabel* const PathTitle;
+    QLineEdit* const PathBox;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,6 +71,10 @@ private:
     // Closes the dialog with the result as Result's caption.
     void Choose(const QString& result);
     void CreateDirectory();
+    // Directory mode: the directory typed into PathBox is chosen; one that
+    // does not exist is said on the path line and the dialog stays.
+    void ChooseTypedDirectory();
+    void nameControls();
 
     bool m_chosen = false;
     bool m_resultSet = false; // the caller has set Result

@@ -20,6 +20,8 @@ constexpr int AreaMargin = 8;
 // How far from the picture the area reaches to show the offset point.
 constexpr int FarthestPoint = 512;
 constexpr QRgb CrosshairColour = 0xFFFF0000;
+constexpr QRgb FrameColour = 0xFFFFFF00;
+const QColor MarginColour(48, 48, 48);
 
 } // namespace
 
@@ -38,19 +40,30 @@ protected:
     {
         QPainter painter(this);
         const int zoom = m_preview->m_zoom;
-        // A checked background for the transparent pixels, where it is seen.
-        const int cell = 8;
+        const QImage& image = m_preview->m_image;
         const QRect exposed = event->rect();
-        for (int y = exposed.top() / cell * cell; y <= exposed.bottom(); y += cell)
-            for (int x = exposed.left() / cell * cell; x <= exposed.right(); x += cell)
+        // The margin plain, so that the picture's edges show against it.
+        painter.fillRect(exposed, MarginColour);
+        const QRect picture(m_preview->canvasPoint(QPoint(0, 0)), image.size() * zoom);
+        // A checked background for the transparent pixels, inside the
+        // picture only.
+        const int cell = 8;
+        const QRect checked = exposed.intersected(picture);
+        painter.save();
+        painter.setClipRect(checked);
+        for (int y = checked.top() / cell * cell; y <= checked.bottom(); y += cell)
+            for (int x = checked.left() / cell * cell; x <= checked.right(); x += cell)
                 painter.fillRect(x, y, cell, cell,
                                  ((x / cell + y / cell) % 2) ? QColor(96, 96, 96)
                                                              : QColor(128, 128, 128));
-        const QImage& image = m_preview->m_image;
+        painter.restore();
         if (!image.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-            painter.drawImage(QRect(m_preview->canvasPoint(QPoint(0, 0)), image.size() * zoom),
-                              image);
+            painter.drawImage(picture, image);
+            // The picture's frame, just outside its pixels.
+            painter.setPen(QPen(QColor::fromRgb(FrameColour), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(picture.adjusted(-1, -1, 0, 0));
         }
         // The crosshair through the middle of the offset pixel.
         const QPoint corner = m_preview->canvasPoint(m_preview->m_offsets);
@@ -122,6 +135,8 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     }
     m_x->setToolTip(QStringLiteral("X offset: from the picture's left edge to its origin"));
     m_y->setToolTip(QStringLiteral("Y offset: from the picture's top edge to its origin"));
+    m_x->setAccessibleName(QStringLiteral("X offset"));
+    m_y->setAccessibleName(QStringLiteral("Y offset"));
     connect(m_x, &QSpinBox::valueChanged, this,
             [this](int x) { userOffsets(QPoint(x, m_offsets.y())); });
     connect(m_y, &QSpinBox::valueChanged, this,
@@ -130,9 +145,13 @@ OffsetPreview::OffsetPreview(QWidget* parent)
     connect(m_y, &QSpinBox::editingFinished, this, [this] { placeArea(); });
 
     auto* boxes = new QHBoxLayout;
-    boxes->addWidget(new QLabel(QStringLiteral("X="), this));
+    auto* xLabel = new QLabel(QStringLiteral("X="), this);
+    xLabel->setBuddy(m_x);
+    auto* yLabel = new QLabel(QStringLiteral("Y="), this);
+    yLabel->setBuddy(m_y);
+    boxes->addWidget(xLabel);
     boxes->addWidget(m_x);
-    boxes->addWidget(new QLabel(QStringLiteral("Y="), this));
+    boxes->addWidget(yLabel);
     boxes->addWidget(m_y);
     boxes->addStretch(1);
     boxes->addWidget(m_zoomLabel);
@@ -153,6 +172,10 @@ OffsetPreview::~OffsetPreview()
 
 void OffsetPreview::setPicture(const QImage& image, QRgb transparent)
 {
+    // Another picture size is fitted again; the user's zoom stays for the
+    // frames of one sprite.
+    if (image.size() != m_image.size())
+        m_fitting = true;
     if (image.isNull()) {
         m_image = QImage();
     } else {
@@ -176,12 +199,38 @@ void OffsetPreview::setOffsets(QPoint offsets)
 
 void OffsetPreview::setZoom(int zoom)
 {
+    m_fitting = false;
     zoom = qBound(MinZoom, zoom, MaxZoom);
     if (zoom == m_zoom)
         return;
     m_zoom = zoom;
     placeArea();
+    showOffsetPoint();
     Q_EMIT zoomChanged(m_zoom);
+}
+
+void OffsetPreview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_fitting)
+        placeArea();
+}
+
+int OffsetPreview::fittingZoom() const
+{
+    const QSize room = m_scroll->viewport()->size();
+    if (m_area.isEmpty() || room.isEmpty())
+        return m_zoom;
+    const int zoom = std::min(room.width() / m_area.width(), room.height() / m_area.height());
+    return qBound(MinZoom, zoom, MaxZoom);
+}
+
+// The offset point in the middle of the view where the canvas is larger.
+void OffsetPreview::showOffsetPoint()
+{
+    const QPoint point = canvasPoint(m_offsets);
+    m_scroll->ensureVisible(point.x(), point.y(), m_scroll->viewport()->width() / 2,
+                            m_scroll->viewport()->height() / 2);
 }
 
 QPoint OffsetPreview::canvasPoint(QPoint pixel) const
@@ -246,6 +295,13 @@ void OffsetPreview::placeArea()
                       QSize(1, 1));
     area = area.isEmpty() ? point : area.united(point);
     m_area = area.adjusted(-AreaMargin, -AreaMargin, AreaMargin, AreaMargin);
+    if (m_fitting) {
+        const int zoom = fittingZoom();
+        if (zoom != m_zoom) {
+            m_zoom = zoom;
+            Q_EMIT zoomChanged(m_zoom);
+        }
+    }
     m_canvas->resize(m_area.size() * m_zoom);
     m_zoomLabel->setText(QStringLiteral("%1x").arg(m_zoom));
     m_canvas->update();

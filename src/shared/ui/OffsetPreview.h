@@ -8,9 +8,12 @@
 // not.
 //
 // Transparent pixels (those of the transparent colour, or of alpha 0) show
-// the checked background. The area shown holds the picture and the offset
-// point with a margin (a point more than 512 pixels away is not shown); it
-// follows the point when a drag ends or offsets are set, not during a drag.
+// the checked background, inside the picture's frame; the margin around it
+// is plain. The area shown holds the picture and the offset point with a
+// margin (a point more than 512 pixels away is not shown); it follows the
+// point when a drag ends or offsets are set, not during a drag. Until the
+// user zooms, the zoom is the largest that shows the whole area; a zoom
+// keeps the offset point in view.
 
 #include <QImage>
 #include <QPoint>
@@ -41,6 +44,7 @@ public:
     void setOffsets(QPoint offsets);
     QPoint offsets() const { return m_offsets; }
     int zoom() const { return m_zoom; }
+    // The user's zoom: it stays until the next picture of another size.
     void setZoom(int zoom);
 
     // The widget point where the picture's pixel (x, y) begins, in the
@@ -57,12 +61,16 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class OffsetCanvas;
     void userOffsets(QPoint offsets);
     void placeArea();
     void showOffsetsInBoxes();
+    // The largest zoom at which the area fits the visible part of the view.
+    int fittingZoom() const;
+    void showOffsetPoint();
 
     OffsetCanvas* m_canvas;
     QScrollArea* m_scroll;
@@ -73,6 +81,7 @@ private:
     QPoint m_offsets;
     QRect m_area; // in picture pixels: what the canvas shows
     int m_zoom = 2;
+    bool m_fitting = true; // the zoom follows the room until the user zooms
     bool m_dragging = false;
 };
 
