@@ -127,8 +127,9 @@ inline QString EngineProgram()
     return QStandardPaths::findExecutable(QStringLiteral("chocolate-doom"));
 }
 
-inline EngineRun PlayDemo(const QString& iwad, const QStringList& pwadArguments,
-                          const QString& scratch, const QString& demo = QStringLiteral("demo1"))
+// An engine's environment of its own: a home of its own in scratch, no
+// window and no sound, and no directory of the user's to look for WADs in.
+inline QProcessEnvironment EngineEnvironment(const QString& scratch)
 {
     QDir().mkpath(scratch + QStringLiteral("/home"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -139,6 +140,13 @@ inline EngineRun PlayDemo(const QString& iwad, const QStringList& pwadArguments,
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     env.remove(QStringLiteral("DOOMWADDIR"));
     env.remove(QStringLiteral("DOOMWADPATH"));
+    return env;
+}
+
+inline EngineRun PlayDemo(const QString& iwad, const QStringList& pwadArguments,
+                          const QString& scratch, const QString& demo = QStringLiteral("demo1"))
+{
+    const QProcessEnvironment env = EngineEnvironment(scratch);
     QStringList arguments{QStringLiteral("-iwad"), iwad};
     arguments += pwadArguments;
     arguments += {QStringLiteral("-noblit"),

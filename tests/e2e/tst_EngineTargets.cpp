@@ -52,15 +52,7 @@ struct DemoRun
                const QString& scratch)
     {
         engine = e.name;
-        QDir().mkpath(scratch + QStringLiteral("/home"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), scratch + QStringLiteral("/home"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), scratch + QStringLiteral("/home/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), scratch + QStringLiteral("/home/config"));
-        env.insert(QStringLiteral("SDL_VIDEODRIVER"), QStringLiteral("dummy"));
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-        env.remove(QStringLiteral("DOOMWADDIR"));
-        env.remove(QStringLiteral("DOOMWADPATH"));
+        const QProcessEnvironment env = EngineEnvironment(scratch);
         QStringList arguments{QStringLiteral("-iwad"), iwad, e.load, pwad,
                               QStringLiteral("-nosound"), QStringLiteral("-nomusic"),
                               QStringLiteral("-noautoload")};
