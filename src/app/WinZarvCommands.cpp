@@ -64,11 +64,6 @@ void BindButton(QPushButton* button, QAction* action)
     button->setEnabled(action->isEnabled());
 }
 
-QString Indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name), QString::number(index));
-}
-
 } // namespace
 
 // The menu bar, the editor bar and the buttons' commands, all from the table.
@@ -137,7 +132,7 @@ void WinZarv::createEditorBar()
         QAction* action = m_commandActions[i];
         EditBar->addAction(action);
         QWidget* button = EditBar->widgetForAction(action);
-        button->setObjectName(Indexed("EditBar", index++));
+        button->setObjectName(QStringLiteral("EditBar(%1)").arg(index++));
         button->setAccessibleName(action->iconText());
     }
 }
