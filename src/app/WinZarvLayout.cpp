@@ -489,11 +489,11 @@ void WinZarv::createHelpMenu()
 // tool buttons, the data panel, the build buttons, the target WAD.
 void WinZarv::arrangeTabOrder()
 {
-    QWidget* const order[] = {Cmd[0],       Cmd[1],     ZvnDoom,      LockDoom,     ZvnSWad,
-                              ZvnSDir,      ZvnSDriv,   ColScroll[0], ColScroll[1], ColScroll[2],
-                              CmdColDf,     Cmd[3],     Cmd[2],       Cmd[5],       Cmd[4],
-                              CmdExtract,   PicPng,       ZvnData,    LockData,     CmdWadinfo,   Cmd[7],
-                              CmdJoin,      CmdBuild,   Cmd[6],       ZvnTWad,      CmdApp};
+    QWidget* const order[] = {Cmd[0],   Cmd[1],       ZvnDoom,      LockDoom,     ZvnSWad,  ZvnSDir,
+                              ZvnSDriv, ColScroll[0], ColScroll[1], ColScroll[2], CmdColDf, Cmd[3],
+                              Cmd[2],   Cmd[5],       Cmd[4],       CmdExtract,   PicPng,   ZvnData,
+                              LockData, CmdWadinfo,   Cmd[7],       CmdJoin,      CmdBuild, Cmd[6],
+                              ZvnTWad,  CmdApp};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     ZvnSWad->setFocus();

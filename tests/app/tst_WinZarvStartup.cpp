@@ -209,10 +209,9 @@ void TestWinZarvStartup::storedFormats_data()
     const QString chocolate = QStringLiteral("/usr/games/chocolate-doom -iwad %DOOM% -file %WAD%");
     QTest::newRow("gif in lower case, au, port") << "gif"
                                                  << "au" << 1 << 1 << "port" << chocolate << 1;
-    QTest::newRow("Ppm, VOC, VANILLA")
-        << "Ppm"
-        << "VOC" << 2 << 2 << "VANILLA"
-        << "crispy-doom -iwad %DOOM% -file %WAD%" << 0;
+    QTest::newRow("Ppm, VOC, VANILLA") << "Ppm"
+                                       << "VOC" << 2 << 2 << "VANILLA"
+                                       << "crispy-doom -iwad %DOOM% -file %WAD%" << 0;
     // No engine chosen: the engine of the Play command.
     QTest::newRow("png, wav, no engine, chocolate-doom -file")
         << "png"
@@ -304,7 +303,8 @@ void TestWinZarvStartup::pngBoxIsThePictureOption()
     f.unlock(QStringLiteral("LockData"));
     person::ClickButton(png);
     QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(3)"))->isChecked());
-    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("PicType")), QStringLiteral("PNG"));
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("PicType")),
+             QStringLiteral("PNG"));
     QVERIFY(run().contains(QStringLiteral(" -png -wav ")));
     person::ClickButton(png);
     QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(0)"))->isChecked());

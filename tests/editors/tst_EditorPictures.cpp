@@ -204,8 +204,7 @@ private Q_SLOTS:
     {
         QFETCH(int, which);
         const PictureEditor& kind = PictureEditors[which];
-        EditorFixture f(kind.kind,
-                        QByteArray("[") + kind.section + "]\nPIC1 10 28\nLINKED 3 4\n");
+        EditorFixture f(kind.kind, QByteArray("[") + kind.section + "]\nPIC1 10 28\nLINKED 3 4\n");
         const QString file = f.work(QStringLiteral("PIC1.PNG"));
         const QByteArray original = BorderedPng({10, 28});
         QVERIFY(WriteTestFile(file, original));
@@ -213,7 +212,8 @@ private Q_SLOTS:
         // its grAb says other offsets than its row (edited by hand).
         const QByteArray art = BorderedPng({7, 7});
         QVERIFY(WriteTestFile(f.outside(QStringLiteral("art.png")), art));
-        QVERIFY(QFile::link(f.outside(QStringLiteral("art.png")), f.work(QStringLiteral("LINKED.PNG"))));
+        QVERIFY(QFile::link(f.outside(QStringLiteral("art.png")),
+                            f.work(QStringLiteral("LINKED.PNG"))));
         auto editor = f.openKind(QString::fromLatin1(kind.kind));
         QVERIFY(person::Activate(editor.get()));
         auto* preview = Child<OffsetPreview>(editor.get(), QLatin1String(kind.preview));
@@ -224,9 +224,11 @@ private Q_SLOTS:
             person::Press(Qt::Key_Plus);
 
         const auto drag = [&](QPoint from, QPoint to) {
-            QTest::mousePress(canvas, Qt::LeftButton, {}, preview->canvasPoint(from) + QPoint(1, 1));
+            QTest::mousePress(canvas, Qt::LeftButton, {},
+                              preview->canvasPoint(from) + QPoint(1, 1));
             QTest::mouseMove(canvas, preview->canvasPoint(to) + QPoint(1, 1));
-            QTest::mouseRelease(canvas, Qt::LeftButton, {}, preview->canvasPoint(to) + QPoint(1, 1));
+            QTest::mouseRelease(canvas, Qt::LeftButton, {},
+                                preview->canvasPoint(to) + QPoint(1, 1));
         };
         drag({10, 28}, {6, 8});
         QCOMPARE(EntryOffsets(editor.get(), 0), QPoint(6, 8));
@@ -264,7 +266,8 @@ private Q_SLOTS:
         QCOMPARE(EntryOffsets(editor.get(), 1), QPoint(5, 9));
         QCOMPARE(ReadTestFile(f.outside(QStringLiteral("art.png"))), art);
         QVERIFY(!QFileInfo(f.work(QStringLiteral("LINKED.PNG"))).isSymLink());
-        QCOMPARE(FileGrab(f.work(QStringLiteral("LINKED.PNG"))), std::optional<QPoint>(QPoint(5, 9)));
+        QCOMPARE(FileGrab(f.work(QStringLiteral("LINKED.PNG"))),
+                 std::optional<QPoint>(QPoint(5, 9)));
         QVERIFY(f.messages().shown().isEmpty());
     }
 
