@@ -155,8 +155,17 @@ int MainState::StoredColour(const QString& text)
 
 void MainState::choose(Choice choice, int item)
 {
-    if (item >= 0 && item < static_cast<int>(ItemsOf(choice).size()))
-        m_choices.at(static_cast<std::size_t>(choice)) = item;
+    if (item < 0 || item >= static_cast<int>(ItemsOf(choice).size()))
+        return;
+    m_choices.at(static_cast<std::size_t>(choice)) = item;
+    if (choice == Choice::Engine)
+        m_engineChosen = true;
+}
+
+void MainState::followPlayEngine(bool playMergesRanges)
+{
+    if (!m_engineChosen)
+        m_choices.at(static_cast<std::size_t>(Choice::Engine)) = playMergesRanges ? 1 : 0;
 }
 
 QString MainState::option(Choice choice) const

@@ -144,6 +144,12 @@ public:
     // The item chosen of a choice, in its menu's order (the first at first;
     // an item out of range changes nothing).
     void choose(Choice choice, int item);
+    // Until an engine is chosen (in Options, or stored), PWADs are built for
+    // the one the Play command starts, so that Play Target WAD plays what was
+    // built: a source port or -merge merges the ranges itself; any other
+    // engine, and no engine found, is taken for a vanilla one.
+    void followPlayEngine(bool playMergesRanges);
+    bool engineChosen() const { return m_engineChosen; }
     int chosen(Choice choice) const { return m_choices.at(static_cast<std::size_t>(choice)); }
     // The tool's option for the item chosen: "-bmp", "-au", "-engine port";
     // none for the vanilla engine, the tool's default.
@@ -192,6 +198,7 @@ private:
     QString m_selectOption = QStringLiteral("-select 255");
     std::array<int, 3> m_transparent{0, 255, 255};
     std::array<int, 3> m_choices{0, 0, 0};
+    bool m_engineChosen = false;
     QString m_zarvonProgram = QStringLiteral("zarvon.pif");
 };
 

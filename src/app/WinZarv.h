@@ -16,6 +16,7 @@
 #include <QProcessEnvironment>
 #include <QStringList>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QFrame;
@@ -167,6 +168,8 @@ private:
     void SelectAll(bool ticked);
     void SelectKind(int kind);
     void choose(Choice choice, int item);
+    // The engine of the Play command while none is chosen, ticked.
+    void followPlayEngine();
     void SetTargetPwad();
     void SetDataDirectory();
     void SetDoomDirectory();
@@ -226,6 +229,9 @@ private:
     QPushButton* Cmd[8] = {};
     QPushButton* CmdBuild = nullptr;
     QPushButton* CmdExtract = nullptr;
+    // Over Extract Entries: PNG pictures (Options, PNG) in one click;
+    // cleared, bitmaps.
+    QCheckBox* PicPng = nullptr;
     QPushButton* CmdJoin = nullptr;
     QPushButton* CmdApp = nullptr;
     QLabel* ZarvonRun = nullptr;
@@ -238,6 +244,8 @@ private:
     // The menu item of each row of the table of commands (none for a
     // button's own command), in the table's order.
     std::vector<QAction*> m_commandActions;
+    // The button of each row, if it has one.
+    std::vector<QAbstractButton*> m_commandButtons;
 };
 
 } // namespace winzarv

@@ -38,7 +38,10 @@ std::span<const WindowMenu> WinZarv::Menus()
     static const WindowMenu menus[] = {
         {"M_Files", "&Files"}, {"M_0004", "&Edit"},       {"M_0003", "&Show"},
         {"M_See", "E&xtract"}, {"M_Build", "&Build"},     {"M_0002", "&Merge"},
-        {"M_0005", "Se&lect"}, {"M_Options", "&Options"}, {"M_0006", "&Help"},
+        {"M_0005", "Se&lect"},
+        // The engine ticked follows the Play command while none is chosen.
+        {"M_Options", "&Options", [](WinZarv& w) { w.followPlayEngine(); }},
+        {"M_0006", "&Help"},
     };
     return menus;
 }
@@ -217,7 +220,14 @@ std::span<const WindowCommand> WinZarv::Commands()
         {.name = "M_Author", .menu = "M_0006", .caption = "A&uthor",
          .run = [](WinZarv& w, int) { w.ShowAuthor(); }},
 
-        // Buttons of their own.
+        // Buttons of their own. The PNG box over Extract Entries is Options,
+        // PNG in one click; cleared, bitmaps.
+        {.name = "PicPng", .button = "PicPng",
+         .buttonTip = "Extract the pictures as PNG files with their offsets, as Options, PNG "
+                      "does; cleared, as bitmaps",
+         .index = 3, .ticked = PictureTicked,
+         .run = [](WinZarv& w, int png) {
+             w.choose(Choice::Picture, w.m_state.chosen(Choice::Picture) == png ? 0 : png); }},
         {.name = "CmdWadinfo", .button = "CmdWadinfo",
          .buttonTip = "Open wadinfo.txt, the creation-directive file, in the text editor",
          .run = [](WinZarv& w, int) { w.m_tools.RunEditText(w.WadinfoPath); }},

@@ -28,6 +28,7 @@
 #include "editors/texture/EdtTextu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -57,9 +58,9 @@ constexpr EditFolder EditFolders[EditItemCount] = {
 // A push button that stands for a menu item: a click triggers the item's
 // action, and the button is enabled when the action is, so that the two are
 // switched in one place. The button keeps its own caption.
-void BindButton(QPushButton* button, QAction* action)
+void BindButton(QAbstractButton* button, QAction* action)
 {
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     button->setEnabled(action->isEnabled());
 }
@@ -74,18 +75,25 @@ void WinZarv::createCommands()
         QMenu* created = menuBar()->addMenu(QLatin1String(menu.title));
         created->setObjectName(QLatin1String(menu.name));
         menus.insert(created->objectName(), created);
+        if (menu.aboutToShow) {
+            connect(created, &QMenu::aboutToShow, this,
+                    [this, &menu] { menu.aboutToShow(*this); });
+        }
     }
     const std::span<const WindowCommand> commands = Commands();
     m_commandActions.assign(commands.size(), nullptr);
+    m_commandButtons.assign(commands.size(), nullptr);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const WindowCommand& command = commands[i];
-        QPushButton* button =
-            command.button ? findChild<QPushButton*>(QLatin1String(command.button)) : nullptr;
+        auto* button =
+            command.button ? findChild<QAbstractButton*>(QLatin1String(command.button)) : nullptr;
         Q_ASSERT(!command.button || button);
+        m_commandButtons[i] = button;
         if (button && command.buttonTip)
             button->setToolTip(QLatin1String(command.buttonTip));
         if (!command.menu) {
-            connect(button, &QPushButton::clicked, this, [this, &command] { runCommand(command); });
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, &command] { runCommand(command); });
             continue;
         }
         QMenu* menu = menus.value(QLatin1String(command.menu));
@@ -149,13 +157,19 @@ void WinZarv::runCommand(const WindowCommand& command)
     command.run(*this, command.index);
 }
 
-// The ticks of the Select and Options menus, as the state has them.
+// The ticks of the Select and Options menus and the PNG box, as the state
+// has them.
 void WinZarv::showTicks()
 {
     const std::span<const WindowCommand> commands = Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i].ticked)
-            m_commandActions[i]->setChecked(commands[i].ticked(m_state, commands[i].index));
+        if (!commands[i].ticked)
+            continue;
+        const bool ticked = commands[i].ticked(m_state, commands[i].index);
+        if (m_commandActions[i])
+            m_commandActions[i]->setChecked(ticked);
+        else
+            m_commandButtons[i]->setChecked(ticked);
     }
 }
 
@@ -312,6 +326,12 @@ void WinZarv::choose(Choice choice, int item)
     m_state.choose(choice, item);
     showTicks();
     store(QStringLiteral("Settings"), MainState::StoredKey(choice), m_state.storedType(choice));
+}
+
+void WinZarv::followPlayEngine()
+{
+    m_state.followPlayEngine(m_tools.PlayMergesRanges());
+    showTicks();
 }
 
 void WinZarv::SetTargetPwad()

@@ -152,6 +152,7 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
     if (runRefused())
         return;
     ZarvonRun->hide();
+    followPlayEngine();
     const ToolOptions options = toolOptions();
     LastCommand = ZarvonCommand::text(options, operation);
     m_run->progress.start(options.progressFile);
@@ -161,7 +162,8 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
     if (!process) {
         // The window stays idle: no run, no timer.
         m_services.messages.error(
-            QStringLiteral("Cannot start the tool program %1 (%2).").arg(m_state.zarvonProgram(), error));
+            QStringLiteral("Cannot start the tool program %1 (%2).")
+                .arg(m_state.zarvonProgram(), error));
         return;
     }
     ZarvonTask = process;

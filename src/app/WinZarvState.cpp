@@ -53,8 +53,10 @@ void WinZarv::startUp()
     showColour();
     if (stored.GetIni(SettingsSection, QStringLiteral("Warned")) != QLatin1String("ok"))
         ShowAbout();
-    // The stored directories, target, formats and tool program.
+    // The stored directories, target, formats and tool program; with no
+    // engine stored, the Play command's.
     m_state.readStoredChoices(stored);
+    m_state.followPlayEngine(m_tools.PlayMergesRanges(stored));
     showStoredChoices();
     // The default tool program is stored when the settings name none, so
     // that the user finds the key to change.

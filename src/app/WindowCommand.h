@@ -20,6 +20,8 @@ struct WindowMenu
 {
     const char* name;  // object name: "M_Build"
     const char* title; // "&Build"
+    // What the menu brings up to date as it opens, if anything.
+    void (*aboutToShow)(WinZarv& window) = nullptr;
 };
 
 struct WindowCommand
@@ -39,8 +41,10 @@ struct WindowCommand
     bool separated = false;
     // The item is also a button of the editor bar over the window.
     bool onEditorBar = false;
-    // The push button that stands for the item: a click triggers the item,
-    // and it is enabled as the item is. It keeps its own caption and place.
+    // The button that stands for the item: a click triggers the item, and it
+    // is enabled as the item is. It keeps its own caption and place. A
+    // command of a button alone (a push button or a check box) runs on its
+    // click, and a check box shows the row's tick.
     const char* button = nullptr;
     const char* buttonTip = nullptr;
     // The lock that disables the command while it is ticked.
