@@ -4,6 +4,7 @@
 
 #include "wad/Picture.h"
 
+#include <functional>
 #include <QByteArray>
 
 namespace winzarv::test {
@@ -33,6 +34,24 @@ inline DoomPicture SeededPicture(int width, int height, int seed)
     picture.opaque = QByteArray(width * height, '\1');
     for (int i = 0; i < width * height; ++i)
         picture.pixels[i] = static_cast<char>((seed + i * 3) % 250);
+    return picture;
+}
+
+// A picture whose pixel i has the index firstIndex + i (mod 256), offsets 0,
+// with a hole (transparent, index 0) at every pixel i where hole(i) holds.
+inline DoomPicture IndexedPicture(int width, int height, int firstIndex,
+                                  const std::function<bool(int)>& hole = {})
+{
+    DoomPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels = QByteArray(width * height, '\0');
+    picture.opaque = QByteArray(width * height, '\0');
+    for (int i = 0; i < width * height; ++i) {
+        picture.opaque[i] = !hole || !hole(i);
+        if (picture.opaque[i])
+            picture.pixels[i] = static_cast<char>(firstIndex + i);
+    }
     return picture;
 }
 
