@@ -121,7 +121,8 @@ void TestEngineCheck::initTestCase()
 
     makeDataDirectory();
     m_tool.dataDir = m_data;
-    ProcessResult r = m_tool.run(255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-make"),
+    ProcessResult r =
+        m_tool.run(255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-make"),
                          m_data + QStringLiteral("/wadinfo.txt"), m_pwad});
     QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
     r = m_tool.run(255,

@@ -4,8 +4,8 @@
 // columns no patch covers are named, and a texture no picture is made of is
 // not exported, by the rule -texpng follows.
 
-#include "../common/TestPlaypal.h"
 #include "../common/TestPictures.h"
+#include "../common/TestPlaypal.h"
 #include "TextureFixture.h"
 #include "shared/textures/TextureChecks.h"
 #include "wad/Picture.h"

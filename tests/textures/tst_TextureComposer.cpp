@@ -111,7 +111,6 @@ private Q_SLOTS:
     void zoomOutsideAndTypedPosition();
     void exportPng();
     void droppedFilesBecomePatches();
-
 };
 
 void TestTextureComposer::init()

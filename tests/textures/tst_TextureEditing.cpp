@@ -40,7 +40,6 @@ private Q_SLOTS:
     void textureListManaged();
     void feedbackAndKeyboardAlone();
     void patchesAndTexturesInUse();
-
 };
 
 void TestTextureEditing::init()
