@@ -135,7 +135,8 @@ bool BuildTarget::finish(int* count)
             return false;
         }
         const QString changes = completes_ ? scratch_ + QStringLiteral("/CHANGES.WAD") : target_;
-        if (!WriteChangedEntries(context_, *full, changes, count))
+        // Only the target is flushed: the changes go on to be completed.
+        if (!WriteChangedEntries(context_, *full, changes, count, changes == target_))
             return false;
         built = changes;
     }

@@ -379,7 +379,7 @@ QString ChangesFilter::reason(int at) const
 } // namespace
 
 bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
-                         int* written)
+                         int* written, bool flush)
 {
     Report& report = context.report();
     const WadFile* main = context.mainWad(true);
@@ -388,6 +388,7 @@ bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, cons
     ChangesFilter filter(full, *main);
     const std::vector<int> kept = filter.keptEntries();
     WadWriter writer(WadType::Pwad);
+    writer.setFlush(flush);
     QString error;
     if (!writer.open(target, &error)) {
         report.error(error);

@@ -24,7 +24,9 @@ namespace winzarv {
 // The two PWADs as an engine resolves them over the main WAD give the same
 // game; both read, the result written to `target` through a temporary file,
 // so that a failure leaves the target as it was. *written: entries written.
+// `flush`: whether the target goes to the disk before it is in place; a
+// scratch file that the build reads once and removes needs not.
 bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
-                         int* written);
+                         int* written, bool flush);
 
 } // namespace winzarv
