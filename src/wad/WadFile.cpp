@@ -101,6 +101,7 @@ class WadSource
 {
 public:
     explicit WadSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    explicit WadSource(std::function<QByteArray(int)> parts) : parts_(std::move(parts)) {}
     WadSource(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
     ~WadSource()
     {
@@ -132,6 +133,10 @@ public:
         return out;
     }
 
+    // The data of an entry by its index, for a WAD assembled from parts.
+    bool byIndex() const { return bool(parts_); }
+    QByteArray part(int index) const { return parts_(index); }
+
     QString error() const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -147,6 +152,7 @@ private:
     }
 
     QByteArray bytes_;
+    std::function<QByteArray(int)> parts_;
     int fd_ = -1;
     QString path_;
     mutable std::mutex mutex_;
@@ -259,6 +265,30 @@ std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
     return wad;
 }
 
+WadFile WadFile::selected(const QList<int>& indices, WadType type) const
+{
+    WadFile wad(*this);
+    wad.type_ = type;
+    wad.entries_.clear();
+    wad.entries_.reserve(indices.size());
+    for (const int index : indices)
+        wad.entries_.append(entries_.at(index));
+    if (source_ && source_->byIndex())
+        wad.source_ = std::make_shared<WadSource>(
+            [source = source_, indices](int index) { return source->part(indices.at(index)); });
+    return wad;
+}
+
+WadFile WadFile::assembled(WadType type, QList<WadEntry> entries,
+                           std::function<QByteArray(int)> read)
+{
+    WadFile wad;
+    wad.type_ = type;
+    wad.entries_ = std::move(entries);
+    wad.source_ = std::make_shared<WadSource>(std::move(read));
+    return wad;
+}
+
 QByteArray WadFile::data(int index) const
 {
     if (index < 0 || index >= entries_.size() || !source_)
@@ -266,6 +296,8 @@ QByteArray WadFile::data(int index) const
     const WadEntry& e = entries_.at(index);
     if (e.size <= 0)
         return QByteArray();
+    if (source_->byIndex())
+        return source_->part(index);
     return source_->read(e.offset, e.size);
 }
 

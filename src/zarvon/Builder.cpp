@@ -11,7 +11,7 @@
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
 #include "zarvon/BuildTarget.h"
-#include "zarvon/EngineChecks.h"
+#include "zarvon/EngineWarnings.h"
 #include "zarvon/OrderedJobs.h"
 #include "zarvon/RowJob.h"
 
@@ -766,25 +766,6 @@ bool IsIwadFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && file.read(4) == "IWAD";
 }
 
-// The engine check of the PWAD written (an IWAD is a game of its own): what
-// makes the engines stop and what they draw wrong, each a warning, since the
-// WAD is written and may be mended.
-void WarnOfEngines(const ZarvonContext& context, const QString& target)
-{
-    if (context.options().iwad)
-        return;
-    QString error;
-    const std::optional<WadFile> built = WadFile::fromFile(target, &error);
-    if (!built)
-        return;
-    const CheckFindings findings =
-        EngineChecks(*built, ClassifyWad(*built), context.mainWad(false), context.options().engine);
-    for (const QString& fault : findings.faults)
-        context.report().warning(QStringLiteral("engine check: %1").arg(fault));
-    for (const QString& warning : findings.warnings)
-        context.report().warning(QStringLiteral("engine check: %1").arg(warning));
-}
-
 } // namespace
 
 bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QString& target)
@@ -861,7 +842,10 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
     if (!forEngine.finish(&count))
         return false;
     report.endPhase();
-    WarnOfEngines(context, targetPath);
+    if (forEngine.engineFindings())
+        ReportEngineFindings(context, *forEngine.engineFindings());
+    else
+        WarnOfEngines(context, targetPath);
     report.entriesWritten(count);
     report.progress(
         QStringLiteral("%1 written: %2 entries").arg(targetPath, QString::number(count)));

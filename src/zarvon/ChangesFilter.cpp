@@ -1,6 +1,5 @@
 #include "zarvon/ChangesFilter.h"
 
-#include "platform/AtomicFile.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
@@ -378,44 +377,20 @@ QString ChangesFilter::reason(int at) const
 
 } // namespace
 
-bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
-                         int* written, bool flush)
+std::optional<WadFile> ChangedEntries(const ZarvonContext& context, const WadFile& full,
+                                      const QString& target)
 {
     Report& report = context.report();
     const WadFile* main = context.mainWad(true);
     if (!main)
-        return false;
+        return std::nullopt;
     ChangesFilter filter(full, *main);
     const std::vector<int> kept = filter.keptEntries();
-    WadWriter writer(WadType::Pwad);
-    writer.setFlush(flush);
-    QString error;
-    if (!writer.open(target, &error)) {
-        report.error(error);
-        return false;
-    }
-    const WadEntry* previous = nullptr;
-    for (const int i : kept) {
-        const WadEntry& entry = full.entry(i);
-        // Entries that shared their data in the build share it here.
-        if (previous && entry.size > 0 && entry.offset == previous->offset &&
-            entry.size == previous->size)
-            writer.addRepeat(entry.name);
-        else
-            writer.add(entry.name, full.data(i));
-        previous = &entry;
-    }
-    // A failed read would have written an entry empty, and a failed read of
-    // the main WAD would have kept one that is the same.
-    for (const QString& failure : {full.readError(), main->readError()}) {
-        if (!failure.isEmpty()) {
-            report.error(failure);
-            return false;
-        }
-    }
-    if (!writer.commit(&error)) {
-        report.error(error);
-        return false;
+    // A failed read of the main WAD would have kept an entry that is the
+    // same; one of the build's is told when its entry is written.
+    if (const QString failure = main->readError(); !failure.isEmpty()) {
+        report.error(failure);
+        return std::nullopt;
     }
     report.progress(QStringLiteral("%1 of the %2 entries built differ from the main WAD's%3")
                         .arg(QString::number(kept.size()), QString::number(full.count()),
@@ -425,8 +400,7 @@ bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, cons
     if (kept.empty())
         report.warning(
             QStringLiteral("no entry differs from the main WAD's: %1 holds no entry").arg(target));
-    *written = static_cast<int>(kept.size());
-    return true;
+    return full.selected(QList<int>(kept.cbegin(), kept.cend()), WadType::Pwad);
 }
 
 } // namespace winzarv

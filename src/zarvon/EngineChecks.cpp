@@ -178,8 +178,9 @@ public:
         : wad_(wad), layout_(layout), main_(main), vanilla_(target == EngineTarget::Vanilla),
           findings_(findings)
     {
+        // The main WAD's maps and ranges: its other entries are not read.
         if (main_)
-            mainLayout_ = ClassifyWad(*main_);
+            mainLayout_ = ClassifyWad(*main_, ClassifyDepth::Names);
     }
 
     void run()

@@ -49,7 +49,7 @@ QSet<QString> KnownTextures(const WadFile& wad, const WadFile* main, bool* any)
 
 void AddFlatNames(const WadFile& wad, QSet<QString>& names)
 {
-    const WadLayout layout = ClassifyWad(wad);
+    const WadLayout layout = ClassifyWad(wad, ClassifyDepth::Names);
     for (int i = 0; i < wad.count(); ++i) {
         if (layout.kinds[i] == EntryKind::Flat)
             names.insert(wad.entry(i).name.toUpper());
