@@ -27,8 +27,8 @@ void WarnOfEngines(const ZarvonContext& context, const QString& target)
     const std::optional<WadFile> built = WadFile::fromFile(target, &error);
     if (!built)
         return;
-    ReportEngineFindings(context, BuiltWadFindings(*built, context.mainWad(false),
-                                                   context.options().engine));
+    ReportEngineFindings(
+        context, BuiltWadFindings(*built, context.mainWad(false), context.options().engine));
 }
 
 } // namespace winzarv
