@@ -212,7 +212,18 @@ ChangesFilter::level(const WadFile& wad, const WadLayout& layout, int marker) co
 bool ChangesFilter::levelDiffers(int marker) const
 {
     const int other = mainIndex_.find(Space::Levels, full_.entry(marker).name.toUpper());
-    return other < 0 || level(full_, fullLayout_, marker) != level(main_, mainLayout_, other);
+    if (other < 0)
+        return true;
+    // Levels of other entries, or of entries of other sizes, differ without
+    // a byte of them read.
+    const auto shape = [](const WadFile& wad, const WadLayout& layout, int at) {
+        QList<std::pair<QString, qint64>> entries{{QString(), wad.entry(at).size}};
+        for (int i = at + 1; i < wad.count() && layout.mapOf.at(i) == at; ++i)
+            entries.append({wad.entry(i).name.toUpper(), wad.entry(i).size});
+        return entries;
+    };
+    return shape(full_, fullLayout_, marker) != shape(main_, mainLayout_, other) ||
+           level(full_, fullLayout_, marker) != level(main_, mainLayout_, other);
 }
 
 bool ChangesFilter::texturesDiffer() const
