@@ -42,12 +42,20 @@ public:
             if (!source)
                 continue;
             for (const WadEntry& entry : source->entries())
-                names_.insert(entry.name.toCaseFolded());
+                names_.insert(Folded(entry.name));
         }
     }
-    bool has(const QString& name) const { return names_.contains(name.toCaseFolded()); }
+    bool has(const QString& name) const { return names_.contains(Folded(name)); }
 
 private:
+    // Each character folded on its own, as QString::compare folds them.
+    static QString Folded(QString name)
+    {
+        for (QChar& c : name)
+            c = c.toCaseFolded();
+        return name;
+    }
+
     QSet<QString> names_;
 };
 
