@@ -21,7 +21,7 @@ bool WadBuild::buildTexturesNow() const
                                         !entries(QStringLiteral("TEXTURE2")).isEmpty());
 }
 
-bool WadBuild::readTextureSection(const QString& section, QList<TextureDefinition>* definitions)
+bool WadBuild::readTextureSection(const QString& section, QList<SetTexture>* definitions)
 {
     for (const DirectiveEntry& entry : entries(section)) {
         QString outside;
@@ -31,10 +31,10 @@ bool WadBuild::readTextureSection(const QString& section, QList<TextureDefinitio
                                                : leadsOut(outside, section, entry);
         if (path.isEmpty())
             return missing(section, entry);
-        QList<TextureDefinition> read;
+        TextureSet read;
         QStringList faults;
         QString error;
-        if (!ReadTextureDefinitionNumbers(path, &read, &faults, &error))
+        if (!ReadTextureSet(path, &read, &error, &faults))
             return fail(QStringLiteral("%1: %2").arg(path, error));
         // A number the lump's 16-bit fields cannot hold would be written
         // wrapped: each is an error, and nothing is built.
@@ -42,7 +42,7 @@ bool WadBuild::readTextureSection(const QString& section, QList<TextureDefinitio
             fail(QStringLiteral("%1 %2").arg(path, fault));
         if (!faults.isEmpty())
             return false;
-        *definitions += read;
+        *definitions += read.textures;
     }
     return true;
 }
@@ -50,7 +50,7 @@ bool WadBuild::readTextureSection(const QString& section, QList<TextureDefinitio
 // PNAMES: the names of the listed PNAMES lump first (so an extracted WAD
 // keeps its order and its unused names), then every other patch the
 // textures use, in order of first use.
-QStringList WadBuild::patchNames(const QList<TextureDefinition>& all)
+QStringList WadBuild::patchNames(const QList<SetTexture>& all)
 {
     QStringList names;
     for (const DirectiveEntry& entry : entries(QStringLiteral("LUMPS"))) {
@@ -66,8 +66,8 @@ QStringList WadBuild::patchNames(const QList<TextureDefinition>& all)
         }
     }
     QSet<QString> known(names.cbegin(), names.cend());
-    for (const TextureDefinition& texture : all) {
-        for (const DecodedPatch& patch : texture.patches) {
+    for (const SetTexture& texture : all) {
+        for (const SetPatch& patch : texture.patches) {
             const QString name = Upper(patch.name);
             if (!known.contains(name)) {
                 known.insert(name);
@@ -83,7 +83,7 @@ QStringList WadBuild::patchNames(const QList<TextureDefinition>& all)
 // P_END), else in the main WAD. A patch added so keeps what its row of
 // [PATCHES] gives (offsets, file part), as it would were patches built;
 // of two rows of one name, the last, the one the engine would find.
-bool WadBuild::findTexturePatches(const QList<TextureDefinition>& textures)
+bool WadBuild::findTexturePatches(const QList<SetTexture>& textures)
 {
     QSet<QString> inSection;
     QHash<QString, DirectiveEntry> rowOf;
@@ -103,14 +103,14 @@ bool WadBuild::findTexturePatches(const QList<TextureDefinition>& textures)
     }
     QSet<QString> found;
     QSet<QString> seen;
-    for (const TextureDefinition& texture : textures) {
+    for (const SetTexture& texture : textures) {
         const QString textureName = Upper(texture.name);
         if (seen.contains(textureName))
             warn(QStringLiteral("texture %1 is defined twice").arg(textureName));
         if (textureName.size() > 8)
             warn(QStringLiteral("texture name %1 is cut to 8 characters").arg(textureName));
         seen.insert(textureName);
-        for (const DecodedPatch& patch : texture.patches) {
+        for (const SetPatch& patch : texture.patches) {
             const QString name = Upper(patch.name);
             if (inSection.contains(name) || found.contains(name))
                 continue;
@@ -134,17 +134,17 @@ bool WadBuild::findTexturePatches(const QList<TextureDefinition>& textures)
 }
 
 std::optional<QByteArray> WadBuild::textureLump(const QString& section,
-                                                const QList<TextureDefinition>& definitions,
+                                                const QList<SetTexture>& definitions,
                                                 const QStringList& names)
 {
     QHash<QString, int> indexOf;
     for (int i = 0; i < names.size(); ++i)
         indexOf.insert(names.at(i), i);
     QList<TextureLumpEntry> textures;
-    for (const TextureDefinition& definition : definitions) {
+    for (const SetTexture& definition : definitions) {
         TextureLumpEntry texture{
             Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
-        for (const DecodedPatch& patch : definition.patches) {
+        for (const SetPatch& patch : definition.patches) {
             const int index = indexOf.value(Upper(patch.name));
             // A texture names its patches by a signed 16-bit index.
             if (index > MaxPatchIndex) {
@@ -170,8 +170,8 @@ bool WadBuild::buildTextures()
 {
     if (!buildTexturesNow())
         return true;
-    QList<TextureDefinition> first;
-    QList<TextureDefinition> second;
+    QList<SetTexture> first;
+    QList<SetTexture> second;
     if (!readTextureSection(QStringLiteral("TEXTURE1"), &first) ||
         !readTextureSection(QStringLiteral("TEXTURE2"), &second) ||
         !findTexturePatches(first + second))

@@ -7,7 +7,7 @@
 
 #include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 #include "wad/Palette.h"
 #include "wad/WadFile.h"
 #include "zarvon/RowJob.h"
@@ -75,13 +75,13 @@ private:
     bool buildSounds();
     bool planSound(RowJob& job, RowWork* work);
     bool buildTextures();
-    bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
-    QStringList patchNames(const QList<TextureDefinition>& all);
-    bool findTexturePatches(const QList<TextureDefinition>& textures);
+    bool readTextureSection(const QString& section, QList<SetTexture>* definitions);
+    QStringList patchNames(const QList<SetTexture>& all);
+    bool findTexturePatches(const QList<SetTexture>& textures);
     // The TEXTURE1/TEXTURE2 lump of a section's definitions; nullopt, with
     // the build refused, when a patch's PNAMES index passes 16 bits.
     std::optional<QByteArray> textureLump(const QString& section,
-                                          const QList<TextureDefinition>& definitions,
+                                          const QList<SetTexture>& definitions,
                                           const QStringList& names);
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
