@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -827,6 +829,46 @@ void SectionEditor::ConnectPictureParts(const PictureParts& parts,
     else
         connect(parts.picture, &ClickablePicture::doubleClicked, this, paint);
     connect(parts.exitButton, &QPushButton::clicked, this, &SectionEditor::reject);
+}
+
+SectionEditor::OffsetPictureParts SectionEditor::MakeOffsetPicture(const PictureParts& parts,
+                                                                   OffsetFrame* offsets,
+                                                                   const QString& title,
+                                                                   const QString& what)
+{
+    OffsetPictureParts made;
+    m_previewParts = parts;
+    made.frame = new QGroupBox(title, this);
+    auto* frameLayout = new QHBoxLayout(made.frame);
+    frameLayout->addWidget(parts.picture, 0, Qt::AlignLeft | Qt::AlignTop);
+    parts.picture->setFixedSize(64, 64);
+    made.preview = MakeOffsetPreview(parts.list, offsets);
+    frameLayout->addWidget(made.preview, 1);
+    made.frame->setMinimumSize(360, 260);
+    made.crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
+    made.crop->setToolTip(QStringLiteral("Cut the transparent border off %1, moving its offsets "
+                                         "so that it stands where it stood")
+                              .arg(what));
+    SectionListView* list = parts.list;
+    connect(offsets->CmdApply, &QPushButton::clicked, this,
+            [this, list, offsets] { ApplyOffsets(list, offsets); });
+    connect(made.crop, &QPushButton::clicked, this, &SectionEditor::CropSelected);
+    return made;
+}
+
+bool SectionEditor::ShowOffsetPictureEntry(SectionEntry* shown)
+{
+    SectionEntry entry;
+    if (!SelectedEntry(m_previewParts.list, &entry))
+        return false;
+    ShowRowOffsets(entry, m_previewFrame);
+    m_previewParts.repeat->setChecked(entry.repeat);
+    ShowEntryPicture(m_previewParts.list, m_previewParts.picture);
+    ShowPreview(entry);
+    IdentifyEntry(m_previewParts.ident, entry.name);
+    if (shown)
+        *shown = entry;
+    return true;
 }
 
 void SectionEditor::ChangeFileAndEntry(SectionListView* list, int row, const QString& path,

@@ -17,6 +17,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QUndoStack;
@@ -171,6 +172,24 @@ protected:
     // New of the sprites and graphics editors.
     static NewEntryVariant PictureWithOffsetsVariant();
 
+    // The picture editors with offsets (sprites, graphics, patches): the
+    // parts' picture in a frame titled `title` with the zoomable preview
+    // beside it, and Crop, whose tooltip names `what` is cut; Apply of
+    // `offsets` and Crop act on the parts' list. Each is named by the editor.
+    struct OffsetPictureParts
+    {
+        QGroupBox* frame = nullptr;
+        OffsetPreview* preview = nullptr;
+        QPushButton* crop = nullptr;
+    };
+    OffsetPictureParts MakeOffsetPicture(const PictureParts& parts, OffsetFrame* offsets,
+                                         const QString& title, const QString& what);
+    // Shows the selected entry of such an editor: its offsets on the bars, its
+    // repeat mark, its picture with the preview, and its kind in the
+    // identification box; *shown (if given) is the entry. False when no row
+    // is selected.
+    bool ShowOffsetPictureEntry(SectionEntry* shown = nullptr);
+
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -215,6 +234,7 @@ private:
     QStringList m_deleteAtSave;
 
     OffsetPreview* m_preview = nullptr;
+    PictureParts m_previewParts;
     SectionListView* m_previewList = nullptr;
     OffsetFrame* m_previewFrame = nullptr;
     bool m_previewDragging = false;
