@@ -66,14 +66,7 @@ const QStringList PatchExtensions{QStringLiteral(".bmp"), QStringLiteral(".png")
 // transparent colour let the texture below show through.
 QPixmap MovingCopy(const QImage& patch, QRgb transparent, int zoom)
 {
-    QImage copy = ToTextureImage(patch).convertToFormat(QImage::Format_ARGB32);
-    for (int row = 0; row < copy.height(); ++row) {
-        QRgb* line = reinterpret_cast<QRgb*>(copy.scanLine(row));
-        for (int col = 0; col < copy.width(); ++col) {
-            if ((line[col] & 0x00FFFFFF) == (transparent & 0x00FFFFFF))
-                line[col] = 0;
-        }
-    }
+    QImage copy = ClearedOfColour(ToTextureImage(patch), transparent);
     if (zoom > 1)
         copy = copy.scaled(copy.size() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return QPixmap::fromImage(copy);
@@ -919,14 +912,7 @@ const QImage& ComposedTexture::TextureImage() const
 
 QImage ComposedTexture::ExportImage() const
 {
-    QImage image = TextureImage().convertToFormat(QImage::Format_ARGB32);
-    for (int row = 0; row < image.height(); ++row) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int col = 0; col < image.width(); ++col)
-            if ((line[col] & 0x00FFFFFF) == (m_transparent & 0x00FFFFFF))
-                line[col] = 0;
-    }
-    return image;
+    return ClearedOfColour(TextureImage(), m_transparent);
 }
 
 void ComposedTexture::drawingAreaPressed(QPoint pixel, Qt::MouseButton button,
