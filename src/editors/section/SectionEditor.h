@@ -5,6 +5,11 @@
 // question, the shared commands on a section list and the identification box,
 // and the parts of the window the picture editors (sprites, flats, graphics)
 // build alike.
+//
+// Written by job: SectionEditor.cpp (loading, saving, closing, the lists and
+// buttons), SectionSteps.cpp (the undoable steps), SectionFiles.cpp (files
+// taken in by New, Replace... and drops) and SectionPictures.cpp (the picture
+// editors' parts, the offsets and the preview, Crop).
 
 #include "editors/EditorWindow.h"
 #include "shared/directive/SectionDocument.h"
