@@ -6,7 +6,6 @@
 
 #include "editors/section/SectionControls.h"
 #include "platform/AtomicFile.h"
-#include "platform/ChooserService.h"
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/WholeFile.h"
