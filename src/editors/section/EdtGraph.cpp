@@ -68,12 +68,7 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     copyButtons->addWidget(exportButton);
     copyButtons->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
-                                         parts.forget, shown.crop, parts.saveButton,
-                                         parts.exitButton})
-        buttons->addWidget(w);
+    QHBoxLayout* buttons = PictureButtonRow(parts, shown.crop);
     auto* copyRow = new QHBoxLayout;
     copyRow->addLayout(copyButtons);
     copyRow->addWidget(frameExtern, 1);

@@ -88,12 +88,7 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     viewLayout->addWidget(ViewArti, 3, 0, 1, 3);
     ViewP[0]->setChecked(true);
 
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
-                                         parts.forget, shown.crop, parts.saveButton,
-                                         parts.exitButton})
-        buttons->addWidget(w);
+    QHBoxLayout* buttons = PictureButtonRow(parts, shown.crop);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
     layout->addWidget(SprtLst, 1, 0, 4, 1);

@@ -23,6 +23,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QUndoStack;
@@ -194,6 +195,9 @@ protected:
     // identification box; *shown (if given) is the entry. False when no row
     // is selected.
     bool ShowOffsetPictureEntry(SectionEntry* shown = nullptr);
+    // The commands of a picture editor with offsets in one row: Ident, New,
+    // Replace..., the waste bin, Crop, Save and Done.
+    QHBoxLayout* PictureButtonRow(const PictureParts& parts, QPushButton* crop);
 
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -179,6 +179,16 @@ bool SectionEditor::ShowOffsetPictureEntry(SectionEntry* shown)
     return true;
 }
 
+QHBoxLayout* SectionEditor::PictureButtonRow(const PictureParts& parts, QPushButton* crop)
+{
+    auto* buttons = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
+                                         parts.forget, crop, parts.saveButton, parts.exitButton})
+        buttons->addWidget(w);
+    return buttons;
+}
+
 OffsetPreview* SectionEditor::MakeOffsetPreview(SectionListView* list, OffsetFrame* frame)
 {
     auto* preview = new OffsetPreview(this);
