@@ -17,7 +17,6 @@
 #include "shared/services/Chooser.h"
 #include "shared/services/Services.h"
 #include "shared/textures/TextureChecks.h"
-#include "shared/textures/TextureDefinitions.h"
 #include "wad/TextureComposition.h"
 
 #include <QBuffer>
@@ -200,13 +199,13 @@ bool EdtTextu::readTextureFile(const QString& file, TextureSet* set, bool tellRe
         m_services.messages.error(error);
         return false;
     }
-    *set = TextureSet::parse(text);
+    // The faults are what -make would stop at in the same bytes.
+    QStringList faults;
+    *set = TextureSet::parse(text, &faults);
     if (bytes)
         *bytes = text;
     if (!tellRefused)
         return true;
-    // The tool's own reading of the same bytes: what -make would stop at.
-    const QStringList faults = TextureDefinitionFaults(text);
     if (!faults.isEmpty()) {
         MessageRequest warning;
         warning.text = QStringLiteral("zarvon -make refuses these lines of %1:\n\n%2\n\n"
