@@ -19,14 +19,17 @@
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <random>
 #include <set>
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace winzarv {
 
@@ -146,6 +149,77 @@ void Forget(const QString& path)
     TemporaryFiles& files = Temporaries();
     const std::lock_guard<std::mutex> hold(files.lock);
     files.paths.erase(QFile::encodeName(path).toStdString());
+}
+
+// The files kept by AtomicFile::ReuseReplaced, by directory: each open,
+// locked, and listed among the temporary files.
+struct Spare
+{
+    std::string path;
+    int fd = -1;
+    mode_t mode = 0;
+    qint64 size = 0;
+};
+
+struct SpareFiles
+{
+    std::mutex lock;
+    int users = 0;
+    std::map<std::string, std::vector<Spare>> byDirectory;
+};
+
+SpareFiles& Spares()
+{
+    static SpareFiles* spares = new SpareFiles; // lives to the process's end
+    return *spares;
+}
+
+std::optional<Spare> TakeSpare(const std::string& directory)
+{
+    SpareFiles& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    const auto it = spares.byDirectory.find(directory);
+    if (it == spares.byDirectory.end() || it->second.empty())
+        return std::nullopt;
+    Spare spare = std::move(it->second.back());
+    it->second.pop_back();
+    return spare;
+}
+
+void RemoveSpare(const Spare& spare)
+{
+    ::unlink(spare.path.c_str());
+    ::close(spare.fd);
+    Forget(QFile::decodeName(QByteArray::fromStdString(spare.path)));
+}
+
+// Keeps the file at path (just exchanged with the file that replaced it) as
+// a spare of its directory when it may be written over; else removes it.
+void KeepOrRemove(const QByteArray& path, const std::string& directory)
+{
+    SpareFiles& spares = Spares();
+    bool keeping = false;
+    {
+        const std::lock_guard<std::mutex> hold(spares.lock);
+        keeping = spares.users > 0;
+    }
+    if (keeping) {
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+            info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const std::lock_guard<std::mutex> hold(spares.lock);
+            if (spares.users > 0) {
+                spares.byDirectory[directory].push_back(
+                    {path.toStdString(), fd, info.st_mode & 07777, info.st_size});
+                return;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::unlink(path.constData());
+    Forget(QFile::decodeName(path));
 }
 
 // ".NAME.winzarv-PID-XXXXXX": a name no user's file has by chance, which
@@ -351,10 +425,21 @@ bool AtomicFile::open(QString* error)
         return fail(error, cannotWrite(path_, EACCES));
     // The permissions of the file it replaces, or those of a new file.
     const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~processUmask());
+    exchange_ = replacing && !flush_;
+    spareSize_ = -1;
+    if (exchange_) {
+        if (std::optional<Spare> spare = TakeSpare(QFile::encodeName(directory).toStdString())) {
+            fd_ = spare->fd;
+            temporary_ = QFile::decodeName(QByteArray::fromStdString(spare->path));
+            spareSize_ = spare->size;
+            if (spare->mode != mode)
+                ::fchmod(fd_, mode);
+            return true;
+        }
+    }
     fd_ = CreateTemporary(directory, info.fileName(), mode, &temporary_);
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, errno));
-    exchange_ = replacing && !flush_;
     // open(2) has taken the umask off: put back what it took.
     if ((mode & processUmask()) != 0)
         ::fchmod(fd_, mode);
@@ -460,6 +545,12 @@ bool AtomicFile::commit(QString* error)
         temporary_.clear();
         return true;
     }
+    // A kept file written over: what is left of its old bytes goes.
+    if (spareSize_ > written_ && ::ftruncate(fd_, written_) != 0) {
+        const int code = errno;
+        cancel();
+        return fail(error, cannotWrite(path_, code));
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -480,8 +571,7 @@ bool AtomicFile::commit(QString* error)
     // an extraction costs more than the writes.
     if (exchange_ &&
         ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        ::unlink(from.constData());
-        Forget(temporary_);
+        KeepOrRemove(from, QFile::encodeName(QFileInfo(target_).path()).toStdString());
         temporary_.clear();
         return true;
     }
@@ -590,6 +680,26 @@ bool AtomicFile::holdsAlready(const QByteArray& content)
 void AtomicFile::setLinkRoot(const QString& directory)
 {
     linkRoot_ = directory;
+}
+
+AtomicFile::ReuseReplaced::ReuseReplaced()
+{
+    SpareFiles& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    ++spares.users;
+}
+
+AtomicFile::ReuseReplaced::~ReuseReplaced()
+{
+    SpareFiles& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    if (--spares.users > 0)
+        return;
+    for (auto& [directory, kept] : spares.byDirectory) {
+        for (const Spare& spare : kept)
+            RemoveSpare(spare);
+    }
+    spares.byDirectory.clear();
 }
 
 int AtomicFile::removeLeftovers(const QString& directory)
