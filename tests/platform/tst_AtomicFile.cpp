@@ -31,6 +31,7 @@ private Q_SLOTS:
     void flushedBeforeTheRename();
     void unflushedNewFile_data();
     void unflushedNewFile();
+    void replacedFilesWrittenOver();
 };
 
 void TestAtomicFile::failedWriteKeepsOldFile_data()
@@ -240,6 +241,56 @@ void TestAtomicFile::unflushedNewFile()
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
     }
+}
+
+// The files replaced while a ReuseReplaced lives are written over as the
+// next replacements' temporary files: each target still gets exactly its
+// bytes and keeps its permissions, a file with another link is never written
+// over, a failed write leaves the old file, and nothing is left at the end.
+void TestAtomicFile::replacedFilesWrittenOver()
+{
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("sprites"));
+    const auto path = [&](const char* name) { return box + QLatin1Char('/') + name; };
+    const QString outside = dir.filePath(QStringLiteral("kept.bmp"));
+    QVERIFY(WriteTestFile(path("A.BMP"), QByteArray(5000, 'a')));
+    QVERIFY(WriteTestFile(path("B.BMP"), "b"));
+    QVERIFY(QFile::setPermissions(path("B.BMP"), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(WriteTestFile(outside, "linked"));
+    QCOMPARE(::link(QFile::encodeName(outside).constData(),
+                    QFile::encodeName(path("C.BMP")).constData()),
+             0);
+    QVERIFY(WriteTestFile(path("D.BMP"), "d"));
+    QVERIFY(WriteTestFile(path("E.BMP"), "e"));
+    const QStringList names{"A.BMP", "B.BMP", "C.BMP", "D.BMP", "E.BMP"};
+    // Shorter and longer than the file each is written over.
+    const QList<QByteArray> contents{"1", "22", QByteArray(9000, '3'), "4444"};
+    QString error;
+    {
+        const AtomicFile::ReuseReplaced reuse;
+        for (int i = 0; i < contents.size(); ++i)
+            QVERIFY2(AtomicFile::writeUnflushed(path(qPrintable(names.at(i))), contents.at(i),
+                                                &error),
+                     qPrintable(error));
+        {
+            const WriteFaultScope scope(WriteFault::FileSizeLimit, path("E.BMP"), 4096);
+            QVERIFY(!AtomicFile::writeUnflushed(path("E.BMP"), QByteArray(100000, '5'), &error));
+        }
+        QCOMPARE(error, QStringLiteral("Cannot write %1: %2")
+                            .arg(path("E.BMP"), WriteFaultReason(WriteFault::FileSizeLimit)));
+        QVERIFY(AtomicFile::writeUnflushed(path("A.BMP"), "6", &error));
+        // The file kept for the next replacement, under a temporary name.
+        QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden).size(), names.size() + 1);
+    }
+    QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden | QDir::System), names);
+    QCOMPARE(ReadTestFile(path("A.BMP")), QByteArray("6"));
+    for (int i = 1; i < contents.size(); ++i)
+        QCOMPARE(ReadTestFile(path(qPrintable(names.at(i)))), contents.at(i));
+    QCOMPARE(ReadTestFile(path("E.BMP")), QByteArray("e"));
+    QCOMPARE(ReadTestFile(outside), QByteArray("linked"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path("B.BMP")).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)
