@@ -10,6 +10,7 @@
 #include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -450,6 +451,53 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
 {
     if (!writeBytes(data, size, -1, error))
         return false;
+    wrote(size);
+    return true;
+}
+
+bool AtomicFile::write(const QList<QByteArray>& blocks, QString* error)
+{
+    if (fd_ < 0)
+        return fail(error, cannotWrite(path_, EBADF));
+    qint64 total = 0;
+    constexpr int MostParts = 1024; // IOV_MAX
+    for (qsizetype first = 0; first < blocks.size();) {
+        iovec parts[MostParts];
+        int count = 0;
+        for (; first < blocks.size() && count < MostParts; ++first) {
+            if (blocks.at(first).isEmpty())
+                continue;
+            parts[count].iov_base = const_cast<char*>(blocks.at(first).constData());
+            parts[count].iov_len = static_cast<size_t>(blocks.at(first).size());
+            ++count;
+        }
+        // The blocks of this call, from where the last one stopped.
+        int next = 0;
+        while (next < count) {
+            const ssize_t done = ::writev(fd_, parts + next, count - next);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0) {
+                const int code = done < 0 ? errno : ENOSPC;
+                cancel();
+                return fail(error, cannotWrite(path_, code));
+            }
+            total += done;
+            size_t left = static_cast<size_t>(done);
+            while (next < count && left >= parts[next].iov_len)
+                left -= parts[next++].iov_len;
+            if (next < count) {
+                parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
+                parts[next].iov_len -= left;
+            }
+        }
+    }
+    wrote(total);
+    return true;
+}
+
+void AtomicFile::wrote(qint64 size)
+{
     written_ += size;
     // A big file is flushed to the disk while it is written, on the pool,
     // rather than all at once by commit(): the disk works while the writer
@@ -465,7 +513,6 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
             [fd, done] { done->set_value(SyncFile(fd, true) == 0 ? 0 : errno); }, 1);
         flushStarted_ = written_;
     }
-    return true;
 }
 
 void AtomicFile::waitForFlush()

@@ -26,6 +26,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace winzarv {
@@ -69,6 +70,8 @@ public:
     {
         return write(data.constData(), data.size(), error);
     }
+    // The blocks one after the other, in as few calls as it takes.
+    bool write(const QList<QByteArray>& blocks, QString* error);
     // Writes over bytes already written, at offset from the start (a header
     // completed once the rest is known); size() stays as it is.
     bool writeAt(qint64 offset, const QByteArray& data, QString* error);
@@ -130,6 +133,8 @@ private:
     // writes without a flush), after a look at its directory's mark; false
     // when one does, or the try failed (*done then set).
     bool createInPlace(QString* error, bool* done);
+    // After `size` more bytes: a big file is flushed while it is written.
+    void wrote(qint64 size);
     // Every byte written at the end (offset -1) or from offset on; cancels on failure.
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
     void streamUntouchedUntilCommit();
+    void blocksWrittenInOrder();
     void flushedBeforeTheRename_data();
     void flushedBeforeTheRename();
     void unflushedNewFile_data();
@@ -37,19 +38,19 @@ private Q_SLOTS:
 void TestAtomicFile::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<WriteFault>("fault");
-    QTest::addColumn<bool>("streaming");
-    for (const bool streaming : {false, true}) {
-        const char* how = streaming ? ", streamed" : "";
-        QTest::addRow("read-only file%s", how) << WriteFault::ReadOnlyFile << streaming;
-        QTest::addRow("read-only directory%s", how) << WriteFault::ReadOnlyDirectory << streaming;
-        QTest::addRow("file-size limit%s", how) << WriteFault::FileSizeLimit << streaming;
+    QTest::addColumn<QString>("how"); // "whole", "streamed" or "blocks"
+    for (const char* how : {"whole", "streamed", "blocks"}) {
+        QTest::addRow("read-only file, %s", how) << WriteFault::ReadOnlyFile << QString(how);
+        QTest::addRow("read-only directory, %s", how)
+            << WriteFault::ReadOnlyDirectory << QString(how);
+        QTest::addRow("file-size limit, %s", how) << WriteFault::FileSizeLimit << QString(how);
     }
 }
 
 void TestAtomicFile::failedWriteKeepsOldFile()
 {
     QFETCH(WriteFault, fault);
-    QFETCH(bool, streaming);
+    QFETCH(QString, how);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("box/wadinfo.txt"));
     const QByteArray old = "[LUMPS]\r\nPLAYPAL\r\n";
@@ -60,10 +61,17 @@ void TestAtomicFile::failedWriteKeepsOldFile()
     bool written = false;
     {
         WriteFaultScope scope(fault, path, 4096);
-        if (streaming) {
+        if (how == QLatin1String("streamed")) {
             AtomicFile out(path);
             written = out.open(&error) && out.write(content.left(1000), &error) &&
                       out.write(content.mid(1000), &error) && out.commit(&error);
+        } else if (how == QLatin1String("blocks")) {
+            // More blocks than one call takes, some of them empty.
+            QList<QByteArray> blocks;
+            for (qsizetype at = 0; at < content.size(); at += 40)
+                blocks << content.mid(at, 40) << QByteArray();
+            AtomicFile out(path);
+            written = out.open(&error) && out.write(blocks, &error) && out.commit(&error);
         } else {
             written = AtomicFile::write(path, content, &error);
         }
@@ -150,6 +158,25 @@ int RecordingSync(int)
 
 // The new bytes reach the disk before the rename puts them in place: at the
 // flush the target is still the old file, and a failed flush leaves it so.
+void TestAtomicFile::blocksWrittenInOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("OUT.WAD"));
+    QList<QByteArray> blocks;
+    QByteArray whole;
+    for (int i = 0; i < 3000; ++i) {
+        blocks << QByteArray(i % 7, static_cast<char>('a' + i % 26));
+        whole += blocks.last();
+    }
+    AtomicFile out(path);
+    QString error;
+    QVERIFY2(out.open(&error) && out.write("PWAD", 4, &error) && out.write(blocks, &error) &&
+                 out.commit(&error),
+             qPrintable(error));
+    QCOMPARE(out.size(), 4 + whole.size());
+    QCOMPARE(ReadTestFile(path), "PWAD" + whole);
+}
+
 void TestAtomicFile::flushedBeforeTheRename_data()
 {
     QTest::addColumn<bool>("fails");
