@@ -179,6 +179,10 @@ private:
     void ChoosePicture(int index);
     void ChooseSound(int index);
     void ChooseEngine(int index);
+    // The engine's tick and option without storing it, and the engine of
+    // the Play command while none is chosen.
+    void showEngine(int index);
+    void followPlayEngine();
     void SetTargetPwad();
     void SetDataDirectory();
     void SetDoomDirectory();
@@ -214,6 +218,7 @@ private:
     QString PictureOption;
     QString SoundOption;
     QString EngineOption;
+    bool m_engineChosen = false; // picked in Options, or stored
     QString LastCommand;
     QProcess* ZarvonTask = nullptr;
 
@@ -242,6 +247,9 @@ private:
     QPushButton* Cmd[8] = {};
     QPushButton* CmdBuild = nullptr;
     QPushButton* CmdExtract = nullptr;
+    // Over Extract Entries: PNG pictures (Options, PNG) in one click;
+    // cleared, bitmaps.
+    QCheckBox* PicPng = nullptr;
     QPushButton* CmdJoin = nullptr;
     QPushButton* CmdApp = nullptr;
     QLabel* ZarvonRun = nullptr;

@@ -27,8 +27,11 @@
 #include "editors/texture/EdtTextu.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <utility>
 
@@ -100,10 +103,13 @@ void WinZarv::connectCommands()
         connect(M_Select[i], &QAction::triggered, this, [this, i] { SelectKind(i); });
     for (int i = 0; i < 4; ++i)
         connect(M_Picture[i], &QAction::triggered, this, [this, i] { ChoosePicture(i); });
+    connect(PicPng, &QCheckBox::clicked, this, [this](bool png) { ChoosePicture(png ? 3 : 0); });
     for (int i = 0; i < 3; ++i)
         connect(M_Sound[i], &QAction::triggered, this, [this, i] { ChooseSound(i); });
     for (int i = 0; i < 2; ++i)
         connect(M_Engine[i], &QAction::triggered, this, [this, i] { ChooseEngine(i); });
+    if (auto* options = menuBar()->findChild<QMenu*>(QStringLiteral("M_Options")))
+        connect(options, &QMenu::aboutToShow, this, &WinZarv::followPlayEngine);
     connect(M_About, &QAction::triggered, this, &WinZarv::ShowAbout);
     connect(M_help, &QAction::triggered, this, &WinZarv::ShowHelp);
     connect(M_Author, &QAction::triggered, this, &WinZarv::ShowAuthor);
@@ -357,6 +363,7 @@ void WinZarv::ChoosePicture(int index)
     static const char* const types[4] = {"BMP", "GIF", "PPM", "PNG"};
     for (int i = 0; i < 4; ++i)
         M_Picture[i]->setChecked(i == index);
+    PicPng->setChecked(index == 3);
     PictureOption = QLatin1String(options[index]);
     store(QStringLiteral("Settings"), QStringLiteral("PicType"), QLatin1String(types[index]));
 }
@@ -376,12 +383,28 @@ void WinZarv::ChooseSound(int index)
 // vanilla engine is the tool's own default: its command line stays as it was.
 void WinZarv::ChooseEngine(int index)
 {
-    static const char* const options[2] = {"", "-engine port"};
     static const char* const types[2] = {"VANILLA", "PORT"};
+    showEngine(index);
+    m_engineChosen = true;
+    store(QStringLiteral("Settings"), QStringLiteral("Engine"), QLatin1String(types[index]));
+}
+
+void WinZarv::showEngine(int index)
+{
+    static const char* const options[2] = {"", "-engine port"};
     for (int i = 0; i < 2; ++i)
         M_Engine[i]->setChecked(i == index);
     EngineOption = QLatin1String(options[index]);
-    store(QStringLiteral("Settings"), QStringLiteral("Engine"), QLatin1String(types[index]));
+}
+
+// Until the user picks an engine in Options, PWADs are built for the one
+// the Play command starts, so that Play Target WAD plays what was built: a
+// source port or -merge merges the ranges itself; any other engine, and no
+// engine found, is taken for a vanilla one.
+void WinZarv::followPlayEngine()
+{
+    if (!m_engineChosen)
+        showEngine(m_tools.PlayMergesRanges() ? 1 : 0);
 }
 
 void WinZarv::SetTargetPwad()

@@ -252,6 +252,12 @@ void WinZarv::createButtons()
     }
     CmdExtract = button(QStringLiteral("CmdExtract"), QStringLiteral("Extract Entries"), 3360, 3960,
                         m_client);
+    PicPng = new QCheckBox(QStringLiteral("PNG"), m_client);
+    PicPng->setObjectName(QStringLiteral("PicPng"));
+    PicPng->setAccessibleName(QStringLiteral("Extract pictures as PNG"));
+    PicPng->setToolTip(QStringLiteral("Extract the pictures as PNG files with their offsets, as "
+                                      "Options, PNG does; cleared, as bitmaps"));
+    PlaceTwips(PicPng, 4350, 3540, 780, 255);
     CmdBuild =
         button(QStringLiteral("CmdBuild"), QStringLiteral("Build WAD"), 3360, 4620, m_client);
     CmdJoin = button(QStringLiteral("CmdJoin"), QStringLiteral("Join PWADs"), 1680, 4620, m_client);
@@ -483,11 +489,11 @@ void WinZarv::createHelpMenu()
 // tool buttons, the data panel, the build buttons, the target WAD.
 void WinZarv::arrangeTabOrder()
 {
-    QWidget* const order[] = {Cmd[0],       Cmd[1],     ZvnDoom,      LockDoom,     ZvnSWad,
-                              ZvnSDir,      ZvnSDriv,   ColScroll[0], ColScroll[1], ColScroll[2],
-                              CmdColDf,     Cmd[3],     Cmd[2],       Cmd[5],       Cmd[4],
-                              CmdExtract,   ZvnData,    LockData,     CmdWadinfo,   Cmd[7],
-                              CmdJoin,      CmdBuild,   Cmd[6],       ZvnTWad,      CmdApp};
+    QWidget* const order[] = {Cmd[0],   Cmd[1],       ZvnDoom,      LockDoom,     ZvnSWad,  ZvnSDir,
+                              ZvnSDriv, ColScroll[0], ColScroll[1], ColScroll[2], CmdColDf, Cmd[3],
+                              Cmd[2],   Cmd[5],       Cmd[4],       CmdExtract,   PicPng,   ZvnData,
+                              LockData, CmdWadinfo,   Cmd[7],       CmdJoin,      CmdBuild, Cmd[6],
+                              ZvnTWad,  CmdApp};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     ZvnSWad->setFocus();

@@ -149,6 +149,7 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
     if (runRefused())
         return;
     ZarvonRun->hide();
+    followPlayEngine();
     const ToolOptions options = toolOptions();
     LastCommand = ZarvonCommand::text(options, operation);
     m_run->progress.start(options.progressFile);

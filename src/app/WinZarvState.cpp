@@ -83,7 +83,8 @@ void WinZarv::resetChoices()
     // Bitmaps and waves, both locks ticked.
     ChoosePicture(0);
     ChooseSound(0);
-    ChooseEngine(0);
+    showEngine(0);
+    m_engineChosen = false;
     LockData->setChecked(true);
     LockDataClick(true);
     LockDoom->setChecked(true);
@@ -141,6 +142,8 @@ void WinZarv::readStoredFormats()
         QStringList{QStringLiteral("VANILLA"), QStringLiteral("PORT")}.indexOf(engine);
     if (engineIndex >= 0)
         ChooseEngine(engineIndex);
+    else
+        followPlayEngine();
 }
 
 // The tool program the settings name; the default is stored when they name

@@ -38,8 +38,25 @@ public:
     // the name kept from no choice at all.
     bool lastChosen() const { return m_lastChosen; }
 
+    // The directory of the file or directory chosen last in this run (a
+    // file saved under a name chosen included); "" before the first choice.
+    // AskFile and AskDirectory open the chooser there when their caller
+    // names no directory of its own.
+    const QString& lastDirectory() const { return m_lastDirectory; }
+    // Keeps the directory of a choice; one that does not exist is not kept.
+    void rememberChoice(ChooserMode mode, const QString& chosen);
+
+    // Where the chooser's lists open: the starting path's directory (the
+    // directory itself in directory mode, or a directory to choose a file
+    // in; the directory of a file, which need not exist yet), else `openIn`
+    // when it exists, else the home directory.
+    static QString directoryShown(ChooserMode mode, const QString& start, const QString& openIn);
+
 protected:
     bool m_lastChosen = false;
+
+private:
+    QString m_lastDirectory;
 };
 
 class ScriptedChooserService : public ChooserService

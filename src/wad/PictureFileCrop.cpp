@@ -5,7 +5,6 @@
 #include "wad/PictureFile.h"
 #include "wad/PngFile.h"
 
-#include <array>
 #include <cstring>
 #include <QBuffer>
 
@@ -18,44 +17,6 @@ bool IsTransparent(QRgb pixel, QRgb transparent)
     return qAlpha(pixel) == 0 || (pixel & 0xFFFFFF) == (transparent & 0xFFFFFF);
 }
 
-uint32_t Crc32(const QByteArray& bytes)
-{
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void AppendBigEndian(QByteArray& out, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.append(static_cast<char>((value >> shift) & 0xFF));
-}
-
-// The PNG with a grAb chunk (x, y as big-endian int32) after its IHDR chunk.
-QByteArray WithGrab(const QByteArray& png, QPoint grab)
-{
-    constexpr int HeaderEnd = 8 + 4 + 4 + 13 + 4; // signature, IHDR length, type, data, CRC
-    QByteArray chunk("grAb");
-    AppendBigEndian(chunk, static_cast<uint32_t>(grab.x()));
-    AppendBigEndian(chunk, static_cast<uint32_t>(grab.y()));
-    QByteArray whole;
-    AppendBigEndian(whole, 8);
-    whole.append(chunk);
-    AppendBigEndian(whole, Crc32(chunk));
-    return png.left(HeaderEnd) + whole + png.mid(HeaderEnd);
-}
-
 std::optional<QByteArray> EncodePng(const QImage& image, std::optional<QPoint> grab, QString* error)
 {
     QByteArray bytes;
@@ -65,7 +26,9 @@ std::optional<QByteArray> EncodePng(const QImage& image, std::optional<QPoint> g
         *error = QStringLiteral("cannot encode the picture");
         return std::nullopt;
     }
-    return grab ? WithGrab(bytes, *grab) : bytes;
+    if (!grab)
+        return bytes;
+    return PngWithGrab(bytes, *grab, error);
 }
 
 // A palette PNG's table holds the file's own colours first, then fillers up
@@ -122,7 +85,7 @@ std::optional<QRect> OpaqueBounds(const QImage& image, QRgb transparent)
 }
 
 std::optional<CropResult> CropPictureFile(const QString& path, QRgb transparent, QPoint offsets,
-                                          QString* error)
+                                          QString* error, const QString& linkRoot)
 {
     QByteArray bytes;
     if (const int code = ReadFileBytes(path, &bytes)) {
@@ -177,7 +140,7 @@ std::optional<CropResult> CropPictureFile(const QString& path, QRgb transparent,
         *error = QStringLiteral("%1: %2").arg(path, why);
         return std::nullopt;
     }
-    if (!AtomicFile::write(path, *out, error))
+    if (!AtomicFile::write(path, *out, error, linkRoot))
         return std::nullopt;
     return result;
 }

@@ -29,8 +29,10 @@ struct CropResult
 };
 
 // Crops the file at path. nullopt with *error when it cannot be read or
-// written (it is then as it was), or holds no opaque pixel.
+// written (it is then as it was), or holds no opaque pixel. With linkRoot
+// given, a path that is a link leading out of that directory is replaced by
+// the cropped file, never written through (AtomicFile).
 std::optional<CropResult> CropPictureFile(const QString& path, QRgb transparent, QPoint offsets,
-                                          QString* error);
+                                          QString* error, const QString& linkRoot = QString());
 
 } // namespace winzarv

@@ -557,4 +557,51 @@ std::optional<QByteArray> EncodePngFlat(const QByteArray& flat, const Palette& p
     return Encode(in, palette, error);
 }
 
+// The chunks are walked from the signature on (PNG specification, 5.3): each
+// is its length, its type, its data and a CRC. Every grAb chunk is left out
+// and one with the new offsets goes right after IHDR, where the picture
+// editors put it; the other chunks are copied byte for byte.
+std::optional<QByteArray> PngWithGrab(const QByteArray& bytes, QPoint offsets, QString* error)
+{
+    if (!IsPngData(bytes)) {
+        *error = QStringLiteral("not a PNG file");
+        return std::nullopt;
+    }
+    const auto* data = reinterpret_cast<const png_byte*>(bytes.constData());
+    const size_t size = size_t(bytes.size());
+    QByteArray out = bytes.left(8);
+    bool headerSeen = false;
+    for (size_t pos = 8;;) {
+        if (size - pos < 12) {
+            *error = QStringLiteral("broken PNG file: it ends inside a chunk");
+            return std::nullopt;
+        }
+        const size_t length = size_t(uint32_t(BigEndian32(data + pos)));
+        if (length > size - pos - 12) {
+            *error = QStringLiteral("broken PNG file: it ends inside a chunk");
+            return std::nullopt;
+        }
+        const bool header = memcmp(data + pos + 4, "IHDR", 4) == 0;
+        if (pos == 8 && !header) {
+            *error = QStringLiteral("broken PNG file: it does not start with IHDR");
+            return std::nullopt;
+        }
+        if (memcmp(data + pos + 4, GrabName, 4) != 0)
+            out.append(bytes.mid(qsizetype(pos), qsizetype(12 + length)));
+        if (header && !headerSeen) {
+            headerSeen = true;
+            png_byte grab[8];
+            PutBigEndian32(grab, offsets.x());
+            PutBigEndian32(grab + 4, offsets.y());
+            AppendChunk(&out, "grAb", grab, sizeof grab);
+        }
+        const bool end = memcmp(data + pos + 4, "IEND", 4) == 0;
+        pos += 12 + length;
+        if (end) {
+            out.append(bytes.mid(qsizetype(pos)));
+            return out;
+        }
+    }
+}
+
 } // namespace winzarv

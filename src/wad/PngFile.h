@@ -58,6 +58,10 @@ QImage PngWithGamePalette(const PngImage& png, const Palette& palette);
 // A picture as a PNG file with a grAb chunk holding its offsets.
 std::optional<QByteArray> EncodePngPicture(const DoomPicture& picture, const Palette& palette,
                                            QString* error);
+// The PNG file's bytes with a grAb chunk of these offsets in place of the
+// one it had, if any; every other chunk stays as it was. nullopt with *error
+// for bytes that are not a whole chunk stream of a PNG file.
+std::optional<QByteArray> PngWithGrab(const QByteArray& bytes, QPoint offsets, QString* error);
 // A flat (rows of 64 indices) as a palette PNG, without offsets.
 std::optional<QByteArray> EncodePngFlat(const QByteArray& flat, const Palette& palette,
                                         QString* error);

@@ -35,14 +35,22 @@ void KeepPng(RowJob* job, const QString& kind)
         return;
     }
     // A cut or broken file would reach the game as it is: it must decode.
-    if (!DecodePng(bytes, &error)) {
+    const std::optional<PngImage> png = DecodePng(bytes, &error);
+    if (!png) {
         job->error = QStringLiteral("%1: %2: %3").arg(entry.name, job->path, error);
         return;
     }
-    if (entry.x != NoOffset || entry.y != NoOffset)
+    // The ports read the offsets of the grAb chunk: a row that says others
+    // (or offsets for a file without the chunk) is told, one that says the
+    // same is not.
+    const bool otherX = entry.x != NoOffset && (!png->grab || png->grab->x() != entry.x);
+    const bool otherY = entry.y != NoOffset && (!png->grab || png->grab->y() != entry.y);
+    if (otherX || otherY)
         job->warnings << QStringLiteral("%1 %2: %3 goes into the WAD as it is; the offsets of its "
-                                        "row are not used (its grAb chunk holds them)")
-                             .arg(kind, entry.name, QFileInfo(job->path).fileName());
+                                        "row are not used (%4)")
+                             .arg(kind, entry.name, QFileInfo(job->path).fileName(),
+                                  png->grab ? QStringLiteral("its grAb chunk holds others")
+                                            : QStringLiteral("it has no grAb chunk"));
     job->data = bytes;
 }
 

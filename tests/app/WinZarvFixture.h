@@ -97,6 +97,10 @@ public:
         store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), toolPath());
         store(QStringLiteral("Directory"), QStringLiteral("Doom"), gameDirectory());
         store(QStringLiteral("Directory"), QStringLiteral("Data"), dataDirectory());
+        // The vanilla engine chosen: without a choice the window builds for
+        // the engine of the Play command, which names the first engine the
+        // machine has.
+        store(QStringLiteral("Settings"), QStringLiteral("Engine"), QStringLiteral("VANILLA"));
     }
 
     // The game directory's DOOM2.WAD as a file of the user's own (an empty

@@ -1,6 +1,7 @@
 // The chooser dialog and the chooser service of the window program.
 
 #include "platform/ui/CaptionLabel.h"
+#include "shared/services/Chooser.h"
 #include "shared/ui/DialogChooser.h"
 #include "shared/ui/DirListBox.h"
 #include "shared/ui/DriveListBox.h"
@@ -238,7 +239,7 @@ void TestGetDir::currentDirectoryStartShowsTheLastChoice()
         shownAtFirst = dialog->Direc->path();
         dialog->CmdCancel->click();
     });
-    QCOMPARE(chooser.choose(ChooserMode::File, QStringLiteral("."), QStringLiteral("*.wad")),
+    QCOMPARE(AskFile(chooser, QStringLiteral("."), QStringLiteral("*.wad"), true),
              QStringLiteral("."));
     QCOMPARE(shownAtFirst, QDir::homePath());
 
@@ -247,8 +248,7 @@ void TestGetDir::currentDirectoryStartShowsTheLastChoice()
         pick(dialog->Files, QStringLiteral("mine.wad"));
         dialog->CmdOkay->click();
     });
-    QCOMPARE(chooser.choose(ChooserMode::File, dir(QStringLiteral("wads/DOOM.WAD")),
-                            QStringLiteral("*.wad")),
+    QCOMPARE(AskFile(chooser, dir(QStringLiteral("wads/DOOM.WAD")), QStringLiteral("*.wad"), true),
              dir(QStringLiteral("wads/mine.wad")));
 
     QString shownNext;
@@ -257,9 +257,22 @@ void TestGetDir::currentDirectoryStartShowsTheLastChoice()
         shownNext = dialog->Direc->path();
         dialog->CmdCancel->click();
     });
-    QCOMPARE(chooser.choose(ChooserMode::Directory, QStringLiteral("."), QString()),
-             QStringLiteral("."));
+    QCOMPARE(AskDirectory(chooser, QStringLiteral(".")), QStringLiteral("."));
     QCOMPARE(shownNext, dir(QStringLiteral("wads")));
+
+    // The scripted chooser of the tests is told the same place: a new
+    // file's name chosen elsewhere than offered (an export) counts as well,
+    // Cancel does not.
+    ScriptedChooserService scripted;
+    scripted.queueResult(dir(QStringLiteral("wads/sub/new.png")));
+    AskFile(scripted, dir(QStringLiteral("data/MYWALL.PNG")), QStringLiteral("*.png"), false);
+    AskFile(scripted, QStringLiteral("."), QStringLiteral("*.bmp"), true);
+    QCOMPARE(scripted.calls().last().openIn, dir(QStringLiteral("wads/sub")));
+    AskFile(scripted, QStringLiteral("."), QStringLiteral("*.bmp"), true);
+    QCOMPARE(scripted.calls().last().openIn, dir(QStringLiteral("wads/sub")));
+    QCOMPARE(ChooserService::directoryShown(ChooserMode::File, QStringLiteral("."),
+                                            scripted.calls().last().openIn),
+             dir(QStringLiteral("wads/sub")));
 }
 
 void TestGetDir::badStartsKeepTheListsUsable()

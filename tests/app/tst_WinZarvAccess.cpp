@@ -108,6 +108,7 @@ void TestWinZarvAccess::screenReaderReadsEveryCaption()
         {"FrameSWad", "Source Wad"},
         {"LockDoom", "Lock Doom Directory"},
         {"LockData", "Lock Data Directory"},
+        {"PicPng", "Extract pictures as PNG"},
         {"DoomOk", "Game found: the Doom directory is usable"},
         {"DoomBad", "No game: the Doom directory is not usable"},
         {"Sleep(0)", "Author"},
@@ -170,7 +171,7 @@ void TestWinZarvAccess::tabReachesEveryControlInOrder()
                             "ZvnSWad",    "ZvnSDir",      "ZvnSDriv",     "ColScroll(0)",
                             "ColScroll(1)", "ColScroll(2)", "CmdColDf",   "Cmd(3)",
                             "Cmd(2)",     "Cmd(5)",       "Cmd(4)",       "CmdExtract",
-                            "ZvnData",    "LockData",     "CmdWadinfo",   "Cmd(7)",
+                            "PicPng",     "ZvnData",    "LockData",     "CmdWadinfo",   "Cmd(7)",
                             "CmdJoin",    "CmdBuild",     "Cmd(6)",       "ZvnTWad",
                             "CmdApp"};
     // The Source Wad list has the focus at the start.

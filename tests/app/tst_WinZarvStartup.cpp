@@ -72,6 +72,7 @@ private Q_SLOTS:
     void aboutBoxAnswers();
     void storedFormats_data();
     void storedFormats();
+    void pngBoxIsThePictureOption();
     void storedTargetSurvivesRestart();
     void clearedLocksAreTickedAtTheNextStart();
     void gameDetection_data();
@@ -202,17 +203,30 @@ void TestWinZarvStartup::storedFormats_data()
     QTest::addColumn<int>("picture");
     QTest::addColumn<int>("sound");
     QTest::addColumn<QString>("engineType");
-    QTest::addColumn<int>("engine"); // 0 vanilla, 1 port
+    QTest::addColumn<QString>("play"); // the Play command
+    QTest::addColumn<int>("engine");   // 0 vanilla, 1 port
 
+    const QString chocolate = QStringLiteral("/usr/games/chocolate-doom -iwad %DOOM% -file %WAD%");
     QTest::newRow("gif in lower case, au, port") << "gif"
-                                                 << "au" << 1 << 1 << "port" << 1;
+                                                 << "au" << 1 << 1 << "port" << chocolate << 1;
     QTest::newRow("Ppm, VOC, VANILLA") << "Ppm"
-                                       << "VOC" << 2 << 2 << "VANILLA" << 0;
-    QTest::newRow("png, wav, no engine") << "png"
-                                         << "wav" << 3 << 0 << "" << 0;
+                                       << "VOC" << 2 << 2 << "VANILLA"
+                                       << "crispy-doom -iwad %DOOM% -file %WAD%" << 0;
+    // No engine chosen: the engine of the Play command.
+    QTest::newRow("png, wav, no engine, chocolate-doom -file")
+        << "png"
+        << "wav" << 3 << 0 << "" << chocolate << 0;
+    QTest::newRow("no engine, a port") << "bmp"
+                                       << "wav" << 0 << 0 << ""
+                                       << "/usr/games/dsda-doom -iwad %DOOM% -file %WAD%" << 1;
+    QTest::newRow("no engine, chocolate-doom -merge")
+        << "bmp"
+        << "wav" << 0 << 0 << ""
+        << "chocolate-doom -iwad %DOOM% -merge %WAD%" << 1;
     QTest::newRow("unknown values keep Bitmap, Wave and the vanilla engine")
         << "jpg"
-        << "mp3" << 0 << 0 << "zdoom" << 0;
+        << "mp3" << 0 << 0 << "zdoom"
+        << "my-engine -iwad %DOOM% -file %WAD%" << 0;
 }
 
 void TestWinZarvStartup::storedFormats()
@@ -222,14 +236,15 @@ void TestWinZarvStartup::storedFormats()
     QFETCH(int, picture);
     QFETCH(int, sound);
     QFETCH(QString, engineType);
+    QFETCH(QString, play);
     QFETCH(int, engine);
 
     WinZarvFixture f;
     f.storeUsualSettings();
     f.store(QStringLiteral("Settings"), QStringLiteral("PicType"), picType);
     f.store(QStringLiteral("Settings"), QStringLiteral("SoundType"), soundType);
-    if (!engineType.isEmpty())
-        f.store(QStringLiteral("Settings"), QStringLiteral("Engine"), engineType);
+    f.store(QStringLiteral("Settings"), QStringLiteral("Engine"), engineType);
+    f.store(QStringLiteral("Extern"), QStringLiteral("Play"), play);
     f.startWindow();
     for (int i = 0; i < 2; ++i)
         QCOMPARE(f.find<QAction>(QStringLiteral("M_Engine(%1)").arg(i))->isChecked(), i == engine);
@@ -248,6 +263,18 @@ void TestWinZarvStartup::storedFormats()
     // The vanilla engine is the tool's default: only the port is named.
     QCOMPARE(f.window->lastCommand().contains(QStringLiteral(" -engine port  -dir ")), engine == 1);
     QVERIFY(!f.window->lastCommand().contains(QStringLiteral("vanilla")));
+    if (engineType.isEmpty()) {
+        // The Play command changed in the settings file: the next run
+        // follows it.
+        f.store(QStringLiteral("Extern"), QStringLiteral("Play"),
+                engine == 1 ? QStringLiteral("chocolate-doom -iwad %DOOM% -file %WAD%")
+                            : QStringLiteral("crispy-doom -iwad %DOOM% -file %WAD%"));
+        f.pick(QStringLiteral("M_OldTex"));
+        QVERIFY(f.waitForIdle());
+        QCOMPARE(f.window->lastCommand().contains(QStringLiteral(" -engine port  -dir ")),
+                 engine == 0);
+        f.store(QStringLiteral("Extern"), QStringLiteral("Play"), play);
+    }
 
     // The other engine, picked from the menu, goes to the next run and is kept.
     f.pick(QStringLiteral("M_Engine(%1)").arg(1 - engine));
@@ -257,6 +284,36 @@ void TestWinZarvStartup::storedFormats()
     f.pick(QStringLiteral("M_OldTex"));
     QVERIFY(f.waitForIdle());
     QCOMPARE(f.window->lastCommand().contains(QStringLiteral(" -engine port  -dir ")), engine == 0);
+}
+
+// The PNG box over Extract Entries is Options, PNG in one click: ticked, the
+// runs extract PNG files and the choice is kept; cleared, bitmaps. The menu
+// and the box show one choice.
+void TestWinZarvStartup::pngBoxIsThePictureOption()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    f.startWindow();
+    auto* png = f.find<QCheckBox>(QStringLiteral("PicPng"));
+    QVERIFY(!png->isChecked());
+    const auto run = [&f] {
+        f.pick(QStringLiteral("M_OldTex"));
+        return f.waitForIdle() ? f.window->lastCommand() : QString();
+    };
+    f.unlock(QStringLiteral("LockData"));
+    person::ClickButton(png);
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(3)"))->isChecked());
+    QCOMPARE(f.stored(QStringLiteral("Settings"), QStringLiteral("PicType")),
+             QStringLiteral("PNG"));
+    QVERIFY(run().contains(QStringLiteral(" -png -wav ")));
+    person::ClickButton(png);
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(0)"))->isChecked());
+    QVERIFY(run().contains(QStringLiteral(" -bmp -wav ")));
+    f.pick(QStringLiteral("M_Picture(3)"));
+    QVERIFY(png->isChecked());
+    f.pick(QStringLiteral("M_Picture(1)"));
+    QVERIFY(!png->isChecked());
+    QVERIFY(run().contains(QStringLiteral(" -gif -wav ")));
 }
 
 void TestWinZarvStartup::storedTargetSurvivesRestart()

@@ -9,10 +9,15 @@
 //
 // Each click, key, menu pick (two: the menu and its item), typed field,
 // drag or drop counts one action; so does each message box answered. The
-// chooser is scripted: it counts what a person does in the real dialog (a
-// directory typed into the path box and Enter: two; a name offered and
-// Okay: one). The counts are printed per step, a figure for the record: the
-// test asserts what the afternoon made, not how many actions it took.
+// chooser is scripted: it counts what a person does in the real dialog,
+// from where the dialog opens (a name offered and Okay, or a double click
+// on a file listed there: one; a path typed into the name box and Enter:
+// two). The counts are printed per step, a figure for the record: the test
+// asserts what the afternoon made, not how many actions it took.
+//
+// The person plays with crispy-doom, a source port: Play Target WAD starts
+// it, and the PWAD is built for it (it merges the sprite ranges, as
+// chocolate-doom -merge does) without a visit to Options.
 //
 // The offscreen screen is a full-HD desktop, so that the report window has
 // room beside the main window, as on a person's screen.
@@ -21,6 +26,7 @@
 #include "editors/texture/ComposedTexture.h"
 #include "editors/texture/EdtTextu.h"
 #include "editors/texture/PictureBox.h"
+#include "platform/ChooserService.h"
 #include "platform/DesktopTextEditor.h"
 #include "shared/ui/FileListBox.h"
 #include "shared/ui/OffsetPreview.h"
@@ -192,11 +198,20 @@ private:
         m_f->pick(item);
         m_count.add(2);
     }
-    // The chooser answered: `actions` of the person in the dialog.
-    void choose(const QString& path, int actions)
+    // The chooser will answer `path`.
+    void choose(const QString& path) { m_f->chooser.queueResult(path); }
+    // What the person did in the chooser that just closed on `chosen`: Okay
+    // on the name it offered, or a double click on a file listed where it
+    // opened, is one action; else the path is typed into the name box and
+    // Enter pressed.
+    void countChooser(const QString& chosen)
     {
-        m_f->chooser.queueResult(path);
-        m_count.add(actions);
+        const ScriptedChooserService::Call& call = m_f->chooser.calls().last();
+        const QString shown = ChooserService::directoryShown(call.mode, call.start, call.openIn);
+        const QFileInfo file(chosen);
+        const bool offered = QFileInfo(call.start).absoluteFilePath() == file.absoluteFilePath();
+        const bool listed = file.exists() && file.absolutePath() == shown;
+        m_count.add(offered || listed ? 1 : 2);
     }
     // The boxes shown since the last look, each answered by one action.
     QStringList answerBoxes()
@@ -261,13 +276,24 @@ bool TestModdersAfternoon::inEditor(int item, const char* name,
 
 // The game is found where Debian's engines look for it (DOOMWADDIR); the data
 // directory and freedoom2 dropped from the file manager on the data path and
-// the source list; PNG and "Source Port or -merge" picked in Options; the lock
-// cleared; Extract.
+// the source list; PNG ticked over Extract Entries; the lock cleared;
+// Extract.
 void TestModdersAfternoon::startAndExtract()
 {
     m_count.step(QStringLiteral("1 start, extract freedoom2 as PNG"));
     qputenv("DOOMWADDIR", QFile::encodeName(m_f->gameDirectory()));
     m_f->store(QStringLiteral("Extern"), QStringLiteral("EditText"), OwnTextViewerCommand());
+    // The person's crispy-doom: a stand-in of its name records what it is
+    // handed, under the command WinZarv writes for it.
+    m_played = m_f->path(QStringLiteral("played.txt"));
+    const QString engine = m_f->path(QStringLiteral("bin/crispy-doom"));
+    QVERIFY(WriteTestFile(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
+                                      QFile::encodeName(m_played) + ".tmp'\nmv '" +
+                                      QFile::encodeName(m_played) + ".tmp' '" +
+                                      QFile::encodeName(m_played) + "'\n"));
+    QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
+    m_f->store(QStringLiteral("Extern"), QStringLiteral("Play"),
+               engine + QStringLiteral(" -iwad %DOOM% -file %WAD%"));
     bool about = false;
     WhenModalOpens([&](QWidget* dialog) {
         about = dialog->objectName() == QLatin1String("AboutInfo");
@@ -284,10 +310,7 @@ void TestModdersAfternoon::startAndExtract()
     QVERIFY(DropFiles(m_f->find<QWidget>(QStringLiteral("ZvnData")), {m_f->dataDirectory()}));
     m_count.add();
     QCOMPARE(m_f->window->state().dataDir(), m_f->dataDirectory());
-    pick(QStringLiteral("M_Picture(3)"));
-    // The PWAD is for an engine that merges the ranges (chocolate-doom
-    // -merge): it holds the changes alone.
-    pick(QStringLiteral("M_Engine(1)"));
+    click(m_f->find<QAbstractButton>(QStringLiteral("PicPng")));
     QVERIFY(DropFiles(m_f->find<FileListBox>(QStringLiteral("ZvnSWad"))->viewport(),
                       {m_f->gameDirectory() + QStringLiteral("/DOOM2.WAD")}));
     m_count.add();
@@ -331,12 +354,11 @@ void TestModdersAfternoon::composeTexture()
         }
         QCOMPARE(texture->PatchCount(), 2);
         QCOMPARE(QPoint(texture->Patch(1).x, texture->Patch(1).y), QPoint(64, 0));
-        // A name offered beside the data directory is one Okay; none, the
-        // name typed and Okay.
-        m_f->chooser.queueResult(m_exported);
+        // Into the person's own directory, away from the name offered.
+        choose(m_exported);
         click(Child<QPushButton>(editor, QStringLiteral("CmdExport")));
-        const QString start = m_f->chooser.calls().last().start;
-        m_count.add(start.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? 1 : 2);
+        QVERIFY(m_f->chooser.calls().last().start.endsWith(QLatin1String(".PNG")));
+        countChooser(m_exported);
         QVERIFY(QFile::exists(m_exported));
         answerBoxes();
         click(Child<QPushButton>(editor, QStringLiteral("CmdSave")));
@@ -364,9 +386,11 @@ void TestModdersAfternoon::replaceSprite()
         QVERIFY(Child<QComboBox>(editor, QStringLiteral("Ident"))
                     ->currentText()
                     .startsWith(QLatin1String("PLAY#### Player")));
-        // myplay.png lies beside the data directory: ".." and a double click.
-        choose(m_myPlay, 2);
+        // The chooser opens where the texture was exported, beside
+        // myplay.png.
+        choose(m_myPlay);
         click(Child<QPushButton>(editor, QStringLiteral("CmdRepFile")));
+        countChooser(m_myPlay);
         QCOMPARE(m_f->chooser.calls().last().pattern, QStringLiteral("*.png;*.bmp;*.gif;*.ppm"));
         // The PNG's own offsets came with it.
         QVERIFY(list->currentIndex().data().toString().startsWith(
@@ -395,6 +419,15 @@ void TestModdersAfternoon::replaceSprite()
         press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(list->currentIndex().data().toString().startsWith(
             QLatin1String("PLAYA1     16   53 = myplay")));
+        // The copy in the data directory holds the offsets too; the
+        // person's own file is as it was.
+        QString error;
+        const std::optional<PngImage> copy = DecodePng(
+            ReadTestFile(m_f->dataDirectory() + QStringLiteral("/sprites/myplay.png")), &error);
+        QVERIFY2(copy, qPrintable(error));
+        QCOMPARE(copy->grab, std::optional<QPoint>(QPoint(16, 53)));
+        QCOMPARE(DecodePng(ReadTestFile(m_myPlay), &error)->grab,
+                 std::optional<QPoint>(QPoint(24, 60)));
         m_count.step(QStringLiteral("3 replace the player's first frame, crop, drag"));
         m_f->messages.queueAnswer(MessageAnswer::Ok); // Save file ... ? (Enter)
         click(Child<QPushButton>(editor, QStringLiteral("Exit")));
@@ -415,8 +448,9 @@ void TestModdersAfternoon::replaceSound()
         auto* list = Child<QListView>(editor, QStringLiteral("SoundLst"));
         typeInto(list->viewport(), QStringLiteral("DSPISTOL"));
         QVERIFY(list->currentIndex().data().toString().startsWith(QLatin1String("DSPISTOL")));
-        choose(m_myPistol, 1);
+        choose(m_myPistol);
         click(Child<QPushButton>(editor, QStringLiteral("CmdRepFile")));
+        countChooser(m_myPistol);
         QCOMPARE(m_f->chooser.calls().last().pattern, QStringLiteral("*.wav;*.au;*.voc"));
         QVERIFY(list->currentIndex().data().toString().contains(QLatin1String("= mypistol")));
         click(Child<QPushButton>(editor, QStringLiteral("CmdPlay")));
@@ -451,21 +485,21 @@ void TestModdersAfternoon::changeLevel()
 }
 
 // F7, Build PWAD of Changes: no target yet, the name offered beside the data
-// directory taken with Okay; the build's warning answered.
+// directory taken with Okay. The PNG's offsets went into it with the drag:
+// the build has nothing to warn of.
 void TestModdersAfternoon::buildChanges()
 {
     m_count.step(QStringLiteral("7 build a PWAD of the changes"));
     m_target = m_f->path(QStringLiteral("data.wad"));
-    choose(m_target, 1);
+    choose(m_target);
     QVERIFY(person::Activate(m_f->window.get()));
     press(Qt::Key_F7); // Build PWAD of Changes
     QCOMPARE(m_f->chooser.calls().last().start, m_target);
+    countChooser(m_target);
     QVERIFY(runEnds(QStringLiteral("Build PWAD of Changes")));
-    // The build says that PLAYA1's row holds other offsets than its PNG.
     const QStringList boxes = answerBoxes();
-    for (const QString& box : boxes)
-        QVERIFY2(box.startsWith(QLatin1String("Warning:")) && box.contains(QLatin1String("PLAYA1")),
-                 qPrintable(boxes.join('\n')));
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+    QVERIFY(m_f->window->lastCommand().contains(QLatin1String(" -engine port ")));
     QVERIFY(QFile::exists(m_target));
     auto* report = m_f->window->findChild<ReportWindow*>(QStringLiteral("ReportWindow"));
     QVERIFY(report->text().contains(QLatin1String("PLAYA1   sprite")));
@@ -476,15 +510,6 @@ void TestModdersAfternoon::buildChanges()
 void TestModdersAfternoon::play()
 {
     m_count.step(QStringLiteral("8 play it"));
-    m_played = m_f->path(QStringLiteral("played.txt"));
-    const QString engine = m_f->path(QStringLiteral("bin/record-engine"));
-    QVERIFY(WriteTestFile(engine, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" +
-                                      QFile::encodeName(m_played) + ".tmp'\nmv '" +
-                                      QFile::encodeName(m_played) + ".tmp' '" +
-                                      QFile::encodeName(m_played) + "'\n"));
-    QFile::setPermissions(engine, QFile::permissions(engine) | QFileDevice::ExeOwner);
-    m_f->store(QStringLiteral("Extern"), QStringLiteral("Play"),
-               engine + QStringLiteral(" -iwad %DOOM% -file %WAD%"));
     QVERIFY(person::Activate(m_f->window.get()));
     press(Qt::Key_F5); // Play Target WAD
     QVERIFY(QTest::qWaitFor([&] { return QFile::exists(m_played); }, 10000));

@@ -9,6 +9,8 @@
 #include "editors/section/EdtPatch.h"
 #include "editors/section/EdtSprit.h"
 #include "shared/ui/OffsetPreview.h"
+#include "wad/Palette.h"
+#include "wad/PngFile.h"
 
 #include <QApplication>
 #include <QListView>
@@ -48,6 +50,34 @@ QPoint EntryOffsets(const SectionEditor* editor, int row)
 {
     const SectionEntry& entry = editor->model()->entry(row);
     return {entry.x, entry.y};
+}
+
+// A 20 by 30 PNG of the grey ramp whose opaque pixels are x 4..13, y 6..25,
+// its offsets in its grAb chunk.
+QByteArray BorderedPng(QPoint offsets)
+{
+    DoomPicture picture;
+    picture.width = 20;
+    picture.height = 30;
+    picture.leftOffset = offsets.x();
+    picture.topOffset = offsets.y();
+    picture.pixels = QByteArray(20 * 30, char(0));
+    picture.opaque = QByteArray(20 * 30, char(0));
+    for (int y = 6; y <= 25; ++y)
+        for (int x = 4; x <= 13; ++x) {
+            picture.pixels[y * 20 + x] = char(x + y);
+            picture.opaque[y * 20 + x] = 1;
+        }
+    QString error;
+    return EncodePngPicture(picture, Palette::greyRamp(), &error).value_or(QByteArray());
+}
+
+// The grAb offsets of a PNG file; nullopt without them.
+std::optional<QPoint> FileGrab(const QString& path)
+{
+    QString error;
+    const std::optional<PngImage> png = DecodePng(ReadTestFile(path), &error);
+    return png ? png->grab : std::nullopt;
 }
 
 // A key sent to the editor's list, as a user with the list focused presses it.
@@ -156,6 +186,89 @@ private Q_SLOTS:
         QCOMPARE(EntryOffsets(editor.get(), 0), QPoint(6, 8));
         // The other row is untouched and shows its own.
         QCOMPARE(EntryOffsets(editor.get(), 1), QPoint(1, 2));
+    }
+
+    // A PNG entry's offsets set in the editor go into its file's grAb chunk
+    // in the same step: by a drag, typed, by Apply and by Crop; undone and
+    // redone, row and file together. A file reached through a link leading
+    // out of the data directory is replaced, never written through.
+    void pngOffsetsGoIntoTheFile_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("sprites") << 0;
+        QTest::newRow("graphics") << 1;
+        QTest::newRow("patches") << 2;
+    }
+
+    void pngOffsetsGoIntoTheFile()
+    {
+        QFETCH(int, which);
+        const PictureEditor& kind = PictureEditors[which];
+        EditorFixture f(kind.kind, QByteArray("[") + kind.section + "]\nPIC1 10 28\nLINKED 3 4\n");
+        const QString file = f.work(QStringLiteral("PIC1.PNG"));
+        const QByteArray original = BorderedPng({10, 28});
+        QVERIFY(WriteTestFile(file, original));
+        // The user's own picture elsewhere, linked into the data directory;
+        // its grAb says other offsets than its row (edited by hand).
+        const QByteArray art = BorderedPng({7, 7});
+        QVERIFY(WriteTestFile(f.outside(QStringLiteral("art.png")), art));
+        QVERIFY(QFile::link(f.outside(QStringLiteral("art.png")),
+                            f.work(QStringLiteral("LINKED.PNG"))));
+        auto editor = f.openKind(QString::fromLatin1(kind.kind));
+        QVERIFY(person::Activate(editor.get()));
+        auto* preview = Child<OffsetPreview>(editor.get(), QLatin1String(kind.preview));
+        QWidget* canvas = preview->canvas();
+        QCOMPARE(ReadTestFile(file), original); // shown, not written
+        canvas->setFocus();
+        for (int i = 0; i < OffsetPreview::MaxZoom; ++i)
+            person::Press(Qt::Key_Plus);
+
+        const auto drag = [&](QPoint from, QPoint to) {
+            QTest::mousePress(canvas, Qt::LeftButton, {},
+                              preview->canvasPoint(from) + QPoint(1, 1));
+            QTest::mouseMove(canvas, preview->canvasPoint(to) + QPoint(1, 1));
+            QTest::mouseRelease(canvas, Qt::LeftButton, {},
+                                preview->canvasPoint(to) + QPoint(1, 1));
+        };
+        drag({10, 28}, {6, 8});
+        QCOMPARE(EntryOffsets(editor.get(), 0), QPoint(6, 8));
+        QCOMPARE(FileGrab(file), std::optional<QPoint>(QPoint(6, 8)));
+        QSpinBox* x = preview->offsetXBox();
+        x->setFocus();
+        x->selectAll();
+        person::Type(QStringLiteral("-400"));
+        person::Press(Qt::Key_Return);
+        QCOMPARE(FileGrab(file), std::optional<QPoint>(QPoint(-400, 8)));
+        person::ClickButton(Child<QAbstractButton>(editor.get(), QStringLiteral("EOffs(0)")));
+        person::ClickButton(Child<QAbstractButton>(editor.get(), QStringLiteral("CmdApply")));
+        const QPoint applied = EntryOffsets(editor.get(), 0);
+        QCOMPARE(FileGrab(file), std::optional<QPoint>(applied));
+        person::ClickButton(Child<QPushButton>(editor.get(), QStringLiteral("CmdCrop")));
+        QCOMPARE(QImage(file).size(), QSize(10, 20));
+        QCOMPARE(EntryOffsets(editor.get(), 0), applied - QPoint(4, 6));
+        QCOMPARE(FileGrab(file), std::optional<QPoint>(applied - QPoint(4, 6)));
+        QCOMPARE(editor->undoStack()->count(), 4);
+
+        for (int i = 0; i < 4; ++i)
+            PressInList(editor.get(), QLatin1String(kind.list), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(ReadTestFile(file), original);
+        QCOMPARE(EntryOffsets(editor.get(), 0), QPoint(10, 28));
+        PressInList(editor.get(), QLatin1String(kind.list), Qt::Key_Z,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(EntryOffsets(editor.get(), 0), QPoint(6, 8));
+        QCOMPARE(FileGrab(file), std::optional<QPoint>(QPoint(6, 8)));
+
+        // Through the link: the user's file stays, the data directory gets
+        // a file of its own with the row's offsets.
+        auto* list = Child<QListView>(editor.get(), QLatin1String(kind.list));
+        person::ClickRow(list, list->model()->index(1, 0));
+        drag({3, 4}, {5, 9});
+        QCOMPARE(EntryOffsets(editor.get(), 1), QPoint(5, 9));
+        QCOMPARE(ReadTestFile(f.outside(QStringLiteral("art.png"))), art);
+        QVERIFY(!QFileInfo(f.work(QStringLiteral("LINKED.PNG"))).isSymLink());
+        QCOMPARE(FileGrab(f.work(QStringLiteral("LINKED.PNG"))),
+                 std::optional<QPoint>(QPoint(5, 9)));
+        QVERIFY(f.messages().shown().isEmpty());
     }
 
     void cropKeepsThePlaceAndUndoes_data()

@@ -8,6 +8,7 @@
 #include "wad/PngFile.h"
 #include "wad/WadFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -150,6 +151,40 @@ private Q_SLOTS:
         QVERIFY(again && !again->changed);
         QCOMPARE(again->offsets, crop->offsets);
         QCOMPARE(ReadTestFile(path), before);
+    }
+
+    // The grAb chunk set in place: one replaced, one added after IHDR where
+    // none was, every other chunk (the pixels) kept; bytes that are no whole
+    // PNG refused.
+    void pngWithGrab()
+    {
+        QString error;
+        DoomPicture picture;
+        picture.width = 3;
+        picture.height = 2;
+        picture.leftOffset = 1;
+        picture.topOffset = 2;
+        picture.pixels = QByteArray("\x01\x02\x03\x04\x05\x06", 6);
+        picture.opaque = QByteArray(6, char(1));
+        const QByteArray grabbed = *EncodePngPicture(picture, Palette::greyRamp(), &error);
+        QImage plain(3, 2, QImage::Format_RGB32);
+        plain.fill(qRgb(1, 2, 3));
+        QByteArray ungrabbed;
+        QBuffer buffer(&ungrabbed);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(plain.save(&buffer, "PNG"));
+        for (const QByteArray& png : {grabbed, ungrabbed}) {
+            const std::optional<QByteArray> set = PngWithGrab(png, QPoint(-300, 70000), &error);
+            QVERIFY2(set, qPrintable(error));
+            const std::optional<PngImage> read = DecodePng(*set, &error);
+            QVERIFY2(read, qPrintable(error));
+            QCOMPARE(read->grab, std::optional<QPoint>(QPoint(-300, 70000)));
+            QCOMPARE(read->image, DecodePng(png, &error)->image);
+            QCOMPARE(set->size(), png.size() + (png == grabbed ? 0 : 20));
+            QCOMPARE(set->indexOf("grAb"), 37); // right after IHDR
+        }
+        QVERIFY(!PngWithGrab(grabbed.left(grabbed.size() - 5), QPoint(), &error));
+        QVERIFY(!PngWithGrab("BM not a PNG", QPoint(), &error));
     }
 
     void pngTransparentByAlpha()

@@ -347,6 +347,47 @@ private Q_SLOTS:
         QCOMPARE(built->pixels, expected.pixels);
     }
 
+    // A row that puts its PNG file into the WAD as it is: the ports read the
+    // grAb chunk, so only a row whose offsets say otherwise is warned of.
+    void pngLumpRowOffsets_data()
+    {
+        QTest::addColumn<QByteArray>("png");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("warning");
+        const QByteArray grabbed = RgbaSprite(true, -7, 33);
+        QTest::newRow("the grAb's offsets") << grabbed << QStringLiteral("TROOA1   -7   33 = trooa1.png")
+                                            << QString();
+        QTest::newRow("no offsets") << grabbed << QStringLiteral("TROOA1 = trooa1.png") << QString();
+        QTest::newRow("other offsets")
+            << grabbed << QStringLiteral("TROOA1    5   33 = trooa1.png")
+            << QStringLiteral("Warning: ** picture TROOA1: trooa1.png goes into the WAD as it is; "
+                              "the offsets of its row are not used (its grAb chunk holds others) "
+                              "**");
+        QTest::newRow("offsets, no grAb")
+            << RgbSpriteWithCyan() << QStringLiteral("TROOA1    0    0 = trooa1.png")
+            << QStringLiteral("Warning: ** picture TROOA1: trooa1.png goes into the WAD as it is; "
+                              "the offsets of its row are not used (it has no grAb chunk) **");
+    }
+
+    void pngLumpRowOffsets()
+    {
+        QFETCH(QByteArray, png);
+        QFETCH(QString, row);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        ZarvonRun run;
+        makeOneSprite(dir, row, png, target, &run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        QCOMPARE(run.errors, warning.isEmpty() ? QStringList() : QStringList{warning});
+        QString error;
+        const std::optional<WadFile> wad = WadFile::fromFile(target, &error);
+        QVERIFY2(wad, qPrintable(error));
+        QCOMPARE(wad->find(QStringLiteral("TROOA1")).value_or(QByteArray()), png);
+    }
+
     void brokenPngIsAnError_data()
     {
         QTest::addColumn<QByteArray>("png");

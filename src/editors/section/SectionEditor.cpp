@@ -755,7 +755,7 @@ void SectionEditor::ApplyOffsets(SectionListView* list, const OffsetFrame* frame
         return;
     entry.x = frame->X();
     entry.y = frame->Y();
-    ChangeEntry(list, row, entry, QStringLiteral("Apply offsets"));
+    ChangeOffsets(list, row, entry, QStringLiteral("Apply offsets"));
 }
 
 SectionEditor::NewEntryVariant SectionEditor::PictureWithOffsetsVariant()
@@ -890,7 +890,7 @@ void SectionEditor::ApplyPreviewOffsets()
     const QPoint offsets = m_preview->offsets();
     entry.x = offsets.x();
     entry.y = offsets.y();
-    ChangeEntry(m_previewList, row, entry, QStringLiteral("Move offset point"));
+    ChangeOffsets(m_previewList, row, entry, QStringLiteral("Move offset point"));
 }
 
 void SectionEditor::ShowPreview(const SectionEntry& entry)
@@ -928,7 +928,8 @@ void SectionEditor::CropSelected()
     }
     // An entry without offsets of its own stands at 0, 0 until cropped.
     const QPoint offsets(entry.x != NoOffset ? entry.x : 0, entry.y != NoOffset ? entry.y : 0);
-    const auto result = CropPictureFile(path, m_context.transparent.rgb(), offsets, &error);
+    const auto result = CropPictureFile(path, m_context.transparent.rgb(), offsets, &error,
+                                        m_context.dataDirectory);
     if (!result) {
         Report(error);
         return;
@@ -942,6 +943,14 @@ void SectionEditor::CropSelected()
     }
     entry.x = result->offsets.x();
     entry.y = result->offsets.y();
+    // A PNG keeps the offsets the row now has in its grAb chunk.
+    if (const std::optional<QByteArray> grabbed = BytesWithOffsets(after, entry);
+        grabbed && *grabbed != after) {
+        if (!AtomicFile::write(path, *grabbed, &error, m_context.dataDirectory))
+            Report(error);
+        else
+            after = *grabbed;
+    }
     ChangeFileAndEntry(m_previewList, row, path, before, after, entry,
                        QStringLiteral("Crop %1").arg(entry.name), true);
 }
@@ -994,6 +1003,53 @@ void SectionEditor::AcceptFileDrops(SectionListView* list,
                     NewEntryFromFile(list, nullptr, name, drop, path);
                 }
             });
+}
+
+std::optional<QByteArray> SectionEditor::BytesWithOffsets(const QByteArray& bytes,
+                                                          const SectionEntry& entry)
+{
+    if (!IsPngData(bytes) || entry.x == NoOffset || entry.y == NoOffset)
+        return std::nullopt;
+    QString error;
+    return PngWithGrab(bytes, QPoint(entry.x, entry.y), &error);
+}
+
+// The row is the entry's offsets, and a PNG file of its own in the data
+// directory says the same in its grAb chunk: both change in one step, which
+// Undo takes back whole. A file that cannot be written is reported and the
+// row changes alone, as the build then reads it.
+void SectionEditor::ChangeOffsets(SectionListView* list, int row, const SectionEntry& changed,
+                                  const QString& what)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const SectionEntry& current = m_model->entry(row);
+    // The file shown is the selected entry's picture file, found inside the
+    // data directory (EntryFile); none for a repeat row or a row the build
+    // refuses.
+    const QString path = m_shownFile.isEmpty() || current.repeat || row != list->selectedEntryRow()
+                             ? QString()
+                             : ExistingPath(m_shownFile);
+    QByteArray before;
+    QString error;
+    if (path.isEmpty() || changed.sameFields(current) || !RowRefusal(changed).isEmpty() ||
+        !IsPngFile(path) || !ReadWholeFile(path, &before, &error)) {
+        ChangeEntry(list, row, changed, what);
+        return;
+    }
+    const std::optional<QByteArray> after = BytesWithOffsets(before, changed);
+    if (!after || *after == before) {
+        ChangeEntry(list, row, changed, what);
+        return;
+    }
+    // Written under the data directory's rule: a link leading out of it is
+    // replaced by the file, never written through.
+    if (!AtomicFile::write(path, *after, &error, m_context.dataDirectory)) {
+        Report(error);
+        ChangeEntry(list, row, changed, what);
+        return;
+    }
+    ChangeFileAndEntry(list, row, path, before, *after, changed, what, true);
 }
 
 } // namespace winzarv

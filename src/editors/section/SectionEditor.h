@@ -188,6 +188,14 @@ private:
     friend class EntryCommand;
     friend class FileCommand;
     void ApplyPreviewOffsets();
+    // New offsets for the entry at `row` (Apply, the preview's drag and
+    // boxes), its PNG file's grAb chunk set to them in the same step.
+    void ChangeOffsets(SectionListView* list, int row, const SectionEntry& changed,
+                       const QString& what);
+    // A PNG file's bytes with the entry's offsets in its grAb chunk; nullopt
+    // for other bytes or an entry without both offsets.
+    static std::optional<QByteArray> BytesWithOffsets(const QByteArray& bytes,
+                                                      const SectionEntry& entry);
     void ReplaceByDroppedFile(SectionListView* list, int row, const QString& source,
                               bool convertMidi);
     void ReplaceEntryFile(SectionListView* list, int row, const QString& source, bool convertMidi);

@@ -468,6 +468,37 @@ ExternalTools::Command ExternalTools::engineCommand(const QString& key,
     return Command{key, QStringLiteral("%WAD%"), engine + QLatin1Char(' ') + arguments, false};
 }
 
+bool ExternalTools::MergesRanges(const QString& command)
+{
+    // Debian's ports and the common others; chocolate-doom and the original
+    // engine take a PWAD's ranges whole under -file.
+    static const QStringList ports{
+        QStringLiteral("crispy-doom"), QStringLiteral("dsda-doom"),   QStringLiteral("prboom-plus"),
+        QStringLiteral("glboom-plus"), QStringLiteral("gzdoom"),      QStringLiteral("lzdoom"),
+        QStringLiteral("zdoom"),       QStringLiteral("zandronum"),   QStringLiteral("eternity"),
+        QStringLiteral("woof"),        QStringLiteral("nugget-doom"), QStringLiteral("doomretro"),
+        QStringLiteral("odamex")};
+    const QStringList words = CommandLine::splitWords(command);
+    if (words.isEmpty())
+        return false;
+    for (const QString& word : words) {
+        if (word.compare(QLatin1String("-merge"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    QString program = QFileInfo(words.first()).fileName().toLower();
+    if (program.endsWith(QLatin1String(".exe")))
+        program.chop(4);
+    return ports.contains(program);
+}
+
+bool ExternalTools::PlayMergesRanges() const
+{
+    const Command play =
+        engineCommand(QStringLiteral("Play"), QStringLiteral("-iwad %DOOM% -file %WAD%"));
+    const QString stored = m_services.settings.GetIni(ExternSection, play.key);
+    return MergesRanges(stored.contains(play.marker) ? stored : DefaultCommand(play));
+}
+
 QStringList ExternalTools::WarpWords(const QString& level)
 {
     static const QRegularExpression map(QStringLiteral("^MAP(\\d\\d)$"),

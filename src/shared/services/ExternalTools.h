@@ -61,6 +61,15 @@ public:
     // A row of the Extern command table (defined with the table).
     struct Command;
 
+    // Whether an engine's command line loads a PWAD with its sprite and
+    // flat ranges merged into the main WAD's: a source port (crispy-doom,
+    // dsda-doom, ...) or a command with -merge. Any other engine is taken
+    // for a vanilla one, which takes the PWAD's ranges whole under -file.
+    static bool MergesRanges(const QString& command);
+    // The same of the Play command: as the settings hold it, else as it
+    // would be written (nothing is written).
+    bool PlayMergesRanges() const;
+
     // The -warp arguments of a level: "5" for MAP05, "2", "3" for E2M3;
     // none for another name.
     static QStringList WarpWords(const QString& level);

@@ -21,27 +21,11 @@ bool isCurrentDirectory(const QString& path)
 
 } // namespace
 
-QString DialogChooser::directoryToShow(ChooserMode mode, const QString& start,
-                                       const QString& openIn) const
-{
-    QString fallback = m_lastDirectory.isEmpty() ? QDir::homePath() : m_lastDirectory;
-    if (!openIn.isEmpty() && DirExists(openIn))
-        fallback = ExistingPath(openIn);
-    if (isCurrentDirectory(start))
-        return fallback;
-    // A file that does not exist yet (a new target WAD) shows its directory;
-    // a directory to choose a file in shows itself.
-    const QString directory = mode == ChooserMode::Directory || DirExists(start)
-                                  ? start
-                                  : QFileInfo(start).absolutePath();
-    return DirExists(directory) ? ExistingPath(directory) : fallback;
-}
-
 QString DialogChooser::choose(ChooserMode mode, const QString& start, const QString& pattern,
                               const QString& openIn)
 {
     GetDir dialog(QApplication::activeWindow());
-    const QString shown = directoryToShow(mode, start, openIn);
+    const QString shown = directoryShown(mode, start, openIn);
     dialog.showDirectory(shown);
     dialog.IsFile->setChecked(mode == ChooserMode::File);
     dialog.Result->setCaption(isCurrentDirectory(start) ? shown : start);
@@ -51,12 +35,7 @@ QString DialogChooser::choose(ChooserMode mode, const QString& start, const QStr
     m_lastChosen = dialog.chosen();
     if (!dialog.chosen())
         return start;
-    const QString result = dialog.Result->caption();
-    const QString directory =
-        mode == ChooserMode::Directory ? result : QFileInfo(result).absolutePath();
-    if (DirExists(directory))
-        m_lastDirectory = ExistingPath(directory);
-    return result;
+    return dialog.Result->caption();
 }
 
 } // namespace winzarv
