@@ -7,7 +7,6 @@
 #include "shared/directive/DirectiveFile.h"
 #include "shared/directive/SectionDocument.h"
 #include "shared/services/Settings.h"
-#include "shared/textures/TextureDefinitions.h"
 #include "shared/textures/TextureSet.h"
 
 #include <QFile>
@@ -83,7 +82,7 @@ void FuzzDirective(const QByteArray& data)
         for (qsizetype k = 0; k < entries.size() && k < section.entries.size(); ++k) {
             const SectionEntry& e = entries.at(k);
             const DirectiveEntry& tool = section.entries.at(k);
-            FuzzCheck(e.name == tool.name && e.quoted == tool.exactName && e.x == tool.x &&
+            FuzzCheck(e.name == tool.name && e.exactName == tool.exactName && e.x == tool.x &&
                           e.y == tool.y && e.fileOrName() == tool.file && e.repeat == tool.repeat,
                       "directive", "the editors see the entry the tool builds",
                       DescribeEntry(tool) + QStringLiteral(" -> '") + QString::fromUtf8(e.line()) +
@@ -111,38 +110,30 @@ void FuzzDirective(const QByteArray& data)
     FuzzCheck(same, "directive", "a saved section reads back with the same entries", first);
 }
 
-// A texture definition file as the composer reads it (TextureSet) and as
-// the tool builds it (ParseTextureDefinitionNumbers). The composer writes
-// back unchanged what it read unchanged, and its own form of every texture
-// reads back the same; a file the tool finds no fault in makes the textures
-// the composer lists; what the tool writes of them it reads back the same,
-// without a fault.
+// A texture definition file as the composer and the tool read it
+// (TextureSet). Written back unchanged it is what was read, and the
+// composer's form of every texture (what the tool writes) reads back the
+// same; a file without faults holds only what a texture lump can, and its
+// composer's form has no fault either.
 void FuzzTextureDefs(const QByteArray& data)
 {
     const QString path = WriteScratch(QStringLiteral("TEXTURE1.TXT"), data);
     TextureSet set;
+    QStringList faults;
     QString error;
-    FuzzCheck(ReadTextureSet(path, &set, &error), "texturedefs",
+    FuzzCheck(ReadTextureSet(path, &set, &error, &faults), "texturedefs",
               "a definition file that exists reads", error);
     FuzzCheck(set.format() == data, "texturedefs",
               "a definition file written back unchanged is the file as it was");
 
-    auto describe = [](const QString& name, int width, int height, auto patches) {
-        QString s = QStringLiteral("%1 %2 %3").arg(name).arg(width).arg(height);
-        for (const auto& p : patches)
-            s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
-        return s;
-    };
-    auto composer = [&](const TextureSet& read) {
+    auto describe = [](const TextureSet& read) {
         QStringList out;
-        for (const SetTexture& t : read.textures)
-            out << describe(t.name, t.width, t.height, t.patches);
-        return out;
-    };
-    auto tool = [&](const QList<TextureDefinition>& read) {
-        QStringList out;
-        for (const TextureDefinition& t : read)
-            out << describe(t.name, t.width, t.height, t.patches);
+        for (const SetTexture& t : read.textures) {
+            QString s = t.row();
+            for (const SetPatch& p : t.patches)
+                s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
+            out << s;
+        }
         return out;
     };
 
@@ -154,31 +145,25 @@ void FuzzTextureDefs(const QByteArray& data)
     FuzzCheck(WriteTextureSetFile(out, detached, backup, &error), "texturedefs",
               "a definition file writes", error);
     TextureSet again;
-    FuzzCheck(ReadTextureSet(out, &again, &error), "texturedefs", "a written definition file reads",
-              error);
-    FuzzCheck(composer(again) == composer(set), "texturedefs",
+    QStringList againFaults;
+    FuzzCheck(ReadTextureSet(out, &again, &error, &againFaults), "texturedefs",
+              "a written definition file reads", error);
+    FuzzCheck(describe(again) == describe(set), "texturedefs",
               "the composer's form of every texture reads back the same",
               QString::fromLatin1(detached.format()));
-
-    QList<TextureDefinition> definitions;
-    QStringList faults;
-    FuzzCheck(ReadTextureDefinitionNumbers(path, &definitions, &faults, &error), "texturedefs",
-              "the tool reads a definition file that exists", error);
-    FuzzCheck(faults == TextureDefinitionFaults(data), "texturedefs",
-              "the faults of a file are those of its text");
     if (!faults.isEmpty())
         return;
-    FuzzCheck(tool(definitions) == composer(set), "texturedefs",
-              "a file without faults makes the textures the composer lists",
-              tool(definitions).join(QLatin1Char('\n')));
-    const QString written =
-        WriteScratch(QStringLiteral("OLDTEX1.TXT"), FormatTextureDefinitionNumbers(definitions));
-    QList<TextureDefinition> back;
-    FuzzCheck(ReadTextureDefinitionNumbers(written, &back, &faults, &error), "texturedefs",
-              "the tool reads what it writes", error);
-    FuzzCheck(faults.isEmpty() && tool(back) == tool(definitions), "texturedefs",
-              "what the tool writes it reads back the same, without a fault",
-              faults.join(QLatin1Char('\n')));
+    FuzzCheck(againFaults.isEmpty(), "texturedefs",
+              "the composer's form of a file without faults has none",
+              againFaults.join(QLatin1Char('\n')));
+    for (const SetTexture& t : set.textures) {
+        bool fits = t.width >= 1 && t.width <= 32767 && t.height >= 1 && t.height <= 32767 &&
+                    !t.patches.isEmpty();
+        for (const SetPatch& p : t.patches)
+            fits = fits && p.x >= -32768 && p.x <= 32767 && p.y >= -32768 && p.y <= 32767;
+        FuzzCheck(fits, "texturedefs", "a file without faults holds what a texture lump can",
+                  t.row());
+    }
 }
 
 // The input's first lines name a section, a key and a value and a second

@@ -4,7 +4,7 @@
 #include "platform/ExtractionMark.h"
 #include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 #include "wad/PictureFile.h"
 #include "wad/PngFile.h"
 #include "wad/SoundFile.h"
@@ -102,13 +102,13 @@ private:
     bool buildSounds();
     bool planSound(RowJob& job, RowWork* work);
     bool buildTextures();
-    bool readTextureSection(const QString& section, QList<TextureDefinition>* definitions);
-    QStringList patchNames(const QList<TextureDefinition>& all);
-    bool findTexturePatches(const QList<TextureDefinition>& textures);
+    bool readTextureSection(const QString& section, QList<SetTexture>* definitions);
+    QStringList patchNames(const QList<SetTexture>& all);
+    bool findTexturePatches(const QList<SetTexture>& textures);
     // The TEXTURE1/TEXTURE2 lump of a section's definitions; nullopt, with
     // the build refused, when a patch's PNAMES index passes 16 bits.
     std::optional<QByteArray> textureLump(const QString& section,
-                                          const QList<TextureDefinition>& definitions,
+                                          const QList<SetTexture>& definitions,
                                           const QStringList& names);
     bool buildPictures(const QString& section, int bit, const QString& start, const QString& end,
                        bool flat);
@@ -309,7 +309,7 @@ bool Build::buildSounds()
                      [this](RowJob& job, RowWork* work) { return planSound(job, work); });
 }
 
-bool Build::readTextureSection(const QString& section, QList<TextureDefinition>* definitions)
+bool Build::readTextureSection(const QString& section, QList<SetTexture>* definitions)
 {
     for (const DirectiveEntry& entry : entries(section)) {
         QString outside;
@@ -319,10 +319,10 @@ bool Build::readTextureSection(const QString& section, QList<TextureDefinition>*
                                                : leadsOut(outside, section, entry);
         if (path.isEmpty())
             return missing(section, entry);
-        QList<TextureDefinition> read;
+        TextureSet read;
         QStringList faults;
         QString error;
-        if (!ReadTextureDefinitionNumbers(path, &read, &faults, &error))
+        if (!ReadTextureSet(path, &read, &error, &faults))
             return fail(QStringLiteral("%1: %2").arg(path, error));
         // A number the lump's 16-bit fields cannot hold would be written
         // wrapped: each is an error, and nothing is built.
@@ -330,7 +330,7 @@ bool Build::readTextureSection(const QString& section, QList<TextureDefinition>*
             fail(QStringLiteral("%1 %2").arg(path, fault));
         if (!faults.isEmpty())
             return false;
-        *definitions += read;
+        *definitions += read.textures;
     }
     return true;
 }
@@ -338,7 +338,7 @@ bool Build::readTextureSection(const QString& section, QList<TextureDefinition>*
 // PNAMES: the names of the listed PNAMES lump first (so an extracted WAD
 // keeps its order and its unused names), then every other patch the
 // textures use, in order of first use.
-QStringList Build::patchNames(const QList<TextureDefinition>& all)
+QStringList Build::patchNames(const QList<SetTexture>& all)
 {
     QStringList names;
     for (const DirectiveEntry& entry : entries(QStringLiteral("LUMPS"))) {
@@ -354,8 +354,8 @@ QStringList Build::patchNames(const QList<TextureDefinition>& all)
         }
     }
     QSet<QString> known(names.cbegin(), names.cend());
-    for (const TextureDefinition& texture : all) {
-        for (const DecodedPatch& patch : texture.patches) {
+    for (const SetTexture& texture : all) {
+        for (const SetPatch& patch : texture.patches) {
             const QString name = Upper(patch.name);
             if (!known.contains(name)) {
                 known.insert(name);
@@ -371,7 +371,7 @@ QStringList Build::patchNames(const QList<TextureDefinition>& all)
 // P_END), else in the main WAD. A patch added so keeps what its row of
 // [PATCHES] gives (offsets, file part), as it would were patches built;
 // of two rows of one name, the last, the one the engine would find.
-bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
+bool Build::findTexturePatches(const QList<SetTexture>& textures)
 {
     QSet<QString> inSection;
     QHash<QString, DirectiveEntry> rowOf;
@@ -391,14 +391,14 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
     }
     QSet<QString> found;
     QSet<QString> seen;
-    for (const TextureDefinition& texture : textures) {
+    for (const SetTexture& texture : textures) {
         const QString textureName = Upper(texture.name);
         if (seen.contains(textureName))
             warn(QStringLiteral("texture %1 is defined twice").arg(textureName));
         if (textureName.size() > 8)
             warn(QStringLiteral("texture name %1 is cut to 8 characters").arg(textureName));
         seen.insert(textureName);
-        for (const DecodedPatch& patch : texture.patches) {
+        for (const SetPatch& patch : texture.patches) {
             const QString name = Upper(patch.name);
             if (inSection.contains(name) || found.contains(name))
                 continue;
@@ -423,17 +423,17 @@ bool Build::findTexturePatches(const QList<TextureDefinition>& textures)
 }
 
 std::optional<QByteArray> Build::textureLump(const QString& section,
-                                             const QList<TextureDefinition>& definitions,
+                                             const QList<SetTexture>& definitions,
                                              const QStringList& names)
 {
     QHash<QString, int> indexOf;
     for (int i = 0; i < names.size(); ++i)
         indexOf.insert(names.at(i), i);
     QList<TextureLumpEntry> textures;
-    for (const TextureDefinition& definition : definitions) {
+    for (const SetTexture& definition : definitions) {
         TextureLumpEntry texture{
             Upper(definition.name).left(8), 0, definition.width, definition.height, {}};
-        for (const DecodedPatch& patch : definition.patches) {
+        for (const SetPatch& patch : definition.patches) {
             const int index = indexOf.value(Upper(patch.name));
             // A texture names its patches by a signed 16-bit index.
             if (index > MaxPatchIndex) {
@@ -459,8 +459,8 @@ bool Build::buildTextures()
 {
     if (!buildTexturesNow())
         return true;
-    QList<TextureDefinition> first;
-    QList<TextureDefinition> second;
+    QList<SetTexture> first;
+    QList<SetTexture> second;
     if (!readTextureSection(QStringLiteral("TEXTURE1"), &first) ||
         !readTextureSection(QStringLiteral("TEXTURE2"), &second) ||
         !findTexturePatches(first + second))

@@ -1,7 +1,6 @@
 #include "zarvon/Checker.h"
 
 #include "shared/directive/Identification.h"
-#include "shared/textures/TextureDefinitions.h"
 #include "wad/Picture.h"
 #include "wad/PngFile.h"
 #include "wad/Sound.h"

@@ -1,6 +1,6 @@
 #include "zarvon/EngineChecks.h"
 
-#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 #include "wad/TextureComposition.h"
 #include "wad/TextureLump.h"
 #include "zarvon/MapReferences.h"

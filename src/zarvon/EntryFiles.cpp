@@ -2,7 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileOps.h"
-#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 #include "wad/BmpFile.h"
 #include "wad/PictureFile.h"
 #include "wad/PngFile.h"
@@ -128,14 +128,17 @@ bool WriteFlat(const ZarvonContext& context, const QString& path, const QByteArr
 
 QByteArray TextureDefinitionText(const QList<TextureLumpEntry>& textures, const QStringList& pnames)
 {
-    QList<TextureDefinition> definitions;
-    for (const TextureLumpEntry& texture : textures) {
-        TextureDefinition definition{texture.name, texture.width, texture.height, {}};
-        for (const TexturePatch& patch : texture.patches)
-            definition.patches.append(DecodedPatch{pnames.at(patch.patch), patch.x, patch.y});
-        definitions.append(definition);
+    TextureSet set;
+    for (const TextureLumpEntry& entry : textures) {
+        SetTexture texture;
+        texture.name = entry.name;
+        texture.width = entry.width;
+        texture.height = entry.height;
+        for (const TexturePatch& patch : entry.patches)
+            texture.patches.append(SetPatch{pnames.at(patch.patch), patch.x, patch.y, {}, {}});
+        set.textures.append(texture);
     }
-    return FormatTextureDefinitionNumbers(definitions);
+    return set.format();
 }
 
 } // namespace winzarv

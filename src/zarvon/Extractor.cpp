@@ -4,7 +4,7 @@
 #include "platform/ExtractionMark.h"
 #include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
-#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 #include "wad/PngFile.h"
 #include "wad/Sound.h"
 #include "wad/SoundFile.h"

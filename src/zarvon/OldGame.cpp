@@ -1,7 +1,6 @@
 #include "zarvon/OldGame.h"
 
 #include "platform/FileOps.h"
-#include "shared/textures/TextureDefinitions.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "zarvon/DirectoryNames.h"

@@ -98,6 +98,40 @@ struct Tool
     }
 };
 
+// The game extracted as the engine tests start from it, under `root`: the
+// game directory game/ (DOOM2.WAD, Freedoom's), the entries -select `select`
+// picks and the old textures (-dmtex) in extracted/, the tool's reports in
+// run/. The tool is left set to them; false with *why when a step fails.
+struct ExtractedGame
+{
+    QString iwad;
+    QString extracted;
+};
+[[nodiscard]] inline bool ExtractGame(const QString& root, int select, Tool* tool,
+                                      ExtractedGame* game, QString* why)
+{
+    const QString gameDir = root + QStringLiteral("/game");
+    game->iwad = gameDir + QStringLiteral("/DOOM2.WAD");
+    game->extracted = root + QStringLiteral("/extracted");
+    tool->gameDir = gameDir;
+    tool->workDir = root + QStringLiteral("/run");
+    tool->dataDir = game->extracted;
+    if (!MakeGameDirectory(gameDir) || !QDir().mkpath(game->extracted) ||
+        !QDir().mkpath(tool->workDir)) {
+        *why = QStringLiteral("cannot make the game and data directories under ") + root;
+        return false;
+    }
+    auto step = [&](int bits, const QStringList& operation) {
+        const ProcessResult r = tool->run(bits, operation);
+        if (r.exitCode != 0)
+            *why = operation.first() + QStringLiteral(" failed: ") + tool->errors() +
+                   QString::fromLocal8Bit(r.output);
+        return r.exitCode == 0;
+    };
+    return step(select, {QStringLiteral("-extract"), game->iwad}) &&
+           step(255, {QStringLiteral("-dmtex")});
+}
+
 // A demo played by chocolate-doom, headless and as fast as it goes
 // (-timedemo), with sound and music off, drawing each frame into memory
 // (-noblit only skips putting it on the dummy screen). Its configuration

@@ -107,29 +107,22 @@ void TestEngineCheck::initTestCase()
     if (EngineProgram().isEmpty())
         QSKIP("chocolate-doom is not installed (Debian package chocolate-doom)");
     QVERIFY(m_root.isValid());
-    const QString game = m_root.filePath(QStringLiteral("game"));
-    QVERIFY(MakeGameDirectory(game));
-    m_iwad = game + QStringLiteral("/DOOM2.WAD");
-    m_extracted = m_root.filePath(QStringLiteral("extracted"));
     m_data = m_root.filePath(QStringLiteral("DATA"));
     m_pwad = m_root.filePath(QStringLiteral("OUT.WAD"));
     m_vanilla = m_root.filePath(QStringLiteral("VANILLA.WAD"));
-    QDir().mkpath(m_extracted);
-    QDir().mkpath(m_root.filePath(QStringLiteral("run")));
-    m_tool.gameDir = game;
-    m_tool.workDir = m_root.filePath(QStringLiteral("run"));
 
     // What the user starts from: the game's levels and sprites (-select 1 +
     // 32) and its old textures.
-    m_tool.dataDir = m_extracted;
-    ProcessResult r = m_tool.run(33, {QStringLiteral("-extract"), m_iwad});
-    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
-    r = m_tool.run(255, {QStringLiteral("-dmtex")});
-    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+    ExtractedGame game;
+    QString why;
+    QVERIFY2(ExtractGame(m_root.path(), 33, &m_tool, &game, &why), qPrintable(why));
+    m_iwad = game.iwad;
+    m_extracted = game.extracted;
 
     makeDataDirectory();
     m_tool.dataDir = m_data;
-    r = m_tool.run(255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-make"),
+    ProcessResult r =
+        m_tool.run(255, {QStringLiteral("-engine"), QStringLiteral("port"), QStringLiteral("-make"),
                          m_data + QStringLiteral("/wadinfo.txt"), m_pwad});
     QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
     r = m_tool.run(255,

@@ -118,19 +118,11 @@ void TestEngineTargets::initTestCase()
     if (EngineProgram().isEmpty())
         QSKIP("chocolate-doom is not installed (Debian package chocolate-doom)");
     QVERIFY(m_root.isValid());
-    const QString game = m_root.filePath(QStringLiteral("game"));
-    QVERIFY(MakeGameDirectory(game));
-    m_iwad = game + QStringLiteral("/DOOM2.WAD");
-    m_extracted = m_root.filePath(QStringLiteral("extracted"));
-    QDir().mkpath(m_extracted);
-    QDir().mkpath(m_root.filePath(QStringLiteral("run")));
-    m_tool.gameDir = game;
-    m_tool.workDir = m_root.filePath(QStringLiteral("run"));
-    m_tool.dataDir = m_extracted;
-    ProcessResult r = m_tool.run(255, {QStringLiteral("-extract"), m_iwad});
-    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
-    r = m_tool.run(255, {QStringLiteral("-dmtex")});
-    QVERIFY2(r.exitCode == 0, qPrintable(m_tool.errors()));
+    ExtractedGame game;
+    QString why;
+    QVERIFY2(ExtractGame(m_root.path(), 255, &m_tool, &game, &why), qPrintable(why));
+    m_iwad = game.iwad;
+    m_extracted = game.extracted;
     m_demo = m_extracted + QStringLiteral("/lumps/DEMO1.LMP");
     const EngineRun baseline = PlayDemo(m_iwad, {}, m_root.filePath(QStringLiteral("base")));
     QVERIFY2(baseline.gametics > 0, baseline.process.output.left(2000).constData());

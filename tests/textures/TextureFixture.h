@@ -58,7 +58,8 @@ inline QString Describe(const ComposedTexture* texture)
     return text;
 }
 
-// A bitmap whose pixel (x, y) has the colour `pixel` gives it.
+// A bitmap whose pixel (x, y) has the colour `pixel` gives it; one that
+// cannot be written stops the test program, naming the file.
 inline void WriteBitmap(const QString& path, int w, int h,
                         const std::function<QRgb(int, int)>& pixel)
 {
@@ -66,7 +67,8 @@ inline void WriteBitmap(const QString& path, int w, int h,
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             image.setPixel(x, y, pixel(x, y));
-    image.save(path, "BMP");
+    if (!image.save(path, "BMP"))
+        qFatal("cannot write the test's bitmap %s", qPrintable(path));
 }
 
 inline QImage SolidImage(int w, int h, QRgb colour)
@@ -90,9 +92,9 @@ struct DataDir
 {
     DataDir()
     {
-        QDir(root.path()).mkpath(QStringLiteral("DATA/textures"));
-        QDir(root.path()).mkpath(QStringLiteral("DATA/patches"));
-        QDir(root.path()).mkpath(QStringLiteral("DATA/oldpatch"));
+        for (const char* sub : {"DATA/textures", "DATA/patches", "DATA/oldpatch"})
+            if (!root.isValid() || !QDir(root.path()).mkpath(QLatin1String(sub)))
+                qFatal("cannot make the test's directory %s in %s", sub, qPrintable(root.path()));
     }
     QString data() const { return root.filePath(QStringLiteral("DATA")); }
     QString textures() const { return data() + QStringLiteral("/textures"); }
@@ -123,6 +125,36 @@ inline std::unique_ptr<EdtTextu> OpenComposer(TestServices& s, const DataDir& di
     window->show();
     return window;
 }
+
+// What each composer test starts from: a data directory of its own whose
+// directive file lists TEXTURE1.TXT under [TEXTURE1], and the services with
+// scripted answers. A test class derives from it beside QObject, calls
+// setUp() from init() (QVERIFY(setUp())) and tearDown() from cleanup().
+class ComposerTest
+{
+protected:
+    std::unique_ptr<DataDir> m_dir;
+    std::unique_ptr<TestServices> m_services;
+
+    [[nodiscard]] bool setUp()
+    {
+        m_dir = std::make_unique<DataDir>();
+        m_services = std::make_unique<TestServices>(m_dir->root.path());
+        return WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n");
+    }
+    void tearDown()
+    {
+        m_services.reset();
+        m_dir.reset();
+    }
+    std::unique_ptr<EdtTextu> open(int which = 1)
+    {
+        return OpenComposer(*m_services, *m_dir, which);
+    }
+    QString textureFile() const { return m_dir->textures() + QStringLiteral("/TEXTURE1.TXT"); }
+    // TEXTURE1.TXT; one that cannot be written stops the test program.
+    void writeDefinitions(const QByteArray& text) { test::WriteFixtureFile(textureFile(), text); }
+};
 
 // The lines one text lost and the lines it gained against another, between
 // their common first and last lines (each line with its CR, if any).

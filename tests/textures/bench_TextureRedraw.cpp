@@ -5,7 +5,7 @@
 
 #include "editors/texture/TextureDrawing.h"
 #include "FreedoomReference.h"
-#include "shared/textures/TextureDefinitions.h"
+#include "shared/textures/TextureSet.h"
 #include "TextureFixture.h"
 
 #include <algorithm>
@@ -99,10 +99,15 @@ void FreedoomTexture(const FreedoomTextures* wad, const TextureLumpEntry* larges
         std::printf("cannot write the patch files\n");
         return;
     }
-    TextureDefinition definition{largest->name, largest->width, largest->height, {}};
+    TextureSet set;
+    SetTexture texture;
+    texture.name = largest->name;
+    texture.width = largest->width;
+    texture.height = largest->height;
     for (const TexturePatch& p : largest->patches)
-        definition.patches.append({wad->patchNames.at(p.patch), p.x, p.y});
-    if (!WriteFiles(dir, FormatTextureDefinitionNumbers({definition})))
+        texture.patches.append({wad->patchNames.at(p.patch), p.x, p.y, {}, {}});
+    set.textures.append(texture);
+    if (!WriteFiles(dir, set.format()))
         return;
 
     TestServices services(dir.root.path());

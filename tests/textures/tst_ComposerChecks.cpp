@@ -4,6 +4,7 @@
 // columns no patch covers are named, and a texture no picture is made of is
 // not exported, by the rule -texpng follows.
 
+#include "../common/TestPictures.h"
 #include "../common/TestPlaypal.h"
 #include "TextureFixture.h"
 #include "shared/textures/TextureChecks.h"
@@ -19,22 +20,7 @@
 using namespace winzarv;
 using namespace winzarv::testing;
 
-namespace {
-
-// A picture of one palette index all over.
-DoomPicture Solid(int width, int height, int index)
-{
-    DoomPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = QByteArray(width * height, static_cast<char>(index));
-    picture.opaque = QByteArray(width * height, '\1');
-    return picture;
-}
-
-} // namespace
-
-class TestComposerChecks : public QObject
+class TestComposerChecks : public QObject, ComposerTest
 {
     Q_OBJECT
 
@@ -57,25 +43,20 @@ private:
         window->show();
         return window;
     }
-    QString textureFile() const { return m_dir->textures() + QStringLiteral("/TEXTURE1.TXT"); }
 
-    std::unique_ptr<DataDir> m_dir;
-    std::unique_ptr<TestServices> m_services;
     QString m_game;
 };
 
 void TestComposerChecks::init()
 {
-    m_dir = std::make_unique<DataDir>();
-    m_services = std::make_unique<TestServices>(m_dir->root.path());
-    QVERIFY(WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
+    QVERIFY(setUp());
     // The game: its palette and one patch, GAMEP, 4 x 4 of index 7.
     m_game = m_dir->root.filePath(QStringLiteral("game"));
-    QDir().mkpath(m_game);
+    QVERIFY(QDir().mkpath(m_game));
     WadWriter game(WadType::Iwad);
     game.add(QStringLiteral("PLAYPAL"), test::TestPlaypal());
     game.addMarker(QStringLiteral("P_START"));
-    game.add(QStringLiteral("GAMEP"), EncodePicture(Solid(4, 4, 7)));
+    game.add(QStringLiteral("GAMEP"), EncodePicture(test::SolidPicture(4, 4, 7)));
     game.addMarker(QStringLiteral("P_END"));
     QString error;
     QVERIFY2(game.writeFile(m_game + QStringLiteral("/DOOM2.WAD"), &error), qPrintable(error));
@@ -83,8 +64,7 @@ void TestComposerChecks::init()
 
 void TestComposerChecks::cleanup()
 {
-    m_services.reset();
-    m_dir.reset();
+    tearDown();
 }
 
 void TestComposerChecks::columnsNoPatchCovers_data()

@@ -69,7 +69,7 @@ QString SizeLabel(QWidget* window)
 
 } // namespace
 
-class TestTextureComposer : public QObject
+class TestTextureComposer : public QObject, ComposerTest
 {
     Q_OBJECT
 
@@ -111,30 +111,16 @@ private Q_SLOTS:
     void zoomOutsideAndTypedPosition();
     void exportPng();
     void droppedFilesBecomePatches();
-
-private:
-    std::unique_ptr<DataDir> m_dir;
-    std::unique_ptr<TestServices> m_services;
-
-    std::unique_ptr<EdtTextu> open(int which = 1)
-    {
-        return OpenComposer(*m_services, *m_dir, which);
-    }
-    QString textureFile() const { return m_dir->textures() + QStringLiteral("/TEXTURE1.TXT"); }
-    void writeDefinitions(const QByteArray& text) { QVERIFY(WriteTestFile(textureFile(), text)); }
 };
 
 void TestTextureComposer::init()
 {
-    m_dir = std::make_unique<DataDir>();
-    m_services = std::make_unique<TestServices>(m_dir->root.path());
-    QVERIFY(WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
+    QVERIFY(setUp());
 }
 
 void TestTextureComposer::cleanup()
 {
-    m_services.reset();
-    m_dir.reset();
+    tearDown();
 }
 
 // Escape, wherever the focus is, does not close the composer; Done does.

@@ -1,10 +1,8 @@
 // The texture definition files as the program reads and writes them: the
-// composer through TextureSet, which keeps every line, and the tool through
-// ParseTextureDefinitionNumbers, which reads the same textures and names
-// every line it would build otherwise than written.
+// composer and the tool through TextureSet, which keeps every line and names
+// every line the tool would build otherwise than written.
 
 #include "../common/TestFiles.h"
-#include "shared/textures/TextureDefinitions.h"
 #include "shared/textures/TextureEditing.h"
 #include "shared/textures/TextureSet.h"
 
@@ -25,18 +23,6 @@ QStringList Describe(const QList<SetTexture>& textures)
     for (const SetTexture& t : textures) {
         QString s = t.row();
         for (const SetPatch& p : t.patches)
-            s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
-        out << s;
-    }
-    return out;
-}
-
-QStringList Describe(const QList<TextureDefinition>& definitions)
-{
-    QStringList out;
-    for (const TextureDefinition& t : definitions) {
-        QString s = QStringLiteral("%1 %2 %3").arg(t.name).arg(t.width).arg(t.height);
-        for (const DecodedPatch& p : t.patches)
             s += QStringLiteral("|%1 %2 %3").arg(p.name).arg(p.x).arg(p.y);
         out << s;
     }
@@ -64,68 +50,76 @@ class TestTextureDefinitions : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The same lines as the composer lists them and as the tool builds them,
-    // with the lines the tool names as faults.
+    // The textures the composer lists and the tool builds of the same lines,
+    // with the lines the tool refuses, and a fault's text where its number
+    // matters.
     void read_data()
     {
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<QStringList>("composer");
-        QTest::addColumn<QStringList>("tool");
+        QTest::addColumn<QStringList>("textures");
         QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("said");
 
         QTest::newRow("begin, comment, end")
             << QStringList{"Begin: x", "STARTAN3 128 128 # comment", "* SW1BRCOM 0 0", "End: x"}
-            << QStringList{"STARTAN3 128 128|SW1BRCOM 0 0"}
-            << QStringList{"STARTAN3 128 128|SW1BRCOM 0 0"} << QStringList{};
+            << QStringList{"STARTAN3 128 128|SW1BRCOM 0 0"} << QStringList{} << QString();
         QTest::newRow("leading blank, digit start, two-word patch")
             << QStringList{"A 64 64", "   * WALL 0 0", "2WALL 64 64", "* P 3", "*\tQ\t-8\t16"}
-            << QStringList{"A 64 64|Q -8 16"} << QStringList{"A 64 64|Q -8 16"}
-            << QStringList{"line 4"};
+            << QStringList{"A 64 64|Q -8 16"} << QStringList{"line 4"}
+            << "patch line of texture A has 2 words";
         QTest::newRow("patch before any texture")
             << QStringList{"* EARLY 1 2", "T 8 8", "* LATE 3 4"} << QStringList{"T 8 8|LATE 3 4"}
-            << QStringList{"T 8 8|LATE 3 4"} << QStringList{"line 1"};
+            << QStringList{"line 1"} << "patch EARLY follows no texture";
         // The numbers stand as written, beyond what a composer's record once
         // held; the tool refuses only what a texture lump cannot hold.
         QTest::newRow("offsets as written")
             << QStringList{"T 8 8", "* P -1200 7000", "* Q 9000 -40000"}
-            << QStringList{"T 8 8|P -1200 7000|Q 9000 -40000"}
-            << QStringList{"T 8 8|P -1200 7000|Q 9000 -40000"} << QStringList{"line 3"};
+            << QStringList{"T 8 8|P -1200 7000|Q 9000 -40000"} << QStringList{"line 3"}
+            << "patch Q of texture T has Y offset -40000";
+        // The composer reads on past what the tool refuses: words after the
+        // third, fractions rounded, a number's leading digits.
         QTest::newRow("extra words, semicolon, fraction, garbage number")
             << QStringList{"T 8 8 9 10 ; tail", "* P 2.6 x7 more", "* R -2.5 0;c"}
-            << QStringList{"T 8 8|P 3 0|R -3 0"} << QStringList{}
-            << QStringList{"line 1", "line 2", "line 3"};
+            << QStringList{"T 8 8|P 3 0|R -3 0"} << QStringList{"line 1", "line 2", "line 3"}
+            << "texture line T has 5 words";
         QTest::newRow("whole numbers only, to the tool")
             << QStringList{"T 0x40 8", "* P 1e3 +5"} << QStringList{"T 0 8|P 1 5"}
-            << QStringList{"T 0 8|P 0 5"} << QStringList{"line 1", "line 2"};
+            << QStringList{"line 1", "line 2"} << "X of patch P of texture T \"1e3\"";
+        // A CR that ends the file ends its last line to the tool as well.
+        QTest::newRow("last line ends in CR alone")
+            << QStringList{"T 8 8", "* P 1 2\r"} << QStringList{"T 8 8|P 1 2"} << QStringList{}
+            << QString();
         QTest::newRow("long names are cut to 8")
             << QStringList{"LONGTEXTURENAME 64 64", "* LONGPATCHNAME 1 1"}
-            << QStringList{"LONGTEXT 64 64|LONGPATC 1 1"}
-            << QStringList{"LONGTEXT 64 64|LONGPATC 1 1"} << QStringList{};
+            << QStringList{"LONGTEXT 64 64|LONGPATC 1 1"} << QStringList{} << QString();
         QTest::newRow("short texture line starts nothing")
             << QStringList{"A 8 8", "* P 1 1", "B 16", "* Q 2 2", "C 4 4", "* R 0 0"}
-            << QStringList{"A 8 8|P 1 1", "C 4 4|R 0 0"}
-            << QStringList{"A 8 8|P 1 1", "C 4 4|R 0 0"} << QStringList{"line 3", "line 4"};
+            << QStringList{"A 8 8|P 1 1", "C 4 4|R 0 0"} << QStringList{"line 3", "line 4"}
+            << "patch Q follows no texture";
         QTest::newRow("a texture without patches, comment only")
             << QStringList{"# all comment", "", "E 64 128"} << QStringList{"E 64 128"}
-            << QStringList{"E 64 128"} << QStringList{"line 3"};
+            << QStringList{"line 3"} << "texture E has no patch";
+        // A size is named as written, though the composer's field holds less.
         QTest::newRow("sizes beyond a texture lump")
-            << QStringList{"W 0 8", "* P 0 0", "H 40000 8", "* P 0 0"}
-            << QStringList{"W 0 8|P 0 0", "H 40000 8|P 0 0"}
-            << QStringList{"W 0 8|P 0 0", "H 40000 8|P 0 0"} << QStringList{"line 1", "line 3"};
+            << QStringList{"W 0 8", "* P 0 0", "H 2000000000 8", "* P 0 0"}
+            << QStringList{"W 0 8|P 0 0", "H 1000000000 8|P 0 0"} << QStringList{"line 1", "line 3"}
+            << "texture H has width 2000000000";
+        QTest::newRow("a number no int holds")
+            << QStringList{"T 8 8", "* P 99999999999 0"} << QStringList{"T 8 8|P 1000000000 0"}
+            << QStringList{"line 2"} << "X of patch P of texture T 99999999999 lies beyond";
     }
 
     void read()
     {
         QFETCH(QStringList, lines);
-        QFETCH(QStringList, composer);
-        QFETCH(QStringList, tool);
+        QFETCH(QStringList, textures);
         QFETCH(QStringList, faults);
-        QCOMPARE(Describe(TextureSet::parse(Joined(lines)).textures), composer);
+        QFETCH(QString, said);
         QStringList found;
-        const QList<TextureDefinition> definitions = ParseTextureDefinitionNumbers(lines, &found);
-        QCOMPARE(Describe(definitions), tool);
+        QCOMPARE(Describe(TextureSet::parse(Joined(lines), &found).textures), textures);
         QCOMPARE(FaultLines(found), faults);
-        QCOMPARE(FaultLines(TextureDefinitionFaults(Joined(lines))), faults);
+        QVERIFY2(found.join(QLatin1Char('\n')).contains(said),
+                 qPrintable(found.join(QLatin1Char('\n'))));
     }
 
     // A file read unchanged is written back byte for byte, whatever its line
@@ -163,50 +157,47 @@ private Q_SLOTS:
                                           "*\tP\t3\t-4\n"));
     }
 
-    // What the tool writes (the textures of -dmtex) the tool and the
-    // composer read back as they were, in the composer's own form.
+    // What the tool writes (the textures of -dmtex, the composer's form of
+    // each) it and the composer read back as they were, without a fault.
     void theToolsTextReadsBack()
     {
-        const QList<TextureDefinition> definitions{
-            {"DOOR9", 64, 128, {{"DOOR9_1", 0, 0}, {"DOORTRAK", 56, 0}}},
-            {"NEG", 8, 8, {{"P", -32768, 32767}}}};
-        const QByteArray text = FormatTextureDefinitionNumbers(definitions);
+        TextureSet set;
+        for (const auto& [name, width, height, patches] :
+             {std::tuple{"DOOR9", 64, 128,
+                         QList<SetPatch>{{"DOOR9_1", 0, 0, {}, {}}, {"DOORTRAK", 56, 0, {}, {}}}},
+              std::tuple{"NEG", 8, 8, QList<SetPatch>{{"P", -32768, 32767, {}, {}}}}}) {
+            SetTexture texture;
+            texture.name = QString::fromLatin1(name);
+            texture.width = width;
+            texture.height = height;
+            texture.patches = patches;
+            set.textures.append(texture);
+        }
+        const QByteArray text = set.format();
         QCOMPARE(text, QByteArray("DOOR9\t64\t128\r\n*\tDOOR9_1\t0\t0\r\n*\tDOORTRAK\t56\t0\r\n"
                                   "NEG\t8\t8\r\n*\tP\t-32768\t32767\r\n"));
         QStringList faults;
-        QCOMPARE(Describe(ParseTextureDefinitionNumbers(
-                     QString::fromLatin1(text).split(QStringLiteral("\r\n")), &faults)),
-                 Describe(definitions));
+        const TextureSet back = TextureSet::parse(text, &faults);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        TextureSet set = TextureSet::parse(text);
-        QCOMPARE(Describe(set.textures), Describe(definitions));
-        for (SetTexture& texture : set.textures)
-            texture = texture.detached();
-        QCOMPARE(set.format(), text);
+        QCOMPARE(Describe(back.textures), Describe(set.textures));
+        QCOMPARE(back.format(), text);
     }
 
     void readFiles()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("T.TXT");
-        QVERIFY(WriteTestFile(path, "A\t64\t64\r\n*\tP\t1\t2\r\nB 8 8\n* Q 3 4"));
-        const QStringList both{"A 64 64|P 1 2", "B 8 8|Q 3 4"};
+        QVERIFY(WriteTestFile(path, "A\t64\t64\r\n*\tP\t1\t2\r\nB 8 8\n* Q 3 4\nC 8 8"));
         TextureSet set;
-        QString error;
-        QVERIFY2(ReadTextureSet(path, &set, &error), qPrintable(error));
-        QCOMPARE(Describe(set.textures), both);
-        QList<TextureDefinition> definitions;
         QStringList faults;
-        QVERIFY2(ReadTextureDefinitionNumbers(path, &definitions, &faults, &error),
-                 qPrintable(error));
-        QCOMPARE(Describe(definitions), both);
-        QVERIFY(faults.isEmpty());
+        QString error;
+        QVERIFY2(ReadTextureSet(path, &set, &error, &faults), qPrintable(error));
+        QCOMPARE(Describe(set.textures), (QStringList{"A 64 64|P 1 2", "B 8 8|Q 3 4", "C 8 8"}));
+        QCOMPARE(faults, QStringList{"line 5: texture C has no patch; a texture is drawn from at "
+                                     "least one"});
 
         const QString missing = dir.filePath("MISSING.TXT");
-        QVERIFY(!ReadTextureSet(missing, &set, &error));
-        QVERIFY2(error.contains("MISSING.TXT"), qPrintable(error));
-        error.clear();
-        QVERIFY(!ReadTextureDefinitionNumbers(missing, &definitions, &faults, &error));
+        QVERIFY(!ReadTextureSet(missing, &set, &error, &faults));
         QVERIFY2(error.contains("MISSING.TXT"), qPrintable(error));
     }
 
@@ -325,11 +316,12 @@ private Q_SLOTS:
         QCOMPARE(back.at(0).x, -32768);
         QCOMPARE(back.at(1).y, 5);
         const QList<SetPatch> mixed = PatchesFromText(
-            "WALL 64 64\n* P 1 2\n* Q 40000 0\n* R 1\n  * S 0 0\n* T 0x10 0\nplain text\n* U -3 4");
+            "WALL 64 64\n* P 1 2\n* Q 40000 0\n* R 1\n  * S 0 0\n* T 0x10 0\nplain text\n* U -3 4\n"
+            "* \u03a9 0 0\n* V 1 1 # \u03a9");
         QStringList names;
         for (const SetPatch& patch : mixed)
             names << QStringLiteral("%1@%2,%3").arg(patch.name).arg(patch.x).arg(patch.y);
-        QCOMPARE(names, (QStringList{"P@1,2", "U@-3,4"}));
+        QCOMPARE(names, (QStringList{"P@1,2", "U@-3,4", "V@1,1"}));
         QVERIFY(PatchesFromText(QString()).isEmpty());
     }
 

@@ -24,7 +24,7 @@
 using namespace winzarv;
 using namespace winzarv::testing;
 
-class TestTextureEditing : public QObject
+class TestTextureEditing : public QObject, ComposerTest
 {
     Q_OBJECT
 
@@ -40,30 +40,16 @@ private Q_SLOTS:
     void textureListManaged();
     void feedbackAndKeyboardAlone();
     void patchesAndTexturesInUse();
-
-private:
-    std::unique_ptr<DataDir> m_dir;
-    std::unique_ptr<TestServices> m_services;
-
-    std::unique_ptr<EdtTextu> open(int which = 1)
-    {
-        return OpenComposer(*m_services, *m_dir, which);
-    }
-    QString textureFile() const { return m_dir->textures() + QStringLiteral("/TEXTURE1.TXT"); }
-    void writeDefinitions(const QByteArray& text) { QVERIFY(WriteTestFile(textureFile(), text)); }
 };
 
 void TestTextureEditing::init()
 {
-    m_dir = std::make_unique<DataDir>();
-    m_services = std::make_unique<TestServices>(m_dir->root.path());
-    QVERIFY(WriteTestFile(m_dir->wadinfo(), "[TEXTURE1]\r\nTEXTURE1.TXT\r\n"));
+    QVERIFY(setUp());
 }
 
 void TestTextureEditing::cleanup()
 {
-    m_services.reset();
-    m_dir.reset();
+    tearDown();
 }
 
 // A click selects the topmost patch under the pointer and the list follows;

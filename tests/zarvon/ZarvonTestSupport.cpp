@@ -1,5 +1,8 @@
 #include "ZarvonTestSupport.h"
 
+#include "../common/TestFiles.h"
+#include "wad/WadFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -52,4 +55,11 @@ ZarvonRun RunZarvon(const QString& workDir, const QStringList& arguments,
     run.output = ReadLines(QDir(workDir).filePath(QStringLiteral("output.txt")));
     run.errors = ReadLines(QDir(workDir).filePath(QStringLiteral("error.txt")));
     return run;
+}
+
+bool WritePaletteGame(const QString& path, const QByteArray& playpal)
+{
+    winzarv::WadWriter main(winzarv::WadType::Iwad);
+    main.add(QStringLiteral("PLAYPAL"), playpal);
+    return winzarv::test::WriteTestFile(path, main.toBytes());
 }

@@ -31,5 +31,9 @@ QStringList ToolGlobals(const QString& data, const QString& game,
                         const QString& pictureFormat = QStringLiteral("-bmp"),
                         const QString& soundFormat = QStringLiteral("-wav"),
                         const QString& select = QStringLiteral("255"));
+// Writes an IWAD that holds the palette alone at `path` (a game's main WAD
+// for the tool's tests that take nothing else of it); false when it cannot
+// be written.
+[[nodiscard]] bool WritePaletteGame(const QString& path, const QByteArray& playpal = TestPlaypal());
 // The lines of a text file; CR LF line ends are checked by the caller.
 QStringList ReadLines(const QString& path);

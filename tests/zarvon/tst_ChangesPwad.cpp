@@ -3,6 +3,7 @@
 // exactly what the rules keep; the failures leave the target as it was.
 
 #include "../common/TestFiles.h"
+#include "../common/TestPictures.h"
 #include "../common/TestWads.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
@@ -21,29 +22,6 @@ using namespace winzarv;
 using namespace winzarv::test;
 
 namespace {
-
-QByteArray Bytes(int count, int seed)
-{
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(static_cast<char>((i * seed + 17) & 0xFF));
-    return bytes;
-}
-
-// Indices below 250 only: index 251 is the colour the tests paint with.
-DoomPicture Picture(int width, int height, int seed)
-{
-    DoomPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.leftOffset = width / 2;
-    picture.topOffset = height - 1;
-    picture.pixels = QByteArray(width * height, '\0');
-    picture.opaque = QByteArray(width * height, '\1');
-    for (int i = 0; i < width * height; ++i)
-        picture.pixels[i] = static_cast<char>((seed + i * 3) % 250);
-    return picture;
-}
 
 // A picture whose columns all point at one column's data, as the IWADs
 // store repeated columns: built again from its file, each column gets its
@@ -78,7 +56,7 @@ void AddMap(WadWriter& writer, const QString& name, int seed)
 {
     writer.addMarker(name);
     for (const QString& lump : MapLumpNames().mid(0, 10))
-        writer.add(lump, Bytes(20 + 2 * int(lump.size()), seed + int(lump.size())));
+        writer.add(lump, SeededBytes(20 + 2 * int(lump.size()), seed + int(lump.size())));
 }
 
 QStringList MapBlock(const QString& name)
@@ -88,7 +66,7 @@ QStringList MapBlock(const QString& name)
 
 QByteArray FlatBytes(int seed)
 {
-    QByteArray flat = Bytes(FlatSize, seed);
+    QByteArray flat = SeededBytes(FlatSize, seed);
     for (char& c : flat)
         c = static_cast<char>(static_cast<uint8_t>(c) % 250);
     return flat;
@@ -102,8 +80,8 @@ QByteArray GameWad()
     AddMap(writer, QStringLiteral("MAP01"), 1);
     AddMap(writer, QStringLiteral("MAP02"), 2);
     writer.add(QStringLiteral("PLAYPAL"), TestPlaypal());
-    writer.add(QStringLiteral("LUMPA"), Bytes(100, 3));
-    writer.add(QStringLiteral("LUMPB"), Bytes(100, 5));
+    writer.add(QStringLiteral("LUMPA"), SeededBytes(100, 3));
+    writer.add(QStringLiteral("LUMPB"), SeededBytes(100, 5));
     const QList<TextureLumpEntry> textures{
         {QStringLiteral("WALL1"), 0, 16, 8, {TexturePatch{0, 0, 0}}},
         {QStringLiteral("WALL2"), 0, 16, 8, {TexturePatch{8, 0, 0}}}};
@@ -112,11 +90,11 @@ QByteArray GameWad()
     writer.add(QStringLiteral("GRAPH"), SharedColumnPicture(6, 5, 7));
     writer.addMarker(QStringLiteral("S_START"));
     writer.add(QStringLiteral("TROOA1"), SharedColumnPicture(5, 9, 11));
-    writer.add(QStringLiteral("TROOA2"), EncodePicture(Picture(5, 9, 13)));
+    writer.add(QStringLiteral("TROOA2"), EncodePicture(SeededPicture(5, 9, 13)));
     writer.addMarker(QStringLiteral("S_END"));
     writer.addMarker(QStringLiteral("P_START"));
     writer.addMarker(QStringLiteral("P1_START"));
-    writer.add(QStringLiteral("PATCH1"), EncodePicture(Picture(8, 8, 17)));
+    writer.add(QStringLiteral("PATCH1"), EncodePicture(SeededPicture(8, 8, 17)));
     writer.addMarker(QStringLiteral("P1_END"));
     writer.addMarker(QStringLiteral("P_END"));
     writer.addMarker(QStringLiteral("F_START"));
@@ -202,7 +180,7 @@ bool TestChangesPwad::change(const QString& what, const QString& data)
     if (what == QLatin1String("nothing"))
         return true;
     if (what == QLatin1String("lump"))
-        return WriteTestFile(data + QStringLiteral("/lumps/LUMPB.LMP"), Bytes(100, 6));
+        return WriteTestFile(data + QStringLiteral("/lumps/LUMPB.LMP"), SeededBytes(100, 6));
     if (what == QLatin1String("new lump"))
         return WriteTestFile(data + QStringLiteral("/lumps/NEWLUMP.LMP"), "new") &&
                ReplaceInFile(wadinfo, QStringLiteral("^\\[LUMPS\\]\r\n"),

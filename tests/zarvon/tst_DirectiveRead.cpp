@@ -40,9 +40,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         game_ = work_.filePath(QStringLiteral("game"));
-        WadWriter main(WadType::Iwad);
-        main.add(QStringLiteral("PLAYPAL"), TestPlaypal());
-        QVERIFY(WriteTestFile(game_ + QStringLiteral("/doom2.wad"), main.toBytes()));
+        QVERIFY(WritePaletteGame(game_ + QStringLiteral("/doom2.wad")));
     }
 
     void everyLineEndReadsAlike_data()

@@ -6,6 +6,7 @@
 // pictures (compared decoded).
 
 #include "../common/TestFiles.h"
+#include "../common/TestPictures.h"
 #include "wad/ByteOrder.h"
 #include "wad/Picture.h"
 #include "wad/Sound.h"
@@ -25,27 +26,6 @@ using namespace winzarv::test;
 
 namespace {
 
-QByteArray Picture(int side, int seed)
-{
-    DoomPicture picture;
-    picture.width = picture.height = side;
-    picture.leftOffset = side / 2;
-    picture.topOffset = side - 1;
-    picture.pixels = QByteArray(side * side, '\0');
-    picture.opaque = QByteArray(side * side, '\1');
-    for (int i = 0; i < side * side; ++i)
-        picture.pixels[i] = static_cast<char>((seed + i * 3) % 250);
-    return EncodePicture(picture);
-}
-
-QByteArray Bytes(int count, int seed)
-{
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.append(static_cast<char>((i * seed + 17) & 0xFF));
-    return bytes;
-}
-
 // A DMX sound entry of `count` samples, then `extra` bytes the count does not
 // cover.
 QByteArray SoundEntry(int count, int seed, const QByteArray& extra = QByteArray())
@@ -54,14 +34,14 @@ QByteArray SoundEntry(int count, int seed, const QByteArray& extra = QByteArray(
     AppendU16(bytes, 3);
     AppendU16(bytes, 11025);
     AppendU32(bytes, static_cast<uint32_t>(count));
-    return bytes + Bytes(count, seed) + extra;
+    return bytes + SeededBytes(count, seed) + extra;
 }
 
 void AddMap(WadWriter& writer, const QString& name)
 {
     writer.addMarker(name);
     for (const QString& lump : MapLumpNames().mid(0, 10))
-        writer.add(lump, Bytes(lump == QLatin1String("THINGS") ? 20 : 28, int(lump.size())));
+        writer.add(lump, SeededBytes(lump == QLatin1String("THINGS") ? 20 : 28, int(lump.size())));
 }
 
 // Every WAD holds a palette (the pictures need it) and a lump after its
@@ -78,18 +58,18 @@ QByteArray MarkerRows()
     Finish(writer);
     writer.addMarker(QStringLiteral("P_START"));
     writer.addMarker(QStringLiteral("P1_START"));
-    writer.add(QStringLiteral("WALL1"), Picture(8, 1));
-    writer.add(QStringLiteral("WALL2"), Picture(4, 9));
+    writer.add(QStringLiteral("WALL1"), EncodePicture(SeededPicture(8, 8, 1)));
+    writer.add(QStringLiteral("WALL2"), EncodePicture(SeededPicture(4, 4, 9)));
     writer.addMarker(QStringLiteral("P1_END"));
     writer.addMarker(QStringLiteral("P2_START"));
     writer.addMarker(QStringLiteral("P2_END"));
     writer.addMarker(QStringLiteral("P_END"));
     writer.addMarker(QStringLiteral("F_START"));
     writer.addMarker(QStringLiteral("F1_START"));
-    writer.add(QStringLiteral("FLOOR1"), Bytes(4096, 5));
+    writer.add(QStringLiteral("FLOOR1"), SeededBytes(4096, 5));
     writer.addMarker(QStringLiteral("F1_END"));
     writer.addMarker(QStringLiteral("F3_START"));
-    writer.add(QStringLiteral("FLOOR2"), Bytes(4096, 7));
+    writer.add(QStringLiteral("FLOOR2"), SeededBytes(4096, 7));
     writer.addMarker(QStringLiteral("F3_END"));
     writer.addMarker(QStringLiteral("F_END"));
     return writer.toBytes();
@@ -121,8 +101,8 @@ QByteArray TextureFields()
     writer.add(QStringLiteral("PNAMES"),
                EncodePatchNames({QStringLiteral("DOOR1"), QStringLiteral("DOOR2")}));
     writer.addMarker(QStringLiteral("P_START"));
-    writer.add(QStringLiteral("DOOR1"), Picture(8, 3));
-    writer.add(QStringLiteral("DOOR2"), Picture(8, 4));
+    writer.add(QStringLiteral("DOOR1"), EncodePicture(SeededPicture(8, 8, 3)));
+    writer.add(QStringLiteral("DOOR2"), EncodePicture(SeededPicture(8, 8, 4)));
     writer.addMarker(QStringLiteral("P_END"));
     return writer.toBytes();
 }
@@ -135,23 +115,23 @@ QByteArray LevelBlocks()
     AddMap(writer, QStringLiteral("MAP01"));
     writer.add(QStringLiteral("GL_MAP01"), QByteArray("LEVEL=MAP01\nBUILDER=glBSP 2.24\n"));
     for (const char* gl : {"GL_VERT", "GL_SEGS", "GL_SSECT", "GL_NODES", "GL_PVS"})
-        writer.add(QLatin1String(gl), Bytes(24, int(qstrlen(gl))));
+        writer.add(QLatin1String(gl), SeededBytes(24, int(qstrlen(gl))));
     // Hexen: BEHAVIOR and the script source after the map entries.
     AddMap(writer, QStringLiteral("MAP02"));
-    writer.add(QStringLiteral("BEHAVIOR"), Bytes(40, 3));
+    writer.add(QStringLiteral("BEHAVIOR"), SeededBytes(40, 3));
     writer.add(QStringLiteral("SCRIPTS"), QByteArray("script 1 OPEN { }"));
     // An entry a port writes between two map entries.
     writer.addMarker(QStringLiteral("MAP03"));
-    writer.add(QStringLiteral("THINGS"), Bytes(20, 1));
+    writer.add(QStringLiteral("THINGS"), SeededBytes(20, 1));
     writer.add(QStringLiteral("EXTRAS"), QByteArray("port data"));
-    writer.add(QStringLiteral("LINEDEFS"), Bytes(28, 2));
-    writer.add(QStringLiteral("SIDEDEFS"), Bytes(60, 2));
-    writer.add(QStringLiteral("VERTEXES"), Bytes(8, 2));
-    writer.add(QStringLiteral("SECTORS"), Bytes(26, 2));
+    writer.add(QStringLiteral("LINEDEFS"), SeededBytes(28, 2));
+    writer.add(QStringLiteral("SIDEDEFS"), SeededBytes(60, 2));
+    writer.add(QStringLiteral("VERTEXES"), SeededBytes(8, 2));
+    writer.add(QStringLiteral("SECTORS"), SeededBytes(26, 2));
     // UDMF, with compressed nodes.
     writer.addMarker(QStringLiteral("MAP04"));
     writer.add(QStringLiteral("TEXTMAP"), QByteArray("namespace = \"zdoom\";"));
-    writer.add(QStringLiteral("ZNODES"), Bytes(30, 9));
+    writer.add(QStringLiteral("ZNODES"), SeededBytes(30, 9));
     writer.addMarker(QStringLiteral("ENDMAP"));
     Finish(writer);
     return writer.toBytes();

@@ -283,9 +283,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         game_ = work_.filePath(QStringLiteral("game"));
-        WadWriter main(WadType::Iwad);
-        main.add(QStringLiteral("PLAYPAL"), DuplicatePlaypal());
-        QVERIFY(WriteTestFile(game_ + QStringLiteral("/DOOM2.WAD"), main.toBytes()));
+        QVERIFY(WritePaletteGame(game_ + QStringLiteral("/DOOM2.WAD"), DuplicatePlaypal()));
     }
 
     void pngSpritesBuild_data()

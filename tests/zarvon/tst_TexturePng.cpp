@@ -2,6 +2,7 @@
 // as a PNG file, read back with Qt's own PNG reader.
 
 #include "../common/TestFiles.h"
+#include "../common/TestPictures.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
@@ -19,16 +20,6 @@ using namespace winzarv;
 using namespace winzarv::test;
 
 namespace {
-
-DoomPicture Filled(int width, int height, int index)
-{
-    DoomPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = QByteArray(width * height, static_cast<char>(index));
-    picture.opaque = QByteArray(width * height, '\1');
-    return picture;
-}
 
 QRgb PaletteColour(const QByteArray& playpal, int index)
 {
@@ -92,15 +83,15 @@ void TestTexturePng::initTestCase()
     game.add(QStringLiteral("PNAMES"), EncodePatchNames({QStringLiteral("GAMEPAT")}));
     game.add(QStringLiteral("TEXTURE1"),
              EncodeTextureLump({{QStringLiteral("GAMETEX"), 0, 4, 4, {TexturePatch{0, 0, 0}}}}));
-    game.add(QStringLiteral("GAMEPAT"), EncodePicture(Filled(4, 4, 10)));
-    game.add(QStringLiteral("OWNPAT"), EncodePicture(Filled(4, 4, 30)));
+    game.add(QStringLiteral("GAMEPAT"), EncodePicture(SolidPicture(4, 4, 10)));
+    game.add(QStringLiteral("OWNPAT"), EncodePicture(SolidPicture(4, 4, 30)));
     QString error;
     QVERIFY2(game.writeFile(m_game + QStringLiteral("/DOOM2.WAD"), &error), qPrintable(error));
 }
 
 void TestTexturePng::composesFromTheWadThenTheGame()
 {
-    DoomPicture own = Filled(4, 4, 20);
+    DoomPicture own = SolidPicture(4, 4, 20);
     own.opaque[1 * 4 + 1] = 0; // a hole that shows what lies under it
     WadWriter pwad;
     pwad.add(QStringLiteral("PNAMES"),

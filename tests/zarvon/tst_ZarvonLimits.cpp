@@ -5,6 +5,7 @@
 // build over the main WAD. Each run goes through the real zarvon.pif.
 
 #include "../common/TestFiles.h"
+#include "../common/TestPictures.h"
 #include "inplace/RestoreRecord.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
@@ -40,23 +41,13 @@ QByteArray PictureBmp(int width, int height)
     return bytes;
 }
 
-QByteArray Picture(int width, int height)
-{
-    DoomPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = QByteArray(width * height, '\x05');
-    picture.opaque = QByteArray(width * height, '\1');
-    return EncodePicture(picture);
-}
-
 // A main WAD of the test palette and the named entries (each a small
 // picture, for patches).
 QByteArray MainWad(const QStringList& patches = {})
 {
     WadWriter main(WadType::Iwad);
     main.add(QStringLiteral("PLAYPAL"), TestPlaypal());
-    const QByteArray patch = Picture(2, 2);
+    const QByteArray patch = EncodePicture(SolidPicture(2, 2, 5));
     for (const QString& name : patches)
         main.add(name, patch);
     return main.toBytes();
@@ -363,7 +354,7 @@ private Q_SLOTS:
                  EncodeTextureLump({{QStringLiteral("GOODTEX"), 0, 64, 64, {{0, 0, 0}}},
                                     {QStringLiteral("BADTEX"), 0, width, 64, patches}}));
         pwad.addMarker(QStringLiteral("P_START"));
-        pwad.add(QStringLiteral("WALL1"), Picture(8, 8));
+        pwad.add(QStringLiteral("WALL1"), EncodePicture(SolidPicture(8, 8, 5)));
         pwad.addMarker(QStringLiteral("P_END"));
         const QString source = dir.filePath(QStringLiteral("SOURCE.WAD"));
         QVERIFY(WriteTestFile(source, pwad.toBytes()));
@@ -468,17 +459,17 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         WadWriter pwad;
-        QByteArray titlepic = Picture(4, 4);
+        QByteArray titlepic = EncodePicture(SolidPicture(4, 4, 5));
         // Width and height 60000 (EA60h), little-endian.
         for (const int at : {0, 2}) {
             titlepic[at] = '\x60';
             titlepic[at + 1] = '\xEA';
         }
         pwad.add(QStringLiteral("TITLEPIC"), titlepic);
-        pwad.add(QStringLiteral("M_DOOM"), Picture(4, 4));
+        pwad.add(QStringLiteral("M_DOOM"), EncodePicture(SolidPicture(4, 4, 5)));
         pwad.addMarker(QStringLiteral("S_START"));
-        pwad.add(QStringLiteral("TROOA1"), Picture(4, 4));
-        pwad.add(QStringLiteral("TROOA1"), Picture(5, 5));
+        pwad.add(QStringLiteral("TROOA1"), EncodePicture(SolidPicture(4, 4, 5)));
+        pwad.add(QStringLiteral("TROOA1"), EncodePicture(SolidPicture(5, 5, 5)));
         pwad.addMarker(QStringLiteral("S_END"));
         pwad.addMarker(QStringLiteral("F_START"));
         pwad.add(QStringLiteral("FLOOR1"), QByteArray(4096, '\x01'));

@@ -5,6 +5,7 @@
 // else. Each run goes through the real zarvon.pif on a small data directory.
 
 #include "../common/TestFiles.h"
+#include "../common/TestPictures.h"
 #include "../common/TestWads.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Picture.h"
@@ -77,18 +78,11 @@ QByteArray PictureBmp(int width, int height)
 
 DoomPicture Picture(int width, int height, int firstIndex, bool withHoles)
 {
-    DoomPicture picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels = QByteArray(width * height, '\0');
-    picture.opaque = QByteArray(width * height, '\1');
-    for (int i = 0; i < width * height; ++i) {
-        picture.pixels[i] = static_cast<char>(firstIndex + i);
-        // Holes past the first 256 pixels: those show every index.
-        if (withHoles && i % 7 == 3 && (i >= 256 || width * height < 256))
-            picture.opaque[i] = 0;
-    }
-    return picture;
+    // Holes past the first 256 pixels: those show every index.
+    const int count = width * height;
+    return IndexedPicture(width, height, firstIndex, [withHoles, count](int i) {
+        return withHoles && i % 7 == 3 && (i >= 256 || count < 256);
+    });
 }
 
 QList<QByteArray> RawNames(const WadFile& wad)
@@ -139,9 +133,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         game_ = work_.filePath(QStringLiteral("game"));
-        WadWriter main(WadType::Iwad);
-        main.add(QStringLiteral("PLAYPAL"), TestPlaypal());
-        QVERIFY(WriteTestFile(game_ + QStringLiteral("/doom2.wad"), main.toBytes()));
+        QVERIFY(WritePaletteGame(game_ + QStringLiteral("/doom2.wad")));
     }
 
     void theFixtureBuilds()

@@ -4,6 +4,7 @@
 // the game's old textures and patches.
 
 #include "../common/TestFiles.h"
+#include "../common/TestPictures.h"
 #include "../common/TestWads.h"
 #include "wad/ByteOrder.h"
 #include "wad/Palette.h"
@@ -38,18 +39,10 @@ Palette TestPalette()
     return *Palette::fromPlaypal(TestPlaypal(), &error);
 }
 
+// A square with a hole at every fifth pixel, the first among them.
 DoomPicture Square(int side, int firstIndex)
 {
-    DoomPicture picture;
-    picture.width = picture.height = side;
-    picture.pixels = QByteArray(side * side, '\0');
-    picture.opaque = QByteArray(side * side, '\0');
-    for (int i = 0; i < side * side; ++i) {
-        picture.opaque[i] = (i % 5) != 0;
-        if (picture.opaque[i])
-            picture.pixels[i] = static_cast<char>(firstIndex + i);
-    }
-    return picture;
+    return IndexedPicture(side, side, firstIndex, [](int i) { return i % 5 == 0; });
 }
 
 bool WriteSound(const QString& path, int format, int rate, int channels, const QByteArray& samples)

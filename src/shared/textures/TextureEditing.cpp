@@ -1,7 +1,5 @@
 #include "shared/textures/TextureEditing.h"
 
-#include "shared/textures/TextureDefinitions.h"
-
 #include <algorithm>
 #include <QRect>
 #include <QSet>
@@ -99,12 +97,17 @@ QList<SetPatch> PatchesFromText(const QString& text)
     for (QString line : text.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        // A character beyond Latin-1 is read as DEL, which no name and no
+        // number holds and a comment may.
+        for (QChar& c : line)
+            if (c.unicode() > 255)
+                c = QChar(0x7F);
         QStringList faults;
-        const QList<TextureDefinition> read =
-            ParseTextureDefinitionNumbers({QStringLiteral("CLIP 1 1"), line}, &faults);
-        if (!faults.isEmpty() || read.size() != 1 || read.first().patches.size() != 1)
+        const TextureSet read = TextureSet::parse("CLIP 1 1\n" + line.toLatin1(), &faults);
+        if (!faults.isEmpty() || read.textures.size() != 1 ||
+            read.textures.first().patches.size() != 1)
             continue;
-        const DecodedPatch& decoded = read.first().patches.first();
+        const SetPatch& decoded = read.textures.first().patches.first();
         if (!FitsEntryName(decoded.name) || decoded.x < MinPatchOffset ||
             decoded.x > MaxPatchOffset || decoded.y < MinPatchOffset || decoded.y > MaxPatchOffset)
             continue;

@@ -1,23 +1,41 @@
 #pragma once
-// A texture definition file as the texture composer edits it: its textures
+// A texture definition file (TEXTURE1.TXT, OLDTEX1.TXT, ...) as the texture
+// composer edits it and the zarvon tool builds and writes it: its textures
 // as typed fields, and every line of the file as it was read. Writing the set
 // gives the file back byte for byte where nothing changed; a texture that
 // changed has only its own lines rewritten (its texture line when its name or
 // size changed, the patch lines that changed), and the comments, blank and
 // ignored lines around them stay where they stood.
 //
-// The lines are read as the tool reads them (ParseTextureDefinitionNumbers),
-// without its faults: a line that begins with a letter and has three words
-// starts a texture, a line that begins with "*" and has three words adds a
-// patch to it, everything else
+// Read: "Begin:"/"End:" lines are ignored; "#" starts a comment; a line whose
+// first character is a letter and that has at least three words starts a
+// texture (name, width, height); a line whose first character is "*" followed
+// by at least three words adds a patch (name, X, Y) to the last texture;
+// words after the third are passed over; everything else
 // (comments, "Begin:" and "End:" lines, blank and ignored lines, the patch
 // lines of a texture line of fewer than three words) is kept as it stands.
+// Names longer than 8 characters are cut to 8 (they become WAD entry names).
+// Written in the composer's form: name TAB width TAB height, then
+// "*" TAB patch TAB X TAB Y per patch.
+//
+// The faults of a file are what the tool refuses to build, one line each,
+// "line N: ...": a number that is not a whole decimal number (0x10, 1e3,
+// 12abc), a texture or patch line with other than three words, a patch line
+// before any texture, a texture TextureSizeFaults refuses, a patch offset
+// outside -32768 .. 32767. A file without faults holds every number as
+// written.
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace winzarv {
+
+// What the build refuses of a texture: width or height outside 1 .. 32767, no
+// patch. One text per fault ("texture NAME has width 0; ..."); none when it
+// may be built. Extraction and -check tell the same of a texture lump.
+QStringList TextureSizeFaults(const QString& name, int width, int height, qsizetype patches);
 
 // One line of the file: its text and its line end as read ("\r\n", "\n" or,
 // for a last line without one, nothing).
@@ -75,12 +93,14 @@ struct TextureSet
     QList<SetTexture> textures;
     QByteArray lineEnd = "\r\n"; // the line end of the lines the editor writes
 
-    static TextureSet parse(const QByteArray& data);
+    // The set of a file's text; with `faults`, what the tool refuses of it.
+    static TextureSet parse(const QByteArray& data, QStringList* faults = nullptr);
     QByteArray format() const;
 };
 
 // Reads a definition file; false with *error when it cannot be read.
-bool ReadTextureSet(const QString& path, TextureSet* set, QString* error);
+bool ReadTextureSet(const QString& path, TextureSet* set, QString* error,
+                    QStringList* faults = nullptr);
 
 // Writes the set through a temporary file beside `path`. When `backup` is not
 // empty and the file exists, the previous file is copied to `backup` (an older
