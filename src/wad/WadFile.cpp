@@ -352,7 +352,7 @@ bool WadWriter::open(const QString& path, QString* error)
     records_.clear();
     blocks_.clear();
     pending_.clear();
-    pending_.reserve(PendingBytes + 64 * 1024);
+    pendingBytes_ = 0;
     end_ = WadHeaderSize;
     return true;
 }
@@ -376,9 +376,11 @@ void WadWriter::add(const QString& name, const QByteArray& data)
     Record record{name, data.isEmpty() ? 0 : end_, data.size()};
     if (!data.isEmpty()) {
         if (file_) {
-            // Small entries go out together, in writes of about a megabyte.
+            // Small entries go out together, in writes of about a megabyte,
+            // each from its own bytes (shared, not copied).
             pending_.append(data);
-            if (pending_.size() >= PendingBytes)
+            pendingBytes_ += data.size();
+            if (pendingBytes_ >= PendingBytes || pending_.size() >= MaxPendingBlocks)
                 flushPending();
         } else {
             blocks_.append(data);
@@ -404,7 +406,8 @@ void WadWriter::flushPending()
 {
     if (error_.isEmpty() && !pending_.isEmpty())
         file_->write(pending_, &error_);
-    pending_.resize(0); // keeps the buffer for the next entries
+    pending_.resize(0); // keeps the list's room for the next entries
+    pendingBytes_ = 0;
 }
 
 QByteArray WadWriter::directoryBytes() const

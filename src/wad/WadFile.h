@@ -190,7 +190,9 @@ private:
     bool flush_ = true;
     QString path_; // of the open file, for messages
     static constexpr qsizetype PendingBytes = 1024 * 1024;
-    QByteArray pending_; // data of the open file not written yet
+    static constexpr qsizetype MaxPendingBlocks = 1024; // the most one writev(2) takes
+    QList<QByteArray> pending_; // data of the open file not written yet
+    qsizetype pendingBytes_ = 0;
     QString error_;
 };
 
