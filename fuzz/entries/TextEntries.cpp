@@ -82,7 +82,7 @@ void FuzzDirective(const QByteArray& data)
         for (qsizetype k = 0; k < entries.size() && k < section.entries.size(); ++k) {
             const SectionEntry& e = entries.at(k);
             const DirectiveEntry& tool = section.entries.at(k);
-            FuzzCheck(e.name == tool.name && e.quoted == tool.exactName && e.x == tool.x &&
+            FuzzCheck(e.name == tool.name && e.exactName == tool.exactName && e.x == tool.x &&
                           e.y == tool.y && e.fileOrName() == tool.file && e.repeat == tool.repeat,
                       "directive", "the editors see the entry the tool builds",
                       DescribeEntry(tool) + QStringLiteral(" -> '") + QString::fromUtf8(e.line()) +

@@ -10,6 +10,7 @@
 #include <ftw.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -19,14 +20,17 @@
 #include <QThreadPool>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <pthread.h>
 #include <random>
 #include <set>
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace winzarv {
 
@@ -146,6 +150,77 @@ void Forget(const QString& path)
     TemporaryFiles& files = Temporaries();
     const std::lock_guard<std::mutex> hold(files.lock);
     files.paths.erase(QFile::encodeName(path).toStdString());
+}
+
+// The files kept by AtomicFile::ReuseReplaced, by directory: each open,
+// locked, and listed among the temporary files.
+struct Spare
+{
+    std::string path;
+    int fd = -1;
+    mode_t mode = 0;
+    qint64 size = 0;
+};
+
+struct SpareFiles
+{
+    std::mutex lock;
+    int users = 0;
+    std::map<std::string, std::vector<Spare>> byDirectory;
+};
+
+SpareFiles& Spares()
+{
+    static SpareFiles* spares = new SpareFiles; // lives to the process's end
+    return *spares;
+}
+
+std::optional<Spare> TakeSpare(const std::string& directory)
+{
+    SpareFiles& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    const auto it = spares.byDirectory.find(directory);
+    if (it == spares.byDirectory.end() || it->second.empty())
+        return std::nullopt;
+    Spare spare = std::move(it->second.back());
+    it->second.pop_back();
+    return spare;
+}
+
+void RemoveSpare(const Spare& spare)
+{
+    ::unlink(spare.path.c_str());
+    ::close(spare.fd);
+    Forget(QFile::decodeName(QByteArray::fromStdString(spare.path)));
+}
+
+// Keeps the file at path (just exchanged with the file that replaced it) as
+// a spare of its directory when it may be written over; else removes it.
+void KeepOrRemove(const QByteArray& path, const std::string& directory)
+{
+    SpareFiles& spares = Spares();
+    bool keeping = false;
+    {
+        const std::lock_guard<std::mutex> hold(spares.lock);
+        keeping = spares.users > 0;
+    }
+    if (keeping) {
+        const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        struct stat info {};
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+            info.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            const std::lock_guard<std::mutex> hold(spares.lock);
+            if (spares.users > 0) {
+                spares.byDirectory[directory].push_back(
+                    {path.toStdString(), fd, info.st_mode & 07777, info.st_size});
+                return;
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ::unlink(path.constData());
+    Forget(QFile::decodeName(path));
 }
 
 // ".NAME.winzarv-PID-XXXXXX": a name no user's file has by chance, which
@@ -351,10 +426,21 @@ bool AtomicFile::open(QString* error)
         return fail(error, cannotWrite(path_, EACCES));
     // The permissions of the file it replaces, or those of a new file.
     const mode_t mode = replacing ? (old.st_mode & 07777) : (0666 & ~processUmask());
+    exchange_ = replacing && !flush_;
+    spareSize_ = -1;
+    if (exchange_) {
+        if (std::optional<Spare> spare = TakeSpare(QFile::encodeName(directory).toStdString())) {
+            fd_ = spare->fd;
+            temporary_ = QFile::decodeName(QByteArray::fromStdString(spare->path));
+            spareSize_ = spare->size;
+            if (spare->mode != mode)
+                ::fchmod(fd_, mode);
+            return true;
+        }
+    }
     fd_ = CreateTemporary(directory, info.fileName(), mode, &temporary_);
     if (fd_ < 0)
         return fail(error, cannotWrite(path_, errno));
-    exchange_ = replacing && !flush_;
     // open(2) has taken the umask off: put back what it took.
     if ((mode & processUmask()) != 0)
         ::fchmod(fd_, mode);
@@ -365,6 +451,53 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
 {
     if (!writeBytes(data, size, -1, error))
         return false;
+    wrote(size);
+    return true;
+}
+
+bool AtomicFile::write(const QList<QByteArray>& blocks, QString* error)
+{
+    if (fd_ < 0)
+        return fail(error, cannotWrite(path_, EBADF));
+    qint64 total = 0;
+    constexpr int MostParts = 1024; // IOV_MAX
+    for (qsizetype first = 0; first < blocks.size();) {
+        iovec parts[MostParts];
+        int count = 0;
+        for (; first < blocks.size() && count < MostParts; ++first) {
+            if (blocks.at(first).isEmpty())
+                continue;
+            parts[count].iov_base = const_cast<char*>(blocks.at(first).constData());
+            parts[count].iov_len = static_cast<size_t>(blocks.at(first).size());
+            ++count;
+        }
+        // The blocks of this call, from where the last one stopped.
+        int next = 0;
+        while (next < count) {
+            const ssize_t done = ::writev(fd_, parts + next, count - next);
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0) {
+                const int code = done < 0 ? errno : ENOSPC;
+                cancel();
+                return fail(error, cannotWrite(path_, code));
+            }
+            total += done;
+            size_t left = static_cast<size_t>(done);
+            while (next < count && left >= parts[next].iov_len)
+                left -= parts[next++].iov_len;
+            if (next < count) {
+                parts[next].iov_base = static_cast<char*>(parts[next].iov_base) + left;
+                parts[next].iov_len -= left;
+            }
+        }
+    }
+    wrote(total);
+    return true;
+}
+
+void AtomicFile::wrote(qint64 size)
+{
     written_ += size;
     // A big file is flushed to the disk while it is written, on the pool,
     // rather than all at once by commit(): the disk works while the writer
@@ -380,7 +513,6 @@ bool AtomicFile::write(const char* data, qint64 size, QString* error)
             [fd, done] { done->set_value(SyncFile(fd, true) == 0 ? 0 : errno); }, 1);
         flushStarted_ = written_;
     }
-    return true;
 }
 
 void AtomicFile::waitForFlush()
@@ -460,6 +592,12 @@ bool AtomicFile::commit(QString* error)
         temporary_.clear();
         return true;
     }
+    // A kept file written over: what is left of its old bytes goes.
+    if (spareSize_ > written_ && ::ftruncate(fd_, written_) != 0) {
+        const int code = errno;
+        cancel();
+        return fail(error, cannotWrite(path_, code));
+    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -480,8 +618,7 @@ bool AtomicFile::commit(QString* error)
     // an extraction costs more than the writes.
     if (exchange_ &&
         ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0) {
-        ::unlink(from.constData());
-        Forget(temporary_);
+        KeepOrRemove(from, QFile::encodeName(QFileInfo(target_).path()).toStdString());
         temporary_.clear();
         return true;
     }
@@ -590,6 +727,26 @@ bool AtomicFile::holdsAlready(const QByteArray& content)
 void AtomicFile::setLinkRoot(const QString& directory)
 {
     linkRoot_ = directory;
+}
+
+AtomicFile::ReuseReplaced::ReuseReplaced()
+{
+    SpareFiles& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    ++spares.users;
+}
+
+AtomicFile::ReuseReplaced::~ReuseReplaced()
+{
+    SpareFiles& spares = Spares();
+    const std::lock_guard<std::mutex> hold(spares.lock);
+    if (--spares.users > 0)
+        return;
+    for (auto& [directory, kept] : spares.byDirectory) {
+        for (const Spare& spare : kept)
+            RemoveSpare(spare);
+    }
+    spares.byDirectory.clear();
 }
 
 int AtomicFile::removeLeftovers(const QString& directory)

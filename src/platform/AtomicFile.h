@@ -26,6 +26,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace winzarv {
@@ -69,6 +70,8 @@ public:
     {
         return write(data.constData(), data.size(), error);
     }
+    // The blocks one after the other, in as few calls as it takes.
+    bool write(const QList<QByteArray>& blocks, QString* error);
     // Writes over bytes already written, at offset from the start (a header
     // completed once the rest is known); size() stays as it is.
     bool writeAt(qint64 offset, const QByteArray& data, QString* error);
@@ -86,6 +89,23 @@ public:
     // to fail.
     using SyncCall = int (*)(int fd);
     static void setSyncCallForTesting(SyncCall call);
+    // While one lives, a file replaced without a flush is not removed: its
+    // inode, now under the new file's temporary name (and held locked as one), is
+    // kept to be written over as the temporary file of the next such
+    // replacement in its directory, which spares the making of a file and the
+    // freeing of one. Only a regular file of this user with no other link is
+    // kept. The last ones are removed when it ends (or by the signals above).
+    // For a run that replaces thousands of files, one at a time in the
+    // process.
+    class ReuseReplaced
+    {
+    public:
+        ReuseReplaced();
+        ~ReuseReplaced();
+        ReuseReplaced(const ReuseReplaced&) = delete;
+        ReuseReplaced& operator=(const ReuseReplaced&) = delete;
+    };
+
     // Removes from directory the temporary files that a process of this
     // program left there when it was killed while it wrote; returns how many.
     // Only what is proven left over goes: a regular file (never a directory
@@ -113,6 +133,8 @@ private:
     // writes without a flush), after a look at its directory's mark; false
     // when one does, or the try failed (*done then set).
     bool createInPlace(QString* error, bool* done);
+    // After `size` more bytes: a big file is flushed while it is written.
+    void wrote(qint64 size);
     // Every byte written at the end (offset -1) or from offset on; cancels on failure.
     bool writeBytes(const char* data, qint64 size, qint64 offset, QString* error);
     QString path_;
@@ -120,6 +142,7 @@ private:
     QString temporary_;     // the file removed on cancel(): beside the target, or the new target
     bool inPlace_ = false;  // temporary_ is the target, committed without a rename
     bool exchange_ = false; // an unflushed replacement: exchanged with the target
+    qint64 spareSize_ = -1; // temporary_ is a kept file of that size, written over
     QString linkRoot_;      // empty: every link is followed
     // The target was found to exist by a try to make it in place: open()
     // writes beside it.

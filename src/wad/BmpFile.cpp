@@ -3,6 +3,7 @@
 #include "wad/ByteOrder.h"
 
 #include <cstring>
+#include <memory>
 
 namespace winzarv {
 
@@ -159,34 +160,65 @@ std::optional<DoomPicture> DecodeSimpleBmpPicture(const QByteArray& bytes, const
     picture.leftOffset = leftOffset;
     picture.topOffset = topOffset;
     const qsizetype area = qsizetype(picture.width) * picture.height;
-    picture.pixels = QByteArray(area, '\0');
-    picture.opaque = QByteArray(area, '\0');
+    // Every byte of both is written below.
+    picture.pixels = QByteArray(area, Qt::Uninitialized);
+    picture.opaque = QByteArray(area, Qt::Uninitialized);
     char* pixels = picture.pixels.data();
     char* opaque = picture.opaque.data();
     const QRgb clear = transparent & 0xFFFFFF;
     PaletteMemo memo(palette);
-    // A run of one colour, the most of a picture, is looked up once.
-    QRgb lastKey = clear;
-    uint8_t lastIndex = 0;
     const int width = picture.width;
     const int height = picture.height;
+    // A colour the palette holds, looked up in place of the transparent
+    // one: the palette's lookup of a colour it does not hold is not for
+    // threads at once.
+    const QRgb stand = palette.colour(0) & 0xFFFFFF;
+    // Without a branch on the pixel: transparent and opaque pixels alternate
+    // without a pattern in most pictures.
     for (int y = 0; y < height; ++y) {
         const uchar* row = bmp->row(bytes, y);
-        const qsizetype start = qsizetype(y) * width;
+        char* pixelRow = pixels + qsizetype(y) * width;
+        char* opaqueRow = opaque + qsizetype(y) * width;
         for (int x = 0; x < width; ++x, row += 3) {
             // Blue, green, red.
             const QRgb key = QRgb(row[2]) << 16 | QRgb(row[1]) << 8 | row[0];
-            if (key == clear)
-                continue;
-            if (key != lastKey) {
-                lastKey = key;
-                lastIndex = memo.index(key);
-            }
-            pixels[start + x] = static_cast<char>(lastIndex);
-            opaque[start + x] = 1;
+            const bool solid = key != clear;
+            const uint8_t index = memo.index(solid ? key : stand);
+            pixelRow[x] = static_cast<char>(solid ? index : 0);
+            opaqueRow[x] = static_cast<char>(solid);
         }
     }
     return picture;
+}
+
+std::optional<QByteArray> EncodeSimpleBmpPicture(const QByteArray& bytes, const Palette& palette,
+                                                 QRgb transparent, int leftOffset, int topOffset)
+{
+    const std::optional<SimpleBmp> bmp = ReadSimpleBmp(bytes);
+    if (!bmp || bmp->indexed)
+        return std::nullopt;
+    const int width = bmp->width;
+    const int height = bmp->height;
+    // Column by column, as the picture's posts run: each column's rows in
+    // one piece. Every byte of both is written below.
+    const qsizetype area = qsizetype(width) * height;
+    std::unique_ptr<char[]> pixels(new char[static_cast<size_t>(area)]);
+    std::unique_ptr<char[]> opaque(new char[static_cast<size_t>(area)]);
+    const QRgb clear = transparent & 0xFFFFFF;
+    const QRgb stand = palette.colour(0) & 0xFFFFFF; // see DecodeSimpleBmpPicture
+    PaletteMemo memo(palette);
+    for (int y = 0; y < height; ++y) {
+        const uchar* row = bmp->row(bytes, y);
+        char* pixel = pixels.get() + y;
+        char* solidity = opaque.get() + y;
+        for (int x = 0; x < width; ++x, row += 3, pixel += height, solidity += height) {
+            const QRgb key = QRgb(row[2]) << 16 | QRgb(row[1]) << 8 | row[0];
+            const bool solid = key != clear;
+            *pixel = static_cast<char>(memo.index(solid ? key : stand));
+            *solidity = static_cast<char>(solid);
+        }
+    }
+    return EncodePictureColumns(width, height, leftOffset, topOffset, pixels.get(), opaque.get());
 }
 
 std::optional<QImage> DecodeSimpleBmp(const QByteArray& bytes)

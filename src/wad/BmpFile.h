@@ -32,5 +32,9 @@ std::optional<QImage> DecodeSimpleBmp(const QByteArray& bytes);
 // nearest), without the image between; nullopt for every other file.
 std::optional<DoomPicture> DecodeSimpleBmpPicture(const QByteArray& bytes, const Palette& palette,
                                                   QRgb transparent, int leftOffset, int topOffset);
+// EncodePicture of what DecodeSimpleBmpPicture reads, byte for byte, without
+// the picture between (a build's pictures mostly come this way).
+std::optional<QByteArray> EncodeSimpleBmpPicture(const QByteArray& bytes, const Palette& palette,
+                                                 QRgb transparent, int leftOffset, int topOffset);
 
 } // namespace winzarv

@@ -203,28 +203,70 @@ void EncodeColumn(const DoomPicture& picture, int x, QByteArray& out)
     AppendU8(out, PostEnd);
 }
 
-} // namespace
+// Appends the posts of one column held in one piece (its rows one after
+// the other) and its end mark to out.
+void EncodeWholeColumn(const char* pixels, const char* opaque, int height, QByteArray& out)
+{
+    int top = -1;
+    int y = 0;
+    while (y < height) {
+        // The start of the next post: the first opaque row.
+        const void* next = std::memchr(opaque + y, 1, static_cast<size_t>(height - y));
+        if (!next)
+            break;
+        const int start = static_cast<int>(static_cast<const char*>(next) - opaque);
+        const int most = qMin(height, start + MaxPostLength);
+        y = start + 1;
+        while (y < most && opaque[y])
+            ++y;
+        AppendPostAt(out, start, pixels + start, y - start, &top);
+    }
+    AppendU8(out, PostEnd);
+}
 
-QByteArray EncodePicture(const DoomPicture& picture)
+// The header and the column table of a picture, with room for its columns.
+QByteArray PictureStart(int width, int height, int leftOffset, int topOffset)
 {
     QByteArray out;
     // Room for the most a column can take (a post on every other row, the
     // stepping stones of a tall picture), so that the pictures of a build,
     // encoded on every core at once, do not grow their bytes step by step.
-    const qsizetype column =
-        picture.height + 4 * (picture.height / 2 + picture.height / 254 + 3) + 1;
-    out.reserve(8 + qsizetype(picture.width) * (4 + column));
-    AppendU16(out, picture.width);
-    AppendU16(out, picture.height);
-    AppendU16(out, static_cast<uint16_t>(picture.leftOffset));
-    AppendU16(out, static_cast<uint16_t>(picture.topOffset));
-    const qsizetype table = out.size();
-    out.append(QByteArray(4 * qsizetype(picture.width), '\0'));
+    const qsizetype column = height + 4 * (height / 2 + height / 254 + 3) + 1;
+    out.reserve(8 + qsizetype(width) * (4 + column));
+    AppendU16(out, width);
+    AppendU16(out, height);
+    AppendU16(out, static_cast<uint16_t>(leftOffset));
+    AppendU16(out, static_cast<uint16_t>(topOffset));
+    out.append(QByteArray(4 * qsizetype(width), '\0'));
+    return out;
+}
+
+} // namespace
+
+QByteArray EncodePicture(const DoomPicture& picture)
+{
+    QByteArray out =
+        PictureStart(picture.width, picture.height, picture.leftOffset, picture.topOffset);
+    const qsizetype table = 8;
     for (int x = 0; x < picture.width; ++x) {
         WriteU32At(out, table + 4 * x, static_cast<uint32_t>(out.size()));
         EncodeColumn(picture, x, out);
     }
     // Back to its own size: the pictures wait in the build's window of jobs.
+    out.squeeze();
+    return out;
+}
+
+QByteArray EncodePictureColumns(int width, int height, int leftOffset, int topOffset,
+                                const char* pixels, const char* opaque)
+{
+    QByteArray out = PictureStart(width, height, leftOffset, topOffset);
+    const qsizetype table = 8;
+    for (int x = 0; x < width; ++x) {
+        WriteU32At(out, table + 4 * x, static_cast<uint32_t>(out.size()));
+        const qsizetype column = qsizetype(x) * height;
+        EncodeWholeColumn(pixels + column, opaque + column, height, out);
+    }
     out.squeeze();
     return out;
 }

@@ -45,6 +45,10 @@ bool LooksLikePicture(const QByteArray& data);
 // Encodes a picture; posts of at most 254 rows, the tall-patch convention
 // for pictures taller than 254 rows.
 QByteArray EncodePicture(const DoomPicture& picture);
+// The same of a picture held column by column: column x's rows at
+// pixels + x * height and opaque + x * height (both width * height bytes).
+QByteArray EncodePictureColumns(int width, int height, int leftOffset, int topOffset,
+                                const char* pixels, const char* opaque);
 
 inline constexpr int FlatSide = 64;
 inline constexpr int FlatSize = FlatSide * FlatSide;

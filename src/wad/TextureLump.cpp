@@ -3,21 +3,55 @@
 #include "wad/ByteOrder.h"
 #include "wad/WadFile.h"
 
+#include <algorithm>
+
 namespace winzarv {
+
+quint64 NameFieldKey(const QByteArray& data, qsizetype pos)
+{
+    // The bytes QByteArray::mid(pos, 8) would give.
+    const qsizetype begin = std::max<qsizetype>(pos, 0);
+    const qsizetype end = std::min<qsizetype>(pos + 8, data.size());
+    quint64 key = 0;
+    for (qsizetype at = begin; at < end; ++at) {
+        char c = data.at(at);
+        if (c == '\0')
+            break;
+        // The engines upper-case names with the C library's toupper: ASCII
+        // letters only, so that every other byte keeps its Latin-1 value.
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        key |= quint64(static_cast<uint8_t>(c)) << (8 * (at - begin));
+    }
+    return key;
+}
+
+QString NameOfKey(quint64 key)
+{
+    char raw[8];
+    int size = 0;
+    for (; size < 8 && (key >> (8 * size)) & 0xFF; ++size)
+        raw[size] = static_cast<char>((key >> (8 * size)) & 0xFF);
+    return QString::fromLatin1(raw, size);
+}
+
+std::optional<quint64> NameKey(const QString& name)
+{
+    if (name.size() > 8)
+        return std::nullopt;
+    quint64 key = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c == 0 || c > 0xFF)
+            return std::nullopt;
+        key |= quint64(c) << (8 * i);
+    }
+    return key;
+}
 
 QString NameField(const QByteArray& data, qsizetype pos)
 {
-    QByteArray raw = data.mid(pos, 8);
-    const qsizetype nul = raw.indexOf('\0');
-    if (nul >= 0)
-        raw.truncate(nul);
-    // The engines upper-case names with the C library's toupper: ASCII
-    // letters only, so that every other byte keeps its Latin-1 value.
-    for (char& c : raw) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return QString::fromLatin1(raw);
+    return NameOfKey(NameFieldKey(data, pos));
 }
 
 std::optional<QStringList> DecodePatchNames(const QByteArray& data, QString* error)

@@ -50,4 +50,15 @@ QByteArray EncodeTextureLump(const QList<TextureLumpEntry>& textures);
 // case.
 QString NameField(const QByteArray& data, qsizetype pos);
 
+// The name NameField reads, as a number: its bytes, the first in the lowest
+// byte, zero after the name. Two fields hold the same name exactly when
+// their keys are equal, so that the thousands of name fields of a map are
+// compared without a string made for each.
+quint64 NameFieldKey(const QByteArray& data, qsizetype pos);
+// The name of a key, as NameField gives it.
+QString NameOfKey(quint64 key);
+// The key of a name NameField can give (at most 8 characters, each a byte
+// other than NUL, as it stands); nullopt for any other, which no field holds.
+std::optional<quint64> NameKey(const QString& name);
+
 } // namespace winzarv

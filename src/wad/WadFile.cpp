@@ -101,6 +101,7 @@ class WadSource
 {
 public:
     explicit WadSource(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    explicit WadSource(std::function<QByteArray(int)> parts) : parts_(std::move(parts)) {}
     WadSource(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
     ~WadSource()
     {
@@ -132,6 +133,10 @@ public:
         return out;
     }
 
+    // The data of an entry by its index, for a WAD assembled from parts.
+    bool byIndex() const { return bool(parts_); }
+    QByteArray part(int index) const { return parts_(index); }
+
     QString error() const
     {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -147,6 +152,7 @@ private:
     }
 
     QByteArray bytes_;
+    std::function<QByteArray(int)> parts_;
     int fd_ = -1;
     QString path_;
     mutable std::mutex mutex_;
@@ -259,6 +265,30 @@ std::optional<WadFile> WadFile::fromFile(const QString& path, QString* error)
     return wad;
 }
 
+WadFile WadFile::selected(const QList<int>& indices, WadType type) const
+{
+    WadFile wad(*this);
+    wad.type_ = type;
+    wad.entries_.clear();
+    wad.entries_.reserve(indices.size());
+    for (const int index : indices)
+        wad.entries_.append(entries_.at(index));
+    if (source_ && source_->byIndex())
+        wad.source_ = std::make_shared<WadSource>(
+            [source = source_, indices](int index) { return source->part(indices.at(index)); });
+    return wad;
+}
+
+WadFile WadFile::assembled(WadType type, QList<WadEntry> entries,
+                           std::function<QByteArray(int)> read)
+{
+    WadFile wad;
+    wad.type_ = type;
+    wad.entries_ = std::move(entries);
+    wad.source_ = std::make_shared<WadSource>(std::move(read));
+    return wad;
+}
+
 QByteArray WadFile::data(int index) const
 {
     if (index < 0 || index >= entries_.size() || !source_)
@@ -266,6 +296,8 @@ QByteArray WadFile::data(int index) const
     const WadEntry& e = entries_.at(index);
     if (e.size <= 0)
         return QByteArray();
+    if (source_->byIndex())
+        return source_->part(index);
     return source_->read(e.offset, e.size);
 }
 
@@ -320,7 +352,7 @@ bool WadWriter::open(const QString& path, QString* error)
     records_.clear();
     blocks_.clear();
     pending_.clear();
-    pending_.reserve(PendingBytes + 64 * 1024);
+    pendingBytes_ = 0;
     end_ = WadHeaderSize;
     return true;
 }
@@ -344,9 +376,11 @@ void WadWriter::add(const QString& name, const QByteArray& data)
     Record record{name, data.isEmpty() ? 0 : end_, data.size()};
     if (!data.isEmpty()) {
         if (file_) {
-            // Small entries go out together, in writes of about a megabyte.
+            // Small entries go out together, in writes of about a megabyte,
+            // each from its own bytes (shared, not copied).
             pending_.append(data);
-            if (pending_.size() >= PendingBytes)
+            pendingBytes_ += data.size();
+            if (pendingBytes_ >= PendingBytes || pending_.size() >= MaxPendingBlocks)
                 flushPending();
         } else {
             blocks_.append(data);
@@ -372,7 +406,8 @@ void WadWriter::flushPending()
 {
     if (error_.isEmpty() && !pending_.isEmpty())
         file_->write(pending_, &error_);
-    pending_.resize(0); // keeps the buffer for the next entries
+    pending_.resize(0); // keeps the list's room for the next entries
+    pendingBytes_ = 0;
 }
 
 QByteArray WadWriter::directoryBytes() const

@@ -86,6 +86,16 @@ public:
     // directory lies.
     static std::optional<WadFile> fromFile(const QString& path, QString* error);
 
+    // The entries at `indices` of this WAD, in that order, as a WAD of
+    // `type`: their data stays where it is and is read from there.
+    WadFile selected(const QList<int>& indices, WadType type) const;
+    // A WAD of `entries` that is not in a file yet: `read` gives the data of
+    // the entry at an index (it is asked for entries of a size above 0 only,
+    // maybe from several threads at once). For a look at a WAD about to be
+    // written from its parts.
+    static WadFile assembled(WadType type, QList<WadEntry> entries,
+                             std::function<QByteArray(int)> read);
+
     WadType type() const { return type_; }
     qint64 directoryOffset() const { return directoryOffset_; }
     qint64 fileSize() const { return fileSize_; }
@@ -180,7 +190,9 @@ private:
     bool flush_ = true;
     QString path_; // of the open file, for messages
     static constexpr qsizetype PendingBytes = 1024 * 1024;
-    QByteArray pending_; // data of the open file not written yet
+    static constexpr qsizetype MaxPendingBlocks = 1024; // the most one writev(2) takes
+    QList<QByteArray> pending_; // data of the open file not written yet
+    qsizetype pendingBytes_ = 0;
     QString error_;
 };
 

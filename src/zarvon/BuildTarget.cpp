@@ -3,6 +3,8 @@
 #include "inplace/WadMerge.h"
 #include "platform/AtomicFile.h"
 #include "zarvon/ChangesFilter.h"
+#include "zarvon/EngineWarnings.h"
+#include "zarvon/OrderedJobs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,53 @@ bool WritePlannedWad(const WadFile& source, const WadPlan& plan, const QString& 
         return false;
     }
     return writer.commit(error);
+}
+
+// The WAD WritePlannedWad writes of the plan, as it will read from the
+// file: the same entries, a marker and a repeat as the writer makes them,
+// each one's data from `source` or the plan's blocks.
+WadFile PlannedWad(const WadFile& source, const WadPlan& plan)
+{
+    QHash<std::pair<qint64, qint64>, int> indexOf;
+    for (int i = 0; i < source.count(); ++i) {
+        const WadEntry& entry = source.entry(i);
+        indexOf.insert({entry.offset, entry.size}, i);
+    }
+    QList<WadEntry> entries;
+    QList<std::pair<int, int>> parts; // of each entry: its block, else -1 and its index in source
+    entries.reserve(plan.entries.size());
+    parts.reserve(plan.entries.size());
+    std::pair<int, qint64> previous{-2, -1};
+    for (const PlannedEntry& entry : plan.entries) {
+        if (entry.size == 0) {
+            entries.append(WadEntry{entry.name, 0, 0});
+            parts.append({-1, -1});
+            previous = {-2, -1};
+            continue;
+        }
+        const std::pair<int, qint64> data{entry.block, entry.block >= 0 ? 0 : entry.offset};
+        if (data == previous) {
+            // A record of the previous entry's bytes.
+            entries.append(WadEntry{entry.name, entries.last().offset, entries.last().size});
+            parts.append(parts.last());
+            continue;
+        }
+        previous = data;
+        if (entry.block >= 0) {
+            entries.append(WadEntry{entry.name, 0, plan.blocks.at(entry.block).size()});
+            parts.append({entry.block, -1});
+        } else {
+            const int index = indexOf.value({entry.offset, entry.size});
+            const qint64 size = index < source.count() ? source.entry(index).size : 0;
+            entries.append(WadEntry{entry.name, entry.offset, size});
+            parts.append({-1, index});
+        }
+    }
+    return WadFile::assembled(plan.type, std::move(entries),
+                              [source, blocks = plan.blocks, parts](int index) {
+                                  const auto [block, at] = parts.at(index);
+                                  return block >= 0 ? blocks.at(block) : source.data(at);
+                              });
 }
 
 } // namespace
@@ -126,37 +175,42 @@ bool BuildTarget::finish(int* count)
 {
     if (scratch_.isEmpty() && whole_.isEmpty())
         return true;
-    QString built = fullBuildPath();
-    if (context_.options().changes) {
-        QString error;
-        const std::optional<WadFile> full = WadFile::fromFile(built, &error);
-        if (!full) {
-            context_.report().error(error);
-            return false;
-        }
-        const QString changes = completes_ ? scratch_ + QStringLiteral("/CHANGES.WAD") : target_;
-        if (!WriteChangedEntries(context_, *full, changes, count))
-            return false;
-        built = changes;
+    QString error;
+    const std::optional<WadFile> built = WadFile::fromFile(fullBuildPath(), &error);
+    if (!built) {
+        context_.report().error(error);
+        return false;
     }
-    return !completes_ || completeForFile(built, count);
+    if (!context_.options().changes)
+        return completeFor(*built, count);
+    const std::optional<WadFile> changes = ChangedEntries(context_, *built, target_);
+    return changes && completeFor(*changes, count);
 }
 
-bool BuildTarget::completeForFile(const QString& built, int* count)
+bool BuildTarget::completeFor(const WadFile& pwad, int* count)
 {
     Report& report = context_.report();
     QString error;
-    const std::optional<WadFile> pwad = WadFile::fromFile(built, &error);
     const WadFile* main = context_.mainWad(true);
-    if (!pwad || !main) {
-        if (!error.isEmpty())
-            report.error(error);
+    if (!main)
         return false;
-    }
     WadPlan plan;
     const bool ranges = context_.options().engine == EngineTarget::Vanilla;
-    if (!PlanEngineCompletion(*pwad, *main, ranges, &plan, &error) ||
-        !WritePlannedWad(*pwad, plan, target_, &error)) {
+    if (!PlanEngineCompletion(pwad, *main, ranges, &plan, &error)) {
+        report.error(error);
+        return false;
+    }
+    // The engine check looks at the WAD as it is written, on the pool
+    // while it is written.
+    OrderedJobs<CheckFindings> check;
+    check.run([wad = PlannedWad(pwad, plan), main, engine = context_.options().engine] {
+        return BuiltWadFindings(wad, main, engine);
+    });
+    check.startNow();
+    const bool written = WritePlannedWad(pwad, plan, target_, &error);
+    findings_ = check.takeNext();
+    if (!written) {
+        findings_.reset();
         report.error(error);
         return false;
     }

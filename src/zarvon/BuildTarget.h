@@ -9,10 +9,13 @@
 // texture lists hold the main WAD's textures with its own, and for a
 // vanilla engine's -file (the default) one that replaces any sprite or flat
 // with the main WAD's whole range (PlanEngineCompletion). So a failure
-// leaves the target as it was.
+// leaves the target as it was. The engine check of the target runs on the
+// pool while it is written, on the entries as they will stand in it.
 
+#include "zarvon/EngineChecks.h"
 #include "zarvon/ZarvonContext.h"
 
+#include <optional>
 #include <QString>
 
 namespace winzarv {
@@ -31,15 +34,19 @@ public:
     // The target from the whole build; *count becomes the number of entries
     // written.
     bool finish(int* count);
+    // The engine check of the target finish() wrote; nullopt when it wrote
+    // none (the build went to the target as it is).
+    const std::optional<CheckFindings>& engineFindings() const { return findings_; }
 
 private:
-    bool completeForFile(const QString& built, int* count);
+    bool completeFor(const WadFile& pwad, int* count);
 
     const ZarvonContext& context_;
     const QString target_;
     bool completes_ = false; // completed for the engines over the main WAD
     QString scratch_;        // -changes: the directory the whole build and its changes go to
     QString whole_;          // else the whole build before it is completed, beside the target
+    std::optional<CheckFindings> findings_;
 };
 
 } // namespace winzarv

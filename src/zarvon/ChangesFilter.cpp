@@ -1,6 +1,5 @@
 #include "zarvon/ChangesFilter.h"
 
-#include "platform/AtomicFile.h"
 #include "wad/Picture.h"
 #include "wad/TextureLump.h"
 #include "wad/WadLayout.h"
@@ -213,7 +212,18 @@ ChangesFilter::level(const WadFile& wad, const WadLayout& layout, int marker) co
 bool ChangesFilter::levelDiffers(int marker) const
 {
     const int other = mainIndex_.find(Space::Levels, full_.entry(marker).name.toUpper());
-    return other < 0 || level(full_, fullLayout_, marker) != level(main_, mainLayout_, other);
+    if (other < 0)
+        return true;
+    // Levels of other entries, or of entries of other sizes, differ without
+    // a byte of them read.
+    const auto shape = [](const WadFile& wad, const WadLayout& layout, int at) {
+        QList<std::pair<QString, qint64>> entries{{QString(), wad.entry(at).size}};
+        for (int i = at + 1; i < wad.count() && layout.mapOf.at(i) == at; ++i)
+            entries.append({wad.entry(i).name.toUpper(), wad.entry(i).size});
+        return entries;
+    };
+    return shape(full_, fullLayout_, marker) != shape(main_, mainLayout_, other) ||
+           level(full_, fullLayout_, marker) != level(main_, mainLayout_, other);
 }
 
 bool ChangesFilter::texturesDiffer() const
@@ -378,43 +388,20 @@ QString ChangesFilter::reason(int at) const
 
 } // namespace
 
-bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
-                         int* written)
+std::optional<WadFile> ChangedEntries(const ZarvonContext& context, const WadFile& full,
+                                      const QString& target)
 {
     Report& report = context.report();
     const WadFile* main = context.mainWad(true);
     if (!main)
-        return false;
+        return std::nullopt;
     ChangesFilter filter(full, *main);
     const std::vector<int> kept = filter.keptEntries();
-    WadWriter writer(WadType::Pwad);
-    QString error;
-    if (!writer.open(target, &error)) {
-        report.error(error);
-        return false;
-    }
-    const WadEntry* previous = nullptr;
-    for (const int i : kept) {
-        const WadEntry& entry = full.entry(i);
-        // Entries that shared their data in the build share it here.
-        if (previous && entry.size > 0 && entry.offset == previous->offset &&
-            entry.size == previous->size)
-            writer.addRepeat(entry.name);
-        else
-            writer.add(entry.name, full.data(i));
-        previous = &entry;
-    }
-    // A failed read would have written an entry empty, and a failed read of
-    // the main WAD would have kept one that is the same.
-    for (const QString& failure : {full.readError(), main->readError()}) {
-        if (!failure.isEmpty()) {
-            report.error(failure);
-            return false;
-        }
-    }
-    if (!writer.commit(&error)) {
-        report.error(error);
-        return false;
+    // A failed read of the main WAD would have kept an entry that is the
+    // same; one of the build's is told when its entry is written.
+    if (const QString failure = main->readError(); !failure.isEmpty()) {
+        report.error(failure);
+        return std::nullopt;
     }
     report.progress(QStringLiteral("%1 of the %2 entries built differ from the main WAD's%3")
                         .arg(QString::number(kept.size()), QString::number(full.count()),
@@ -424,8 +411,7 @@ bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, cons
     if (kept.empty())
         report.warning(
             QStringLiteral("no entry differs from the main WAD's: %1 holds no entry").arg(target));
-    *written = static_cast<int>(kept.size());
-    return true;
+    return full.selected(QList<int>(kept.cbegin(), kept.cend()), WadType::Pwad);
 }
 
 } // namespace winzarv

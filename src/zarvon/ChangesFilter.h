@@ -17,14 +17,17 @@
 
 #include "zarvon/ZarvonContext.h"
 
+#include <optional>
 #include <QString>
 
 namespace winzarv {
 
-// The two PWADs as an engine resolves them over the main WAD give the same
-// game; both read, the result written to `target` through a temporary file,
-// so that a failure leaves the target as it was. *written: entries written.
-bool WriteChangedEntries(const ZarvonContext& context, const WadFile& full, const QString& target,
-                         int* written);
+// The entries of the whole build that change the game, as a PWAD whose
+// data stays in `full`: the two PWADs as an engine resolves them over the
+// main WAD give the same game. Reported: how many and why, each; a warning
+// naming `target` when none is kept. nullopt, reported, when the main WAD
+// is missing or could not be read.
+std::optional<WadFile> ChangedEntries(const ZarvonContext& context, const WadFile& full,
+                                      const QString& target);
 
 } // namespace winzarv

@@ -30,13 +30,38 @@ QString Some(QStringList names)
     return text;
 }
 
-bool HasPatch(const QString& name, const WadFile& wad, const WadFile* main)
+// The names of the entries of the WAD and of the main WAD, case-blind as
+// WadFile::lastIndexOf finds them: a patch is looked up in them once per
+// name of PNAMES and per use.
+class PatchLookup
 {
-    return wad.lastIndexOf(name) >= 0 || (main && main->lastIndexOf(name) >= 0);
-}
+public:
+    PatchLookup(const WadFile& wad, const WadFile* main)
+    {
+        for (const WadFile* source : {&wad, main}) {
+            if (!source)
+                continue;
+            for (const WadEntry& entry : source->entries())
+                names_.insert(Folded(entry.name));
+        }
+    }
+    bool has(const QString& name) const { return names_.contains(Folded(name)); }
+
+private:
+    // Each character folded on its own, as QString::compare folds them.
+    static QString Folded(QString name)
+    {
+        for (QChar& c : name)
+            c = c.toCaseFolded();
+        return name;
+    }
+
+    QSet<QString> names_;
+};
 
 void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findings)
 {
+    const PatchLookup patches(wad, main);
     std::optional<QStringList> pnames;
     QString error;
     const int pnamesIndex = wad.lastIndexOf(QStringLiteral("PNAMES"));
@@ -50,7 +75,7 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
     QSet<int> missingReported;
     if (pnames && pnamesIndex >= 0) {
         for (int p = 0; p < pnames->size(); ++p) {
-            if (!HasPatch(pnames->at(p), wad, main)) {
+            if (!patches.has(pnames->at(p))) {
                 findings.faults << QStringLiteral("PNAMES: patch %1 is in neither the WAD nor the "
                                                   "main WAD; a texture that uses it stops the "
                                                   "engines (\"R_InitTextures: Missing patch in "
@@ -90,7 +115,7 @@ void CheckTextures(const WadFile& wad, const WadFile* main, CheckFindings& findi
                 findings.faults << QStringLiteral("%1: %2").arg(QLatin1String(listName), fault);
             for (const TexturePatch& patch : texture.patches) {
                 if (!missingReported.contains(patch.patch) &&
-                    !HasPatch(pnames->at(patch.patch), wad, main)) {
+                    !patches.has(pnames->at(patch.patch))) {
                     findings.faults << QStringLiteral("%1: texture %2 uses patch %3, which is in "
                                                       "neither the WAD nor the main WAD: the "
                                                       "engines stop (\"R_InitTextures: Missing "
@@ -161,8 +186,9 @@ public:
         : wad_(wad), layout_(layout), main_(main), vanilla_(target == EngineTarget::Vanilla),
           findings_(findings)
     {
+        // The main WAD's maps and ranges: its other entries are not read.
         if (main_)
-            mainLayout_ = ClassifyWad(*main_);
+            mainLayout_ = ClassifyWad(*main_, ClassifyDepth::Names);
     }
 
     void run()
@@ -431,8 +457,16 @@ private:
         for (int i = 0; i < wad_.count(); ++i)
             if (layout_.kinds.at(i) == EntryKind::MapMarker)
                 ownLevels.insert(wad_.entry(i).name.toUpper());
+        // The game's textures the WAD's lists lack; what the game's own lists
+        // lack is the game's own fault. Only a level that names one of them
+        // matters: when there is none, no level is read.
+        QSet<quint64> lacking;
+        for (const QString& name : std::as_const(gameSet))
+            if (!known.contains(name))
+                if (const std::optional<quint64> key = NameKey(name))
+                    lacking.insert(*key);
         QMap<QString, QStringList> usedBy; // texture -> the main WAD's levels
-        for (int i = 0; i < main_->count(); ++i) {
+        for (int i = 0; i < main_->count() && !lacking.isEmpty(); ++i) {
             if (mainLayout_.mapOf.at(i) < 0 ||
                 main_->entry(i).name.toUpper() != QLatin1String("SIDEDEFS"))
                 continue;
@@ -440,14 +474,13 @@ private:
             if (ownLevels.contains(level))
                 continue;
             const QByteArray data = main_->data(i);
-            QSet<QString> names;
+            QSet<quint64> names;
             for (qsizetype at = 0; at + 30 <= data.size(); at += 30)
                 for (int field : {4, 12, 20})
-                    names.insert(NameField(data, at + field));
-            for (const QString& name : std::as_const(names))
-                // What the game's own lists lack is the game's own fault.
-                if (gameSet.contains(name) && !known.contains(name))
-                    usedBy[name] << level;
+                    if (const quint64 key = NameFieldKey(data, at + field); lacking.contains(key))
+                        names.insert(key);
+            for (const quint64 key : std::as_const(names))
+                usedBy[NameOfKey(key)] << level;
         }
         if (usedBy.isEmpty())
             return;

@@ -575,6 +575,9 @@ bool ExtractWad(const ZarvonContext& context, const QString& source)
     report.progress(QStringLiteral("Extracting %1 (%2 entries) into %3")
                         .arg(path, QString::number(wad->count()), dataDir));
     report.beginPhase("extract", wad->count());
+    // The files an extraction over an older one replaces are written over
+    // as the temporary files of the next ones.
+    const AtomicFile::ReuseReplaced reuse;
     Extraction extraction(context, *wad, path);
     if (!extraction.run())
         return false;

@@ -2,6 +2,7 @@
 
 #include "wad/TextureLump.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -48,7 +49,7 @@ QSet<QString> KnownTextures(const WadFile& wad, const WadFile* main, bool* any)
 
 void AddFlatNames(const WadFile& wad, QSet<QString>& names)
 {
-    const WadLayout layout = ClassifyWad(wad);
+    const WadLayout layout = ClassifyWad(wad, ClassifyDepth::Names);
     for (int i = 0; i < wad.count(); ++i) {
         if (layout.kinds[i] == EntryKind::Flat)
             names.insert(wad.entry(i).name.toUpper());
@@ -60,13 +61,26 @@ using Uses = QMap<QString, int>; // unknown name -> how often
 void CollectNames(const QByteArray& data, int recordSize, QList<int> fields,
                   const QSet<QString>& known, Uses& unknown)
 {
+    // A map names the same few textures thousands of times: each name is
+    // looked up once, and its uses are counted by its key.
+    QHash<quint64, int> uses; // key -> uses, -1 for a name that is not counted
     for (qsizetype at = 0; at + recordSize <= data.size(); at += recordSize) {
         for (int field : fields) {
-            const QString name = NameField(data, at + field);
-            if (name != QLatin1String("-") && !name.isEmpty() && !known.contains(name))
-                ++unknown[name];
+            const quint64 key = NameFieldKey(data, at + field);
+            auto found = uses.find(key);
+            if (found == uses.end()) {
+                const QString name = NameOfKey(key);
+                const bool counted =
+                    name != QLatin1String("-") && !name.isEmpty() && !known.contains(name);
+                found = uses.insert(key, counted ? 0 : -1);
+            }
+            if (*found >= 0)
+                ++*found;
         }
     }
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (*it > 0)
+            unknown[NameOfKey(it.key())] += *it;
 }
 
 // `lookup` is the engine's function that stops on the name.
@@ -107,6 +121,11 @@ QStringList FirstTextureUses(const WadFile& wad, const WadLayout& layout, const 
     QStringList lines;
     if (first.isEmpty())
         return lines;
+    // NameField gives names of at most 8 bytes without a NUL: no sidedef
+    // names another.
+    const std::optional<quint64> firstKey = NameKey(first);
+    if (!firstKey)
+        return lines;
     for (int i = 0; i < wad.count(); ++i) {
         if (layout.mapOf[i] < 0 || wad.entry(i).name.toUpper() != QLatin1String("SIDEDEFS"))
             continue;
@@ -116,7 +135,7 @@ QStringList FirstTextureUses(const WadFile& wad, const WadLayout& layout, const 
             QStringList parts;
             for (const auto& [field, part] :
                  {std::pair{4, "upper"}, std::pair{12, "lower"}, std::pair{20, "middle"}}) {
-                if (NameField(data, at + field) == first)
+                if (NameFieldKey(data, at + field) == *firstKey)
                     parts << QLatin1String(part);
             }
             if (!parts.isEmpty())

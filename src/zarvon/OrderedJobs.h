@@ -69,6 +69,9 @@ public:
         promise.set_value(std::move(result));
         pending_.push_back({promise.get_future(), 0});
     }
+    // Sends the jobs that wait for their batch to fill to the pool now: for
+    // work the caller does beside them before it takes their results.
+    void startNow() { startBatch(); }
     // The result of the oldest job, once it is done.
     Result takeNext()
     {

@@ -88,12 +88,12 @@ void ConvertPicture(RowJob* job, const Palette& palette, QRgb transparent, bool 
         } else {
             error = QStringLiteral("%1: %2").arg(job->path, error);
         }
-    } else if (std::optional<DoomPicture> picture;
+    } else if (std::optional<QByteArray> encoded;
                !flat && placed && PictureFileCutShort(bytes).isEmpty() &&
-               (picture = DecodeSimpleBmpPicture(bytes, palette, transparent, x, y))) {
+               (encoded = EncodeSimpleBmpPicture(bytes, palette, transparent, x, y))) {
         // The BMP form an extraction writes, converted without a decoded
-        // image between.
-        job->data = EncodePicture(*picture);
+        // image or picture between.
+        job->data = std::move(*encoded);
         return;
     } else {
         image = DecodePictureFile(bytes, job->path, &error);

@@ -27,28 +27,30 @@ private Q_SLOTS:
     void failedWriteKeepsOldFile();
     void fullDiskKeepsOldFile();
     void streamUntouchedUntilCommit();
+    void blocksWrittenInOrder();
     void flushedBeforeTheRename_data();
     void flushedBeforeTheRename();
     void unflushedNewFile_data();
     void unflushedNewFile();
+    void replacedFilesWrittenOver();
 };
 
 void TestAtomicFile::failedWriteKeepsOldFile_data()
 {
     QTest::addColumn<WriteFault>("fault");
-    QTest::addColumn<bool>("streaming");
-    for (const bool streaming : {false, true}) {
-        const char* how = streaming ? ", streamed" : "";
-        QTest::addRow("read-only file%s", how) << WriteFault::ReadOnlyFile << streaming;
-        QTest::addRow("read-only directory%s", how) << WriteFault::ReadOnlyDirectory << streaming;
-        QTest::addRow("file-size limit%s", how) << WriteFault::FileSizeLimit << streaming;
+    QTest::addColumn<QString>("how"); // "whole", "streamed" or "blocks"
+    for (const char* how : {"whole", "streamed", "blocks"}) {
+        QTest::addRow("read-only file, %s", how) << WriteFault::ReadOnlyFile << QString(how);
+        QTest::addRow("read-only directory, %s", how)
+            << WriteFault::ReadOnlyDirectory << QString(how);
+        QTest::addRow("file-size limit, %s", how) << WriteFault::FileSizeLimit << QString(how);
     }
 }
 
 void TestAtomicFile::failedWriteKeepsOldFile()
 {
     QFETCH(WriteFault, fault);
-    QFETCH(bool, streaming);
+    QFETCH(QString, how);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("box/wadinfo.txt"));
     const QByteArray old = "[LUMPS]\r\nPLAYPAL\r\n";
@@ -59,10 +61,17 @@ void TestAtomicFile::failedWriteKeepsOldFile()
     bool written = false;
     {
         WriteFaultScope scope(fault, path, 4096);
-        if (streaming) {
+        if (how == QLatin1String("streamed")) {
             AtomicFile out(path);
             written = out.open(&error) && out.write(content.left(1000), &error) &&
                       out.write(content.mid(1000), &error) && out.commit(&error);
+        } else if (how == QLatin1String("blocks")) {
+            // More blocks than one call takes, some of them empty.
+            QList<QByteArray> blocks;
+            for (qsizetype at = 0; at < content.size(); at += 40)
+                blocks << content.mid(at, 40) << QByteArray();
+            AtomicFile out(path);
+            written = out.open(&error) && out.write(blocks, &error) && out.commit(&error);
         } else {
             written = AtomicFile::write(path, content, &error);
         }
@@ -149,6 +158,25 @@ int RecordingSync(int)
 
 // The new bytes reach the disk before the rename puts them in place: at the
 // flush the target is still the old file, and a failed flush leaves it so.
+void TestAtomicFile::blocksWrittenInOrder()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("OUT.WAD"));
+    QList<QByteArray> blocks;
+    QByteArray whole;
+    for (int i = 0; i < 3000; ++i) {
+        blocks << QByteArray(i % 7, static_cast<char>('a' + i % 26));
+        whole += blocks.last();
+    }
+    AtomicFile out(path);
+    QString error;
+    QVERIFY2(out.open(&error) && out.write("PWAD", 4, &error) && out.write(blocks, &error) &&
+                 out.commit(&error),
+             qPrintable(error));
+    QCOMPARE(out.size(), 4 + whole.size());
+    QCOMPARE(ReadTestFile(path), "PWAD" + whole);
+}
+
 void TestAtomicFile::flushedBeforeTheRename_data()
 {
     QTest::addColumn<bool>("fails");
@@ -240,6 +268,56 @@ void TestAtomicFile::unflushedNewFile()
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
     }
+}
+
+// The files replaced while a ReuseReplaced lives are written over as the
+// next replacements' temporary files: each target still gets exactly its
+// bytes and keeps its permissions, a file with another link is never written
+// over, a failed write leaves the old file, and nothing is left at the end.
+void TestAtomicFile::replacedFilesWrittenOver()
+{
+    QTemporaryDir dir;
+    const QString box = dir.filePath(QStringLiteral("sprites"));
+    const auto path = [&](const char* name) { return box + QLatin1Char('/') + name; };
+    const QString outside = dir.filePath(QStringLiteral("kept.bmp"));
+    QVERIFY(WriteTestFile(path("A.BMP"), QByteArray(5000, 'a')));
+    QVERIFY(WriteTestFile(path("B.BMP"), "b"));
+    QVERIFY(QFile::setPermissions(path("B.BMP"), QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(WriteTestFile(outside, "linked"));
+    QCOMPARE(::link(QFile::encodeName(outside).constData(),
+                    QFile::encodeName(path("C.BMP")).constData()),
+             0);
+    QVERIFY(WriteTestFile(path("D.BMP"), "d"));
+    QVERIFY(WriteTestFile(path("E.BMP"), "e"));
+    const QStringList names{"A.BMP", "B.BMP", "C.BMP", "D.BMP", "E.BMP"};
+    // Shorter and longer than the file each is written over.
+    const QList<QByteArray> contents{"1", "22", QByteArray(9000, '3'), "4444"};
+    QString error;
+    {
+        const AtomicFile::ReuseReplaced reuse;
+        for (int i = 0; i < contents.size(); ++i)
+            QVERIFY2(AtomicFile::writeUnflushed(path(qPrintable(names.at(i))), contents.at(i),
+                                                &error),
+                     qPrintable(error));
+        {
+            const WriteFaultScope scope(WriteFault::FileSizeLimit, path("E.BMP"), 4096);
+            QVERIFY(!AtomicFile::writeUnflushed(path("E.BMP"), QByteArray(100000, '5'), &error));
+        }
+        QCOMPARE(error, QStringLiteral("Cannot write %1: %2")
+                            .arg(path("E.BMP"), WriteFaultReason(WriteFault::FileSizeLimit)));
+        QVERIFY(AtomicFile::writeUnflushed(path("A.BMP"), "6", &error));
+        // The file kept for the next replacement, under a temporary name.
+        QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden).size(), names.size() + 1);
+    }
+    QCOMPARE(QDir(box).entryList(QDir::Files | QDir::Hidden | QDir::System), names);
+    QCOMPARE(ReadTestFile(path("A.BMP")), QByteArray("6"));
+    for (int i = 1; i < contents.size(); ++i)
+        QCOMPARE(ReadTestFile(path(qPrintable(names.at(i)))), contents.at(i));
+    QCOMPARE(ReadTestFile(path("E.BMP")), QByteArray("e"));
+    QCOMPARE(ReadTestFile(outside), QByteArray("linked"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path("B.BMP")).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

@@ -250,6 +250,49 @@ private Q_SLOTS:
         WriteU32At(count, 0, 1000);
         QVERIFY(!DecodePatchNames(count, &error));
     }
+
+    // A name field's key stands for the name NameField reads: equal keys
+    // for equal names whatever follows the NUL, and a name's own key only
+    // for one a field can hold.
+    void nameFieldKeys_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("eight letters") << QByteArray("STARTAN3") << QStringLiteral("STARTAN3");
+        QTest::newRow("cut at NUL") << QByteArray("SW1\0junk", 8) << QStringLiteral("SW1");
+        QTest::newRow("lower case") << QByteArray("sw1brn1\0", 8) << QStringLiteral("SW1BRN1");
+        QTest::newRow("Latin-1 kept") << QByteArray("w\xe9\xff\0\0\0\0\0", 8)
+                                      << QString::fromLatin1("W\xe9\xff");
+        QTest::newRow("empty") << QByteArray(8, '\0') << QString();
+        QTest::newRow("dash") << QByteArray("-\0\0\0\0\0\0\0", 8) << QStringLiteral("-");
+        QTest::newRow("short data") << QByteArray("ab") << QStringLiteral("AB");
+    }
+
+    void nameFieldKeys()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, name);
+        const QByteArray data = QByteArray("pad") + field;
+        QCOMPARE(NameField(data, 3), name);
+        const quint64 key = NameFieldKey(data, 3);
+        QCOMPARE(NameOfKey(key), name);
+        QCOMPARE(NameKey(name), std::optional<quint64>(key));
+        // The bytes after the name do not count.
+        QByteArray other = data;
+        if (name.size() < 7 && other.size() > 3 + name.size() + 1)
+            other[3 + name.size() + 1] = 'Z';
+        QCOMPARE(NameFieldKey(other, 3), key);
+        QVERIFY(NameFieldKey(data, 2) != key);
+    }
+
+    void namesNoFieldHolds()
+    {
+        QCOMPARE(NameKey(QStringLiteral("NINECHARS")), std::nullopt);
+        QCOMPARE(NameKey(QString(QChar(0x100))), std::nullopt);
+        QCOMPARE(NameKey(QString(QChar(0)) + QStringLiteral("A")), std::nullopt);
+        // A name in lower case is its own: no field reads as it.
+        QVERIFY(NameKey(QStringLiteral("sw1")) != NameKey(QStringLiteral("SW1")));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDoomFormats)

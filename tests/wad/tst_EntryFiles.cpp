@@ -195,9 +195,34 @@ private Q_SLOTS:
                 QCOMPARE(direct->topOffset, -2);
                 QCOMPARE(direct->pixels, viaImage.pixels);
                 QCOMPARE(direct->opaque, viaImage.opaque);
+                // And straight to the picture's entry.
+                QCOMPARE(EncodeSimpleBmpPicture(bmp, palette, Cyan, 3, -2),
+                         std::optional<QByteArray>(EncodePicture(*direct)));
             }
             QVERIFY(!DecodeSimpleBmpPicture(file.left(file.size() - 1), palette, Cyan, 0, 0));
+            QVERIFY(!EncodeSimpleBmpPicture(file.left(file.size() - 1), palette, Cyan, 0, 0));
+            if (file == ourFlat)
+                QVERIFY(!EncodeSimpleBmpPicture(file, palette, Cyan, 0, 0));
         }
+        // A tall picture straight to its entry: posts longer than 254 rows
+        // and rows past 254.
+        DoomPicture tall;
+        tall.width = width;
+        tall.height = 700;
+        tall.pixels = QByteArray(width * 700, '\0');
+        tall.opaque = QByteArray(width * 700, '\0');
+        for (int i = 0; i < width * 700; ++i) {
+            const int y = i / width;
+            tall.opaque[i] = (y < 300 || (y > 320 && y % 7 != 0) || y == 699) && i % width != 1;
+            tall.pixels[i] = tall.opaque[i] ? static_cast<char>(40 * i + 9) : '\0';
+        }
+        const QByteArray tallBmp = EncodePictureBmp(tall, palette, Cyan);
+        const std::optional<DoomPicture> tallRead =
+            DecodeSimpleBmpPicture(tallBmp, palette, Cyan, 0, 0);
+        QVERIFY(tallRead);
+        QCOMPARE(tallRead->opaque, tall.opaque);
+        QCOMPARE(EncodeSimpleBmpPicture(tallBmp, palette, Cyan, 0, 0),
+                 std::optional<QByteArray>(EncodePicture(*tallRead)));
         // 32 bits per pixel, and compressed rows: QImage's to read.
         QByteArray deep = ours;
         deep[28] = 32;

@@ -240,6 +240,40 @@ private Q_SLOTS:
         QVERIFY2(wad->readError().contains(path), qPrintable(wad->readError()));
     }
 
+    // A choice of a WAD's entries reads their data where it is; so does a
+    // choice of a WAD assembled from parts, by the parts' own indices.
+    void selectedAndAssembledEntries()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SOME.WAD"));
+        WadWriter writer;
+        writer.add(QStringLiteral("FIRST"), "one");
+        writer.addMarker(QStringLiteral("MARK"));
+        writer.add(QStringLiteral("SECOND"), "two");
+        QString error;
+        QVERIFY2(writer.writeFile(path, &error), qPrintable(error));
+        const std::optional<WadFile> wad = WadFile::fromFile(path, &error);
+        QVERIFY2(wad, qPrintable(error));
+        const WadFile chosen = wad->selected({2, 0}, WadType::Iwad);
+        QCOMPARE(chosen.type(), WadType::Iwad);
+        QCOMPARE(chosen.count(), 2);
+        QCOMPARE(chosen.entry(0).name, QStringLiteral("SECOND"));
+        QCOMPARE(chosen.data(0), QByteArray("two"));
+        QCOMPARE(chosen.data(1), QByteArray("one"));
+
+        const QList<QByteArray> parts{"alpha", QByteArray(), "gamma"};
+        const WadFile assembled = WadFile::assembled(
+            WadType::Pwad,
+            {{QStringLiteral("A"), 0, 5}, {QStringLiteral("B"), 0, 0}, {QStringLiteral("C"), 0, 5}},
+            [parts](int index) { return parts.at(index); });
+        QCOMPARE(assembled.data(0), QByteArray("alpha"));
+        QCOMPARE(assembled.data(1), QByteArray());
+        QCOMPARE(assembled.find(QStringLiteral("c")), std::optional<QByteArray>("gamma"));
+        const WadFile part = assembled.selected({2}, WadType::Pwad);
+        QCOMPARE(part.entry(0).name, QStringLiteral("C"));
+        QCOMPARE(part.data(0), QByteArray("gamma"));
+    }
+
     void classifiesEntries()
     {
         WadWriter writer;

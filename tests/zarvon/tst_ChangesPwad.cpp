@@ -9,6 +9,7 @@
 #include "wad/TextureLump.h"
 #include "wad/WadFile.h"
 #include "wad/WadLayout.h"
+#include "zarvon/EngineChecks.h"
 #include "ZarvonTestSupport.h"
 
 #include <QDir>
@@ -151,6 +152,8 @@ private Q_SLOTS:
     void keepsWhatDiffers();
     void refusalsLeaveTheTarget_data();
     void refusalsLeaveTheTarget();
+    void engineCheckOfTheWrittenWad_data();
+    void engineCheckOfTheWrittenWad();
 
 private:
     bool change(const QString& what, const QString& data);
@@ -293,6 +296,10 @@ void TestChangesPwad::keepsWhatDiffers()
     // engine check says so); only an empty PWAD is warned of as such.
     QVERIFY2(run.errorText().contains(QStringLiteral("no entry differs")) == kept.isEmpty(),
              qPrintable(run.errorText()));
+    // It names the target, not a scratch file that is gone.
+    if (kept.isEmpty())
+        QVERIFY2(run.errorText().contains(target + QStringLiteral(" holds no entry")),
+                 qPrintable(run.errorText()));
     // The whole build was made beside the target and is gone.
     QCOMPARE(QDir(m_root.path())
                  .entryList({QStringLiteral(".zarvon-*")}, QDir::AllEntries | QDir::Hidden),
@@ -337,6 +344,74 @@ void TestChangesPwad::refusalsLeaveTheTarget()
     QCOMPARE(ReadTestFile(target), QByteArray("the old target"));
     QCOMPARE(QDir(targetDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("OUT.WAD")});
+}
+
+void TestChangesPwad::engineCheckOfTheWrittenWad_data()
+{
+    QTest::addColumn<QString>("game");    // "" for the fixture's
+    QTest::addColumn<QString>("extract"); // the IWAD taken apart, "" for the fixture's
+    QTest::addColumn<QString>("what");    // changed in the fixture's data
+    QTest::addColumn<QStringList>("options");
+    const QString freedoom = QStringLiteral(FREEDOOM_DIR);
+    // A vanilla PWAD is completed with the game's sprites and flats, a
+    // port's is not; both lists of textures are merged with the game's.
+    QTest::newRow("whole build") << "" << "" << "nothing" << QStringList{};
+    QTest::newRow("changes, vanilla") << "" << "" << "level entry" << QStringList{"-changes"};
+    QTest::newRow("changes, port") << "" << "" << "texture"
+                                   << QStringList{"-engine", "port", "-changes"};
+    // Another game's data over freedoom2: nearly every entry differs, and
+    // its levels name the first texture of TEXTURE1.
+    QTest::newRow("freedoom1 over freedoom2")
+        << freedoom + "/freedoom2.wad" << freedoom + "/freedoom1.wad" << "nothing"
+        << QStringList{"-changes"};
+}
+
+// The engine check of a build looks at the WAD as it is written: what it
+// warns of is what the check finds in the file written, read back whole.
+void TestChangesPwad::engineCheckOfTheWrittenWad()
+{
+    QFETCH(QString, game);
+    QFETCH(QString, extract);
+    QFETCH(QString, what);
+    QFETCH(QStringList, options);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), '_');
+    const QString data = m_root.filePath(tag);
+    QString gameDir = m_game;
+    if (game.isEmpty()) {
+        QVERIFY(CopyTree(m_extracted, data));
+        QVERIFY2(change(what, data), qPrintable(what));
+    } else {
+        gameDir = m_root.filePath(tag + QStringLiteral("-game"));
+        QVERIFY(QDir().mkpath(gameDir));
+        QVERIFY(QFile::link(game, gameDir + QStringLiteral("/DOOM2.WAD")));
+        QVERIFY(QDir().mkpath(data));
+        const ZarvonRun run = RunZarvon(
+            m_root.path(), ToolGlobals(data, gameDir) + QStringList{QStringLiteral("-extract"),
+                                                                     extract});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+    }
+    const QString target = m_root.filePath(tag + QStringLiteral(".WAD"));
+    const ZarvonRun run =
+        RunZarvon(m_root.path(), ToolGlobals(data, gameDir) + options +
+                                     QStringList{QStringLiteral("-make"),
+                                                 data + QStringLiteral("/wadinfo.txt"), target});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+    QStringList warned;
+    const QString prefix = QStringLiteral("Warning: ** engine check: ");
+    for (const QString& line : run.errors)
+        if (line.startsWith(prefix) && line.endsWith(QLatin1String(" **")))
+            warned << line.mid(prefix.size(), line.size() - prefix.size() - 3);
+    QString error;
+    const std::optional<WadFile> written = WadFile::fromFile(target, &error);
+    const std::optional<WadFile> main =
+        WadFile::fromFile(gameDir + QStringLiteral("/DOOM2.WAD"), &error);
+    QVERIFY2(written && main, qPrintable(error));
+    const CheckFindings findings =
+        EngineChecks(*written, ClassifyWad(*written), &*main,
+                     options.contains(QLatin1String("port")) ? EngineTarget::Port
+                                                             : EngineTarget::Vanilla);
+    QVERIFY(!findings.faults.isEmpty() || !findings.warnings.isEmpty());
+    QCOMPARE(warned, findings.faults + findings.warnings);
 }
 
 QTEST_GUILESS_MAIN(TestChangesPwad)

@@ -48,19 +48,14 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     QPushButton* replace = MakeButton(QStringLiteral("CmdReplace"), QStringLiteral("<---"));
     QPushButton* exportButton = MakeButton(QStringLiteral("CmdExport"), QStringLiteral("--->"));
 
-    auto* picFrame = new QGroupBox(QStringLiteral("Picture"), this);
+    const OffsetPictureParts shown = MakeOffsetPicture(
+        parts, FrameOfs, QStringLiteral("Picture"), QStringLiteral("the picture file"));
+    QGroupBox* picFrame = shown.frame;
     picFrame->setObjectName(QStringLiteral("PicFrame"));
-    auto* picLayout = new QHBoxLayout(picFrame);
-    picLayout->addWidget(GraphPic, 0, Qt::AlignLeft | Qt::AlignTop);
-    GraphPic->setFixedSize(64, 64);
-    Preview = MakeOffsetPreview(GrphLst, FrameOfs);
+    Preview = shown.preview;
     Preview->setObjectName(QStringLiteral("GraphPreview"));
-    picLayout->addWidget(Preview, 1);
     // Room for a full screen picture (320 by 200).
     picFrame->setMinimumSize(420, 260);
-    QPushButton* crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
-    crop->setToolTip(QStringLiteral("Cut the transparent border off the picture file, moving "
-                                    "its offsets so that it stands where it stood"));
 
     auto* frameExtern = new QGroupBox(this);
     frameExtern->setObjectName(QStringLiteral("FrameExtern"));
@@ -73,11 +68,7 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     copyButtons->addWidget(exportButton);
     copyButtons->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
-                                         parts.forget, crop, parts.saveButton, parts.exitButton})
-        buttons->addWidget(w);
+    QHBoxLayout* buttons = PictureButtonRow(parts, shown.crop);
     auto* copyRow = new QHBoxLayout;
     copyRow->addLayout(copyButtons);
     copyRow->addWidget(frameExtern, 1);
@@ -98,11 +89,8 @@ EdtGraph::EdtGraph(Services& services, const EditorContext& context, QWidget* pa
     resize(900, 700);
 
     ConnectPictureParts(
-        parts, [this] { ShowEntry(); }, PictureWithOffsetsVariant(), false);
+        parts, [this] { ShowOffsetPictureEntry(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtGraph::PresetOffsets);
-    connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
-            [this] { ApplyOffsets(GrphLst, FrameOfs); });
-    connect(crop, &QPushButton::clicked, this, &EdtGraph::CropSelected);
     connect(replace, &QPushButton::clicked, this, &EdtGraph::ImportBitmap);
     connect(exportButton, &QPushButton::clicked, this, &EdtGraph::ExportBitmap);
     // A drive that cannot be read shows the directory list's drive again.
@@ -140,18 +128,6 @@ void EdtGraph::LoadIdentRows()
     for (const IdentPattern& row : GraphicsIdentPatterns())
         AddIdentRow(Ident, QLatin1String(row.pattern), QLatin1String(row.info));
     Ident->setCurrentIndex(0);
-}
-
-void EdtGraph::ShowEntry()
-{
-    SectionEntry entry;
-    if (!SelectedEntry(GrphLst, &entry))
-        return;
-    ShowRowOffsets(entry, FrameOfs);
-    ERepeat->setChecked(entry.repeat);
-    ShowEntryPicture(GrphLst, GraphPic);
-    ShowPreview(entry);
-    IdentifyEntry(Ident, entry.name);
 }
 
 void EdtGraph::PresetOffsets(int preset)

@@ -26,7 +26,6 @@ protected:
     void LoadIdentRows() override;
 
 private:
-    void ShowEntry();
     void PresetOffsets(int preset);
     void ImportBitmap();
     void ExportBitmap();

@@ -209,7 +209,7 @@ void EdtLevel::SetLevel()
     if (entry.file.isEmpty())
         entry.file = entry.name;
     entry.name = ChosenLevel();
-    entry.quoted = false;
+    entry.exactName = false;
     ChangeEntry(LevelLst, row, entry, QStringLiteral("Set Level %1").arg(entry.name));
 }
 

@@ -29,18 +29,12 @@ EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* pa
     ERepeat = parts.repeat;
     PatchPic = parts.picture;
 
-    auto* frame = new QGroupBox(QStringLiteral("PATCH"), this);
+    const OffsetPictureParts shown = MakeOffsetPicture(parts, FrameOfs, QStringLiteral("PATCH"),
+                                                       QStringLiteral("the patch's picture file"));
+    QGroupBox* frame = shown.frame;
     frame->setObjectName(QStringLiteral("FramePatch"));
-    auto* frameLayout = new QHBoxLayout(frame);
-    frameLayout->addWidget(PatchPic, 0, Qt::AlignLeft | Qt::AlignTop);
-    PatchPic->setFixedSize(64, 64);
-    Preview = MakeOffsetPreview(PatchLst, FrameOfs);
+    Preview = shown.preview;
     Preview->setObjectName(QStringLiteral("PatchPreview"));
-    frameLayout->addWidget(Preview, 1);
-    frame->setMinimumSize(360, 260);
-    QPushButton* crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
-    crop->setToolTip(QStringLiteral("Cut the transparent border off the patch's picture file, "
-                                    "moving its offsets so that it stands where it stood"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0, 1, 2);
@@ -51,18 +45,16 @@ EdtPatch::EdtPatch(Services& services, const EditorContext& context, QWidget* pa
     layout->addWidget(parts.identButton, 4, 1);
     layout->addWidget(parts.newButton, 5, 1);
     layout->addWidget(parts.replaceButton, 6, 1);
-    layout->addWidget(crop, 7, 1);
+    layout->addWidget(shown.crop, 7, 1);
     layout->addWidget(parts.forget, 8, 1, Qt::AlignCenter);
     layout->addWidget(parts.saveButton, 9, 1);
     layout->addWidget(parts.exitButton, 10, 1);
     layout->setColumnStretch(0, 1);
     resize(760, 640);
 
-    ConnectPictureParts(parts, [this] { ShowPatch(); }, PictureWithOffsetsVariant(), false);
+    ConnectPictureParts(
+        parts, [this] { ShowOffsetPictureEntry(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtPatch::PresetOffsets);
-    connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
-            [this] { ApplyOffsets(PatchLst, FrameOfs); });
-    connect(crop, &QPushButton::clicked, this, &EdtPatch::CropSelected);
     EditorLoad();
 }
 
@@ -76,18 +68,6 @@ void EdtPatch::LoadIdentRows()
     for (const auto& row : rows)
         AddIdentRow(Ident, QLatin1String(row[0]), QLatin1String(row[1]));
     Ident->setCurrentIndex(0);
-}
-
-void EdtPatch::ShowPatch()
-{
-    SectionEntry entry;
-    if (!SelectedEntry(PatchLst, &entry))
-        return;
-    ShowRowOffsets(entry, FrameOfs);
-    ERepeat->setChecked(entry.repeat);
-    ShowEntryPicture(PatchLst, PatchPic);
-    ShowPreview(entry);
-    IdentifyEntry(Ident, entry.name);
 }
 
 // None: the top-left corner; Normal: the middle of the bottom line, as a

@@ -19,7 +19,6 @@ protected:
     void LoadIdentRows() override;
 
 private:
-    void ShowPatch();
     void PresetOffsets(int preset);
 
     SectionListView* PatchLst;

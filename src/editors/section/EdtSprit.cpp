@@ -51,18 +51,12 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     ERepeat = parts.repeat;
     SprtPic = parts.picture;
 
-    auto* frameSprt = new QGroupBox(QStringLiteral("SPRITE"), this);
+    const OffsetPictureParts shown = MakeOffsetPicture(
+        parts, FrameOfs, QStringLiteral("SPRITE"), QStringLiteral("the sprite's picture file"));
+    QGroupBox* frameSprt = shown.frame;
     frameSprt->setObjectName(QStringLiteral("FrameSprt"));
-    auto* sprtLayout = new QHBoxLayout(frameSprt);
-    sprtLayout->addWidget(SprtPic, 0, Qt::AlignLeft | Qt::AlignTop);
-    SprtPic->setFixedSize(64, 64);
-    Preview = MakeOffsetPreview(SprtLst, FrameOfs);
+    Preview = shown.preview;
     Preview->setObjectName(QStringLiteral("SprtPreview"));
-    sprtLayout->addWidget(Preview, 1);
-    frameSprt->setMinimumSize(360, 260);
-    QPushButton* crop = MakeButton(QStringLiteral("CmdCrop"), QStringLiteral("&Crop"));
-    crop->setToolTip(QStringLiteral("Cut the transparent border off the sprite's picture file, "
-                                    "moving its offsets so that it stands where it stood"));
 
     auto* framePhase = new QGroupBox(QStringLiteral("Phase"), this);
     framePhase->setObjectName(QStringLiteral("FramePhase"));
@@ -94,11 +88,7 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     viewLayout->addWidget(ViewArti, 3, 0, 1, 3);
     ViewP[0]->setChecked(true);
 
-    auto* buttons = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{parts.identButton, parts.newButton, parts.replaceButton,
-                                         parts.forget, crop, parts.saveButton, parts.exitButton})
-        buttons->addWidget(w);
+    QHBoxLayout* buttons = PictureButtonRow(parts, shown.crop);
     auto* layout = new QGridLayout(this);
     layout->addWidget(Ident, 0, 0);
     layout->addWidget(SprtLst, 1, 0, 4, 1);
@@ -116,9 +106,6 @@ EdtSprit::EdtSprit(Services& services, const EditorContext& context, QWidget* pa
     ConnectPictureParts(
         parts, [this] { ShowSprite(); }, PictureWithOffsetsVariant(), false);
     connect(FrameOfs, &OffsetFrame::presetClicked, this, &EdtSprit::PresetOffsets);
-    connect(FrameOfs->CmdApply, &QPushButton::clicked, this,
-            [this] { ApplyOffsets(SprtLst, FrameOfs); });
-    connect(crop, &QPushButton::clicked, this, &EdtSprit::CropSelected);
     connect(Phase, &QScrollBar::valueChanged, this, &EdtSprit::PhaseChanged);
     connect(PhaseNam, &CaptionLabel::captionChanged, this, &EdtSprit::PhaseDescription);
     connect(ViewArti, &QRadioButton::clicked, this, [this] { Phase->setValue(0); });
@@ -178,15 +165,8 @@ void EdtSprit::LoadIdentRows()
 void EdtSprit::ShowSprite()
 {
     SectionEntry entry;
-    if (!SelectedEntry(SprtLst, &entry))
-        return;
-    ShowRowOffsets(entry, FrameOfs);
-    ERepeat->setChecked(entry.repeat);
-    ShowEntryPicture(SprtLst, SprtPic);
-    ShowPreview(entry);
-    ShowFrameAndViewpoint(entry.name);
-    // The box names the kind of the row shown.
-    IdentifyEntry(Ident, entry.name);
+    if (ShowOffsetPictureEntry(&entry))
+        ShowFrameAndViewpoint(entry.name);
 }
 
 // A sprite name is a 4-letter prefix and one or two frame-angle pairs

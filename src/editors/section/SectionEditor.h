@@ -5,6 +5,11 @@
 // question, the shared commands on a section list and the identification box,
 // and the parts of the window the picture editors (sprites, flats, graphics)
 // build alike.
+//
+// Written by job: SectionEditor.cpp (loading, saving, closing, the lists and
+// buttons), SectionSteps.cpp (the undoable steps), SectionFiles.cpp (files
+// taken in by New, Replace... and drops) and SectionPictures.cpp (the picture
+// editors' parts, the offsets and the preview, Crop).
 
 #include "editors/EditorWindow.h"
 #include "shared/directive/SectionDocument.h"
@@ -17,6 +22,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QUndoStack;
@@ -171,6 +178,27 @@ protected:
     // New of the sprites and graphics editors.
     static NewEntryVariant PictureWithOffsetsVariant();
 
+    // The picture editors with offsets (sprites, graphics, patches): the
+    // parts' picture in a frame titled `title` with the zoomable preview
+    // beside it, and Crop, whose tooltip names `what` is cut; Apply of
+    // `offsets` and Crop act on the parts' list. Each is named by the editor.
+    struct OffsetPictureParts
+    {
+        QGroupBox* frame = nullptr;
+        OffsetPreview* preview = nullptr;
+        QPushButton* crop = nullptr;
+    };
+    OffsetPictureParts MakeOffsetPicture(const PictureParts& parts, OffsetFrame* offsets,
+                                         const QString& title, const QString& what);
+    // Shows the selected entry of such an editor: its offsets on the bars, its
+    // repeat mark, its picture with the preview, and its kind in the
+    // identification box; *shown (if given) is the entry. False when no row
+    // is selected.
+    bool ShowOffsetPictureEntry(SectionEntry* shown = nullptr);
+    // The commands of a picture editor with offsets in one row: Ident, New,
+    // Replace..., the waste bin, Crop, Save and Done.
+    QHBoxLayout* PictureButtonRow(const PictureParts& parts, QPushButton* crop);
+
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -223,6 +251,7 @@ private:
     QStringList m_deleteAtSave;
 
     OffsetPreview* m_preview = nullptr;
+    PictureParts m_previewParts;
     SectionListView* m_previewList = nullptr;
     OffsetFrame* m_previewFrame = nullptr;
     bool m_previewDragging = false;

@@ -9,6 +9,13 @@
 // It shows a texture it is given and does not change it itself: every edit
 // the user makes is handed out as the texture it would give (edited()), and
 // the window, which keeps the undo history, shows that texture back.
+//
+// Written by job: ComposedTexture.cpp (its controls and commands),
+// ComposedTextureShown.cpp (the texture shown, its size and patch list),
+// ComposedTextureRedraw.cpp (the patches' pictures and the redraw),
+// ComposedTexturePlacing.cpp (the patch to place, the presses that pick and
+// place) and ComposedTextureEditing.cpp (the patches selected, dragged,
+// nudged, copied and reordered).
 
 #include "shared/textures/TextureSet.h"
 

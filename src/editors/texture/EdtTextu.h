@@ -8,6 +8,12 @@
 // opens. Every change (a texture made, added or emptied, a patch added,
 // moved, removed or reordered, a size changed) is a step of its undo history,
 // and the definition file keeps every line nobody changed.
+//
+// Written by job: EdtTextu.cpp (the window's controls and commands, opening
+// and closing), EdtTextuFiles.cpp (the definition file, the patch
+// directories, the directive file, files dropped, the PNG export),
+// EdtTextuHistory.cpp (the state, its history, the rows shown, new and old
+// textures added) and EdtTextuLists.cpp (the lists as a person manages them).
 
 #include "editors/EditorWindow.h"
 #include "shared/textures/TextureChecks.h"

@@ -20,6 +20,11 @@ QImage ToTextureImage(const QImage& image);
 // opaque.
 QImage KeyedTextureImage(const QImage& image, QRgb colour);
 
+// The image in 32-bit ARGB with every pixel of `colour` (red, green and blue;
+// alpha is ignored) made fully transparent and every other kept as it is: a
+// texture or a patch as it is drawn over what lies below it.
+QImage ClearedOfColour(const QImage& image, QRgb colour);
+
 // Draws src into dest with its top-left corner at (x, y), clipped to dest: a
 // source pixel of exactly `colour` (red, green and blue; alpha is ignored)
 // leaves the destination pixel as it was, every other pixel replaces it.

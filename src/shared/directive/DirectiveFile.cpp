@@ -218,7 +218,7 @@ bool IsWholeDecimal(const QString& word)
 // name (\x00 among them), an offset
 // that is not a whole decimal number or lies outside the 16 bits of the WAD
 // fields (told as written), a word past the name, X, Y, "= FILE" and "*".
-DirectiveEntry ParseLine(const QString& line, QStringList* faults)
+DirectiveEntry ParseLine(const QString& line, QStringList* faults, bool* namesFile = nullptr)
 {
     DirectiveEntry entry;
     QStringList words = SplitWords(line);
@@ -254,6 +254,8 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
     if (words.size() >= 3 && words.at(words.size() - 2) == QLatin1String("=")) {
         entry.file = words.last();
         words.resize(words.size() - 2);
+        if (namesFile)
+            *namesFile = true;
     }
     if (words.size() >= 3)
         entry.y = OffsetValue(words.at(2));
@@ -288,9 +290,11 @@ DirectiveEntry ParseLine(const QString& line, QStringList* faults)
 
 } // namespace
 
-DirectiveEntry ParseDirectiveLine(const QString& line)
+DirectiveEntry ParseDirectiveLine(const QString& line, bool* namesFile)
 {
-    return ParseLine(line, nullptr);
+    if (namesFile)
+        *namesFile = false;
+    return ParseLine(line, nullptr, namesFile);
 }
 
 namespace {

@@ -62,7 +62,8 @@ QStringList SplitWords(const QString& line);
 // away from zero); 0 when the word does not begin with a number. Limited to
 // +-1e9, far beyond any field of the files.
 int WordValue(const QString& word);
-DirectiveEntry ParseDirectiveLine(const QString& line);
+// *namesFile (if given): whether the line names its file ("= FILE").
+DirectiveEntry ParseDirectiveLine(const QString& line, bool* namesFile = nullptr);
 // The fixed-column row; empty when name is empty or holds a NUL, which no
 // row can hold, so that no row is written that would read back as another
 // entry. The name

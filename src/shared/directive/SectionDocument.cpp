@@ -43,7 +43,7 @@ qsizetype CommentStart(const QString& line)
 
 bool SectionEntry::sameFields(const SectionEntry& other) const
 {
-    return name == other.name && quoted == other.quoted && x == other.x && y == other.y &&
+    return name == other.name && exactName == other.exactName && x == other.x && y == other.y &&
            file == other.file && repeat == other.repeat && comment == other.comment;
 }
 
@@ -51,7 +51,7 @@ QByteArray SectionEntry::line() const
 {
     if (!raw.isEmpty())
         return raw;
-    QString text = FormatEntryLine(name, x, y, file, repeat, quoted);
+    QString text = FormatEntryLine(name, x, y, file, repeat, exactName);
     if (!comment.isEmpty()) {
         if (!comment.at(0).isSpace())
             text += QLatin1Char(' ');
@@ -65,22 +65,14 @@ bool EntryFromLine(const QByteArray& bytes, SectionEntry* entry)
     const QString line = QString::fromUtf8(bytes);
     if (!HeaderName(line).isEmpty())
         return false;
-    const DirectiveEntry read = ParseDirectiveLine(line);
-    if (read.name.isEmpty())
-        return false;
     SectionEntry result;
-    result.name = read.name;
-    result.quoted = read.exactName;
-    result.x = read.x;
-    result.y = read.y;
-    result.repeat = read.repeat;
-    // The file part only when the line names one: "=" and a word before the
-    // repeat mark.
-    QStringList words = SplitWords(line);
-    if (words.size() >= 2 && words.last() == QLatin1String("*"))
-        words.removeLast();
-    if (words.size() >= 3 && words.at(words.size() - 2) == QLatin1String("="))
-        result.file = read.file;
+    bool namesFile = false;
+    static_cast<DirectiveEntry&>(result) = ParseDirectiveLine(line, &namesFile);
+    if (result.name.isEmpty())
+        return false;
+    // The file part only when the line names one.
+    if (!namesFile)
+        result.file.clear();
     const qsizetype comment = CommentStart(line);
     if (comment >= 0)
         result.comment = line.mid(comment);

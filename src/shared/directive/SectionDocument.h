@@ -15,14 +15,12 @@
 
 namespace winzarv {
 
-struct SectionEntry
+// An entry as the tool reads it (the name's bytes as Latin-1, its offsets,
+// the repeat mark, `exactName` when it was written between '"'), with what
+// the editors keep of its line. Here `file` is the word after "=", empty when
+// the line names no file.
+struct SectionEntry : DirectiveEntry
 {
-    QString name;        // the name's bytes (Latin-1), upper case unless quoted
-    bool quoted = false; // the name was written between '"': its bytes stand as written
-    int x = NoOffset;
-    int y = NoOffset;
-    QString file;        // the word after "=", empty when the line names no file
-    bool repeat = false; // "*": repeats the previous entry's data
     QString comment;     // the line's comment from its "#" or ";", with the blanks before it
     QByteArray raw;      // the line as read; empty once a field was changed here
     int id = 0;          // which entry it is, for as long as the document lives

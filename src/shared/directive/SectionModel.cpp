@@ -12,12 +12,12 @@ QString RowText(const SectionEntry& e, RowForm form)
     const QString file =
         form == RowForm::NameOnly || (e.repeat && e.file.isEmpty()) ? QString() : e.fileOrName();
     return FormatShownRow(e.name, offsets ? e.x : NoOffset, offsets ? e.y : NoOffset, file,
-                          repeat && e.repeat, e.quoted);
+                          repeat && e.repeat, e.exactName);
 }
 
 QString RowRefusal(const SectionEntry& entry)
 {
-    if (const QString name = NameRefusal(entry.name, entry.quoted); !name.isEmpty())
+    if (const QString name = NameRefusal(entry.name, entry.exactName); !name.isEmpty())
         return QStringLiteral("its name %1").arg(name);
     if (entry.name.size() > 8)
         return QStringLiteral("its name is longer than 8 characters");
