@@ -69,12 +69,6 @@ uint8_t Palette::nearest(Rgb colour) const
     const Rgb key = colour & 0xFFFFFF;
     if (const int exact = exactIndex(key); exact >= 0)
         return static_cast<uint8_t>(exact);
-    const size_t slot = Slot(key, MemoSize);
-    if (memoColour_[slot] == key)
-        return memoIndex_[slot];
-    memoColour_[slot] = key;
-    if (const auto it = cache_.constFind(key); it != cache_.constEnd())
-        return memoIndex_[slot] = it.value();
     // Weighted distance: the eye is most sensitive to green, least to blue.
     int best = 0;
     long bestDistance = -1;
@@ -88,8 +82,7 @@ uint8_t Palette::nearest(Rgb colour) const
             bestDistance = distance;
         }
     }
-    cache_.insert(key, static_cast<uint8_t>(best));
-    return memoIndex_[slot] = static_cast<uint8_t>(best);
+    return static_cast<uint8_t>(best);
 }
 
 } // namespace winzarv

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <optional>
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -27,7 +26,9 @@ public:
 
     Rgb colour(int index) const { return colours_.at(index); }
     // The index of exactly that colour (the lowest, when the palette holds
-    // it twice), or else of the nearest one.
+    // it twice), or else of the nearest one. It changes nothing, so threads
+    // converting pictures call it on one palette at once; the colours a
+    // picture repeats are remembered by its PaletteMemo.
     uint8_t nearest(Rgb colour) const;
     bool contains(Rgb colour) const { return exactIndex(colour & 0xFFFFFF) >= 0; }
     // True when an indexed picture's colour table is this palette, so that
@@ -46,12 +47,6 @@ private:
     static constexpr int ExactSlots = 4 * PaletteColours;
     std::array<uint32_t, ExactSlots> exactColour_ = MemoEmpty<ExactSlots>();
     std::array<uint8_t, ExactSlots> exactIndex_{};
-    mutable QHash<Rgb, uint8_t> cache_;
-    // Colours the palette does not hold: a direct-mapped memo in front of
-    // the cache and the search (a picture mostly repeats a few colours).
-    static constexpr int MemoSize = 4096;
-    mutable std::array<uint32_t, MemoSize> memoColour_ = MemoEmpty<MemoSize>();
-    mutable std::array<uint8_t, MemoSize> memoIndex_{};
     static constexpr uint32_t NoColour = 0xFFFFFFFFu; // no 24-bit colour has its top byte set
     template <int Size>
     static std::array<uint32_t, Size> MemoEmpty()

@@ -379,6 +379,7 @@ QByteArray ImageToFlat(const QImage& image, const Palette& palette)
     const int width = rgb.width();
     QByteArray pixels(qsizetype(width) * rgb.height(), Qt::Uninitialized);
     char* out = pixels.data();
+    PaletteMemo memo(palette);
     for (int y = 0; y < rgb.height(); ++y, out += width) {
         if (indexed) {
             std::memcpy(out, rgb.constScanLine(y), static_cast<size_t>(width));
@@ -391,7 +392,7 @@ QByteArray ImageToFlat(const QImage& image, const Palette& palette)
         for (int x = 0; x < width; ++x) {
             if (x == 0 || ((row[x] ^ last) & 0xFFFFFF) != 0) {
                 last = row[x];
-                index = palette.nearest(last);
+                index = memo.index(last & 0xFFFFFF);
             }
             out[x] = static_cast<char>(index);
         }

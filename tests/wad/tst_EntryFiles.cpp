@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sndfile.h>
+#include <thread>
 #include <vector>
 
 using namespace winzarv;
@@ -280,6 +281,28 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(int(Palette::fromPlaypal(twice, &error)->nearest(qRgb(5, 0, 0))), 4);
         QVERIFY(!Palette::fromPlaypal(QByteArray(700, '\0'), &error));
+    }
+
+    // A build converts pictures on several threads against one palette:
+    // colours it does not hold, met at once by all of them, map as they do
+    // on one thread.
+    void threadsShareThePalette()
+    {
+        const Palette palette = TestPalette();
+        QImage image(64, 256, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x * 4 + 1, y, (x * 7 + y * 3) % 256));
+        }
+        const QByteArray alone = ImageToFlat(image, palette);
+        std::vector<QByteArray> flats(8);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < flats.size(); ++i)
+            threads.emplace_back([&, i] { flats[i] = ImageToFlat(image, palette); });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const QByteArray& flat : flats)
+            QCOMPARE(flat, alone);
     }
 
     void unreadablePictures()
