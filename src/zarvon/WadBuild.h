@@ -51,9 +51,11 @@ private:
     // with each extension), without regard to case.
     QString entryFile(const QString& section, const DirectiveEntry& entry,
                       const QStringList& extensions, qint64* size = nullptr);
-    // Empty, with the build refused, when the file found is the target: the
-    // build would write over its own input.
-    QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
+    // Empty, with the build refused, when the file found (of that identity,
+    // as findEntryFile gives it) is the target: the build would write over
+    // its own input.
+    QString notTarget(const QString& found, const FileIdentity& identity, const QString& section,
+                      const DirectiveEntry& entry);
     // Empty, with the build refused, for a file reached through a link that
     // leads out of the data directory ("LINK (to DESTINATION)").
     QString leadsOut(const QString& link, const QString& section, const DirectiveEntry& entry);
