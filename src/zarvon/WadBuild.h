@@ -42,6 +42,13 @@ public:
     bool run();
     bool commit(QString* error) { return writer_.commit(error); }
     int count() const { return writer_.count(); }
+    // Before run(): the WAD stays in memory while it takes at most `bytes`.
+    void holdUpTo(qint64 bytes) { writer_.setHoldUpTo(bytes); }
+    // After commit(), the WAD when it was held, not written.
+    std::optional<WadFile> held() const
+    {
+        return writer_.holding() ? std::optional<WadFile>(writer_.heldWad()) : std::nullopt;
+    }
 
 private:
     const QList<DirectiveEntry>& entries(const QString& section) const;
