@@ -6,8 +6,44 @@
 #include "shared/services/Settings.h"
 
 #include <algorithm>
+#include <QRegularExpression>
+#include <span>
 
 namespace winzarv {
+
+namespace {
+
+const QString Directory = QStringLiteral("Directory");
+const QString SettingsSection = QStringLiteral("Settings");
+const char* const ColourKeys[3] = {"Red", "Green", "Blue"};
+
+// An item of a choice: the tool's option and the text stored for it.
+struct ChoiceItem
+{
+    const char* option;
+    const char* type;
+};
+
+constexpr ChoiceItem PictureItems[] = {
+    {"-bmp", "BMP"}, {"-gif", "GIF"}, {"-ppm", "PPM"}, {"-png", "PNG"}};
+constexpr ChoiceItem SoundItems[] = {{"-wav", "WAV"}, {"-au", "AU"}, {"-voc", "VOC"}};
+// The vanilla engine is the tool's own default: its command line names none.
+constexpr ChoiceItem EngineItems[] = {{"", "VANILLA"}, {"-engine port", "PORT"}};
+
+std::span<const ChoiceItem> ItemsOf(Choice choice)
+{
+    switch (choice) {
+    case Choice::Picture:
+        return PictureItems;
+    case Choice::Sound:
+        return SoundItems;
+    case Choice::Engine:
+        return EngineItems;
+    }
+    return {};
+}
+
+} // namespace
 
 MainState::MainState(Settings& settings) : m_settings(settings) {}
 
@@ -69,19 +105,17 @@ bool MainState::setSourceWad(const QString& path)
     return true;
 }
 
-bool MainState::unlocked(Command command) const
+bool MainState::unlocked(Lock lock) const
 {
-    switch (command) {
-    case Command::RestoreIwad:
-    case Command::MergePwad:
+    switch (lock) {
+    case Lock::Doom:
         return !m_doomLocked;
-    case Command::ExtractEntries:
-    case Command::OldTextures:
-    case Command::OldPatches:
+    case Lock::Data:
         return !m_dataLocked;
-    default:
-        return true;
+    case Lock::None:
+        break;
     }
+    return true;
 }
 
 void MainState::selectAll(bool selected)
@@ -109,6 +143,90 @@ QString MainState::colourOption() const
     return QStringLiteral("-rgb %1 %2 %3")
         .arg(QString::number(m_transparent[0]), QString::number(m_transparent[1]),
              QString::number(m_transparent[2]));
+}
+
+int MainState::StoredColour(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const QRegularExpressionMatch match = number.match(text);
+    const int value = match.hasMatch() ? match.captured(1).toInt() : 0;
+    return std::clamp(value, 0, 255);
+}
+
+void MainState::choose(Choice choice, int item)
+{
+    if (item < 0 || item >= static_cast<int>(ItemsOf(choice).size()))
+        return;
+    m_choices.at(static_cast<std::size_t>(choice)) = item;
+    if (choice == Choice::Engine)
+        m_engineChosen = true;
+}
+
+void MainState::followPlayEngine(bool playMergesRanges)
+{
+    if (!m_engineChosen)
+        m_choices.at(static_cast<std::size_t>(Choice::Engine)) = playMergesRanges ? 1 : 0;
+}
+
+QString MainState::option(Choice choice) const
+{
+    return QLatin1String(ItemsOf(choice)[static_cast<std::size_t>(chosen(choice))].option);
+}
+
+QString MainState::StoredKey(Choice choice)
+{
+    switch (choice) {
+    case Choice::Picture:
+        return QStringLiteral("PicType");
+    case Choice::Sound:
+        return QStringLiteral("SoundType");
+    case Choice::Engine:
+        return QStringLiteral("Engine");
+    }
+    return QString();
+}
+
+QString MainState::storedType(Choice choice) const
+{
+    return QLatin1String(ItemsOf(choice)[static_cast<std::size_t>(chosen(choice))].type);
+}
+
+void MainState::readStoredColour(const StoredSettings& stored)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QString text =
+            stored.GetIni(QStringLiteral("Transparent"), QLatin1String(ColourKeys[i]));
+        if (!text.isEmpty())
+            setTransparent(i, StoredColour(text));
+    }
+}
+
+void MainState::readStoredChoices(const StoredSettings& stored)
+{
+    const QString doom = stored.GetIni(Directory, QStringLiteral("Doom"));
+    if (DirExists(doom))
+        setDoomDir(doom);
+    setDataDir(stored.GetIni(Directory, QStringLiteral("Data")));
+    // The source list opens on the directory stored, else on the game's WADs.
+    const QString wads = stored.GetIni(Directory, QStringLiteral("Wads"));
+    if (DirExists(wads))
+        m_wadsDir = ExistingPath(wads);
+    else if (gameFound())
+        m_wadsDir = ExistingPath(m_doomDir);
+    const QString target = stored.GetIni(SettingsSection, QStringLiteral("Target"));
+    if (!target.isEmpty())
+        m_settings.SetTargetWad(target);
+    for (Choice choice : {Choice::Picture, Choice::Sound, Choice::Engine}) {
+        const QString type = stored.GetIni(SettingsSection, StoredKey(choice)).toUpper();
+        const std::span<const ChoiceItem> items = ItemsOf(choice);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (type == QLatin1String(items[i].type))
+                choose(choice, static_cast<int>(i));
+        }
+    }
+    const QString program = stored.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
+    if (!program.isEmpty())
+        m_zarvonProgram = program;
 }
 
 QString MainState::gameWadNamed(const QString& path) const

@@ -1,7 +1,9 @@
 #pragma once
 // What the main window knows, apart from its widgets: the game directory and
 // the game found in it, the data directory, the source WAD picked, the two
-// locks, and the target and main WADs (kept in Settings). It also says what a
+// locks, the kinds selected, the transparent colour, the picture, sound and
+// engine options, the tool program, and the target and main WADs (kept in
+// Settings). It reads them from the settings at start-up, and says what a
 // command refuses and why, so that the window only shows the answer; tests
 // drive it without a window.
 
@@ -14,6 +16,7 @@
 namespace winzarv {
 
 class Settings;
+class StoredSettings;
 
 // The items of the Edit menu, in the menu's order.
 enum EditItem : int
@@ -48,6 +51,24 @@ enum class Command
     CheckTarget,
     PlayTarget,
     UseWadTool,
+};
+
+// The lock that guards a command: the game directory's (the commands that
+// rewrite the game's WAD) or the data directory's (those that write into the
+// data directory).
+enum class Lock
+{
+    None,
+    Doom,
+    Data,
+};
+
+// The Options menu's three choices, each stored under a key of its own.
+enum class Choice
+{
+    Picture, // BMP, GIF, PPM, PNG
+    Sound,   // WAV, AU, VOC
+    Engine,  // a vanilla engine with -file, a source port or -merge
 };
 
 enum class GameState
@@ -95,10 +116,8 @@ public:
     void setDataLocked(bool locked) { m_dataLocked = locked; }
     bool doomLocked() const { return m_doomLocked; }
     bool dataLocked() const { return m_dataLocked; }
-    // A command the locks leave free (Merge PWAD and Restore IWAD rewrite the
-    // game's WAD; Extract Entries, Old Textures and Old Patches write into the
-    // data directory).
-    bool unlocked(Command command) const;
+    // Whether the lock leaves its commands free (Lock::None always does).
+    bool unlocked(Lock lock) const;
 
     // The kinds of entry the tool works on, in the Select menu's order
     // (levels, lumps, sounds, textures, graphics, sprites, patches, flats);
@@ -118,6 +137,38 @@ public:
     int transparent(int channel) const { return m_transparent.at(channel); }
     // The tool's -rgb option: "-rgb 0 255 255".
     QString colourOption() const;
+    // A stored colour reads as the number it starts with (" 12" is 12, text
+    // that is not a number is 0), kept within 0 to 255.
+    static int StoredColour(const QString& text);
+
+    // The item chosen of a choice, in its menu's order (the first at first;
+    // an item out of range changes nothing).
+    void choose(Choice choice, int item);
+    // Until an engine is chosen (in Options, or stored), PWADs are built for
+    // the one the Play command starts, so that Play Target WAD plays what was
+    // built: a source port or -merge merges the ranges itself; any other
+    // engine, and no engine found, is taken for a vanilla one.
+    void followPlayEngine(bool playMergesRanges);
+    bool engineChosen() const { return m_engineChosen; }
+    int chosen(Choice choice) const { return m_choices.at(static_cast<std::size_t>(choice)); }
+    // The tool's option for the item chosen: "-bmp", "-au", "-engine port";
+    // none for the vanilla engine, the tool's default.
+    QString option(Choice choice) const;
+    // The key of Settings the choice is stored under ("PicType") and what it
+    // stores for the item chosen ("BMP").
+    static QString StoredKey(Choice choice);
+    QString storedType(Choice choice) const;
+
+    // The program that runs the tool (Extern/Zarvon); "zarvon.pif" at first.
+    const QString& zarvonProgram() const { return m_zarvonProgram; }
+
+    // Start-up: the transparent colour stored, then (after the About box)
+    // the game, data and source directories, the target WAD, the Options
+    // menu's choices and the tool program. A stored directory that is gone
+    // and a value that is empty or unknown are passed over. Nothing is
+    // written: the settings hold these already.
+    void readStoredColour(const StoredSettings& stored);
+    void readStoredChoices(const StoredSettings& stored);
 
     // Why the command is refused, as the text of its "Error" box, checked in
     // the order the user meets them; empty when it may go on (to its question,
@@ -146,6 +197,9 @@ private:
     int m_kinds = 255;
     QString m_selectOption = QStringLiteral("-select 255");
     std::array<int, 3> m_transparent{0, 255, 255};
+    std::array<int, 3> m_choices{0, 0, 0};
+    bool m_engineChosen = false;
+    QString m_zarvonProgram = QStringLiteral("zarvon.pif");
 };
 
 } // namespace winzarv

@@ -25,9 +25,8 @@ WinZarv::WinZarv(Services& services, QWidget* parent)
     UseDialogFont(this);
     createControls();
     createRunMonitor();
-    createMenus();
     connectControls();
-    connectCommands();
+    createCommands();
     arrangeTabOrder();
     applyColours();
     layout()->setSizeConstraint(QLayout::SetFixedSize);

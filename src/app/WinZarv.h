@@ -10,16 +10,18 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 #include <QMainWindow>
 #include <QProcessEnvironment>
 #include <QStringList>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QMenu;
 class QProcess;
 class QPushButton;
 class QScrollBar;
@@ -39,6 +41,8 @@ class FileListBox;
 class Panel3D;
 struct RunMonitor;
 struct ToolReport;
+struct WindowCommand;
+struct WindowMenu;
 
 class WinZarv : public QMainWindow
 {
@@ -91,43 +95,34 @@ private:
     void createSourceFrame();
     void createColourPanel();
     void createButtons();
-    void setButtonTips();
     void createDecoration();
-    void createMenus();
-    void createFilesMenu();
-    void createEditMenu();
-    void createEditorBar();
-    void createToolMenus();
-    void createSelectMenu();
-    void createOptionsMenu();
-    void createHelpMenu();
     void connectControls();
     void arrangeTabOrder();
     // The window's own colours in a light palette; the palette's in a dark one.
     void applyColours();
     QColor lockCaptionColour(bool ticked) const;
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption);
 
-    // Start-up, state and shut-down (WinZarvState.cpp).
+    // Start-up, state and shut-down (WinZarvState.cpp). The controls show
+    // the state; a change the user makes goes to the state (and is stored),
+    // then shows.
     void shutDown();
-    void ZvnDoomChange();
-    void ZvnDataChange();
-    void ZvnTWadChange();
+    void resetChoices();
+    void showStoredChoices();
+    void ZvnDoomChange(const QString& directory);
+    void ZvnDataChange(const QString& directory);
+    void ZvnTWadChange(const QString& path);
     void ZvnSDirChange(const QString& path);
     void ZvnSWadClick();
     void ZvnSWadDelete();
     void LockDoomClick(bool ticked);
     void LockDataClick(bool ticked);
-    void ColScrollChange(int index);
+    void ColScrollChange(int index, int value);
     void CmdColDfClick();
-    void setColour(int index, int value);
+    void showGame();
+    void showWads(const QString& directory);
+    void showLocks();
+    void showColour();
     QColor transparentColour() const;
-    void readStoredColours();
-    void resetChoices();
-    void readStoredChoices();
-    void readStoredFormats();
-    void readStoredProgram();
-    void showGameWads();
     void store(const QString& section, const QString& key, const QString& value);
 
     // Tool runs and reports (WinZarvRun.cpp).
@@ -145,26 +140,22 @@ private:
     void createReportWindow();
     ToolOptions toolOptions() const;
 
-    // Commands (WinZarvCommands.cpp).
-    void connectCommands();
-    void bindCommandButtons();
+    // Commands: their table (WinZarvCommandTable.cpp), and the menus, the
+    // editor bar and the buttons made from it and what the commands do
+    // (WinZarvCommands.cpp).
+    static std::span<const WindowMenu> Menus();
+    static std::span<const WindowCommand> Commands();
+    void createCommands();
+    void createEditorBar();
+    // The command's refusal, if it has one, then what it does.
+    void runCommand(const WindowCommand& command);
+    void showTicks();
     void followLocks();
-    void RestoreIwad();
-    void ExtractOldTextures();
-    void ExtractOldPatches();
-    void BuildPwad();
-    void BuildIwad();
-    void BuildChanges();
+    const QString& targetWad() const;
     void build(ToolOperation (*operation)(const QString& wadinfo, const QString& target));
     bool askTargetWhenNone();
-    void CheckTarget();
     void PlayTarget();
-    void CheckSource();
     void ExtractEntries();
-    void JoinPwads();
-    void runOnSource(Command command, ToolOperation (*operation)(const QString&));
-    void RestorePwad();
-    void UseWadTool(bool newWadTool);
     void ShowLastCommand();
     // The refusals, each shown in an "Error" box; true when it refused.
     bool runRefused();
@@ -175,13 +166,9 @@ private:
     // A data directory an extraction into did not finish.
     bool extractionUnfinished(const QString& dataDirectory);
     void SelectAll(bool ticked);
-    void SelectKind(int index);
-    void ChoosePicture(int index);
-    void ChooseSound(int index);
-    void ChooseEngine(int index);
-    // The engine's tick and option without storing it, and the engine of
-    // the Play command while none is chosen.
-    void showEngine(int index);
+    void SelectKind(int kind);
+    void choose(Choice choice, int item);
+    // The engine of the Play command while none is chosen, ticked.
     void followPlayEngine();
     void SetTargetPwad();
     void SetDataDirectory();
@@ -206,19 +193,14 @@ private:
     bool m_applyingColours = false;
     std::unique_ptr<RunMonitor> m_run;
 
-    // State of the window: the directories, the game, the source WAD and the
-    // locks in m_state (DoomDir, DataDir and WadinfoPath name its values for
-    // the code that composes tool runs); the tool's options here.
+    // State of the window: the directories, the game, the source WAD, the
+    // locks, the colour and the tool's options in m_state (DoomDir, DataDir
+    // and WadinfoPath name its values for the code that composes tool runs).
     MainState m_state;
     QProcessEnvironment m_environment = QProcessEnvironment::systemEnvironment();
     const QString& DoomDir = m_state.doomDir();
     const QString& DataDir = m_state.dataDir();
     const QString& WadinfoPath = m_state.wadinfoPath();
-    QString ZarvonProgram;
-    QString PictureOption;
-    QString SoundOption;
-    QString EngineOption;
-    bool m_engineChosen = false; // picked in Options, or stored
     QString LastCommand;
     QProcess* ZarvonTask = nullptr;
 
@@ -259,40 +241,11 @@ private:
     // ZvnDoom, ZvnData and ZvnTWad as the path labels they are.
     PathLabel* m_pathLabels[3] = {};
 
-    // Menu items.
-    QAction* M_SetPwad = nullptr;
-    QAction* M_SetData = nullptr;
-    QAction* M_SetDoom = nullptr;
-    QAction* M_Quit = nullptr;
-    QAction* M_Edit[EditItemCount] = {};
-    QAction* M_ListDir = nullptr;
-    QAction* M_Unused = nullptr;
-    QAction* M_Check = nullptr;
-    QAction* M_NWT = nullptr;
-    QAction* M_WT = nullptr;
-    QAction* M_Zarvon = nullptr;
-    QAction* M_Extract = nullptr;
-    QAction* M_OldPatch = nullptr;
-    QAction* M_OldTex = nullptr;
-    QAction* M_BuildP = nullptr;
-    QAction* M_BuildI = nullptr;
-    QAction* M_BuildC = nullptr; // a PWAD of what differs from the game's main WAD
-    QAction* M_Check2 = nullptr;
-    QAction* M_Play = nullptr;
-    QAction* M_Merge = nullptr;
-    QAction* M_Join = nullptr;
-    QAction* M_App = nullptr;
-    QAction* M_RestoreP = nullptr;
-    QAction* M_RestoreI = nullptr;
-    QAction* M_SelAll = nullptr;
-    QAction* M_SelNone = nullptr;
-    QAction* M_Select[8] = {};
-    QAction* M_Picture[4] = {}; // BMP, GIF, PPM, PNG
-    QAction* M_Sound[3] = {};
-    QAction* M_Engine[2] = {};
-    QAction* M_About = nullptr;
-    QAction* M_help = nullptr;
-    QAction* M_Author = nullptr;
+    // The menu item of each row of the table of commands (none for a
+    // button's own command), in the table's order.
+    std::vector<QAction*> m_commandActions;
+    // The button of each row, if it has one.
+    std::vector<QAbstractButton*> m_commandButtons;
 };
 
 } // namespace winzarv

@@ -1,8 +1,10 @@
-// The commands of the menu bar and the buttons.
+// The commands of the menu bar and the buttons: made from their table
+// (WinZarvCommandTable.cpp), and what they do.
 
 #include "app/AboutInfo.h"
 #include "app/AuthorInfo.h"
 #include "app/ToolReports.h"
+#include "app/WindowCommand.h"
 #include "app/WinZarv.h"
 #include "editors/EditorWindow.h"
 #include "platform/DesktopServices.h"
@@ -10,7 +12,6 @@
 #include "platform/FileOps.h"
 #include "platform/MessageService.h"
 #include "platform/ProgramPaths.h"
-#include "platform/ui/CaptionLabel.h"
 #include "shared/services/Chooser.h"
 #include "shared/services/Services.h"
 #include "shared/services/Settings.h"
@@ -30,9 +31,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QToolBar>
 #include <utility>
 
 namespace winzarv {
@@ -55,112 +58,130 @@ constexpr EditFolder EditFolders[EditItemCount] = {
 // A push button that stands for a menu item: a click triggers the item's
 // action, and the button is enabled when the action is, so that the two are
 // switched in one place. The button keeps its own caption.
-void BindButton(QPushButton* button, QAction* action)
+void BindButton(QAbstractButton* button, QAction* action)
 {
-    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
     QObject::connect(action, &QAction::enabledChanged, button, &QWidget::setEnabled);
     button->setEnabled(action->isEnabled());
 }
 
 } // namespace
 
-void WinZarv::connectCommands()
+// The menu bar, the editor bar and the buttons' commands, all from the table.
+void WinZarv::createCommands()
 {
-    connect(M_SetPwad, &QAction::triggered, this, &WinZarv::SetTargetPwad);
-    connect(M_SetData, &QAction::triggered, this, &WinZarv::SetDataDirectory);
-    connect(M_SetDoom, &QAction::triggered, this, &WinZarv::SetDoomDirectory);
-    connect(M_Quit, &QAction::triggered, this, &QWidget::close);
-    for (int i = 0; i < EditItemCount; ++i)
-        connect(M_Edit[i], &QAction::triggered, this, [this, i] { EditSection(i); });
-
-    connect(M_ListDir, &QAction::triggered, this,
-            [this] { runOnSource(Command::ListContents, &ToolOperation::listContents); });
-    connect(M_Unused, &QAction::triggered, this,
-            [this] { runOnSource(Command::WastedSpace, &ToolOperation::wastedSpace); });
-    connect(M_Check, &QAction::triggered, this, &WinZarv::CheckSource);
-    connect(M_NWT, &QAction::triggered, this, [this] { UseWadTool(true); });
-    connect(M_WT, &QAction::triggered, this, [this] { UseWadTool(false); });
-    connect(M_Zarvon, &QAction::triggered, this, &WinZarv::ShowLastCommand);
-    connect(M_Extract, &QAction::triggered, this, &WinZarv::ExtractEntries);
-    connect(M_OldPatch, &QAction::triggered, this, &WinZarv::ExtractOldPatches);
-    connect(M_OldTex, &QAction::triggered, this, &WinZarv::ExtractOldTextures);
-    connect(M_BuildP, &QAction::triggered, this, &WinZarv::BuildPwad);
-    connect(M_BuildI, &QAction::triggered, this, &WinZarv::BuildIwad);
-    connect(M_BuildC, &QAction::triggered, this, &WinZarv::BuildChanges);
-    connect(M_Check2, &QAction::triggered, this, &WinZarv::CheckTarget);
-    connect(M_Play, &QAction::triggered, this, &WinZarv::PlayTarget);
-    connect(M_Merge, &QAction::triggered, this,
-            [this] { runOnSource(Command::MergePwad, &ToolOperation::merge); });
-    connect(M_Join, &QAction::triggered, this, &WinZarv::JoinPwads);
-    connect(M_App, &QAction::triggered, this,
-            [this] { runOnSource(Command::CompleteSource, &ToolOperation::complete); });
-    connect(M_RestoreP, &QAction::triggered, this, &WinZarv::RestorePwad);
-    connect(M_RestoreI, &QAction::triggered, this, &WinZarv::RestoreIwad);
-
-    connect(M_SelAll, &QAction::triggered, this, [this] { SelectAll(true); });
-    connect(M_SelNone, &QAction::triggered, this, [this] { SelectAll(false); });
-    for (int i = 0; i < 8; ++i)
-        connect(M_Select[i], &QAction::triggered, this, [this, i] { SelectKind(i); });
-    for (int i = 0; i < 4; ++i)
-        connect(M_Picture[i], &QAction::triggered, this, [this, i] { ChoosePicture(i); });
-    connect(PicPng, &QCheckBox::clicked, this, [this](bool png) { ChoosePicture(png ? 3 : 0); });
-    for (int i = 0; i < 3; ++i)
-        connect(M_Sound[i], &QAction::triggered, this, [this, i] { ChooseSound(i); });
-    for (int i = 0; i < 2; ++i)
-        connect(M_Engine[i], &QAction::triggered, this, [this, i] { ChooseEngine(i); });
-    if (auto* options = menuBar()->findChild<QMenu*>(QStringLiteral("M_Options")))
-        connect(options, &QMenu::aboutToShow, this, &WinZarv::followPlayEngine);
-    connect(M_About, &QAction::triggered, this, &WinZarv::ShowAbout);
-    connect(M_help, &QAction::triggered, this, &WinZarv::ShowHelp);
-    connect(M_Author, &QAction::triggered, this, &WinZarv::ShowAuthor);
-
-    bindCommandButtons();
-    connect(CmdWadinfo, &QPushButton::clicked, this, [this] { m_tools.RunEditText(WadinfoPath); });
+    QHash<QString, QMenu*> menus;
+    for (const WindowMenu& menu : Menus()) {
+        QMenu* created = menuBar()->addMenu(QLatin1String(menu.title));
+        created->setObjectName(QLatin1String(menu.name));
+        menus.insert(created->objectName(), created);
+        if (menu.aboutToShow) {
+            connect(created, &QMenu::aboutToShow, this,
+                    [this, &menu] { menu.aboutToShow(*this); });
+        }
+    }
+    const std::span<const WindowCommand> commands = Commands();
+    m_commandActions.assign(commands.size(), nullptr);
+    m_commandButtons.assign(commands.size(), nullptr);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const WindowCommand& command = commands[i];
+        auto* button =
+            command.button ? findChild<QAbstractButton*>(QLatin1String(command.button)) : nullptr;
+        Q_ASSERT(!command.button || button);
+        m_commandButtons[i] = button;
+        if (button && command.buttonTip)
+            button->setToolTip(QLatin1String(command.buttonTip));
+        if (!command.menu) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, &command] { runCommand(command); });
+            continue;
+        }
+        QMenu* menu = menus.value(QLatin1String(command.menu));
+        Q_ASSERT(menu);
+        if (command.separated)
+            menu->addSeparator();
+        QAction* action = menu->addAction(QLatin1String(command.caption));
+        action->setObjectName(QLatin1String(command.name));
+        if (command.key.key() != Qt::Key_unknown)
+            action->setShortcut(QKeySequence(command.key));
+        if (command.tip) {
+            action->setToolTip(action->shortcut().isEmpty()
+                                   ? QLatin1String(command.tip)
+                                   : QStringLiteral("%1 (%2)").arg(
+                                         QLatin1String(command.tip),
+                                         action->shortcut().toString(QKeySequence::NativeText)));
+        }
+        action->setCheckable(command.ticked != nullptr);
+        connect(action, &QAction::triggered, this, [this, &command] { runCommand(command); });
+        if (button)
+            BindButton(button, action);
+        m_commandActions[i] = action;
+    }
+    createEditorBar();
+    showTicks();
+    followLocks();
 }
 
-// Each command button is its menu item's: Check PWAD is Show, Check Wad,
-// Build WAD is Build PWAD.
-void WinZarv::bindCommandButtons()
+// The editors one click away: a bar of the Edit menu's items over the window.
+void WinZarv::createEditorBar()
 {
-    QAction* const actions[8] = {M_RestoreI, M_Merge,  M_OldTex, M_OldPatch,
-                                 M_ListDir,  M_Unused, M_Check,  M_RestoreP};
-    for (int i = 0; i < 8; ++i)
-        BindButton(Cmd[i], actions[i]);
-    BindButton(CmdBuild, M_BuildP);
-    BindButton(CmdExtract, M_Extract);
-    BindButton(CmdJoin, M_Join);
-    BindButton(CmdApp, M_App);
+    EditBar = new QToolBar(QStringLiteral("Editors"), this);
+    EditBar->setObjectName(QStringLiteral("EditBar"));
+    EditBar->setMovable(false);
+    EditBar->setFloatable(false);
+    EditBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    EditBar->toggleViewAction()->setVisible(false);
+    addToolBar(Qt::TopToolBarArea, EditBar);
+    const std::span<const WindowCommand> commands = Commands();
+    int index = 0;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (!commands[i].onEditorBar)
+            continue;
+        QAction* action = m_commandActions[i];
+        EditBar->addAction(action);
+        QWidget* button = EditBar->widgetForAction(action);
+        button->setObjectName(QStringLiteral("EditBar(%1)").arg(index++));
+        button->setAccessibleName(action->iconText());
+    }
+}
+
+const QString& WinZarv::targetWad() const
+{
+    return m_services.settings.TargetWad();
+}
+
+void WinZarv::runCommand(const WindowCommand& command)
+{
+    if (command.refusal && refused(*command.refusal))
+        return;
+    command.run(*this, command.index);
+}
+
+// The ticks of the Select and Options menus and the PNG box, as the state
+// has them.
+void WinZarv::showTicks()
+{
+    const std::span<const WindowCommand> commands = Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (!commands[i].ticked)
+            continue;
+        const bool ticked = commands[i].ticked(m_state, commands[i].index);
+        if (m_commandActions[i])
+            m_commandActions[i]->setChecked(ticked);
+        else
+            m_commandButtons[i]->setChecked(ticked);
+    }
 }
 
 // The commands the locks guard, enabled as the state's locks leave them
 // (their buttons follow).
 void WinZarv::followLocks()
 {
-    const std::pair<Command, QAction*> guarded[] = {
-        {Command::RestoreIwad, M_RestoreI},   {Command::MergePwad, M_Merge},
-        {Command::ExtractEntries, M_Extract}, {Command::OldTextures, M_OldTex},
-        {Command::OldPatches, M_OldPatch},
-    };
-    for (const auto& [command, action] : guarded)
-        action->setEnabled(m_state.unlocked(command));
-}
-
-void WinZarv::RestoreIwad()
-{
-    if (!refused(Command::RestoreIwad))
-        RunZarvon(ToolOperation::restoreIwad());
-}
-
-void WinZarv::ExtractOldTextures()
-{
-    if (!refused(Command::OldTextures))
-        RunZarvon(ToolOperation::oldTextures());
-}
-
-void WinZarv::ExtractOldPatches()
-{
-    if (!refused(Command::OldPatches))
-        RunZarvon(ToolOperation::oldPatches());
+    const std::span<const WindowCommand> commands = Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].lock != Lock::None)
+            m_commandActions[i]->setEnabled(m_state.unlocked(commands[i].lock));
+    }
 }
 
 bool WinZarv::refused(Command command)
@@ -231,29 +252,8 @@ bool WinZarv::askTargetWhenNone()
     const QString chosen = AskNewFile(m_services.chooser, suggested, QStringLiteral("*.wad"));
     if (chosen.trimmed().isEmpty())
         return false;
-    ZvnTWad->setCaption(chosen);
+    ZvnTWadChange(chosen);
     return true;
-}
-
-void WinZarv::BuildPwad()
-{
-    build(&ToolOperation::buildPwad);
-}
-
-void WinZarv::BuildIwad()
-{
-    build(&ToolOperation::buildIwad);
-}
-
-void WinZarv::BuildChanges()
-{
-    build(&ToolOperation::buildChanges);
-}
-
-void WinZarv::CheckTarget()
-{
-    if (!refused(Command::CheckTarget))
-        RunZarvon(ToolOperation::check(m_services.settings.TargetWad()));
 }
 
 namespace {
@@ -281,8 +281,6 @@ QString FirstLevel(const QString& path)
 // main WAD's first, with the Play command of the settings.
 void WinZarv::PlayTarget()
 {
-    if (refused(Command::PlayTarget))
-        return;
     const QString target = m_services.settings.TargetWad();
     QString level = FirstLevel(ExistingPath(target));
     if (level.isEmpty())
@@ -290,15 +288,10 @@ void WinZarv::PlayTarget()
     m_tools.RunPlay(target, level);
 }
 
-void WinZarv::CheckSource()
-{
-    if (!refused(Command::CheckSource))
-        RunZarvon(ToolOperation::check(m_state.sourceWad()));
-}
-
+// After its refusal: the reports' directory, then the question.
 void WinZarv::ExtractEntries()
 {
-    if (refused(Command::ExtractEntries) || reportsRefused())
+    if (reportsRefused())
         return;
     // The tool keeps the old directive file as wadinfo.bak and replaces it
     // only when the extraction is complete.
@@ -306,36 +299,6 @@ void WinZarv::ExtractEntries()
         !m_services.messages.confirm(QStringLiteral("Old Wad creation directive will be deleted")))
         return;
     RunZarvon(ToolOperation::extract(m_state.sourceWad()));
-}
-
-void WinZarv::JoinPwads()
-{
-    if (!refused(Command::JoinPwads))
-        RunZarvon(ToolOperation::join(m_services.settings.TargetWad(), m_state.sourceWad()));
-}
-
-// A tool run on the source WAD. Merge and completion change one WAD from the
-// main WAD: their refusals ask for a source that is another file.
-void WinZarv::runOnSource(Command command, ToolOperation (*operation)(const QString&))
-{
-    if (!refused(command))
-        RunZarvon(operation(m_state.sourceWad()));
-}
-
-void WinZarv::RestorePwad()
-{
-    if (!refused(Command::RestorePwad))
-        RunZarvon(ToolOperation::restorePwad(m_services.settings.TargetWad()));
-}
-
-void WinZarv::UseWadTool(bool newWadTool)
-{
-    if (refused(Command::UseWadTool))
-        return;
-    if (newWadTool)
-        m_tools.RunNewWadTool(m_state.sourceWad());
-    else
-        m_tools.RunWadTool(m_state.sourceWad());
 }
 
 void WinZarv::ShowLastCommand()
@@ -347,80 +310,44 @@ void WinZarv::ShowLastCommand()
 void WinZarv::SelectAll(bool ticked)
 {
     m_state.selectAll(ticked);
-    for (int i = 0; i < MainState::KindCount; ++i)
-        M_Select[i]->setChecked(m_state.kindSelected(i));
+    showTicks();
 }
 
-void WinZarv::SelectKind(int index)
+// A kind's item inverts its tick.
+void WinZarv::SelectKind(int kind)
 {
-    // A checkable item has already inverted its tick when it is triggered.
-    m_state.setKindSelected(index, M_Select[index]->isChecked());
+    m_state.setKindSelected(kind, !m_state.kindSelected(kind));
+    showTicks();
 }
 
-void WinZarv::ChoosePicture(int index)
+// An item of the Options menu: ticked alone among its like, and stored.
+void WinZarv::choose(Choice choice, int item)
 {
-    static const char* const options[4] = {"-bmp", "-gif", "-ppm", "-png"};
-    static const char* const types[4] = {"BMP", "GIF", "PPM", "PNG"};
-    for (int i = 0; i < 4; ++i)
-        M_Picture[i]->setChecked(i == index);
-    PicPng->setChecked(index == 3);
-    PictureOption = QLatin1String(options[index]);
-    store(QStringLiteral("Settings"), QStringLiteral("PicType"), QLatin1String(types[index]));
+    m_state.choose(choice, item);
+    showTicks();
+    store(QStringLiteral("Settings"), MainState::StoredKey(choice), m_state.storedType(choice));
 }
 
-void WinZarv::ChooseSound(int index)
-{
-    static const char* const options[3] = {"-wav", "-au", "-voc"};
-    static const char* const types[3] = {"WAV", "AU", "VOC"};
-    for (int i = 0; i < 3; ++i)
-        M_Sound[i]->setChecked(i == index);
-    SoundOption = QLatin1String(options[index]);
-    store(QStringLiteral("Settings"), QStringLiteral("SoundType"), QLatin1String(types[index]));
-}
-
-// The engine the user plays: a vanilla engine with -file (chocolate-doom,
-// which Debian's freedoom runs by default), or a source port or -merge. The
-// vanilla engine is the tool's own default: its command line stays as it was.
-void WinZarv::ChooseEngine(int index)
-{
-    static const char* const types[2] = {"VANILLA", "PORT"};
-    showEngine(index);
-    m_engineChosen = true;
-    store(QStringLiteral("Settings"), QStringLiteral("Engine"), QLatin1String(types[index]));
-}
-
-void WinZarv::showEngine(int index)
-{
-    static const char* const options[2] = {"", "-engine port"};
-    for (int i = 0; i < 2; ++i)
-        M_Engine[i]->setChecked(i == index);
-    EngineOption = QLatin1String(options[index]);
-}
-
-// Until the user picks an engine in Options, PWADs are built for the one
-// the Play command starts, so that Play Target WAD plays what was built: a
-// source port or -merge merges the ranges itself; any other engine, and no
-// engine found, is taken for a vanilla one.
 void WinZarv::followPlayEngine()
 {
-    if (!m_engineChosen)
-        showEngine(m_tools.PlayMergesRanges() ? 1 : 0);
+    m_state.followPlayEngine(m_tools.PlayMergesRanges());
+    showTicks();
 }
 
 void WinZarv::SetTargetPwad()
 {
-    ZvnTWad->setCaption(AskFile(m_services.chooser, m_services.settings.TargetWad(),
-                                QStringLiteral("*.wad"), false));
+    ZvnTWadChange(AskFile(m_services.chooser, m_services.settings.TargetWad(),
+                          QStringLiteral("*.wad"), false));
 }
 
 void WinZarv::SetDataDirectory()
 {
-    ZvnData->setCaption(AskDirectory(m_services.chooser, DataDir));
+    ZvnDataChange(AskDirectory(m_services.chooser, DataDir));
 }
 
 void WinZarv::SetDoomDirectory()
 {
-    ZvnDoom->setCaption(AskDirectory(m_services.chooser, DoomDir));
+    ZvnDoomChange(AskDirectory(m_services.chooser, DoomDir));
 }
 
 namespace {

@@ -1,4 +1,5 @@
-// Building the main window: its controls at their places and its menu bar.
+// Building the main window: its controls at their places (the menu bar is
+// made from the table of commands, WinZarvCommands.cpp).
 
 #include "app/Panel3D.h"
 #include "app/PathLabel.h"
@@ -10,18 +11,14 @@
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace winzarv {
 
@@ -255,38 +252,12 @@ void WinZarv::createButtons()
     PicPng = new QCheckBox(QStringLiteral("PNG"), m_client);
     PicPng->setObjectName(QStringLiteral("PicPng"));
     PicPng->setAccessibleName(QStringLiteral("Extract pictures as PNG"));
-    PicPng->setToolTip(QStringLiteral("Extract the pictures as PNG files with their offsets, as "
-                                      "Options, PNG does; cleared, as bitmaps"));
     PlaceTwips(PicPng, 4350, 3540, 780, 255);
     CmdBuild =
         button(QStringLiteral("CmdBuild"), QStringLiteral("Build WAD"), 3360, 4620, m_client);
     CmdJoin = button(QStringLiteral("CmdJoin"), QStringLiteral("Join PWADs"), 1680, 4620, m_client);
     CmdApp =
         button(QStringLiteral("CmdApp"), QStringLiteral("Sprites+Flats"), 6960, 5400, m_client);
-    setButtonTips();
-}
-
-// What each button does, said where the pointer rests on it.
-void WinZarv::setButtonTips()
-{
-    const std::pair<QPushButton*, const char*> tips[] = {
-        {Cmd[0], "Undo the last change of the game's main WAD (Merge PWAD)"},
-        {Cmd[1], "Add the source PWAD to the game's main WAD; Restore IWAD undoes it"},
-        {Cmd[2], "Extract the game's texture definitions as OLDTEX1.TXT and OLDTEX2.TXT"},
-        {Cmd[3], "Extract the game's patches as pictures into the data directory's oldpatch"},
-        {Cmd[4], "List the entries of the source WAD"},
-        {Cmd[5], "Report the space the source WAD wastes"},
-        {Cmd[6], "Check the source WAD"},
-        {Cmd[7], "Undo the last join or completion of the target PWAD"},
-        {CmdExtract, "Extract the entries of the source WAD into the data directory"},
-        {CmdBuild, "Build the target PWAD from wadinfo.txt"},
-        {CmdJoin, "Join the source PWAD to the target PWAD"},
-        {CmdApp, "Complete the source PWAD with the game's sprites and flats"},
-        {CmdWadinfo, "Open wadinfo.txt, the creation-directive file, in the text editor"},
-        {CmdColDf, "Make the transparent color cyan (0 255 255) again"},
-    };
-    for (const auto& [push, tip] : tips)
-        push->setToolTip(QLatin1String(tip));
 }
 
 // Thin grey lines that frame the groups of the window: eight boxes of four
@@ -312,176 +283,6 @@ void WinZarv::createDecoration()
             Line1[index++] = line;
         }
     }
-}
-
-QAction* WinZarv::addItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    return action;
-}
-
-void WinZarv::createMenus()
-{
-    createFilesMenu();
-    createEditMenu();
-    createToolMenus();
-    createSelectMenu();
-    createOptionsMenu();
-    createHelpMenu();
-    createEditorBar();
-}
-
-void WinZarv::createFilesMenu()
-{
-    QMenu* files = menuBar()->addMenu(QStringLiteral("&Files"));
-    files->setObjectName(QStringLiteral("M_Files"));
-    M_SetPwad = addItem(files, "M_SetPwad", QStringLiteral("Set &Target PWAD"));
-    M_SetData = addItem(files, "M_SetData", QStringLiteral("Set &Data Directory"));
-    M_SetDoom = addItem(files, "M_SetDoom", QStringLiteral("&Set Doom Directory"));
-    M_Quit = addItem(files, "M_Quit", QStringLiteral("&Quit"));
-}
-
-void WinZarv::createEditMenu()
-{
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    edit->setObjectName(QStringLiteral("M_0004"));
-    // Each command with a letter of its own.
-    const char* captions[9] = {"&Levels",  "L&umps",   "&Sounds", "&Texture1", "&Graphics",
-                               "S&prites", "P&atches", "&Flats",  "Te&xture2"};
-    for (int i = 0; i < 9; ++i) {
-        M_Edit[i] = edit->addAction(QLatin1String(captions[i]));
-        M_Edit[i]->setObjectName(indexed("M_Edit", i));
-    }
-}
-
-// The editors one click away: a bar of the Edit menu's items over the window,
-// each with its key (Ctrl+1 to Ctrl+9 in the menu's order).
-void WinZarv::createEditorBar()
-{
-    static const char* const tips[EditItemCount] = {"Open the levels editor",
-                                                    "Open the lumps editor",
-                                                    "Open the sounds and musics editor",
-                                                    "Open the texture composer on TEXTURE1",
-                                                    "Open the graphics editor",
-                                                    "Open the sprites editor",
-                                                    "Open the patches editor",
-                                                    "Open the flats editor",
-                                                    "Open the texture composer on TEXTURE2"};
-    EditBar = new QToolBar(QStringLiteral("Editors"), this);
-    EditBar->setObjectName(QStringLiteral("EditBar"));
-    EditBar->setMovable(false);
-    EditBar->setFloatable(false);
-    EditBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    EditBar->toggleViewAction()->setVisible(false);
-    addToolBar(Qt::TopToolBarArea, EditBar);
-    for (int i = 0; i < EditItemCount; ++i) {
-        const QKeySequence key(Qt::CTRL | Qt::Key(Qt::Key_1 + i));
-        M_Edit[i]->setShortcut(key);
-        M_Edit[i]->setToolTip(QStringLiteral("%1 (%2)").arg(
-            QLatin1String(tips[i]), key.toString(QKeySequence::NativeText)));
-        EditBar->addAction(M_Edit[i]);
-        QWidget* button = EditBar->widgetForAction(M_Edit[i]);
-        button->setObjectName(indexed("EditBar", i));
-        button->setAccessibleName(M_Edit[i]->iconText());
-    }
-}
-
-void WinZarv::createToolMenus()
-{
-    QMenu* show = menuBar()->addMenu(QStringLiteral("&Show"));
-    show->setObjectName(QStringLiteral("M_0003"));
-    M_ListDir = addItem(show, "M_ListDir", QStringLiteral("&List Wad Contents"));
-    M_Unused = addItem(show, "M_Unused", QStringLiteral("Wasted &Space"));
-    M_Check = addItem(show, "M_Check", QStringLiteral("&Check Wad"));
-    show->addSeparator();
-    M_NWT = addItem(show, "M_NWT", QStringLiteral("Use &NewWadTool"));
-    M_WT = addItem(show, "M_WT", QStringLiteral("Use &WadTool"));
-    show->addSeparator();
-    M_Zarvon = addItem(show, "M_Zarvon", QStringLiteral("L&ast Command"));
-
-    QMenu* extract = menuBar()->addMenu(QStringLiteral("E&xtract"));
-    extract->setObjectName(QStringLiteral("M_See"));
-    M_Extract = addItem(extract, "M_Extract", QStringLiteral("&Wad Entries"));
-    M_OldPatch = addItem(extract, "M_OldPatch", QStringLiteral("Old &Patches"));
-    M_OldTex = addItem(extract, "M_OldTex", QStringLiteral("Old &Textures"));
-
-    QMenu* build = menuBar()->addMenu(QStringLiteral("&Build"));
-    build->setObjectName(QStringLiteral("M_Build"));
-    M_BuildP = addItem(build, "M_BuildP", QStringLiteral("Build &PWAD"));
-    M_BuildI = addItem(build, "M_BuildI", QStringLiteral("Build &IWAD"));
-    M_BuildC = addItem(build, "M_BuildC", QStringLiteral("Build PWAD of C&hanges"));
-    M_Check2 = addItem(build, "M_Check2", QStringLiteral("&Check WAD"));
-    build->addSeparator();
-    M_Play = addItem(build, "M_Play", QStringLiteral("P&lay Target WAD"));
-    // The build of the changes and its play, a key each, as a build and a
-    // run are in a programmer's tools.
-    M_BuildC->setShortcut(QKeySequence(Qt::Key_F7));
-    M_Play->setShortcut(QKeySequence(Qt::Key_F5));
-
-    QMenu* merge = menuBar()->addMenu(QStringLiteral("&Merge"));
-    merge->setObjectName(QStringLiteral("M_0002"));
-    M_Merge = addItem(merge, "M_Merge", QStringLiteral("Join &IWAD and PWAD"));
-    M_Join = addItem(merge, "M_Join", QStringLiteral("Join &PWAD and PWAD"));
-    M_App = addItem(merge, "M_App", QStringLiteral("PWAD SF &Completion"));
-    M_RestoreP = addItem(merge, "M_RestoreP", QStringLiteral("PWAD &restoration"));
-    M_RestoreI = addItem(merge, "M_RestoreI", QStringLiteral("IWAD r&estoration"));
-}
-
-void WinZarv::createSelectMenu()
-{
-    QMenu* select = menuBar()->addMenu(QStringLiteral("Se&lect"));
-    select->setObjectName(QStringLiteral("M_0005"));
-    M_SelAll = addItem(select, "M_SelAll", QStringLiteral("  &ALL"));
-    M_SelNone = addItem(select, "M_SelNone", QStringLiteral("  &NONE"));
-    const char* captions[8] = {"&Levels",   "L&umps",   "&Sounds",  "&Textures",
-                               "&Graphics", "Sp&rites", "&Patches", "&Flats"};
-    for (int i = 0; i < 8; ++i) {
-        M_Select[i] = select->addAction(QLatin1String(captions[i]));
-        M_Select[i]->setObjectName(indexed("M_Select", i));
-        M_Select[i]->setCheckable(true);
-        M_Select[i]->setChecked(true);
-    }
-}
-
-void WinZarv::createOptionsMenu()
-{
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
-    options->setObjectName(QStringLiteral("M_Options"));
-    const char* pictures[4] = {"&Bitmap", "&Gif", "&PPM", "P&NG"};
-    for (int i = 0; i < 4; ++i) {
-        M_Picture[i] = options->addAction(QLatin1String(pictures[i]));
-        M_Picture[i]->setObjectName(indexed("M_Picture", i));
-        M_Picture[i]->setCheckable(true);
-    }
-    options->addSeparator();
-    const char* sounds[3] = {"&Wave", "&Au (SUN)", "&Voc"};
-    for (int i = 0; i < 3; ++i) {
-        M_Sound[i] = options->addAction(QLatin1String(sounds[i]));
-        M_Sound[i]->setObjectName(indexed("M_Sound", i));
-        M_Sound[i]->setCheckable(true);
-    }
-    options->addSeparator();
-    // The engines a PWAD is built and checked for.
-    const char* engines[2] = {"Vanilla &Engine (-file)", "Source Port or -&merge"};
-    for (int i = 0; i < 2; ++i) {
-        M_Engine[i] = options->addAction(QLatin1String(engines[i]));
-        M_Engine[i]->setObjectName(indexed("M_Engine", i));
-        M_Engine[i]->setCheckable(true);
-    }
-    M_Engine[0]->setToolTip(QStringLiteral("PWADs for chocolate-doom and DOOM with -file: whole "
-                                           "sprite and flat ranges"));
-    M_Engine[1]->setToolTip(QStringLiteral("PWADs for source ports and -merge, which merge the "
-                                           "ranges"));
-}
-
-void WinZarv::createHelpMenu()
-{
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setObjectName(QStringLiteral("M_0006"));
-    M_About = addItem(help, "M_About", QStringLiteral("&About"));
-    M_help = addItem(help, "M_help", QStringLiteral("&Help"));
-    M_Author = addItem(help, "M_Author", QStringLiteral("A&uthor"));
 }
 
 // Top to bottom, left to right, a group at a time: the two game WAD buttons,
@@ -550,9 +351,6 @@ void WinZarv::applyColours()
 
 void WinZarv::connectControls()
 {
-    connect(ZvnDoom, &CaptionLabel::captionChanged, this, [this] { ZvnDoomChange(); });
-    connect(ZvnData, &CaptionLabel::captionChanged, this, [this] { ZvnDataChange(); });
-    connect(ZvnTWad, &CaptionLabel::captionChanged, this, [this] { ZvnTWadChange(); });
     connect(ZvnSDriv, &DriveListBox::driveChosen, this, [this](const QString& drive) {
         if (!ZvnSDir->setPath(drive))
             ZvnSDriv->showDriveOf(ZvnSDir->path());
@@ -573,20 +371,20 @@ void WinZarv::connectControls()
     });
     connect(LockDoom, &QCheckBox::clicked, this, &WinZarv::LockDoomClick);
     connect(LockData, &QCheckBox::clicked, this, &WinZarv::LockDataClick);
-    for (int i = 0; i < 3; ++i)
-        connect(ColScroll[i], &QScrollBar::valueChanged, this, [this, i] { ColScrollChange(i); });
-    connect(CmdColDf, &QPushButton::clicked, this, &WinZarv::CmdColDfClick);
+    for (int i = 0; i < 3; ++i) {
+        connect(ColScroll[i], &QScrollBar::valueChanged, this,
+                [this, i](int value) { ColScrollChange(i, value); });
+    }
     connect(ZarvonTime, &QTimer::timeout, this, &WinZarv::ZarvonTimeTick);
     connect(m_pathLabels[0], &PathLabel::activated, this, &WinZarv::SetDoomDirectory);
     connect(m_pathLabels[1], &PathLabel::activated, this, &WinZarv::SetDataDirectory);
     connect(m_pathLabels[2], &PathLabel::activated, this, &WinZarv::SetTargetPwad);
     // A directory dropped from a file manager on the game or data path is
     // taken as the chooser's choice would be.
-    for (int i = 0; i < 2; ++i) {
-        m_pathLabels[i]->setAcceptsDirectoryDrops(true);
-        connect(m_pathLabels[i], &PathLabel::directoryDropped, m_pathLabels[i],
-                &CaptionLabel::setCaption);
-    }
+    m_pathLabels[0]->setAcceptsDirectoryDrops(true);
+    m_pathLabels[1]->setAcceptsDirectoryDrops(true);
+    connect(m_pathLabels[0], &PathLabel::directoryDropped, this, &WinZarv::ZvnDoomChange);
+    connect(m_pathLabels[1], &PathLabel::directoryDropped, this, &WinZarv::ZvnDataChange);
     for (QObject* watched : {static_cast<QObject*>(ZvnDoom), static_cast<QObject*>(ZvnData),
                              static_cast<QObject*>(ZvnTWad), static_cast<QObject*>(Sleep0)})
         watched->installEventFilter(this);

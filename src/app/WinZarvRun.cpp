@@ -140,8 +140,11 @@ QString WinZarv::toolDirectory() const
 
 ToolOptions WinZarv::toolOptions() const
 {
-    return {ZarvonProgram, m_state.selectOption(), PictureOption, SoundOption,
-            m_state.colourOption(), EngineOption, DataDir, DoomDir, m_run->progressFile()};
+    return {m_state.zarvonProgram(),          m_state.selectOption(),
+            m_state.option(Choice::Picture),  m_state.option(Choice::Sound),
+            m_state.colourOption(),           m_state.option(Choice::Engine),
+            DataDir,                          DoomDir,
+            m_run->progressFile()};
 }
 
 void WinZarv::RunZarvon(const ToolOperation& operation)
@@ -159,7 +162,8 @@ void WinZarv::RunZarvon(const ToolOperation& operation)
     if (!process) {
         // The window stays idle: no run, no timer.
         m_services.messages.error(
-            QStringLiteral("Cannot start the tool program %1 (%2).").arg(ZarvonProgram, error));
+            QStringLiteral("Cannot start the tool program %1 (%2).")
+                .arg(m_state.zarvonProgram(), error));
         return;
     }
     ZarvonTask = process;

@@ -13,12 +13,10 @@
 #include "shared/ui/DriveListBox.h"
 #include "shared/ui/FileListBox.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -32,16 +30,6 @@ const QString SettingsSection = QStringLiteral("Settings");
 const QString Transparent = QStringLiteral("Transparent");
 const char* const ColourKeys[3] = {"Red", "Green", "Blue"};
 
-// A stored colour reads as the number it starts with (" 12" is 12, text that
-// is not a number is 0), kept within the scroll range.
-int storedColour(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const QRegularExpressionMatch match = number.match(text);
-    const int value = match.hasMatch() ? match.captured(1).toInt() : 0;
-    return std::clamp(value, 0, 255);
-}
-
 } // namespace
 
 void WinZarv::startUp()
@@ -53,124 +41,74 @@ void WinZarv::startUp()
     // The game where the system keeps it (DOOMWADDIR, DOOMWADPATH, the data
     // directories' games/doom), unless a game directory is stored below.
     const QString gameDirectory = MainState::StartGameDirectory(m_environment);
-    if (!gameDirectory.isEmpty())
-        ZvnDoom->setCaption(gameDirectory);
-    // From here on settings are read and written: what was set before is
-    // not stored over the user's settings.
+    if (!gameDirectory.isEmpty()) {
+        m_state.setDoomDir(gameDirectory);
+        showGame();
+    }
+    // From here on settings are read and written. The file is read once, and
+    // what start-up takes from it is not written back: it is there already.
     m_services.settings.InitSettingsFile();
-    readStoredColours();
-    if (m_services.settings.GetIni(SettingsSection, QStringLiteral("Warned")) !=
-        QLatin1String("ok"))
+    const StoredSettings stored = m_services.settings.ReadAll();
+    m_state.readStoredColour(stored);
+    showColour();
+    if (stored.GetIni(SettingsSection, QStringLiteral("Warned")) != QLatin1String("ok"))
         ShowAbout();
-    // The stored directories, target, formats and tool program.
-    readStoredChoices();
+    // The stored directories, target, formats and tool program; with no
+    // engine stored, the Play command's.
+    m_state.readStoredChoices(stored);
+    m_state.followPlayEngine(m_tools.PlayMergesRanges(stored));
+    showStoredChoices();
+    // The default tool program is stored when the settings name none, so
+    // that the user finds the key to change.
+    if (stored.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon")).isEmpty())
+        store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), m_state.zarvonProgram());
 }
 
-// What the window starts with before the settings are read: no run, the
-// default tool program, no paths, bitmaps and waves, both locks ticked.
+// What the window starts with before the settings are read: no run, no
+// paths (the game panel says "Bad Doom directory", the target WAD is blank),
+// bitmaps and waves, both locks ticked.
 void WinZarv::resetChoices()
 {
     ZarvonTime->stop();
     ZarvonTask = nullptr;
-    ZarvonProgram = QStringLiteral("zarvon.pif");
     LastCommand.clear();
-    // Empty paths: the game panel says "Bad Doom directory", the target WAD
-    // is blank (its setting is not written yet: the settings are not open).
-    ZvnDoom->setCaption(QString());
+    m_state.setDoomDir(QString());
+    m_services.settings.SetTargetWad(QString());
+    m_state.setWadsDir(QString());
+    m_state.setDataLocked(true);
+    m_state.setDoomLocked(true);
+    showGame();
     ZvnData->setCaption(QString());
     ZvnTWad->setCaption(QString());
-    m_state.setWadsDir(QString());
-    // Bitmaps and waves, both locks ticked.
-    ChoosePicture(0);
-    ChooseSound(0);
-    showEngine(0);
-    m_engineChosen = false;
-    LockData->setChecked(true);
-    LockDataClick(true);
-    LockDoom->setChecked(true);
-    LockDoomClick(true);
+    showTicks();
+    showLocks();
 }
 
-void WinZarv::readStoredColours()
+// What start-up read, shown.
+void WinZarv::showStoredChoices()
 {
-    for (int i = 0; i < 3; ++i) {
-        const QString stored =
-            m_services.settings.GetIni(Transparent, QLatin1String(ColourKeys[i]));
-        if (!stored.isEmpty())
-            setColour(i, storedColour(stored));
-    }
+    showGame();
+    ZvnData->setCaption(DataDir);
+    ZvnTWad->setCaption(m_services.settings.TargetWad());
+    if (!m_state.wadsDir().isEmpty())
+        showWads(m_state.wadsDir());
+    showTicks();
 }
 
-void WinZarv::readStoredChoices()
+// The source lists on a directory: the directory list without its change,
+// which is the user's and stored. With no directory of the user's own they
+// open on the game directory's WADs, and nothing is stored until the user
+// moves them, so the next start opens on the game directory of that time.
+void WinZarv::showWads(const QString& directory)
 {
-    Settings& settings = m_services.settings;
-    const QString doom = settings.GetIni(Directory, QStringLiteral("Doom"));
-    if (DirExists(doom))
-        ZvnDoom->setCaption(doom);
-    const QString dataDir = settings.GetIni(Directory, QStringLiteral("Data"));
-    if (DirExists(dataDir))
-        ZvnData->setCaption(dataDir);
-    const QString wads = settings.GetIni(Directory, QStringLiteral("Wads"));
-    if (DirExists(wads))
-        ZvnSDir->setPath(ExistingPath(wads));
-    else if (m_state.gameFound())
-        showGameWads();
-    const QString target = settings.GetIni(SettingsSection, QStringLiteral("Target"));
-    if (!target.isEmpty())
-        ZvnTWad->setCaption(target);
-    readStoredFormats();
-    readStoredProgram();
-}
-
-void WinZarv::readStoredFormats()
-{
-    Settings& settings = m_services.settings;
-    const QString picture = settings.GetIni(SettingsSection, QStringLiteral("PicType")).toUpper();
-    const int pictureIndex = QStringList{QStringLiteral("BMP"), QStringLiteral("GIF"),
-                                         QStringLiteral("PPM"), QStringLiteral("PNG")}
-                                 .indexOf(picture);
-    if (pictureIndex >= 0)
-        ChoosePicture(pictureIndex);
-    const QString sound = settings.GetIni(SettingsSection, QStringLiteral("SoundType")).toUpper();
-    const int soundIndex =
-        QStringList{QStringLiteral("WAV"), QStringLiteral("AU"), QStringLiteral("VOC")}.indexOf(
-            sound);
-    if (soundIndex >= 0)
-        ChooseSound(soundIndex);
-    const QString engine = settings.GetIni(SettingsSection, QStringLiteral("Engine")).toUpper();
-    const int engineIndex =
-        QStringList{QStringLiteral("VANILLA"), QStringLiteral("PORT")}.indexOf(engine);
-    if (engineIndex >= 0)
-        ChooseEngine(engineIndex);
-    else
-        followPlayEngine();
-}
-
-// The tool program the settings name; the default is stored when they name
-// none, so that the user finds the key to change.
-void WinZarv::readStoredProgram()
-{
-    const QString zarvon =
-        m_services.settings.GetIni(QStringLiteral("Extern"), QStringLiteral("Zarvon"));
-    if (!zarvon.isEmpty())
-        ZarvonProgram = zarvon;
-    else
-        store(QStringLiteral("Extern"), QStringLiteral("Zarvon"), ZarvonProgram);
-}
-
-// With no directory of the user's own the source list opens on the game
-// directory's WADs. Nothing is stored until the user moves the list, so the
-// next start opens on the game directory of that time.
-void WinZarv::showGameWads()
-{
-    const QString directory = ExistingPath(DoomDir);
     {
         const QSignalBlocker quiet(ZvnSDir);
-        ZvnSDir->setPath(directory);
+        if (!ZvnSDir->setPath(directory))
+            return;
     }
-    ZvnSWad->setPath(directory);
-    ZvnSDriv->showDriveOf(directory);
-    m_state.setWadsDir(directory);
+    ZvnSWad->setPath(ZvnSDir->path());
+    ZvnSDriv->showDriveOf(ZvnSDir->path());
+    m_state.setWadsDir(ZvnSDir->path());
 }
 
 // Settings are stored the moment they change. A settings file that cannot be
@@ -185,39 +123,55 @@ void WinZarv::store(const QString& section, const QString& key, const QString& v
     m_services.messages.error(QStringLiteral("The settings cannot be stored.\n") + error);
 }
 
+// The colour is stored at shut-down, each value after a blank; a value the
+// file holds already is left as it is.
 void WinZarv::shutDown()
 {
     if (m_shutDown)
         return;
     m_shutDown = true;
     if (!m_anotherInstance) {
+        const StoredSettings stored = m_services.settings.ReadAll();
         for (int i = 0; i < 3; ++i) {
-            store(Transparent, QLatin1String(ColourKeys[i]),
-                  QLatin1Char(' ') + QString::number(m_state.transparent(i)));
+            const QString key = QLatin1String(ColourKeys[i]);
+            const QString value = QString::number(m_state.transparent(i));
+            if (stored.GetIni(Transparent, key) != value)
+                store(Transparent, key, QLatin1Char(' ') + value);
         }
     }
     m_instanceLock.release();
 }
 
-void WinZarv::ZvnDoomChange()
+// The game directory chosen: detected (the state keeps it also when it
+// proves bad), shown, and stored when the game is found there.
+void WinZarv::ZvnDoomChange(const QString& directory)
 {
-    m_state.setDoomDir(ZvnDoom->caption());
-    Panel[0]->setCaption(m_state.gameCaption());
-    DoomBad->setHidden(m_state.gameFound());
+    m_state.setDoomDir(directory);
+    showGame();
     if (m_state.gameFound())
         store(Directory, QStringLiteral("Doom"), DoomDir);
 }
 
-void WinZarv::ZvnDataChange()
+void WinZarv::showGame()
 {
-    if (!m_state.setDataDir(ZvnData->caption()))
+    ZvnDoom->setCaption(DoomDir);
+    Panel[0]->setCaption(m_state.gameCaption());
+    DoomBad->setHidden(m_state.gameFound());
+}
+
+// The data directory chosen: shown, and taken and stored only when it exists.
+void WinZarv::ZvnDataChange(const QString& directory)
+{
+    ZvnData->setCaption(directory);
+    if (!m_state.setDataDir(directory))
         return;
     store(Directory, QStringLiteral("Data"), DataDir);
 }
 
-void WinZarv::ZvnTWadChange()
+void WinZarv::ZvnTWadChange(const QString& path)
 {
-    m_services.settings.SetTargetWad(ZvnTWad->caption());
+    m_services.settings.SetTargetWad(path);
+    ZvnTWad->setCaption(m_services.settings.TargetWad());
     store(SettingsSection, QStringLiteral("Target"), m_services.settings.TargetWad());
 }
 
@@ -247,28 +201,37 @@ void WinZarv::ZvnSWadDelete()
 void WinZarv::LockDoomClick(bool ticked)
 {
     m_state.setDoomLocked(ticked);
-    followLocks();
-    Panel[0]->setCaptionColor(lockCaptionColour(ticked));
+    showLocks();
 }
 
 void WinZarv::LockDataClick(bool ticked)
 {
     m_state.setDataLocked(ticked);
+    showLocks();
+}
+
+void WinZarv::showLocks()
+{
+    LockDoom->setChecked(m_state.doomLocked());
+    LockData->setChecked(m_state.dataLocked());
     followLocks();
-    Panel[1]->setCaptionColor(lockCaptionColour(ticked));
+    Panel[0]->setCaptionColor(lockCaptionColour(m_state.doomLocked()));
+    Panel[1]->setCaptionColor(lockCaptionColour(m_state.dataLocked()));
 }
 
-void WinZarv::setColour(int index, int value)
+void WinZarv::ColScrollChange(int index, int value)
 {
-    ColScroll[index]->setValue(value);
-    // Also when the value was already there: the caption and option follow.
-    ColScrollChange(index);
+    m_state.setTransparent(index, value);
+    showColour();
 }
 
-void WinZarv::ColScrollChange(int index)
+void WinZarv::showColour()
 {
-    m_state.setTransparent(index, ColScroll[index]->value());
-    ColValue[index]->setText(QString::number(m_state.transparent(index)));
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker quiet(ColScroll[i]);
+        ColScroll[i]->setValue(m_state.transparent(i));
+        ColValue[i]->setText(QString::number(m_state.transparent(i)));
+    }
     const QColor colour = transparentColour();
     QPalette palette = ColView->palette();
     palette.setColor(QPalette::Window, colour);
@@ -286,9 +249,10 @@ QColor WinZarv::transparentColour() const
 
 void WinZarv::CmdColDfClick()
 {
-    setColour(0, 0);
-    setColour(1, 255);
-    setColour(2, 255);
+    m_state.setTransparent(0, 0);
+    m_state.setTransparent(1, 255);
+    m_state.setTransparent(2, 255);
+    showColour();
 }
 
 } // namespace winzarv

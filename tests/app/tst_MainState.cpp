@@ -97,6 +97,7 @@ private Q_SLOTS:
     void selection_data();
     void selection();
     void transparentColour();
+    void storedDirectoriesThatAreGoneArePassedOver();
 };
 
 // What a game directory holding these files is taken for.
@@ -298,18 +299,13 @@ void TestMainState::anotherUsersGameWadIsRefused()
 void TestMainState::locksFreeTheirCommands()
 {
     StateFixture f;
-    const QList<Command> doomCommands{Command::MergePwad, Command::RestoreIwad};
-    const QList<Command> dataCommands{Command::ExtractEntries, Command::OldTextures,
-                                      Command::OldPatches};
     for (bool doomLocked : {true, false}) {
         for (bool dataLocked : {true, false}) {
             f.state.setDoomLocked(doomLocked);
             f.state.setDataLocked(dataLocked);
-            for (Command command : doomCommands)
-                QCOMPARE(f.state.unlocked(command), !doomLocked);
-            for (Command command : dataCommands)
-                QCOMPARE(f.state.unlocked(command), !dataLocked);
-            QVERIFY(f.state.unlocked(Command::BuildWad));
+            QCOMPARE(f.state.unlocked(Lock::Doom), !doomLocked);
+            QCOMPARE(f.state.unlocked(Lock::Data), !dataLocked);
+            QVERIFY(f.state.unlocked(Lock::None));
         }
     }
 }
@@ -358,6 +354,30 @@ void TestMainState::transparentColour()
     f.state.setTransparent(3, 9); // no fourth channel
     QCOMPARE(f.state.colourOption(), QStringLiteral("-rgb 255 0 17"));
     QCOMPARE(f.state.transparent(2), 17);
+}
+
+// Start-up and a later choice alike take only directories that exist; the
+// state keeps what it had.
+void TestMainState::storedDirectoriesThatAreGoneArePassedOver()
+{
+    StateFixture f;
+    const QByteArray gone = f.path("gone").toUtf8();
+    const StoredSettings stored("[Directory]\r\nDoom=" + gone + "\r\nData=" + gone +
+                                "\r\nWads=" + gone +
+                                "\r\n[Settings]\r\nPicType=tga\r\nSoundType=au\r\n");
+    f.state.readStoredChoices(stored);
+    QCOMPARE(f.state.doomDir(), f.path("game"));
+    QVERIFY(f.state.gameFound());
+    QCOMPARE(f.state.dataDir(), f.path("data"));
+    // No directory of the user's own: the source list opens on the game's.
+    QCOMPARE(f.state.wadsDir(), f.path("game"));
+    QCOMPARE(f.state.option(Choice::Picture), QStringLiteral("-bmp"));
+    QCOMPARE(f.state.option(Choice::Sound), QStringLiteral("-au"));
+    QCOMPARE(f.state.zarvonProgram(), QStringLiteral("zarvon.pif"));
+
+    QVERIFY(!f.state.setDataDir(f.path("gone")));
+    QCOMPARE(f.state.dataDir(), f.path("data"));
+    QCOMPARE(f.state.wadinfoPath(), QDir(f.path("data")).filePath(QStringLiteral("WADINFO.TXT")));
 }
 
 QTEST_GUILESS_MAIN(TestMainState)

@@ -562,9 +562,12 @@ void TestWinZarvCommands::filesMenuAndPathLabels()
     QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnData"))->caption(), newData);
     QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Data")), newData);
 
-    // A directory that does not exist is shown but not taken.
-    f.find<CaptionLabel>(QStringLiteral("ZvnData"))->setCaption(f.path(QStringLiteral("missing")));
+    // A directory that does not exist is not taken.
+    f.chooser.queueResult(f.path(QStringLiteral("missing")));
+    f.pick(QStringLiteral("M_SetData"));
+    QCOMPARE(f.find<CaptionLabel>(QStringLiteral("ZvnData"))->caption(), newData);
     QCOMPARE(f.stored(QStringLiteral("Directory"), QStringLiteral("Data")), newData);
+    QCOMPARE(f.window->state().dataDir(), newData);
 
     const QString newTarget = f.path(QStringLiteral("wads/NEW.WAD"));
     f.chooser.queueResult(newTarget);
@@ -579,7 +582,7 @@ void TestWinZarvCommands::filesMenuAndPathLabels()
     QCOMPARE(f.chooser.calls().last().start, f.gameDirectory());
     QTest::mouseDClick(f.find<QWidget>(QStringLiteral("ZvnTWad")), Qt::LeftButton);
     QCOMPARE(f.chooser.calls().last().start, newTarget);
-    QCOMPARE(f.chooser.calls().size(), 4);
+    QCOMPARE(f.chooser.calls().size(), 5);
 }
 
 void TestWinZarvCommands::sourceList()

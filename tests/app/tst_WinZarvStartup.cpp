@@ -84,6 +84,7 @@ private Q_SLOTS:
     void freedoomOnDoomWadPathIsTheGame();
     void systemDataDirectoriesByDefault();
     void storedColours();
+    void startAndCloseLeaveTheSettingsAsTheyWere();
     void secondInstanceDoesNotStoreTheColour();
     void unwritableSettingsAreReportedOnce();
 };
@@ -588,6 +589,48 @@ void TestWinZarvStartup::storedColours()
     f.click(QStringLiteral("CmdColDf"));
     QCOMPARE(f.find<QLabel>(QStringLiteral("ColView"))->palette().color(QPalette::Window),
              QColor(0, 255, 255));
+}
+
+// Start-up takes what the settings hold and writes none of it back, and
+// shut-down stores only a colour the user changed: the file keeps its bytes
+// (a lower-case "gif", a colour without its blank) and its time.
+void TestWinZarvStartup::startAndCloseLeaveTheSettingsAsTheyWere()
+{
+    WinZarvFixture f;
+    f.storeUsualSettings();
+    QVERIFY(writeFile(f.path(QStringLiteral("wads/MINE.WAD")), "PWAD"));
+    f.store(QStringLiteral("Directory"), QStringLiteral("Wads"), f.path(QStringLiteral("wads")));
+    f.store(QStringLiteral("Settings"), QStringLiteral("Target"),
+            f.path(QStringLiteral("wads/NEW.WAD")));
+    f.store(QStringLiteral("Settings"), QStringLiteral("PicType"), QStringLiteral("gif"));
+    f.store(QStringLiteral("Settings"), QStringLiteral("SoundType"), QStringLiteral("VOC"));
+    f.store(QStringLiteral("Settings"), QStringLiteral("Engine"), QStringLiteral("PORT"));
+    f.store(QStringLiteral("Transparent"), QStringLiteral("Red"), QStringLiteral(" 12"));
+    f.store(QStringLiteral("Transparent"), QStringLiteral("Green"), QStringLiteral("34"));
+    f.store(QStringLiteral("Transparent"), QStringLiteral("Blue"), QStringLiteral(" 56"));
+    const QDateTime earlier = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile file(f.settingsFile());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    const QByteArray before = ReadTestFile(f.settingsFile());
+
+    f.startWindow();
+    QVERIFY(f.find<QAction>(QStringLiteral("M_Picture(1)"))->isChecked());
+    QCOMPARE(f.find<QLabel>(QStringLiteral("ColValue(1)"))->text(), QStringLiteral("34"));
+    f.window->close();
+    f.window.reset();
+    QCOMPARE(ReadTestFile(f.settingsFile()), before);
+    QCOMPARE(QFileInfo(f.settingsFile()).lastModified(), earlier);
+
+    // A colour the user moved is the one line that changes.
+    f.startWindow();
+    f.find<QScrollBar>(QStringLiteral("ColScroll(2)"))->setValue(40);
+    f.window->close();
+    QByteArray expected = before;
+    expected.replace("Blue= 56", "Blue= 40");
+    QCOMPARE(ReadTestFile(f.settingsFile()), expected);
 }
 
 void TestWinZarvStartup::secondInstanceDoesNotStoreTheColour()

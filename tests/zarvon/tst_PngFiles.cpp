@@ -279,6 +279,24 @@ class TestPngFiles : public QObject
                                                   data + QStringLiteral("/wadinfo.txt"), target});
     }
 
+    // The sprite built from its row and PNG, the run saying exactly the
+    // warning given (or nothing).
+    void buildOneSprite(const QString& row, const QByteArray& png, const QString& warning,
+                        std::optional<WadFile>* wad) const
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
+        ZarvonRun run;
+        makeOneSprite(dir, row, png, target, &run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
+        QCOMPARE(run.errors, warning.isEmpty() ? QStringList() : QStringList{warning});
+        QString error;
+        *wad = WadFile::fromFile(target, &error);
+        QVERIFY2(*wad, qPrintable(error));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -324,19 +342,13 @@ private Q_SLOTS:
         QFETCH(QString, row);
         QFETCH(DoomPicture, expected);
         QFETCH(QString, warning);
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
-        ZarvonRun run;
-        makeOneSprite(dir, row, png, target, &run);
+        std::optional<WadFile> wad;
+        buildOneSprite(row, png, warning, &wad);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
-        QCOMPARE(run.errors, warning.isEmpty() ? QStringList() : QStringList{warning});
-        QString error;
-        const std::optional<WadFile> wad = WadFile::fromFile(target, &error);
-        QVERIFY2(wad, qPrintable(error));
         QCOMPARE(wad->entry(0).name, QStringLiteral("S_START"));
         QCOMPARE(wad->entry(1).name, QStringLiteral("TROOA1"));
+        QString error;
         const std::optional<DoomPicture> built = DecodePicture(wad->data(1), &error);
         QVERIFY2(built, qPrintable(error));
         QCOMPARE(built->leftOffset, expected.leftOffset);
@@ -372,17 +384,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, png);
         QFETCH(QString, row);
         QFETCH(QString, warning);
-        QTemporaryDir dir;
-        const QString target = dir.filePath(QStringLiteral("NEW.WAD"));
-        ZarvonRun run;
-        makeOneSprite(dir, row, png, target, &run);
+        std::optional<WadFile> wad;
+        buildOneSprite(row, png, warning, &wad);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(run.exitCode == 0, qPrintable(run.errorText()));
-        QCOMPARE(run.errors, warning.isEmpty() ? QStringList() : QStringList{warning});
-        QString error;
-        const std::optional<WadFile> wad = WadFile::fromFile(target, &error);
-        QVERIFY2(wad, qPrintable(error));
         QCOMPARE(wad->find(QStringLiteral("TROOA1")).value_or(QByteArray()), png);
     }
 

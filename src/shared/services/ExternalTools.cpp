@@ -493,9 +493,14 @@ bool ExternalTools::MergesRanges(const QString& command)
 
 bool ExternalTools::PlayMergesRanges() const
 {
+    return PlayMergesRanges(m_services.settings.ReadAll());
+}
+
+bool ExternalTools::PlayMergesRanges(const StoredSettings& settings) const
+{
     const Command play =
         engineCommand(QStringLiteral("Play"), QStringLiteral("-iwad %DOOM% -file %WAD%"));
-    const QString stored = m_services.settings.GetIni(ExternSection, play.key);
+    const QString stored = settings.GetIni(ExternSection, play.key);
     return MergesRanges(stored.contains(play.marker) ? stored : DefaultCommand(play));
 }
 

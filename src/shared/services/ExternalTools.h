@@ -16,6 +16,7 @@ namespace winzarv {
 
 struct Services;
 struct Placeholder;
+class StoredSettings;
 
 class ExternalTools
 {
@@ -69,6 +70,8 @@ public:
     // The same of the Play command: as the settings hold it, else as it
     // would be written (nothing is written).
     bool PlayMergesRanges() const;
+    // The same from the settings as read at one moment.
+    bool PlayMergesRanges(const StoredSettings& stored) const;
 
     // The -warp arguments of a level: "5" for MAP05, "2", "3" for E2M3;
     // none for another name.

@@ -10,9 +10,23 @@
 // Until InitSettingsFile() has run, GetIni returns "" and WriteIni writes
 // nothing (start-up relies on it).
 
+#include <QByteArray>
 #include <QString>
+#include <utility>
 
 namespace winzarv {
+
+// The settings file as it was read at one moment, read by the same rules as
+// GetIni: start-up reads the file once and takes every value from here.
+class StoredSettings
+{
+public:
+    explicit StoredSettings(QByteArray content = {}) : m_content(std::move(content)) {}
+    QString GetIni(const QString& section, const QString& key) const;
+
+private:
+    QByteArray m_content;
+};
 
 class Settings
 {
@@ -24,6 +38,9 @@ public:
     void InitSettingsFile();
     QString GetIni(const QString& section, const QString& key) const;
     void WriteIni(const QString& section, const QString& key, const QString& value);
+    // The whole file at once (empty before InitSettingsFile, or when there is
+    // no file).
+    StoredSettings ReadAll() const;
 
     // The file named by InitSettingsFile, empty before it ran.
     const QString& SettingsFile() const { return m_settingsFile; }
