@@ -10,6 +10,7 @@
 #include <QFile>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace winzarv {
 
@@ -339,22 +340,58 @@ WadWriter& WadWriter::operator=(WadWriter&&) noexcept = default;
 
 bool WadWriter::open(const QString& path, QString* error)
 {
-    file_ = std::make_unique<AtomicFile>(path);
-    file_->setFlush(flush_);
     path_ = path;
     error_.clear();
+    records_.clear();
+    blocks_.clear();
+    pending_.clear();
+    pendingBytes_ = 0;
+    end_ = WadHeaderSize;
+    holding_ = holdUpTo_ >= 0;
+    return holding_ || openFile(error);
+}
+
+bool WadWriter::openFile(QString* error)
+{
+    file_ = std::make_unique<AtomicFile>(path_);
+    file_->setFlush(flush_);
     // The header is written again by commit(), once the directory's place is
     // known.
     if (!file_->open(error) || !file_->write(EncodeWadHeader(type_, 0, 0), error)) {
         file_.reset();
         return false;
     }
-    records_.clear();
-    blocks_.clear();
-    pending_.clear();
-    pendingBytes_ = 0;
-    end_ = WadHeaderSize;
+    // What was held goes first, as the entries would have gone.
+    for (const QByteArray& block : std::exchange(blocks_, {})) {
+        pending_.append(block);
+        pendingBytes_ += block.size();
+        if (pendingBytes_ >= PendingBytes || pending_.size() >= MaxPendingBlocks)
+            flushPending();
+    }
     return true;
+}
+
+WadFile WadWriter::heldWad() const
+{
+    QList<WadEntry> entries;
+    QList<int> blockOf; // of each entry with data
+    entries.reserve(records_.size());
+    blockOf.reserve(records_.size());
+    int block = -1;
+    qint64 last = -1; // offset of the last block's data
+    for (const Record& record : records_) {
+        entries.append(WadEntry{record.name, record.offset, record.size});
+        if (record.size > 0 && record.offset != last) {
+            ++block;
+            last = record.offset;
+        }
+        blockOf.append(record.size > 0 ? block : -1);
+    }
+    return WadFile::assembled(type_, std::move(entries),
+                              [blocks = blocks_, blockOf](int index) {
+                                  const int at = blockOf.at(index);
+                                  return at >= 0 ? blocks.at(at) : QByteArray();
+                              });
 }
 
 bool WadWriter::fits(qint64 data, qint64 records)
@@ -374,6 +411,14 @@ void WadWriter::add(const QString& name, const QByteArray& data)
     if (!fits(data.size(), 1))
         return;
     Record record{name, data.isEmpty() ? 0 : end_, data.size()};
+    if (holding_ && end_ + data.size() > holdUpTo_) {
+        holding_ = false;
+        QString error;
+        if (!openFile(&error)) {
+            error_ = error;
+            return;
+        }
+    }
     if (!data.isEmpty()) {
         if (file_) {
             // Small entries go out together, in writes of about a megabyte,
@@ -421,6 +466,12 @@ QByteArray WadWriter::directoryBytes() const
 
 bool WadWriter::commit(QString* error)
 {
+    if (holding_) {
+        if (error_.isEmpty())
+            return true;
+        *error = error_;
+        return false;
+    }
     if (!file_) {
         *error = QStringLiteral("no WAD file is open for writing");
         return false;

@@ -145,9 +145,19 @@ public:
     // Before open(): whether commit() flushes the file to the disk first
     // (the default). A scratch WAD that is read once and removed needs not.
     void setFlush(bool flush) { flush_ = flush; }
+    // Before open(): the WAD is held in memory while its entries take at
+    // most `bytes`, and goes to the file only once they pass that; commit()
+    // of a WAD still held writes nothing, and holding() says so. For a
+    // scratch WAD that is read once, where most stay small.
+    void setHoldUpTo(qint64 bytes) { holdUpTo_ = bytes; }
     // Starts writing to path (through a temporary file beside it); the old
     // file stays until commit().
     bool open(const QString& path, QString* error);
+    // Opened, committed and never written to its file.
+    bool holding() const { return holding_; }
+    // The entries held, as a WAD of the bytes toBytes() gives (the same
+    // offsets), without copying them.
+    WadFile heldWad() const;
     void add(const QString& name, const QByteArray& data);
     void addMarker(const QString& name) { add(name, QByteArray()); }
     // A new record that points at the same bytes as the previous entry (the
@@ -172,6 +182,8 @@ public:
 private:
     QByteArray directoryBytes() const;
     void flushPending();
+    // A held WAD goes to its file: false with the writer failed.
+    bool openFile(QString* error);
     // False, with the writer failed, when `data` more bytes and `records`
     // more directory records would pass MaxWadSize.
     bool fits(qint64 data, qint64 records);
@@ -188,6 +200,8 @@ private:
     qint64 end_ = WadHeaderSize; // where the next entry's data goes
     std::unique_ptr<AtomicFile> file_;
     bool flush_ = true;
+    qint64 holdUpTo_ = -1;
+    bool holding_ = false; // opened, the entries held until they pass holdUpTo_
     QString path_; // of the open file, for messages
     static constexpr qsizetype PendingBytes = 1024 * 1024;
     static constexpr qsizetype MaxPendingBlocks = 1024; // the most one writev(2) takes

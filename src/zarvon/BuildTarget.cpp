@@ -171,12 +171,20 @@ QString BuildTarget::fullBuildPath() const
     return whole_.isEmpty() ? target_ : whole_;
 }
 
-bool BuildTarget::finish(int* count)
+qint64 BuildTarget::holdUpTo() const
+{
+    // The whole build of -changes is read once, compared and dropped: most
+    // builds never need to reach the disk.
+    return scratch_.isEmpty() ? -1 : 256 * 1024 * 1024;
+}
+
+bool BuildTarget::finish(int* count, const std::optional<WadFile>& held)
 {
     if (scratch_.isEmpty() && whole_.isEmpty())
         return true;
     QString error;
-    const std::optional<WadFile> built = WadFile::fromFile(fullBuildPath(), &error);
+    const std::optional<WadFile> built =
+        held ? held : WadFile::fromFile(fullBuildPath(), &error);
     if (!built) {
         context_.report().error(error);
         return false;

@@ -31,9 +31,13 @@ public:
     bool prepare();
     // Where the builder writes the WAD.
     QString fullBuildPath() const;
-    // The target from the whole build; *count becomes the number of entries
+    // The most the builder holds of the WAD in memory rather than writing it
+    // to fullBuildPath() (-1: none).
+    qint64 holdUpTo() const;
+    // The target from the whole build (`held`, when the builder held it, else
+    // the file at fullBuildPath()); *count becomes the number of entries
     // written.
-    bool finish(int* count);
+    bool finish(int* count, const std::optional<WadFile>& held);
     // The engine check of the target finish() wrote; nullopt when it wrote
     // none (the build went to the target as it is).
     const std::optional<CheckFindings>& engineFindings() const { return findings_; }

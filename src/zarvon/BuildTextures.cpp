@@ -25,9 +25,10 @@ bool WadBuild::readTextureSection(const QString& section, QList<SetTexture>* def
 {
     for (const DirectiveEntry& entry : entries(section)) {
         QString outside;
+        FileIdentity identity;
         const QString found = context_.findEntryFile(QStringLiteral("textures"), entry.file,
-                                                     {QString()}, nullptr, &outside);
-        const QString path = outside.isEmpty() ? notTarget(found, section, entry)
+                                                     {QString()}, nullptr, &outside, &identity);
+        const QString path = outside.isEmpty() ? notTarget(found, identity, section, entry)
                                                : leadsOut(outside, section, entry);
         if (path.isEmpty())
             return missing(section, entry);

@@ -88,13 +88,14 @@ bool BuildWad(const ZarvonContext& context, const QString& wadinfo, const QStrin
         return false;
     report.beginPhase("build", WadRowCount(document));
     WadBuild build(context, document, directivePath, targetPath, forEngine.fullBuildPath());
+    build.holdUpTo(forEngine.holdUpTo());
     if (!build.run() || !build.commit(&error)) {
         if (!error.isEmpty())
             report.error(error.replace(forEngine.fullBuildPath(), targetPath));
         return false;
     }
     int count = build.count();
-    if (!forEngine.finish(&count))
+    if (!forEngine.finish(&count, build.held()))
         return false;
     report.endPhase();
     if (forEngine.engineFindings())

@@ -43,15 +43,18 @@ QString WadBuild::entryFile(const QString& section, const DirectiveEntry& entry,
 {
     const QString part = entry.file.isEmpty() ? entry.name : entry.file;
     QString outside;
+    FileIdentity identity;
     if (QFileInfo(part).suffix().size() > 0) {
-        const QString found = context_.findEntryFile(section, part, {QString()}, size, &outside);
+        const QString found =
+            context_.findEntryFile(section, part, {QString()}, size, &outside, &identity);
         if (!found.isEmpty())
-            return notTarget(found, section, entry);
+            return notTarget(found, identity, section, entry);
     }
     if (outside.isEmpty()) {
-        const QString found = context_.findEntryFile(section, part, extensions, size, &outside);
+        const QString found =
+            context_.findEntryFile(section, part, extensions, size, &outside, &identity);
         if (outside.isEmpty())
-            return notTarget(found, section, entry);
+            return notTarget(found, identity, section, entry);
     }
     return leadsOut(outside, section, entry);
 }
@@ -67,10 +70,10 @@ QString WadBuild::leadsOut(const QString& link, const QString& section, const Di
     return QString();
 }
 
-QString WadBuild::notTarget(const QString& found, const QString& section,
-                            const DirectiveEntry& entry)
+QString WadBuild::notTarget(const QString& found, const FileIdentity& identity,
+                            const QString& section, const DirectiveEntry& entry)
 {
-    if (found.isEmpty() || !target_ || IdentityOf(found) != target_)
+    if (found.isEmpty() || !target_ || identity != *target_)
         return found;
     if (!refused_)
         fail(QStringLiteral("%1 is the entry file %2 of [%3] %4: the build would write over its "

@@ -42,6 +42,13 @@ public:
     bool run();
     bool commit(QString* error) { return writer_.commit(error); }
     int count() const { return writer_.count(); }
+    // Before run(): the WAD stays in memory while it takes at most `bytes`.
+    void holdUpTo(qint64 bytes) { writer_.setHoldUpTo(bytes); }
+    // After commit(), the WAD when it was held, not written.
+    std::optional<WadFile> held() const
+    {
+        return writer_.holding() ? std::optional<WadFile>(writer_.heldWad()) : std::nullopt;
+    }
 
 private:
     const QList<DirectiveEntry>& entries(const QString& section) const;
@@ -51,9 +58,11 @@ private:
     // with each extension), without regard to case.
     QString entryFile(const QString& section, const DirectiveEntry& entry,
                       const QStringList& extensions, qint64* size = nullptr);
-    // Empty, with the build refused, when the file found is the target: the
-    // build would write over its own input.
-    QString notTarget(const QString& found, const QString& section, const DirectiveEntry& entry);
+    // Empty, with the build refused, when the file found (of that identity,
+    // as findEntryFile gives it) is the target: the build would write over
+    // its own input.
+    QString notTarget(const QString& found, const FileIdentity& identity, const QString& section,
+                      const DirectiveEntry& entry);
     // Empty, with the build refused, for a file reached through a link that
     // leads out of the data directory ("LINK (to DESTINATION)").
     QString leadsOut(const QString& link, const QString& section, const DirectiveEntry& entry);

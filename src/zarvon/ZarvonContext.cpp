@@ -68,7 +68,7 @@ QString ZarvonContext::leadsOut(const QString& path) const
 
 QString ZarvonContext::findEntryFile(const QString& section, const QString& base,
                                      const QStringList& extensions, qint64* size,
-                                     QString* outside) const
+                                     QString* outside, FileIdentity* identity) const
 {
     // A build looks up thousands of entry files in a few section
     // directories: each is found (in any case), and where it leads looked
@@ -109,6 +109,8 @@ QString ZarvonContext::findEntryFile(const QString& section, const QString& base
         }
         if (size)
             *size = found.size;
+        if (identity)
+            *identity = found.identity;
         return found.path;
     }
     return QString();
@@ -126,11 +128,12 @@ ZarvonContext::Found Status(const QString& path)
     };
     if (::lstat(name.constData(), &info) != 0)
         return {};
-    if (!S_ISLNK(info.st_mode))
-        return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size), false};
-    if (::stat(name.constData(), &info) == 0)
-        return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size), true};
-    return {path, false, 0, true};
+    // What lstat(2) says of a file that is no link is what stat(2) says.
+    const bool link = S_ISLNK(info.st_mode);
+    if (link && ::stat(name.constData(), &info) != 0)
+        return {path, false, 0, true, {}};
+    return {path, S_ISREG(info.st_mode), static_cast<qint64>(info.st_size), link,
+            FileIdentity{info.st_dev, info.st_ino}};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // What every operation of the tool works with: the options, the report, the
 // data directory's section sub-directories and the game's main WAD.
 
+#include "platform/FileOps.h"
 #include "shared/directive/DirectiveFile.h"
 #include "wad/Palette.h"
 #include "wad/WadFile.h"
@@ -46,6 +47,7 @@ public:
         bool isFile = false;
         qint64 size = 0;
         bool link = false; // path is a link (to isFile's file)
+        FileIdentity identity; // of isFile's file (the link followed)
     };
     // The existing file DATA/section/base + one of the extensions, tried in
     // order, without regard to case, and its size in *size; empty when none
@@ -53,10 +55,11 @@ public:
     // directory (the file's own link, or its directory's) is not taken: empty,
     // with *outside set to "LINK (to DESTINATION)". A directive file comes with
     // other people's data directories, and must not pull a file from
-    // elsewhere into the WAD.
+    // elsewhere into the WAD. *identity becomes the found file's, as
+    // IdentityOf gives it.
     QString findEntryFile(const QString& section, const QString& base,
                           const QStringList& extensions, qint64* size = nullptr,
-                          QString* outside = nullptr) const;
+                          QString* outside = nullptr, FileIdentity* identity = nullptr) const;
 
     // The main WAD, read once. nullopt (and an error reported when
     // `required`) when there is none or it cannot be read.

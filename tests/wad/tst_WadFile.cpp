@@ -274,6 +274,61 @@ private Q_SLOTS:
         QCOMPARE(part.data(0), QByteArray("gamma"));
     }
 
+    // A WAD held in memory up to a size: below it nothing reaches the disk
+    // and the held WAD reads as the file would; past it the file is written
+    // whole, what was held first, byte for byte as one written directly.
+    void heldUpToASize_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("held") << qint64(1000) << true;
+        QTest::newRow("past it after two entries") << qint64(20) << false;
+        QTest::newRow("past it at once") << qint64(0) << false;
+    }
+
+    void heldUpToASize()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(bool, held);
+        const auto fill = [](WadWriter& writer) {
+            writer.add(QStringLiteral("FIRST"), QByteArray("abc"));
+            writer.addMarker(QStringLiteral("F_START"));
+            writer.add(QStringLiteral("SECOND"), QByteArray("defg"));
+            writer.addRepeat(QStringLiteral("SAME"));
+            writer.add(QStringLiteral("THIRD"), QByteArray(30, 'x'));
+        };
+        WadWriter direct;
+        fill(direct);
+        const QByteArray expected = direct.toBytes();
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("FULL.WAD"));
+        WadWriter writer;
+        writer.setHoldUpTo(limit);
+        QString error;
+        QVERIFY2(writer.open(path, &error), qPrintable(error));
+        fill(writer);
+        QVERIFY2(writer.commit(&error), qPrintable(error));
+        QCOMPARE(writer.holding(), held);
+        if (!held) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), expected);
+            return;
+        }
+        QVERIFY(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        const std::optional<WadFile> reference = WadFile::fromBytes(expected, &error);
+        QVERIFY2(reference, qPrintable(error));
+        const WadFile wad = writer.heldWad();
+        QCOMPARE(wad.count(), reference->count());
+        for (int i = 0; i < wad.count(); ++i) {
+            QCOMPARE(wad.entry(i).name, reference->entry(i).name);
+            QCOMPARE(wad.entry(i).offset, reference->entry(i).offset);
+            QCOMPARE(wad.entry(i).size, reference->entry(i).size);
+            QCOMPARE(wad.data(i), reference->data(i));
+        }
+    }
+
     void classifiesEntries()
     {
         WadWriter writer;
